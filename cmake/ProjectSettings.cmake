@@ -1,0 +1,28 @@
+# One place for the language standard, the warnings and the sanitizers, so that
+# every target of the tree is built the same way.
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+
+function(bbs_apply_settings target)
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
+                                           -Wconversion -Wno-sign-conversion -Werror)
+  if(BBS_SANITIZE)
+    target_compile_options(${target} PUBLIC -fsanitize=address,undefined
+                                            -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# Adds every .cpp file of the calling folder to a library, leaving out the
+# files named in EXCLUDE (program entry points).
+function(bbs_add_folder_sources target)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
+  if(sources)
+    target_sources(${target} PRIVATE ${sources})
+  endif()
+endfunction()

@@ -1,0 +1,14 @@
+#pragma once
+// The one table that turns a code page 437 byte into its glyph. Codes 0-31
+// and 127 map to their display symbols, so no byte ever reaches a terminal
+// as a control.
+
+#include <cstdint>
+#include <string>
+
+// Unicode code point of the glyph of a code page 437 byte (0 shows as a blank).
+char32_t Cp437ToUnicode(std::uint8_t code);
+// The same glyph as UTF-8.
+std::string Cp437ToUtf8(std::uint8_t code);
+// A whole byte string as UTF-8.
+std::string Cp437StringToUtf8(const std::string& bytes);

@@ -1,0 +1,3 @@
+#include "styleeditor/version.h"
+
+const char* const kBorduroVersion = "Borduro! v1.0";

@@ -1,0 +1,71 @@
+#pragma once
+// The headless harness: scripted keys in, the in-memory cell grid, the
+// recorded sound cues and a settable clock out. No terminal is needed.
+
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "platform/headless_backend.h"
+#include "platform/keycode.h"
+#include "platform/speaker.h"
+
+class Harness {
+ public:
+  // Installs a fresh headless backend and manual clock, clears the screen,
+  // the speaker and every piece of toolkit state.
+  Harness();
+  ~Harness();
+  Harness(const Harness&) = delete;
+  Harness& operator=(const Harness&) = delete;
+
+  HeadlessBackend& backend() { return backend_; }
+  ManualClock& clock() { return clock_; }
+
+  // Queues keys; text queues one key per byte.
+  void keys(std::initializer_list<KeyCode> keys);
+  void type(const std::string& text);
+  std::size_t keysLeft() const { return backend_.keysLeft(); }
+
+  // Row text as UTF-8 (80 glyphs), a part of it, and the whole grid.
+  std::string row(int row) const;
+  std::string text(int row, int col, int length) const;
+  std::string snapshot() const;
+  std::uint8_t attr(int row, int col) const;
+  std::uint8_t character(int row, int col) const;
+  // The cp437 bytes of a part of a row.
+  std::string bytes(int row, int col, int length) const;
+
+  const std::vector<SoundCue>& sounds() const;
+  // Names of the cues played, in order ("error", "beep" ...).
+  std::vector<std::string> soundNames() const;
+
+ private:
+  HeadlessBackend backend_;
+  ManualClock clock_;
+};
+
+// A fresh temporary directory that is the current directory while the
+// object lives; removed afterwards.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  // Writes or reads a file relative to the directory, as raw bytes.
+  void write(const std::string& name, const std::string& bytes) const;
+  std::string read(const std::string& name) const;
+  bool exists(const std::string& name) const;
+
+ private:
+  std::filesystem::path path_;
+  std::filesystem::path previous_;
+};
+
+// Hex dump of the first row (CR LF separated) where two byte strings differ,
+// for readable failure messages of byte-exact comparisons.
+std::string FirstDifference(const std::string& expected, const std::string& actual);

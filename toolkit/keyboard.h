@@ -1,0 +1,32 @@
+#pragma once
+// Reading keys and the function-key hot keys. Keys arrive from the
+// installed backend; waits present the screen first and then sleep in the
+// operating system until a key comes. A bound hot key pressed during any
+// wait runs its handler on top of the current screen, and the wait then goes
+// on as before; the hot key never reaches the reader.
+
+#include <functional>
+
+#include "platform/keycode.h"
+
+// The next waiting key, or "" at once.
+KeyCode PollKey();
+// True when a key is waiting; it stays in the buffer.
+bool KeyWaiting();
+// Waits for a key and returns it.
+KeyCode WaitKey();
+// Reads keys until Esc; every other key is thrown away.
+void WaitForEsc();
+// Waits the given seconds; keys typed meanwhile stay in the buffer.
+void WaitSeconds(int seconds);
+// Drops every key waiting in the buffer.
+void FlushKeys();
+
+// Menu reduction: a two-character KeyCode becomes its second character.
+KeyCode ReduceKey(const KeyCode& key);
+
+// Switches the handling of every function key F1-F10 off (bindings removed).
+void FunctionKeysOff();
+// Binds a function key to a handler and switches it on. While the handler
+// runs, a press of its own key is ignored.
+void BindHotKey(const KeyCode& key, std::function<void()> handler);

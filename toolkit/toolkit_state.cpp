@@ -1,0 +1,3 @@
+#include "toolkit/toolkit_state.h"
+
+void ResetToolkit() {}
