@@ -1,0 +1,35 @@
+#pragma once
+// placardo's configuration: one record for the whole run, kept in five small
+// text files in the current directory (PLACARDO.CFG, PLSTYLE.CFG,
+// PLEDITOR.CFG, PLACARDO.CFN, PLCOLOR.SET). All texts are code page 437 bytes.
+
+#include <array>
+#include <string>
+
+// A stored colour: the complete ANSI sequence written into ANSI display
+// files, and the screen colours of its on-screen sample.
+struct ColourSetting {
+  std::string sequence;
+  int foreground = 0;  // 0-31, 16 and more blink
+  int background = 0;  // 0-7
+};
+
+struct Settings {
+  std::string bbsName;
+  std::string sysopName;
+  std::string ansiFile;
+  std::string monoFile;
+  std::string textFile;
+  std::string editorCommand;
+  std::string banner;
+  std::string footer;
+  std::array<std::string, 20> styleFiles;  // "<NULL>" marks an empty slot
+  ColourSetting nameColour;
+  ColourSetting bannerColour;
+  ColourSetting bulletinColour;
+  ColourSetting footerColour;
+  ColourSetting frameColour;
+};
+
+// The one settings record of the run.
+Settings& TheSettings();
