@@ -19,7 +19,8 @@ KeyCode WaitKey();
 void WaitForEsc();
 // Waits the given seconds; keys typed meanwhile stay in the buffer.
 void WaitSeconds(int seconds);
-// Drops every key waiting in the buffer.
+// Drops every key typed ahead: the toolkit's buffer and whatever the backend
+// holds right now (with the headless backend: the rest of the key script).
 void FlushKeys();
 
 // Menu reduction: a two-character KeyCode becomes its second character.
@@ -27,6 +28,8 @@ KeyCode ReduceKey(const KeyCode& key);
 
 // Switches the handling of every function key F1-F10 off (bindings removed).
 void FunctionKeysOff();
-// Binds a function key to a handler and switches it on. While the handler
-// runs, a press of its own key is ignored.
+// Binds a function key to a handler and switches it on (an empty handler
+// removes the binding). While the handler runs, a press of its own key is
+// ignored. The cursor, its shape and visibility, the print colour and every
+// cell are put back as they were when the handler returns.
 void BindHotKey(const KeyCode& key, std::function<void()> handler);

@@ -5,6 +5,19 @@
 
 #include <string_view>
 
+// One open window: the framed rectangle (frame included), its attribute,
+// frame style, shadow side and where its saved cells start in the store.
+struct TextWindow {
+  int top = 1;
+  int left = 1;
+  int height = 3;
+  int width = 3;
+  int attr = 0;
+  int frameStyle = 0;
+  int shadowSide = 0;
+  int firstSlot = 0;
+};
+
 // Capacities of the stack and the store: 15 windows and 12,000 slots in
 // placardo, 30 and 18,000 in borduro. Empties the stack.
 void ConfigureWindowStack(int windowCapacity, int storeSlots);
@@ -25,6 +38,8 @@ void WindowTitle(std::string_view text, int position);
 void WindowCentre(int rowOffset, std::string_view text);
 
 int OpenWindowCount();
+// The top window, or nullptr when none is open.
+const TextWindow* TopWindow();
 // Drops every window without restoring the screen (error recovery redraws
 // the whole screen).
 void EmptyWindowStack();

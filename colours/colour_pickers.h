@@ -1,0 +1,36 @@
+#pragma once
+// The foreground and background colour pickers shared by placardo and
+// borduro. Each is a chain of pull-down menus; the result is the ANSI code
+// that goes into display files and the number used for on-screen samples.
+
+#include <string>
+
+struct ColourChoice {
+  std::string foregroundCode = "[0;37;";  // "[0;" + optional "1;" / "5;" + 30..37 + ";"
+  int foregroundNumber = 7;               // 0..15, plus 16 for a blinking choice
+  std::string backgroundCode = "40m";     // 40..47 + "m"
+  int backgroundNumber = 0;               // 0..7
+
+  // Escape + foregroundCode + backgroundCode.
+  std::string sequence() const;
+};
+
+// The two programs differ only in the black shade menu: borduro writes black
+// as "[0;1;30;" (the grey code) and its blink as "[0;1;5;30;".
+enum class ColourPickerVariant { Placardo, Borduro };
+void SetColourPickerVariant(ColourPickerVariant variant);
+ColourPickerVariant CurrentColourPickerVariant();
+
+// Foreground menu ("FG Colors"), then the chosen colour's shade menu. Esc in
+// the foreground menu shows it again: a foreground must be picked. Esc in the
+// black shade menu picks plain black; Esc in any other shade menu goes back
+// to the foreground menu, so the result is always a complete colour. Fills
+// foregroundCode and foregroundNumber only.
+void pickForeground(ColourChoice& choice);
+
+// Background menu ("BG Colors"); Esc picks black. Fills backgroundCode and
+// backgroundNumber only.
+void pickBackground(ColourChoice& choice);
+
+// pickForeground, then pickBackground.
+ColourChoice pickColour();

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include "platform/runtime.h"
+#include "support/harness.h"
+#include "toolkit/cells.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/menus.h"
+#include "toolkit/windows.h"
+
+namespace {
+
+MenuSpec ThreeItems() {
+  MenuSpec spec;
+  spec.top = 5;
+  spec.left = 10;
+  spec.width = 20;
+  spec.items = {"One  ", "Two  ", "Three"};
+  spec.title = "[ Pick ]";
+  spec.attr = 0x1F;
+  spec.highlightAttr = 0x5F;
+  spec.frameStyle = 3;
+  spec.shadowSide = 2;
+  spec.explode = 1;
+  return spec;
+}
+
+}  // namespace
+
+TEST(PullDownMenu, MovesWrapsAndChooses) {
+  struct Case {
+    const char* name;
+    int choice;
+    int initialChoice;
+    std::vector<KeyCode> keys;
+    int expected;
+  };
+  const Case cases[] = {
+      {"down wraps from 3 to 1", 3, 0, {keys::Down}, 1},
+      {"up wraps from 1 to 3", 1, 0, {keys::Up}, 3},
+      {"typed P moves down", 1, 0, {"P"}, 2},
+      {"typed H moves up", 2, 0, {"H"}, 1},
+      {"right and left move too", 1, 0, {keys::Right, keys::Right, keys::Left}, 2},
+      {"number pad 2 6 + forward", 1, 0, {"2", "6", "+"}, 1},
+      {"number pad 8 4 - back", 1, 0, {"8", "4", "-"}, 1},
+      {"other keys do nothing", 2, 0, {"x", keys::Tab, keys::PgDn}, 2},
+      {"initial choice when choice is 0", 0, 3, {}, 3},
+      {"item 1 when both are 0", 0, 0, {}, 1},
+      {"a non-zero choice stays", 2, 1, {}, 2},
+  };
+  for (const Case& c : cases) {
+    Harness harness;
+    MenuSpec spec = ThreeItems();
+    spec.choice = c.choice;
+    spec.initialChoice = c.initialChoice;
+    for (const KeyCode& key : c.keys) harness.keys({key});
+    harness.keys({keys::Enter});
+    EXPECT_EQ(PullDownMenu(spec), c.expected) << c.name;
+    EXPECT_EQ(spec.choice, c.expected) << c.name;
+    EXPECT_EQ(OpenWindowCount(), 0) << c.name;
+  }
+}
+
+TEST(PullDownMenu, EscGivesZeroAndRemovesTheWindow) {
+  Harness harness;
+  PutText(6, 12, "underneath", 0x2E);
+  const Screen before = TheScreen();
+  MenuSpec spec = ThreeItems();
+  spec.choice = 2;
+  harness.keys({keys::Down, keys::Esc});
+  EXPECT_EQ(PullDownMenu(spec), 0);
+  EXPECT_EQ(spec.choice, 0);
+  EXPECT_EQ(TheScreen().cells(), before.cells());
+}
+
+TEST(PullDownMenu, DrawsItemsTitleAndTheBar) {
+  Harness harness;
+  MenuSpec spec = ThreeItems();
+  spec.choice = 2;
+  spec.initialChoice = 1;
+  EXPECT_THROW(PullDownMenu(spec), ScriptExhausted);
+  // Window rows 5-9; the title centred between columns 10 and 29, the items
+  // between 10 and 30.
+  EXPECT_EQ(harness.text(5, 10, 20), "╓────[ Pick ]──────╖");
+  EXPECT_EQ(harness.text(6, 10, 20), "║       One        ║");
+  EXPECT_EQ(harness.text(8, 10, 20), "║       Three      ║");
+  EXPECT_EQ(harness.text(9, 10, 1), "╙");
+  for (int col = 11; col <= 28; ++col) {
+    EXPECT_EQ(harness.attr(7, col), 0x5F) << col;
+    EXPECT_EQ(harness.attr(6, col), 0x1F) << col;
+  }
+  EXPECT_EQ(harness.attr(7, 10), 0x1F);
+  EXPECT_EQ(harness.attr(7, 29), 0x1F);
+}
+
+TEST(TitleBox, TooFlatBuzzesAndDrawsNothing) {
+  Harness harness;
+  const Screen before = TheScreen();
+  int fg = 15, bg = 1;
+  std::string title = "x";
+  TitleBox(1, 1, 1, 80, fg, bg, title);
+  TitleBox(1, 5, 3, 6, fg, bg, title);
+  EXPECT_EQ(harness.soundNames(), (std::vector<std::string>{"buzz", "buzz"}));
+  EXPECT_EQ(TheScreen().cells(), before.cells());
+  EXPECT_EQ(title, "x");
+}
+
+TEST(TitleBox, ThreeLineBarAcrossTheScreen) {
+  Harness harness;
+  TheScreen().locate(10, 10);
+  TheScreen().setPrintColour(2, 0);
+  int fg = 15, bg = 1;
+  std::string title;
+  TitleBox(1, 1, 3, 80, fg, bg, title);
+  EXPECT_EQ(harness.row(1), "╔" + [] { std::string s; for (int i = 0; i < 78; ++i) s += "═"; return s; }() + "╗");
+  EXPECT_EQ(harness.row(2), "║" + std::string(78, ' ') + "║");
+  EXPECT_EQ(harness.text(3, 1, 2), "╚═");
+  EXPECT_EQ(harness.text(3, 80, 1), "╝");
+  for (int col = 1; col <= 80; ++col) EXPECT_EQ(harness.attr(2, col), ColourAttr(15, 1));
+  EXPECT_EQ(harness.attr(4, 1), 7);
+  EXPECT_EQ(TheScreen().cursorRow(), 10);
+  EXPECT_EQ(TheScreen().cursorColumn(), 10);
+  EXPECT_EQ(TheScreen().printForeground(), 2);
+  EXPECT_EQ(TheScreen().printBackground(), 0);
+}
+
+TEST(TitleBox, BracketedTitleCentredOnTheScreenWidth) {
+  Harness harness;
+  int fg = 14, bg = 1;
+  std::string title = " Placardo! ";
+  TitleBox(1, 1, 3, 60, fg, bg, title);
+  EXPECT_EQ(title, "[  Placardo!  ]");
+  EXPECT_EQ(harness.text(1, 34, 15), "[  Placardo!  ]");
+  EXPECT_EQ(harness.text(1, 33, 1), "═");
+  EXPECT_EQ(harness.attr(1, 34), ColourAttr(14, 1));
+  std::string tooLong(10, 't');
+  TitleBox(5, 1, 7, 13, fg, bg, tooLong);  // at most 13 - 1 - 3 = 9 characters
+  EXPECT_EQ(tooLong, std::string(10, 't'));
+  EXPECT_EQ(harness.text(5, 1, 13), "╔═══════════╗");
+}
+
+TEST(TitleBox, MonochromeDisplayBracketsButDoesNotPrintTheTitle) {
+  Harness harness;
+  harness.backend().setColours(false);
+  TheScreen().setPrintColour(3, 0);
+  int fg = 14, bg = 1;
+  std::string title = " Placardo! ";
+  TitleBox(1, 1, 3, 80, fg, bg, title);
+  EXPECT_EQ(title, "[  Placardo!  ]");
+  EXPECT_EQ(harness.text(1, 34, 3), "═══");
+  EXPECT_EQ(TheScreen().printForeground(), 3);
+}
+
+TEST(TitleBox, ClampsCoordinatesAndColours) {
+  struct Case {
+    int fg, bg, fgAfter, bgAfter;
+    std::uint8_t attr;
+  };
+  for (const Case& c : {Case{-3, 9, 0, 1, 0x10}, Case{40, 2, 8, 2, 0x28}, Case{20, 1, 20, 1, 0x94},
+                        Case{7, -1, 7, 0, 0x07}}) {
+    Harness harness;
+    int fg = c.fg, bg = c.bg;
+    std::string title;
+    TitleBox(25, 85, 23, 70, fg, bg, title);  // corners swapped and column 85 clamped to 80
+    EXPECT_EQ(fg, c.fgAfter);
+    EXPECT_EQ(bg, c.bgAfter);
+    EXPECT_EQ(harness.text(23, 70, 11), "╔═════════╗");
+    EXPECT_EQ(harness.text(25, 70, 11), "╚═════════╝");
+    EXPECT_EQ(harness.attr(23, 70), c.attr);
+    EXPECT_EQ(harness.attr(24, 75), c.attr);
+  }
+}
+
+TEST(RevealText, OpensFromTheMiddle) {
+  Harness harness;
+  std::string text = "Configure Menu, DOS Shell, Directory options.";
+  ASSERT_EQ(text.size(), 45u);
+  RevealText(24, 1, 80, 14, 1, text);
+  EXPECT_EQ(text.size(), 46u);
+  EXPECT_EQ(harness.text(24, 17, 46), text);
+  EXPECT_EQ(harness.text(24, 16, 1), " ");
+  EXPECT_EQ(harness.attr(24, 16), 7);
+  EXPECT_EQ(harness.attr(24, 17), ColourAttr(14, 1));
+  EXPECT_EQ(harness.attr(24, 62), ColourAttr(14, 1));
+  EXPECT_EQ(harness.attr(24, 63), 7);
+  RevealText(24, 1, 80, 14, 1, text);
+  EXPECT_EQ(text.size(), 46u);
+  const std::string fixed = "odd";
+  RevealText(2, 1, 80, 14, 1, fixed);
+  EXPECT_EQ(fixed, "odd");
+  EXPECT_EQ(harness.text(2, 38, 4), "odd ");
+}
+
+TEST(InfoPage, ShowsThePageUntilEsc) {
+  Harness harness;
+  const Screen before = TheScreen();
+  InfoPage page;
+  page.top = 4;
+  page.left = 10;
+  page.height = 8;
+  page.width = 60;
+  page.attr = 0x2F;
+  page.heading = "[ Help ]";
+  page.lines = {"first line", "second"};
+  page.footer = "{ --More-- Press Esc }";
+  EXPECT_THROW(ShowInfoPage(page), ScriptExhausted);
+  EXPECT_EQ(harness.text(4, 35, 8), "[ Help ]");
+  EXPECT_EQ(harness.text(6, 35, 10), "first line");
+  EXPECT_EQ(harness.text(7, 37, 6), "second");
+  EXPECT_EQ(harness.text(11, 28, 22), "{ --More-- Press Esc }");
+  EmptyWindowStack();
+  TheScreen() = before;
+  harness.keys({"x", keys::Esc});
+  ShowInfoPage(page);
+  EXPECT_EQ(TheScreen().cells(), before.cells());
+  EXPECT_EQ(harness.keysLeft(), 0u);
+}

@@ -1,0 +1,175 @@
+#include "toolkit/menus.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/runtime.h"
+#include "toolkit/cells.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/sounds.h"
+#include "toolkit/windows.h"
+
+namespace {
+
+// x / 2 rounded to the nearest integer, a half going to the even neighbour.
+int HalfRoundedToEven(int x) {
+  const int lower = x >= 0 ? x / 2 : -((-x + 1) / 2);  // floor(x / 2)
+  if (x % 2 == 0) return lower;
+  return lower % 2 == 0 ? lower : lower + 1;
+}
+
+// Choices outside the list wrap round, as they do while moving the bar.
+int Wrapped(int choice, int count) {
+  if (choice > count) return 1;
+  if (choice < 1) return count;
+  return choice;
+}
+
+}  // namespace
+
+MenuSpec& ProgramMenu() {
+  static MenuSpec spec;
+  return spec;
+}
+
+int PullDownMenu(MenuSpec& spec) {
+  const int count = static_cast<int>(spec.items.size());
+  if (count == 0) {
+    // Nothing to choose from: the same answer as Esc, with nothing shown.
+    spec.choice = 0;
+    return 0;
+  }
+  MakeWindow(spec.top, spec.left, count + 2, spec.width, spec.attr, spec.frameStyle,
+             spec.shadowSide, spec.explode);
+  WindowTitle(spec.title, 2);
+  for (int i = 1; i <= count; ++i)
+    PutCentred(spec.top + i, spec.left, spec.left + spec.width, spec.items[static_cast<std::size_t>(i - 1)],
+               spec.attr);
+  if (spec.choice == 0) spec.choice = spec.initialChoice != 0 ? spec.initialChoice : 1;
+  spec.choice = Wrapped(spec.choice, count);
+
+  while (true) {
+    PaintBlock(spec.top + spec.choice, spec.left + 1, 1, spec.width - 2, spec.highlightAttr);
+    const KeyCode key = ReduceKey(WaitKey());
+    PaintBlock(spec.top + spec.choice, spec.left + 1, 1, spec.width - 2, spec.attr);
+    if (key.size() != 1) continue;
+    switch (key[0]) {
+      case 'H':  // Up
+      case 'K':  // Left
+      case '-':
+      case '8':
+      case '4':
+        --spec.choice;
+        break;
+      case 'P':  // Down
+      case 'M':  // Right
+      case '+':
+      case '2':
+      case '6':
+        ++spec.choice;
+        break;
+      case '\r':
+        RemoveWindow();
+        return spec.choice;
+      case '\x1b':
+        spec.choice = 0;
+        RemoveWindow();
+        return 0;
+      default:
+        break;
+    }
+    spec.choice = Wrapped(spec.choice, count);
+  }
+}
+
+void TitleBox(int row1, int col1, int row2, int col2, int& fg, int& bg, std::string& title) {
+  Screen& screen = TheScreen();
+  const bool colourDisplay = TheBackend().hasColours();
+  const int savedForeground = screen.printForeground();
+  const int savedBackground = screen.printBackground();
+  const int savedRow = screen.cursorRow();
+  const int savedColumn = screen.cursorColumn();
+
+  col1 = std::min(col1, kScreenColumns);
+  col2 = std::min(col2, kScreenColumns);
+  row1 = std::max(row1, 1);
+  col1 = std::max(col1, 1);
+  row2 = std::max(row2, 1);
+  col2 = std::max(col2, 1);
+  row1 = std::min(row1, kScreenRows);
+  row2 = std::min(row2, kScreenRows);
+  if (fg < 0) fg = 0;
+  if (bg < 0) bg = 0;
+  bg %= 8;
+  fg %= 32;
+
+  if (std::abs(row1 - row2) < 1 || std::abs(col1 - col2) < 2) {
+    LowBuzz();
+    return;
+  }
+  const int attr = 16 * bg + fg % 16 + (fg > 15 ? 128 : 0);
+  const int titleRow = row1;
+  const int top = std::min(row1, row2);
+  const int bottom = std::max(row1, row2);
+  const int left = std::min(col1, col2);
+  const int right = std::max(col1, col2);
+
+  screen.setPrintColour(fg, bg);
+  for (int r = top + 1; r <= bottom - 1; ++r) {
+    for (int c = left; c <= right; ++c) {
+      screen.locate(r, c);
+      screen.print(" ");
+    }
+  }
+  FillBlock(top, left, 1, 1, 201, attr);
+  FillBlock(bottom, left, 1, 1, 200, attr);
+  FillBlock(top, right, 1, 1, 187, attr);
+  FillBlock(bottom, right, 1, 1, 188, attr);
+  FillBlock(top, left + 1, 1, right - left - 1, 205, attr);
+  FillBlock(bottom, left + 1, 1, right - left - 1, 205, attr);
+  FillBlock(top + 1, left, bottom - top - 1, 1, 186, attr);
+  FillBlock(top + 1, right, bottom - top - 1, 1, 186, attr);
+
+  const int titleLength = static_cast<int>(title.size());
+  if (titleLength >= 1 && titleLength <= right - left - 3) {
+    title = "[ " + title + " ]";
+    if (colourDisplay) {
+      const int column = HalfRoundedToEven(kScreenColumns + 2 - static_cast<int>(title.size()));
+      screen.setPrintColour(fg, bg);
+      screen.locate(titleRow, column);
+      screen.print(title);
+    }
+  }
+
+  screen.locate(savedRow, savedColumn);
+  screen.setPrintColour(savedForeground, savedBackground);
+}
+
+void RevealText(int row, int leftCol, int rightCol, int fg, int bg, std::string& text) {
+  Screen& screen = TheScreen();
+  const int centre = HalfRoundedToEven(rightCol - leftCol);
+  if (text.size() % 2 != 0) text.push_back(' ');
+  const std::size_t half = text.size() / 2;
+  for (std::size_t i = 1; i <= half; ++i) {
+    screen.locate(row, centre - static_cast<int>(i));
+    screen.setPrintColour(fg, bg);
+    screen.print(text.substr(0, i) + text.substr(text.size() - i));
+    TheBackend().presentFrame(screen);
+  }
+}
+
+void RevealText(int row, int leftCol, int rightCol, int fg, int bg, const std::string& text) {
+  std::string copy = text;
+  RevealText(row, leftCol, rightCol, fg, bg, copy);
+}
+
+void ShowInfoPage(const InfoPage& page) {
+  MakeWindow(page.top, page.left, page.height, page.width, page.attr, page.frameStyle,
+             page.shadowSide, 1);
+  WindowTitle(page.heading, 2);
+  int rowOffset = 2;
+  for (const std::string& line : page.lines) WindowCentre(rowOffset++, line);
+  WindowTitle(page.footer, 5);
+  WaitForEsc();
+  RemoveWindow();
+}

@@ -1,0 +1,176 @@
+#include "toolkit/windows.h"
+
+#include <vector>
+
+#include "platform/failure.h"
+#include "platform/runtime.h"
+#include "toolkit/cells.h"
+
+namespace {
+
+struct WindowStackState {
+  int capacity = 15;
+  std::vector<TextWindow> windows;
+  SaveStore store = SaveStore(12000);
+};
+
+WindowStackState& Stack() {
+  static WindowStackState state;
+  return state;
+}
+
+// The rectangle a window saves: the frame, plus the shadow's two columns and
+// one row when it casts one.
+struct SavedArea {
+  int row, col, height, width;
+  int cells() const { return height * width; }
+};
+
+SavedArea SavedAreaOf(int top, int left, int height, int width, int shadowSide) {
+  switch (shadowSide) {
+    case 1:
+      return {top, left - 2, height + 1, width + 2};
+    case 2:
+      return {top, left, height + 1, width + 2};
+    default:
+      return {top, left, height, width};
+  }
+}
+
+// Each level reserves twice its saved cells plus one slot after its start.
+int ReservationOf(const SavedArea& area) { return 2 * area.cells() + 1; }
+
+int NextFreeSlot() {
+  const WindowStackState& stack = Stack();
+  if (stack.windows.empty()) return 0;
+  const TextWindow& top = stack.windows.back();
+  return top.firstSlot +
+         ReservationOf(SavedAreaOf(top.top, top.left, top.height, top.width, top.shadowSide));
+}
+
+// Grows the frame from the window's centre, one box per step; wide windows
+// open sideways faster than downwards.
+void ExplodeFrame(const TextWindow& w) {
+  int t = w.top + w.height / 2;
+  int b = w.top + w.height - w.height / 2;
+  int l = w.left + w.width / 2;
+  int r = w.left + w.width - w.width / 2;
+  int step = w.height > 0 ? w.width / w.height + 1 : 1;
+  if (step > 4) step = 4;
+  if (step < 1) step = 1;
+  const int bottomEdge = w.top + w.height;
+  const int rightEdge = w.left + w.width;
+  do {
+    if (w.top < t) --t;
+    if (bottomEdge > b) ++b;
+    if (w.left < l) l -= step;
+    if (w.left > l) l = w.left;
+    if (rightEdge > r) r += step;
+    if (rightEdge < r) r = rightEdge;
+    DrawFrame(t, l, b - t, r - l, w.attr, w.frameStyle);
+    TheBackend().presentFrame(TheScreen());
+  } while (!(l == w.left && r == rightEdge && t == w.top && b == bottomEdge));
+}
+
+void PaintShadow(const TextWindow& w) {
+  if (w.shadowSide == 1) {
+    FillBlock(w.top + 1, w.left - 2, w.height - 1, 2, 32, 0);
+    FillBlock(w.top + w.height, w.left - 2, 1, w.width, 32, 0);
+  } else if (w.shadowSide == 2) {
+    FillBlock(w.top + 1, w.left + w.width, w.height - 1, 2, 32, 0);
+    FillBlock(w.top + w.height, w.left + 2, 1, w.width, 32, 0);
+  }
+}
+
+}  // namespace
+
+void ConfigureWindowStack(int windowCapacity, int storeSlots) {
+  WindowStackState& stack = Stack();
+  stack.capacity = windowCapacity > 0 ? windowCapacity : 0;
+  stack.windows.clear();
+  stack.windows.reserve(static_cast<std::size_t>(stack.capacity));
+  stack.store.assign(static_cast<std::size_t>(storeSlots > 0 ? storeSlots : 0), 0);
+}
+
+void MakeWindow(int top, int left, int height, int width, int attr, int frameStyle, int shadowSide,
+                int explode) {
+  WindowStackState& stack = Stack();
+  const SavedArea area = SavedAreaOf(top, left, height, width, shadowSide);
+  const int firstSlot = NextFreeSlot();
+  // Refuse before touching anything, so a refused window leaves the screen
+  // and the stack exactly as they were.
+  if (static_cast<int>(stack.windows.size()) >= stack.capacity) {
+    throw Failure(7, "window stack full");
+  }
+  if (area.cells() < 0 || static_cast<long long>(firstSlot) + ReservationOf(area) >
+                              static_cast<long long>(stack.store.size())) {
+    throw Failure(7, "window save store full");
+  }
+  const TextWindow window{top, left, height, width, attr, frameStyle, shadowSide, firstSlot};
+  SaveBlock(area.row, area.col, area.height, area.width, stack.store, firstSlot);
+  stack.windows.push_back(window);
+  if (explode == 1 && height > 0 && width > 0) {
+    ExplodeFrame(window);
+  } else {
+    DrawFrame(top, left, height, width, attr, frameStyle);
+  }
+  PaintShadow(window);
+}
+
+void RemoveWindow() {
+  WindowStackState& stack = Stack();
+  if (stack.windows.empty()) {
+    TheScreen().print("NO WINDOW TO REMOVE");
+    TheScreen().newLine();
+    return;
+  }
+  const TextWindow& w = stack.windows.back();
+  const SavedArea area = SavedAreaOf(w.top, w.left, w.height, w.width, w.shadowSide);
+  RestoreBlock(area.row, area.col, area.height, area.width, stack.store, w.firstSlot);
+  stack.windows.pop_back();
+}
+
+void WindowTitle(std::string_view text, int position) {
+  const TextWindow* w = TopWindow();
+  if (!w) return;
+  const int length = static_cast<int>(text.size());
+  const int bottom = w->top + w->height - 1;
+  const int right = w->left + w->width - 1;
+  switch (position) {
+    case 1:
+      PutText(w->top, w->left + 2, text, w->attr);
+      break;
+    case 2:
+      PutCentred(w->top, w->left, right, text, w->attr);
+      break;
+    case 3:
+      PutText(w->top, w->left + w->width - length - 2, text, w->attr);
+      break;
+    case 4:
+      PutText(bottom, w->left + 2, text, w->attr);
+      break;
+    case 5:
+      PutCentred(bottom, w->left, right, text, w->attr);
+      break;
+    case 6:
+      PutText(bottom, w->left + w->width - length - 2, text, w->attr);
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowCentre(int rowOffset, std::string_view text) {
+  const TextWindow* w = TopWindow();
+  if (!w) return;
+  PutCentred(w->top + rowOffset, w->left, w->left + w->width, text, w->attr);
+}
+
+int OpenWindowCount() { return static_cast<int>(Stack().windows.size()); }
+
+const TextWindow* TopWindow() {
+  const WindowStackState& stack = Stack();
+  return stack.windows.empty() ? nullptr : &stack.windows.back();
+}
+
+void EmptyWindowStack() { Stack().windows.clear(); }
