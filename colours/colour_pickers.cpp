@@ -29,13 +29,17 @@ struct ColourFamily {
 const std::array<ColourFamily, 8>& ForegroundFamilies() {
   static const std::array<ColourFamily, 8> families = {{
       {"BLUE         ",
-       {{"BLUE - Normal", "[0;34;", 1}, {"BLUE - Bold  ", "[0;1;34;", 9}, {"BLUE - Blink ", "[0;1;5;34;", 17}}},
+       {{"BLUE - Normal", "[0;34;", 1},
+        {"BLUE - Bold  ", "[0;1;34;", 9},
+        {"BLUE - Blink ", "[0;1;5;34;", 17}}},
       {"GREEN        ",
        {{"GREEN - Normal", "[0;32;", 2},
         {"GREEN - Bold  ", "[0;1;32;", 10},
         {"GREEN - Blink ", "[0;1;5;32;", 18}}},
       {"CYAN         ",
-       {{"CYAN - Normal", "[0;36;", 3}, {"CYAN - Bold  ", "[0;1;36;", 11}, {"CYAN - Blink ", "[0;1;5;36;", 19}}},
+       {{"CYAN - Normal", "[0;36;", 3},
+        {"CYAN - Bold  ", "[0;1;36;", 11},
+        {"CYAN - Blink ", "[0;1;5;36;", 19}}},
       {"RED          ",
        {{"RED - Normal", "[0;31;", 4}, {"RED - Bold  ", "[0;1;31;", 12}, {"RED - Blink ", "[0;1;5;31;", 20}}},
       {"MAGENTA      ",
@@ -48,7 +52,9 @@ const std::array<ColourFamily, 8>& ForegroundFamilies() {
         {"YELLOW - Bold  ", "[0;1;33;", 14},
         {"YELLOW - Blink ", "[0;1;5;33;", 30}}},
       {"WHITE        ",
-       {{"WHITE - Normal", "[0;37;", 7}, {"WHITE - Bold  ", "[0;1;37;", 15}, {"WHITE - Blink ", "[0;1;5;37;", 31}}},
+       {{"WHITE - Normal", "[0;37;", 7},
+        {"WHITE - Bold  ", "[0;1;37;", 15},
+        {"WHITE - Blink ", "[0;1;5;37;", 31}}},
       {"BLACK        ",
        {{"BLACK - Normal", "[0;30;", 0},
         {"BLACK - Blink ", "[0;5;30;", 16},
@@ -124,7 +130,8 @@ void pickForeground(ColourChoice& choice) {
     for (const auto& shade : shades) shadeMenu.items.emplace_back(shade.item);
     const int shadeNumber = PullDownMenu(shadeMenu);
     if (shadeNumber >= 1 && shadeNumber <= static_cast<int>(shades.size())) {
-      const Shade picked = VariantShade(family, shades[static_cast<std::size_t>(shadeNumber - 1)], shadeNumber);
+      const Shade picked =
+          VariantShade(family, shades[static_cast<std::size_t>(shadeNumber - 1)], shadeNumber);
       choice.foregroundCode = picked.code;
       choice.foregroundNumber = picked.number;
       return;

@@ -1,6 +1,9 @@
 #include "platform/cp437.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -68,4 +71,22 @@ std::string Cp437StringToUtf8(const std::string& bytes) {
   out.reserve(bytes.size() * 2);
   for (unsigned char byte : bytes) AppendUtf8(out, kGlyphs[byte]);
   return out;
+}
+
+int UnicodeToCp437(char32_t point) {
+  // Sorted (code point, byte) pairs, built once from the glyph table. Later
+  // bytes win on equal code points, so the blank is 32 rather than 0.
+  static const std::array<std::pair<char32_t, std::uint8_t>, 256> byPoint = [] {
+    std::array<std::pair<char32_t, std::uint8_t>, 256> pairs{};
+    for (std::size_t code = 0; code < 256; ++code) {
+      pairs[code] = {kGlyphs[code], static_cast<std::uint8_t>(code)};
+    }
+    std::stable_sort(pairs.begin(), pairs.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    return pairs;
+  }();
+  auto last = std::upper_bound(byPoint.begin(), byPoint.end(), point,
+                               [](char32_t value, const auto& entry) { return value < entry.first; });
+  if (last == byPoint.begin() || std::prev(last)->first != point) return -1;
+  return std::prev(last)->second;
 }

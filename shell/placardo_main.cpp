@@ -1,6 +1,4 @@
-#include <cstdio>
+#include "platform/terminal_session.h"
+#include "shell/placardo_app.h"
 
-int main() {
-  std::fputs("placardo: not built yet\n", stderr);
-  return 2;
-}
+int main() { return RunOnTerminal("placardo", runPlacardo); }

@@ -1,6 +1,7 @@
-#include <cstdio>
+#include "platform/terminal_session.h"
+#include "styleeditor/borduro_app.h"
 
 int main() {
-  std::fputs("borduro: not built yet\n", stderr);
-  return 2;
+  // The farewell line stays on the terminal after the program ends.
+  return RunOnTerminal("borduro", runBorduro, false);
 }

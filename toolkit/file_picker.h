@@ -1,6 +1,20 @@
 #pragma once
 // FilePicker: the entries of a directory in a paged grid; the highlight moves
 // with the cursor keys, PgUp and PgDn page, Enter or Esc ends it.
+//
+// The picker composes its window in memory and puts the screen under it back
+// on every way out. It reads the directory one chunk at a time, so a
+// directory of any size costs the same memory. A problem with the directory
+// is shown as a single message entry instead of the names: "<No file>",
+// "<Bad path>", "<No device>", "<Chk drive>" (no medium), "<Disk error>" (I/O
+// error) or "<Error n>" (n the error-window failure number, e.g. 75 for
+// access refused). A message cannot be accepted with Enter; Esc returns it as
+// the result.
+//
+// Names longer than the 12-cell field are shown with their first 11
+// characters and the mark "»" (code page 437 175) in the last cell; the
+// field as shown is then not the file's name, so callers that open the file
+// take entryName (second overload), which is always the whole name.
 
 #include <string>
 
@@ -14,6 +28,15 @@ void PickerColours();
 // 128 = leave out ".". options: 1 Enter accepts plain files, 2 directories,
 // 4 the volume label, 128 any printable key ends; non-zero also beeps on a
 // refused Enter. result is the highlighted 12-character field as shown.
-void FilePicker(int top, int left, int height, int width, const std::string& fileSpec,
-                int searchAttributes, const std::string& title, int chunkBytes, int chunkLimit,
-                int options, std::string& result, int& resultAttributes, KeyCode& lastKey);
+void FilePicker(int top, int left, int height, int width, const std::string& fileSpec, int searchAttributes,
+                const std::string& title, int chunkBytes, int chunkLimit, int options, std::string& result,
+                int& resultAttributes, KeyCode& lastKey);
+
+// The same, and entryName: the highlighted entry's name as the directory
+// holds it, whole and in its own letter case (directories and files are
+// shown in upper and lower case, but a name is opened as it is spelled), or
+// the message's text without the padding for a message entry. The caller
+// joins it to the search path.
+void FilePicker(int top, int left, int height, int width, const std::string& fileSpec, int searchAttributes,
+                const std::string& title, int chunkBytes, int chunkLimit, int options, std::string& result,
+                int& resultAttributes, KeyCode& lastKey, std::string& entryName);

@@ -1,0 +1,6 @@
+#include "generator/bulletin_file.h"
+
+std::string& BulletinFile() {
+  static std::string bulletinFile;
+  return bulletinFile;
+}

@@ -1,0 +1,124 @@
+#include "generator/external_styles.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "generator/display_composition.h"
+#include "generator/display_sequences.h"
+#include "generator/generation_state.h"
+#include "platform/file_paths.h"
+#include "platform/file_reader.h"
+#include "shell/settings.h"
+
+namespace {
+
+constexpr int kMostFrames = 5;
+
+std::string StyleFilePath(const std::string& baseName) {
+  // The style list holds bare names; "NAME" means NAME.STY in the current
+  // directory, whatever case the file system gives it.
+  return ResolveFixedName(baseName + ".STY");
+}
+
+int RoundedCount(double value) {
+  const double rounded = std::nearbyint(value);
+  if (!(rounded >= -1e9 && rounded <= 1e9)) return 0;
+  return static_cast<int>(rounded);
+}
+
+ExternalFrame ReadFrame(TextFileReader& in) {
+  ExternalFrame frame;
+  frame.top = in.readField();
+  frame.left = in.readField();
+  frame.right = in.readField();
+  frame.bottom = in.readField();
+  return frame;
+}
+
+}  // namespace
+
+// The count is the first field taken as a number, so that a count line that
+// is empty or not a number still leaves the frame fields where they are.
+static int ReadCount(TextFileReader& in) { return RoundedCount(LeadingNumber(in.readField())); }
+
+int ReadStyleFrameCount(const std::string& baseName) {
+  TextFileReader in(StyleFilePath(baseName));
+  return ReadCount(in);
+}
+
+ExternalStyle ReadStyleFromReader(TextFileReader& in) {
+  ExternalStyle style;
+  const int count = ReadCount(in);
+  // Two to five frames are drawn as such; any other count means one frame.
+  style.frameCount = count >= 2 && count <= kMostFrames ? count : 1;
+  style.frames[0] = ReadFrame(in);
+  style.textColour = in.readField();
+  for (int k = 1; k < style.frameCount; ++k) style.frames[static_cast<std::size_t>(k)] = ReadFrame(in);
+  return style;
+}
+
+ExternalStyle ReadStyleFile(const std::string& baseName) {
+  TextFileReader in(StyleFilePath(baseName));
+  return ReadStyleFromReader(in);
+}
+
+void UseStyleTextColour(const ExternalStyle& style) {
+  TheSettings().bulletinColour.sequence = style.textColour;
+}
+
+void WriteExternalDisplay(const ExternalStyle& style, WriteMode mode) {
+  UseStyleTextColour(style);
+  const Settings& settings = TheSettings();
+  const std::string& R = kResetSequence;
+  DisplayFiles files(mode, DisplayVariants::AnsiOnly);
+
+  if (mode == WriteMode::New) {
+    files.Ansi(kClearScreen);
+    const GenerationState& state = TheGenerationState();
+    if (!state.titleNone) {
+      for (const std::string* line : {&state.titleTop, &state.titleMiddle, &state.titleBottom}) {
+        files.Ansi(settings.nameColour.sequence + *line + R);
+      }
+    }
+  } else {
+    files.Ansi("");
+  }
+  files.Ansi(settings.bannerColour.sequence + settings.banner + R);
+
+  const int n = style.frameCount < 1 || style.frameCount > kMostFrames ? 1 : style.frameCount;
+  const auto frame = [&](int k) -> const ExternalFrame& {
+    return style.frames[static_cast<std::size_t>(k - 1)];
+  };
+  // The left sides of frames 1..k and the right sides of frames k..1.
+  const auto lefts = [&](int k) {
+    std::string sides;
+    for (int i = 1; i <= k; ++i) sides += frame(i).left;
+    return sides;
+  };
+  const auto rights = [&](int k) {
+    std::string sides;
+    for (int i = k; i >= 1; --i) sides += frame(i).right;
+    return sides;
+  };
+
+  for (int k = 1; k <= n; ++k) {
+    // The second top row never ends with a reset, the third only in an
+    // added display: these are the rows as the callers' BBS screens expect.
+    const bool reset = k != 2 && !(k == 3 && mode == WriteMode::New);
+    files.Ansi(lefts(k - 1) + frame(k).top + rights(k - 1) + (reset ? R : std::string()));
+  }
+  const std::size_t width = static_cast<std::size_t>(79 - 2 * n);
+  const std::string before = lefts(n) + style.textColour;
+  const std::string after = rights(n) + R;
+  std::string line;
+  std::string fitted;
+  while (files.ReadTextLine(line)) {
+    fitted.assign(line, 0, std::min(line.size(), width));
+    fitted.append(width - fitted.size(), ' ');
+    files.Ansi(before, fitted, after);
+  }
+  for (int k = n; k >= 1; --k) files.Ansi(lefts(k - 1) + frame(k).bottom + rights(k - 1) + R);
+
+  if (HasFooter()) files.Ansi(settings.footerColour.sequence + settings.footer + R);
+  files.Close();
+}

@@ -1,0 +1,43 @@
+#pragma once
+// External frame styles: reading NAME.STY and writing the ANSI display.
+
+#include <array>
+#include <string>
+
+#include "generator/display_files.h"
+
+struct ExternalFrame {
+  std::string top;
+  std::string left;
+  std::string right;
+  std::string bottom;
+};
+
+struct ExternalStyle {
+  int frameCount = 1;                  // 1..5
+  std::array<ExternalFrame, 5> frames; // index 0 = outermost; frameCount used
+  std::string textColour;              // complete colour sequence, may be empty
+};
+
+// The frame count as read (first field of baseName + ".STY" in the current
+// directory, name matched ignoring case), rounded half to even; a field that
+// is not a number gives 0. Missing file: Failure(53); empty file: Failure(62).
+int ReadStyleFrameCount(const std::string& baseName);
+
+// The whole style: the count (2..5 kept, anything else means one frame),
+// then 4 fields of frame 1, the text colour and 4 fields per further frame.
+// A file that ends early: Failure(62). Does not change Settings.
+ExternalStyle ReadStyleFile(const std::string& baseName);
+// The same rules over a reader already open (tests, fuzzing).
+class TextFileReader;
+ExternalStyle ReadStyleFromReader(TextFileReader& in);
+
+// Puts the style's text colour into bulletinColour.sequence (for the rest of
+// the run).
+void UseStyleTextColour(const ExternalStyle& style);
+
+// Writes the ANSI display for the style (MONO and TEXT untouched), complete
+// or nothing: calls UseStyleTextColour first. For New the caller has already
+// called CentreBbsName and SetTitleLines (or set titleNone); for both modes
+// ComposeBanner(External) and ComposeFooter.
+void WriteExternalDisplay(const ExternalStyle& style, WriteMode mode);

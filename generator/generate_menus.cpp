@@ -1,0 +1,67 @@
+#include "generator/generate_menus.h"
+
+#include "generator/display_composition.h"
+#include "generator/generation_state.h"
+#include "toolkit/cells.h"
+#include "toolkit/menus.h"
+
+namespace {
+
+constexpr int kShadeFrame = 5;
+constexpr int kNoTitleFrame = 7;
+
+}  // namespace
+
+int GenerationMenu(const std::vector<std::string>& items) {
+  MenuSpec& menu = ProgramMenu();
+  menu.top = 3;
+  menu.left = 48;
+  menu.width = 28;
+  menu.items = items;
+  menu.attr = ColourAttr(14, 1);
+  menu.highlightAttr = ColourAttr(15, 5);
+  menu.frameStyle = 4;
+  menu.shadowSide = 2;
+  menu.explode = 1;
+  menu.initialChoice = 1;
+  menu.choice = 1;
+  return PullDownMenu(menu);
+}
+
+int GenerationMenu(const std::string& title, const std::vector<std::string>& items) {
+  ProgramMenu().title = title;
+  return GenerationMenu(items);
+}
+
+const std::vector<std::string>& TitleFrameItems() {
+  static const std::vector<std::string> items = {
+      "Flare  Box   ",
+      "Single Box   ",
+      "Double Box   ",
+      "Thick  Box   ",
+      "\xB0      Box   ",
+      "\x11\xCD\x10    Box   ",
+      "None         ",
+  };
+  return items;
+}
+
+void ChooseTitleFrame() {
+  const int choice = GenerationMenu("TITLE FRAME", TitleFrameItems());
+  if (choice == kNoTitleFrame) {
+    TheGenerationState().titleNone = true;
+    return;
+  }
+  SetTitleLines(choice == 0 ? kShadeFrame : choice);
+}
+
+std::optional<WriteMode> ChooseWriteMode() {
+  switch (GenerationMenu({"Overwrite Old Display", "Add to Current Display"})) {
+    case 1:
+      return WriteMode::New;
+    case 2:
+      return WriteMode::Added;
+    default:
+      return std::nullopt;
+  }
+}

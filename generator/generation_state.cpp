@@ -1,0 +1,8 @@
+#include "generator/generation_state.h"
+
+GenerationState& TheGenerationState() {
+  static GenerationState state;
+  return state;
+}
+
+void ResetGenerationState() { TheGenerationState() = GenerationState(); }

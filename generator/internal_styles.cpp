@@ -1,0 +1,380 @@
+#include "generator/internal_styles.h"
+
+#include <algorithm>
+#include <array>
+
+#include "generator/display_composition.h"
+#include "generator/display_sequences.h"
+#include "generator/generation_state.h"
+#include "platform/failure.h"
+#include "shell/settings.h"
+
+namespace {
+
+// Code page 437 character `code` repeated `count` times.
+std::string Cp(int code, std::size_t count = 1) {
+  return std::string(count, static_cast<char>(code));
+}
+
+const std::string& R = kResetSequence;
+
+// What every style's rows are made of: the files, the write mode and the
+// colour sequences of the settings (banner A, bulletin X, frame F, name N).
+struct StyleRun {
+  DisplayFiles& files;
+  WriteMode mode;
+  std::string A;
+  std::string X;
+  std::string F;
+  std::string N;
+
+  bool added() const { return mode == WriteMode::Added; }
+
+  // Runs `textRow` for every line of the bulletin text, fitted to `width`.
+  // The two buffers are reused from line to line.
+  template <typename TextRow>
+  void eachLine(std::size_t width, TextRow textRow) {
+    std::string line;
+    std::string fitted;
+    while (files.ReadTextLine(line)) {
+      fitted.assign(line, 0, std::min(line.size(), width));
+      fitted.append(width - fitted.size(), ' ');
+      textRow(fitted);
+    }
+  }
+};
+
+void Block(StyleRun& run) {
+  run.files.Text(kRuleLine);
+  const std::string before = (run.added() ? R : std::string()) + run.X;
+  run.eachLine(79, [&](const std::string& t) {
+    run.files.Mono(t);
+    run.files.Ansi(before, t, R);
+    run.files.Text(t);
+  });
+  if (run.added()) run.files.Text(kRuleLine);
+}
+
+void CompPaper(StyleRun& run) {
+  const std::string top = Cp(218) + Cp(196, 3) + Cp(194) + Cp(196, 69) + Cp(194) + Cp(196, 3) + Cp(191);
+  const std::string bottom = Cp(192) + Cp(196, 3) + Cp(193) + Cp(196, 69) + Cp(193) + Cp(196, 3) + Cp(217);
+  const std::string hole = Cp(179) + " O " + Cp(179);
+  const std::string plain = Cp(179) + "   " + Cp(179);
+  const std::string paper = "\x1b[0;30;47m";  // black on grey
+  run.files.Mono(top);
+  run.files.Ansi((run.added() ? R : std::string()), run.F, top, R);
+  run.files.Text(kRuleLine);
+  int& phase = TheGenerationState().paperPhase;
+  // Phase 1: the hole piece and the bulletin colour; phase 2: the plain
+  // piece and black on grey.
+  const std::string ansiBefore[2] = {R + run.F + hole + run.X, R + run.F + plain + paper};
+  const std::string ansiAfter[2] = {run.F + hole + R, run.F + plain + R};
+  run.eachLine(69, [&](const std::string& t) {
+    if (phase == 0) phase = 1;
+    const std::size_t form = phase == 1 ? 0 : 1;
+    const std::string& side = form == 0 ? hole : plain;
+    run.files.Mono(side, t, side);
+    run.files.Ansi(ansiBefore[form], t, ansiAfter[form]);
+    run.files.Text("|\\*/|", t, "|\\*/|");
+    phase = phase + 1 > 2 ? 1 : phase + 1;
+  });
+  run.files.Mono(bottom);
+  run.files.Ansi(R, run.F, bottom, (run.added() ? kGreyReset : R));
+  run.files.Text(kRuleLine);
+}
+
+void Shadow(StyleRun& run) {
+  const std::string top = Cp(201) + Cp(205, 76) + Cp(187);
+  const std::string left = Cp(186);
+  const std::string right = Cp(186) + Cp(176);
+  const std::string bottom = Cp(200) + Cp(205, 76) + Cp(188) + Cp(176);
+  const std::string shadow = Cp(176, 78);
+  run.files.Mono(top);
+  run.files.Ansi(R, run.F, top, R);
+  run.files.Text(kRuleLine);
+  const std::string ansiBefore = R + run.F + left + run.X;
+  const std::string ansiAfter = run.F + right + R;
+  run.eachLine(76, [&](const std::string& t) {
+    run.files.Mono(left, t, right);
+    run.files.Ansi(ansiBefore, t, ansiAfter);
+    run.files.Text("|", t, " |");
+  });
+  run.files.Mono(bottom);
+  run.files.Mono(shadow);
+  run.files.Ansi(R, run.F, bottom, R);
+  run.files.Ansi(R, " ", run.F, shadow, R);
+  run.files.Text(kRuleLine);
+}
+
+struct BoxPieces {
+  std::string top;
+  std::string bottom;
+  std::string left;
+  std::string right;
+};
+
+// Double, Single, Thick and Thick/Thin: one box around a blank-padded text.
+void SimpleBox(StyleRun& run, const BoxPieces& box) {
+  run.files.Mono(box.top);
+  run.files.Ansi(run.F, box.top, R);
+  run.files.Text(kRuleLine);
+  const std::string monoBefore = box.left + " ";
+  const std::string monoAfter = " " + box.right;
+  const std::string ansiBefore = R + run.F + box.left + run.X + " ";
+  const std::string ansiAfter = " " + run.F + box.right + R;
+  run.eachLine(75, [&](const std::string& t) {
+    run.files.Mono(monoBefore, t, monoAfter);
+    run.files.Ansi(ansiBefore, t, ansiAfter);
+    run.files.Text("||", t, "||");
+  });
+  run.files.Mono(box.bottom);
+  run.files.Ansi(run.F, box.bottom, R);
+  run.files.Text(kRuleLine);
+}
+
+void DualFrame(StyleRun& run) {
+  const std::string shade = Cp(176, 79);
+  const std::string outerLeft = Cp(176) + Cp(177);
+  const std::string outerRight = Cp(177) + Cp(176);
+  const std::string innerTop = Cp(218) + Cp(196, 73) + Cp(191);
+  const std::string innerBottom = Cp(192) + Cp(196, 73) + Cp(217);
+  const std::string innerSide = Cp(179);
+  const std::string bright = "\x1b[1;37;40m";  // bright white on black
+  run.files.Mono(shade);
+  run.files.Mono(outerLeft, innerTop, outerRight);
+  run.files.Ansi(run.F, shade, R);
+  run.files.Ansi(run.F, outerLeft, bright, innerTop, run.F, outerRight, R);
+  run.files.Text(kRuleLine);
+  const std::string monoBefore = outerLeft + innerSide;
+  const std::string monoAfter = innerSide + outerRight;
+  const std::string ansiBefore = run.F + outerLeft + bright + innerSide + run.X;
+  const std::string ansiAfter = bright + innerSide + run.F + outerRight + R;
+  run.eachLine(73, [&](const std::string& t) {
+    run.files.Mono(monoBefore, t, monoAfter);
+    run.files.Ansi(ansiBefore, t, ansiAfter);
+    run.files.Text("|*|", t, "|*|");
+  });
+  run.files.Mono(outerLeft, innerBottom, outerRight);
+  run.files.Mono(shade);
+  run.files.Ansi(run.F, outerLeft, bright, innerBottom, run.F, outerRight, R);
+  run.files.Ansi(run.F, shade, (run.added() ? run.F : std::string()), R);
+  run.files.Text(kRuleLine);
+}
+
+void Herald(StyleRun& run) {
+  const std::string top = Cp(218) + Cp(196) + Cp(194) + Cp(196, 73) + Cp(194) + Cp(196) + Cp(191);
+  const std::string bottom = Cp(192) + Cp(196) + Cp(193) + Cp(196, 73) + Cp(193) + Cp(196) + Cp(217);
+  const std::string oddMark = Cp(245) + Cp(15) + Cp(245);
+  const std::string evenMark = Cp(244) + Cp(15) + Cp(244);
+  run.files.Mono(top);
+  run.files.Ansi(run.F, top, R);
+  run.files.Text(kRuleLine);
+  // The marks alternate from the first text row of this generation on.
+  long row = 0;
+  const std::string ansiBefore[2] = {run.F + oddMark + run.X, run.F + evenMark + run.X};
+  const std::string ansiAfter[2] = {run.F + oddMark + R, run.F + evenMark + R};
+  run.eachLine(73, [&](const std::string& t) {
+    const std::size_t form = ++row % 2 == 1 ? 0 : 1;
+    const std::string& mark = form == 0 ? oddMark : evenMark;
+    run.files.Mono(mark, t, mark);
+    run.files.Ansi(ansiBefore[form], t, ansiAfter[form]);
+    run.files.Text("|*|", t, "|*|");
+  });
+  run.files.Mono(bottom);
+  run.files.Ansi(run.F, bottom, run.F, R);
+  run.files.Text(kRuleLine);
+}
+
+void Roman(StyleRun& run) {
+  const std::string top = Cp(219, 7) + Cp(223, 65) + Cp(219, 7);
+  const std::string capital = Cp(223) + Cp(177, 5) + Cp(223);
+  const std::string column = Cp(177, 5);
+  const std::string bottom = Cp(223, 7) + " " + Cp(223, 63) + " " + Cp(223, 7);
+  const std::string gap(65, ' ');
+  run.files.Mono(top);
+  run.files.Mono(capital, gap, capital);
+  run.files.Ansi(run.F, top, R);
+  run.files.Ansi(run.F, capital, run.X, gap, run.F, capital, R);
+  run.files.Text(kRuleLine);
+  const std::string monoBefore = " " + column;
+  const std::string ansiBefore = R + " " + run.F + column + run.X;
+  const std::string ansiAfter = run.F + column + R;
+  run.eachLine(67, [&](const std::string& t) {
+    run.files.Mono(monoBefore, t, column);
+    run.files.Ansi(ansiBefore, t, ansiAfter);
+    run.files.Text("|\\**/|", t, "|\\**/|");
+  });
+  run.files.Mono(bottom);
+  run.files.Ansi(run.F, bottom, run.F, R);
+  run.files.Text(kRuleLine);
+}
+
+void CatStyle(StyleRun& run) {
+  // Fixed colours: the configured frame and bulletin colours are not used.
+  const std::string green = "\x1b[1;32;40m";
+  const std::string cyan = "\x1b[1;36;40m";
+  const std::string dark = "\x1b[1;30;40m";
+  const std::string yellow = "\x1b[1;33;40m";
+  const std::string bar = Cp(223, 79);
+  run.files.Mono("");
+  run.files.Ansi(green, bar, dark);
+  run.files.Ansi(cyan, bar, dark);
+  run.files.Text(run.added() ? std::string() : kRuleLine);
+  run.eachLine(79, [&](const std::string& t) {
+    run.files.Mono(t);
+    run.files.Ansi(yellow, t, R);
+    run.files.Text(t);
+  });
+  run.files.Mono("");
+  run.files.Ansi(cyan, bar, dark);
+  run.files.Ansi(green, bar, dark);
+  run.files.Text(kRuleLine);
+}
+
+void Triple(StyleRun& run) {
+  const std::string outerTop = Cp(218) + Cp(196, 77) + Cp(191);
+  const std::string outerBottom = Cp(192) + Cp(196, 77) + Cp(217);
+  const std::string outerSide = Cp(179);
+  const std::string middleTop = Cp(219) + Cp(223, 75) + Cp(219);
+  const std::string middleBottom = Cp(219) + Cp(220, 75) + Cp(219);
+  const std::string middleSide = Cp(219);
+  const std::string innerTop = Cp(201) + Cp(205, 73) + Cp(187);
+  const std::string innerBottom = Cp(200) + Cp(205, 73) + Cp(188);
+  const std::string innerSide = Cp(186);
+  const std::string& F = run.F;
+  const std::string& N = run.N;
+  // An added display wraps each frame row once more in its frame's colour.
+  const auto outerOrInner = [&](const std::string& row) { return run.added() ? F + row + R : row; };
+  const auto middle = [&](const std::string& row) { return run.added() ? N + row + R : row; };
+
+  run.files.Mono("");
+  run.files.Ansi(outerOrInner(F + outerTop + R));
+  run.files.Ansi(middle(F + outerSide + N + middleTop + F + outerSide + R));
+  run.files.Ansi(outerOrInner(F + outerSide + N + middleSide + F + innerTop + N + middleSide + F +
+                              outerSide + R));
+  run.files.Text(kRuleLine);
+  const std::string leftSides = F + outerSide + N + middleSide + F + innerSide;
+  const std::string rightSides = F + innerSide + N + middleSide + F + outerSide + R;
+  run.eachLine(73, [&](const std::string& t) {
+    run.files.Mono(t);
+    run.files.Ansi(leftSides, run.X, t, rightSides);
+    run.files.Text("|*|", t, "|*|");
+  });
+  run.files.Mono("");
+  run.files.Ansi(outerOrInner(F + outerSide + N + middleSide + F + innerBottom + N + middleSide + F +
+                              outerSide + R));
+  run.files.Ansi(middle(F + outerSide + N + middleBottom + F + outerSide + R));
+  run.files.Ansi(outerOrInner(F + outerBottom + R));
+  run.files.Text(kRuleLine);
+}
+
+void Jagged(StyleRun& run) {
+  std::string zig;
+  std::string zag;
+  for (int i = 0; i < 39; ++i) {
+    zig += "/\\";
+    zag += "\\/";
+  }
+  zig += "/";
+  zag += "\\";
+  const std::string side = Cp(179);
+  run.files.Mono(zig);
+  run.files.Ansi(run.F, zig, R);
+  run.files.Text(zig);
+  const std::string ansiBefore = run.F + side + run.X;
+  const std::string ansiAfter = run.F + side + R;
+  run.eachLine(77, [&](const std::string& t) {
+    run.files.Mono(side, t, side);
+    run.files.Ansi(ansiBefore, t, ansiAfter);
+    run.files.Text("|", t, "|");
+  });
+  run.files.Mono(zag);
+  run.files.Ansi(run.F, zag, R);
+  run.files.Text(zag);
+}
+
+void Arrow(StyleRun& run) {
+  const std::string bar = Cp(174) + Cp(196, 77) + Cp(175);
+  run.files.Mono(bar);
+  run.files.Ansi(run.F, bar, R);
+  run.files.Text(kRuleLine);
+  const std::string ansiBefore = R + run.X;
+  run.eachLine(79, [&](const std::string& t) {
+    run.files.Mono(t);
+    run.files.Ansi(ansiBefore, t, R);
+    run.files.Text(t);
+  });
+  run.files.Mono(bar);
+  run.files.Ansi(run.F, bar, R);
+  run.files.Text(kRuleLine);
+}
+
+void WriteStyleRows(int style, StyleRun& run) {
+  switch (style) {
+    case 1: Block(run); break;
+    case 2: CompPaper(run); break;
+    case 3: Shadow(run); break;
+    case 4:
+      SimpleBox(run, {Cp(201) + Cp(205, 77) + Cp(187), Cp(200) + Cp(205, 77) + Cp(188), Cp(186), Cp(186)});
+      break;
+    case 5:
+      SimpleBox(run, {Cp(218) + Cp(196, 77) + Cp(191), Cp(192) + Cp(196, 77) + Cp(217), Cp(179), Cp(179)});
+      break;
+    case 6:
+      SimpleBox(run, {Cp(219) + Cp(223, 77) + Cp(219), Cp(219) + Cp(220, 77) + Cp(219), Cp(219), Cp(219)});
+      break;
+    case 7: SimpleBox(run, {Cp(219, 79), Cp(219, 79), Cp(221), Cp(222)}); break;
+    case 8: DualFrame(run); break;
+    case 9: Herald(run); break;
+    case 10: Roman(run); break;
+    case 11: CatStyle(run); break;
+    case 12: Triple(run); break;
+    case 13: Jagged(run); break;
+    default: Arrow(run); break;
+  }
+}
+
+}  // namespace
+
+const std::string& InternalStyleLabel(int style) {
+  static const std::array<std::string, kInternalStyleCount> labels = {
+      "Block       -79", "Comp. Paper -69", "Shadow      -76", "Double      -75",
+      "Single      -75", "Thick       -75", "Thick/Thin  -75", "Dual Frame  -73",
+      "Herald      -73", "Roman       -67", "CatStyle    -79", "Triple      -73",
+      "Jagged      -77", "Arrow       -79"};
+  if (style < 1 || style > kInternalStyleCount) throw Failure(5, "no internal style " + std::to_string(style));
+  return labels[static_cast<std::size_t>(style - 1)];
+}
+
+void WriteInternalDisplay(int style, WriteMode mode) {
+  if (style < 1 || style > kInternalStyleCount) {
+    throw Failure(5, "no internal style " + std::to_string(style));
+  }
+  const Settings& settings = TheSettings();
+  DisplayFiles files(mode);
+  StyleRun run{files, mode, settings.bannerColour.sequence, settings.bulletinColour.sequence,
+               settings.frameColour.sequence, settings.nameColour.sequence};
+
+  if (run.added()) {
+    files.Mono("");
+    files.Ansi("");
+    if (style == 1) {
+      // An added Block display repeats the title lines of the last new
+      // display that had a title frame (empty ones before any).
+      const GenerationState& state = TheGenerationState();
+      for (const std::string* line : {&state.titleTop, &state.titleMiddle, &state.titleBottom}) {
+        files.Mono(*line);
+        files.Ansi(run.N, *line, R);
+      }
+      files.Mono("");
+      files.Ansi("");
+    }
+  }
+  files.Mono(settings.banner);
+  files.Ansi(run.A, settings.banner, R);
+
+  WriteStyleRows(style, run);
+
+  files.WriteFooterRows();
+  files.Close();
+}

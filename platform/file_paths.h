@@ -1,0 +1,20 @@
+#pragma once
+// Turning the names the programs use into paths of the host file system.
+// Fixed names (PLACARDO.CFG, NAME.STY) live in the current directory and are
+// matched without regard to case; operator-typed paths come in the DOS form
+// the operator knows ("C:\WC30\BULL\BULL#.BBS") and are matched component by
+// component, also without regard to case.
+
+#include <string>
+
+// The entry of the current directory whose name equals `name` ignoring case
+// (an exact match wins over other spellings); `name` itself when there is
+// none, so that a new file is created as written.
+std::string ResolveFixedName(const std::string& name);
+
+// The host path for an operator-typed path: "\" and "/" both separate
+// components, a drive prefix such as "C:" is dropped, a leading separator
+// means the root "/", and every component that names an existing entry
+// (ignoring case) is replaced by that entry's spelling. Components that do
+// not exist are kept as written. An empty text stays empty.
+std::string ResolveOperatorPath(const std::string& typed);

@@ -1,0 +1,181 @@
+#include "platform/file_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include "platform/failure.h"
+#include "platform/file_errors.h"
+
+namespace {
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::size_t kMaxField = 255;
+// Plain lines have no limit of their own; this bound keeps a corrupt file
+// from filling memory.
+constexpr std::size_t kMaxPlainLine = 32767;
+
+[[noreturn]] void ReadPastEnd(const std::string& path) {
+  throw Failure(62, "read past end of " + path);
+}
+
+bool IsBlank(int c) { return c == ' '; }
+bool IsBlankOrTab(int c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+TextFileReader::TextFileReader(const std::string& hostPath) : path_(hostPath) {
+  if (hostPath.empty()) throw Failure(53, "no file name given");
+  fd_ = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) RaiseOpenFailure(errno, hostPath, "cannot open");
+  struct stat info {};
+  if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    throw Failure(75, hostPath + " is a directory");
+  }
+  buffer_.resize(kBufferSize);
+}
+
+TextFileReader::TextFileReader(InMemory, std::string bytes, std::string name)
+    : path_(std::move(name)), buffer_(bytes.begin(), bytes.end()), length_(bytes.size()),
+      ended_(true) {}
+
+TextFileReader::~TextFileReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void TextFileReader::fill() {
+  if (ended_) return;
+  for (;;) {
+    const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
+    if (got > 0) {
+      position_ = 0;
+      length_ = static_cast<std::size_t>(got);
+      return;
+    }
+    if (got == 0) {
+      ended_ = true;
+      return;
+    }
+    if (errno != EINTR) RaiseErrno(errno, "cannot read " + path_);
+  }
+}
+
+int TextFileReader::peek() {
+  if (position_ >= length_) fill();
+  if (position_ >= length_) return -1;
+  return static_cast<unsigned char>(buffer_[position_]);
+}
+
+std::string_view TextFileReader::buffered() {
+  if (position_ >= length_) fill();
+  if (position_ >= length_) return std::string_view();
+  return std::string_view(buffer_.data() + position_, length_ - position_);
+}
+
+int TextFileReader::get() {
+  const int c = peek();
+  if (c >= 0) ++position_;
+  return c;
+}
+
+std::string TextFileReader::readPlainLine() {
+  if (atEnd()) ReadPastEnd(path_);
+  std::string line;
+  for (;;) {
+    const int c = get();
+    if (c < 0 || c == '\n') break;
+    if (c == '\r') {
+      if (peek() == '\n') get();
+      break;
+    }
+    if (line.size() < kMaxPlainLine) line += static_cast<char>(c);
+  }
+  return line;
+}
+
+// Takes the delimiter that ends a field: blanks and tabs, then one comma or
+// one line end (CR, LF or CR LF). Anything else before the delimiter is not
+// part of the value and is passed over.
+static void TakeDelimiter(TextFileReader& in) {
+  for (;;) {
+    const int c = in.peek();
+    if (c < 0) return;
+    in.get();
+    if (c == ',' || c == '\n') return;
+    if (c == '\r') {
+      if (in.peek() == '\n') in.get();
+      return;
+    }
+  }
+}
+
+std::string TextFileReader::readField() {
+  while (IsBlank(peek())) get();
+  if (atEnd()) ReadPastEnd(path_);
+  std::string value;
+  if (peek() == '"') {
+    get();
+    for (int c = get(); c >= 0 && c != '"'; c = get()) {
+      if (value.size() < kMaxField) value += static_cast<char>(c);
+    }
+  } else {
+    for (int c = peek(); c >= 0 && c != ',' && c != '\r' && c != '\n'; c = peek()) {
+      get();
+      if (value.size() < kMaxField) value += static_cast<char>(c);
+    }
+    // Blanks and tabs before the delimiter are not part of the value.
+    while (!value.empty() && IsBlankOrTab(static_cast<unsigned char>(value.back()))) value.pop_back();
+  }
+  TakeDelimiter(*this);
+  return value;
+}
+
+double TextFileReader::readNumber() {
+  for (int c = peek(); c == ' ' || c == '\t' || c == '\r' || c == '\n'; c = peek()) get();
+  if (atEnd()) ReadPastEnd(path_);
+  std::string token;
+  for (int c = peek(); c >= 0 && c != ' ' && c != '\t' && c != ',' && c != '\r' && c != '\n';
+       c = peek()) {
+    get();
+    if (token.size() < kMaxField) token += static_cast<char>(c);
+  }
+  // A blank ends a number; the delimiter after it is a comma or a line end.
+  while (IsBlankOrTab(peek())) get();
+  if (peek() == ',' || peek() == '\r' || peek() == '\n') TakeDelimiter(*this);
+
+  return LeadingNumber(token);
+}
+
+double LeadingNumber(const std::string& token) {
+  // Only a plain decimal number counts ("inf", "nan" and hex forms that
+  // strtod would also take do not).
+  std::size_t end = 0;
+  if (end < token.size() && (token[end] == '+' || token[end] == '-')) ++end;
+  const std::size_t digitsStart = end;
+  while (end < token.size() && token[end] >= '0' && token[end] <= '9') ++end;
+  if (end < token.size() && token[end] == '.') {
+    ++end;
+    while (end < token.size() && token[end] >= '0' && token[end] <= '9') ++end;
+  }
+  const std::size_t mantissaEnd = end;
+  if (mantissaEnd == digitsStart || (mantissaEnd == digitsStart + 1 && token[digitsStart] == '.')) {
+    return 0.0;
+  }
+  if (end < token.size() && (token[end] == 'e' || token[end] == 'E')) {
+    std::size_t exponent = end + 1;
+    if (exponent < token.size() && (token[exponent] == '+' || token[exponent] == '-')) ++exponent;
+    if (exponent < token.size() && token[exponent] >= '0' && token[exponent] <= '9') {
+      end = exponent;
+      while (end < token.size() && token[end] >= '0' && token[end] <= '9') ++end;
+    }
+  }
+  const double value = std::strtod(token.substr(0, end).c_str(), nullptr);
+  return std::isfinite(value) ? value : 0.0;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// Sequential reading of a text file through a buffer, and the three ways the
+// settings and style files are read: plain lines, fields and numbers. Every
+// read that finds the end of the file before it has what it needs raises
+// Failure(62) "read past end of file"; open and read errors raise the
+// Failure for their errno (53 missing file, 76 missing directory, 75 no
+// access or a directory where a file is expected ...).
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TextFileReader {
+ public:
+  // Opens `hostPath` (already resolved) for reading. An empty path is
+  // Failure(53): there is no file to be found under no name.
+  explicit TextFileReader(const std::string& hostPath);
+  // A reader over bytes already in memory (no file); `name` appears in
+  // failure messages.
+  struct InMemory {};
+  TextFileReader(InMemory, std::string bytes, std::string name);
+  ~TextFileReader();
+  TextFileReader(const TextFileReader&) = delete;
+  TextFileReader& operator=(const TextFileReader&) = delete;
+
+  // The next byte (0-255), or -1 at the end of the file.
+  int get();
+  // The next byte without taking it, or -1 at the end of the file.
+  int peek();
+  bool atEnd() { return peek() < 0; }
+  // The bytes buffered and not yet taken, refilled when none are left;
+  // empty only at the end of the file. skip(n) takes n of them.
+  std::string_view buffered();
+  void skip(std::size_t count) { position_ += count; }
+
+  // A plain line: everything up to CR LF (or a lone CR or LF), without the
+  // line end. At the end of the file: Failure(62). A last line without a
+  // line end is returned.
+  std::string readPlainLine();
+
+  // One field: leading blanks skipped; a value that starts with a double
+  // quote runs to the next double quote, any other to the next comma, CR or
+  // LF; then blanks and tabs up to the delimiter are skipped and one
+  // delimiter (a comma, or a line end: CR, LF or CR LF) is taken. At most 255
+  // characters are kept; the rest of an over-long value is skipped. At the
+  // end of the file before any character of the field: Failure(62).
+  std::string readField();
+
+  // One number: blanks, tabs and line ends skipped, then a decimal number
+  // (sign, digits, optional fraction) up to the next delimiter, which is
+  // taken like a field's. A value that is not a number reads as 0. At the
+  // end of the file before the number: Failure(62).
+  double readNumber();
+
+  const std::string& path() const { return path_; }
+
+ private:
+  void fill();
+
+  std::string path_;
+  int fd_ = -1;
+  std::vector<char> buffer_;
+  std::size_t position_ = 0;
+  std::size_t length_ = 0;
+  bool ended_ = false;
+};
+
+// The decimal number at the start of `text` (sign, digits, fraction,
+// exponent), 0 when it does not start with one or the value is not finite.
+double LeadingNumber(const std::string& text);

@@ -1,0 +1,47 @@
+#pragma once
+// A pseudo-terminal for tests and benchmarks: the terminal side is handed to
+// a TerminalBackend as its input and output, the keyboard side types bytes
+// and collects everything written to the terminal. A reader thread drains
+// the output as it comes, so a large repaint never blocks the writer.
+
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+
+class PseudoTerminal {
+ public:
+  // Throws std::runtime_error when no pseudo-terminal can be opened.
+  explicit PseudoTerminal(int rows = 25, int columns = 80);
+  ~PseudoTerminal();
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+  // The descriptor a program uses as its terminal.
+  int terminalFd() const { return terminal_; }
+  void setSize(int rows, int columns);
+  // Bytes as if typed on the keyboard.
+  void type(std::string_view bytes);
+  // Everything written to the terminal since the last take, once the output
+  // has been quiet for quietMs (waiting at most maxWaitMs in all).
+  std::string takeOutput(int quietMs = 30, int maxWaitMs = 2000);
+  // Total bytes written to the terminal so far.
+  std::size_t bytesWritten();
+  // Closes the keyboard side: the terminal hangs up.
+  void hangUp();
+
+ private:
+  void drain();
+
+  int keyboard_ = -1;  // the controlling (master) side
+  int terminal_ = -1;  // the program's (slave) side
+  int stopRead_ = -1;
+  int stopWrite_ = -1;
+  std::thread reader_;
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::string output_;
+  std::size_t total_ = 0;
+};

@@ -1,0 +1,80 @@
+#include "shell/colour_screen.h"
+
+#include <array>
+#include <string>
+
+#include "colours/colour_pickers.h"
+#include "platform/runtime.h"
+#include "shell/settings.h"
+#include "shell/settings_files.h"
+#include "toolkit/cells.h"
+#include "toolkit/line_editor.h"
+#include "toolkit/menus.h"
+#include "toolkit/windows.h"
+
+namespace {
+
+// 32 blanks, the label, blanks up to 78 characters.
+std::string SampleLine(const std::string& label) {
+  std::string line(32, ' ');
+  line += label;
+  line.resize(78, ' ');
+  return line;
+}
+
+std::array<ColourSetting*, 5> ColoursInOrder(Settings& settings) {
+  return {&settings.nameColour, &settings.bannerColour, &settings.bulletinColour, &settings.footerColour,
+          &settings.frameColour};
+}
+
+}  // namespace
+
+void showColourSamples() {
+  static const std::array<const char*, 5> labels = {"BBS Name Color", "Banner Color", "Bulletin Color",
+                                                    "Footer Color", "Frame  Color"};
+  Screen& screen = TheScreen();
+  const auto colours = ColoursInOrder(TheSettings());
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    screen.setPrintColour(colours[i]->foreground, colours[i]->background);
+    screen.locate(18 + static_cast<int>(i), 2);
+    screen.print(SampleLine(labels[i]));
+  }
+  NormalColours = TextColours{14, 1};
+  screen.setPrintColour(14, 1);
+}
+
+void colourScreen() {
+  MakeWindow(17, 1, 7, 80, ColourAttr(12, 0), 5, 0, 0);
+  WindowTitle("[ Current Color Settings ]", 2);
+  showColourSamples();
+
+  MenuSpec menu;
+  menu.top = 8;
+  menu.left = 22;
+  menu.width = 35;
+  menu.attr = ColourAttr(15, 1);
+  menu.highlightAttr = ColourAttr(0, 7);
+  menu.frameStyle = 4;
+  menu.shadowSide = 2;
+  menu.explode = 1;
+  menu.initialChoice = 1;
+  menu.choice = 1;
+  menu.title = "[ Color Selection ]";
+  menu.items = {"BBS Name Color         ", "Banner Color           ", "Bulletin Color         ",
+                "Footer Color           ", "Frame Color            "};
+  const int picked = PullDownMenu(menu);
+
+  if (picked >= 1 && picked <= 5) {
+    ColourChoice choice;
+    pickForeground(choice);
+    pickBackground(choice);
+    ColourSetting& target = *ColoursInOrder(TheSettings())[static_cast<std::size_t>(picked - 1)];
+    target.sequence = choice.sequence();
+    target.foreground = choice.foregroundNumber;
+    target.background = choice.backgroundNumber;
+    showColourSamples();
+  }
+  // Written on every way out, so the file always matches the colours in use.
+  writeColourFile();
+  RemoveWindow();
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The colours of the display files on the screen: the five sample lines and
+// the "Colors" command that changes one of them.
+
+// The five sample lines on rows 18-22, each in its own colour; afterwards the
+// normal colours and the print colour are 14 on 1 again.
+void showColourSamples();
+
+// Picks a new foreground and background for one of the five colours, shows
+// the samples and writes PLCOLOR.SET (also after Esc, with the colours as
+// they are).
+void colourScreen();

@@ -1,0 +1,19 @@
+#pragma once
+// placardo's one error trap. Code anywhere raises a failure by throwing
+// Failure (platform/failure.h); runPlacardo catches it and calls errorTrap,
+// which shows the error window and drops every open window. Open files are
+// closed by their owners as the exception unwinds. The program then goes on
+// at its restart point.
+
+#include <string>
+
+// The error window's message for a failure number; a number outside the
+// table is shown as a blank and its digits.
+std::string ErrorMessage(int number);
+
+// The red error window; waits for Esc (other keys are ignored).
+void showErrorWindow(int number);
+
+// Empties the window stack and shows the error window. Returns to the caller,
+// which continues at the restart point.
+void errorTrap(int number);

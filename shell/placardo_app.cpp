@@ -1,0 +1,88 @@
+#include "shell/placardo_app.h"
+
+#include <new>
+#include <system_error>
+
+#include "platform/failure.h"
+#include "platform/terminal_session.h"
+#include "shell/error_trap.h"
+#include "shell/main_screen.h"
+#include "shell/settings_files.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/line_editor.h"
+#include "toolkit/menus.h"
+#include "toolkit/screen_image.h"
+#include "toolkit/windows.h"
+
+namespace {
+
+// What a guarded step ended with: nothing, a settings file re-created (go on
+// at the restart point without a message), or a failure number to show.
+struct Outcome {
+  enum class Kind { Done, Restart, Failed } kind = Kind::Done;
+  int number = 0;
+};
+
+template <typename Step>
+Outcome Guarded(Step&& step) {
+  try {
+    step();
+    return {};
+  } catch (const SettingsRecreated&) {
+    return {Outcome::Kind::Restart, 0};
+  } catch (const Failure& failure) {
+    return {Outcome::Kind::Failed, failure.number()};
+  } catch (const std::bad_alloc&) {
+    return {Outcome::Kind::Failed, 7};
+  } catch (const std::system_error& error) {
+    return {Outcome::Kind::Failed, FailureNumberFromErrno(error.code().value())};
+  }
+}
+
+// Shows the error window for a failure; a failure while showing it (the
+// same trap) is shown in turn, until one window has been acknowledged.
+void Recover(Outcome outcome) {
+  while (outcome.kind != Outcome::Kind::Done) {
+    if (outcome.kind == Outcome::Kind::Restart) {
+      EmptyWindowStack();
+      return;
+    }
+    const int number = outcome.number;
+    outcome = Guarded([number] { errorTrap(number); });
+  }
+}
+
+void StartUp() {
+  ConfigureWindowStack(15, 12000);
+  VideoInit();
+  ProgramMenu().items.clear();
+}
+
+// The restart point: normal colours, item 1, no hot keys.
+void RestartPoint() {
+  NormalColours = TextColours{14, 1};
+  CurrentMenuItem() = 1;
+  FunctionKeysOff();
+}
+
+}  // namespace
+
+int runPlacardo() {
+  try {
+    StartUp();
+    Recover(Guarded([] { loadSettings(); }));
+    bool firstPass = true;
+    for (;;) {
+      const bool withTone = firstPass;
+      firstPass = false;
+      Recover(Guarded([withTone] {
+        RestartPoint();
+        drawMainScreen(withTone);
+        showTitleWindows();
+        runMainMenu();
+      }));
+    }
+  } catch (const ProgramExit& exit) {
+    return exit.status;
+  }
+}

@@ -1,0 +1,62 @@
+#include <string>
+
+#include "platform/child_process.h"
+#include "platform/keycode.h"
+#include "platform/runtime.h"
+#include "platform/terminal_session.h"
+#include "shell/main_screen.h"
+#include "toolkit/cells.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/menus.h"
+#include "toolkit/windows.h"
+
+void quitDialogue() {
+  MakeWindow(5, 20, 3, 40, ColourAttr(15, 4), 1, 2, 1);
+  WindowCentre(1, "Quit? (Y/N/Esc)");
+  const KeyCode key = WaitKey();
+  if (key == "Y" || key == "y") {
+    // Files are owned by the screens that opened them and are closed by now;
+    // the screen is left grey on black and blank.
+    Screen& screen = TheScreen();
+    screen.setPrintColour(7, 0);
+    screen.clear();
+    TheBackend().present(screen);
+    throw ProgramExit{0};
+  }
+  RemoveWindow();
+}
+
+void commandShell() {
+  MakeWindow(10, 20, 4, 40, ColourAttr(7, 1), 2, 1, 1);
+  WindowTitle("\xb4 Dos Shell \xc3", 2);
+  WindowCentre(1, "To return to Placardo enter EXIT");
+  WindowCentre(2, "at the Dos prompt.");
+  WindowTitle("\xb4 Press    to activate Shell \xc3", 5);
+  Screen& screen = TheScreen();
+  // The Enter-key symbol in the gap of the bottom title.
+  screen.setPrintColour(9, 1);
+  screen.locate(13, 32);
+  screen.print("\x11\xd9");
+
+  while (WaitKey() != keys::Enter) {
+  }
+  RemoveWindow();
+
+  screen.clear();
+  int fg = 0;
+  int bg = 0;
+  std::string title;
+  TitleBox(1, 1, 25, 80, fg, bg, title);
+  fg = 14;
+  bg = 1;
+  title = " Placardo! ";
+  TitleBox(1, 1, 3, 80, fg, bg, title);
+  RevealText(2, 1, 80, 14, 1, std::string("Type EXIT <Enter> to return to Placardo"));
+  screen.locate(4, 1);
+  screen.setCursorVisible(true);
+  screen.newLine();
+  TheBackend().present(screen);
+
+  RunInteractiveInterpreter();
+  drawMainScreen(false);
+}

@@ -1,0 +1,6 @@
+#include "shell/settings.h"
+
+Settings& TheSettings() {
+  static Settings settings;
+  return settings;
+}

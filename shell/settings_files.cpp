@@ -1,0 +1,252 @@
+#include "shell/settings_files.h"
+
+#include <sys/stat.h>
+
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/failure.h"
+#include "platform/file_paths.h"
+#include "platform/file_reader.h"
+#include "platform/file_writer.h"
+#include "shell/settings_format.h"
+
+namespace {
+
+const std::string kBbsFileName = "PLACARDO.CFG";
+const std::string kStyleListFileName = "PLSTYLE.CFG";
+const std::string kEditorFileName = "PLEDITOR.CFG";
+const std::string kBannerFileName = "PLACARDO.CFN";
+const std::string kColourFileName = "PLCOLOR.SET";
+const std::string kEmptySlot = "<NULL>";
+
+// The five colours in their order in PLCOLOR.SET.
+std::array<ColourSetting*, 5> ColoursInFileOrder(Settings& s) {
+  return {&s.nameColour, &s.bannerColour, &s.bulletinColour, &s.footerColour, &s.frameColour};
+}
+
+bool FileMissing(const std::string& hostPath) {
+  struct stat info {};
+  return ::stat(hostPath.c_str(), &info) != 0 && errno == ENOENT;
+}
+
+// The whole-line form used by every writer: each text followed by CR LF.
+void WriteLines(const std::string& fixedName, const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) {
+    bytes += line;
+    bytes += "\r\n";
+  }
+  WriteWholeFile(ResolveFixedName(fixedName), bytes);
+}
+
+int RoundToInt(double value) {
+  const double rounded = std::nearbyint(value);
+  if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) return 0;
+  return static_cast<int>(rounded);
+}
+
+// Opens a settings file for reading. Returns false (after putting the file's
+// defaults into memory and writing them) when the file does not exist.
+bool OpenOrRecreate(const std::string& fixedName, const std::function<void()>& restoreDefaults,
+                    std::unique_ptr<TextFileReader>& reader) {
+  const std::string hostPath = ResolveFixedName(fixedName);
+  if (FileMissing(hostPath)) {
+    restoreDefaults();
+    return false;
+  }
+  reader = std::make_unique<TextFileReader>(hostPath);
+  return true;
+}
+
+void DefaultBbsFields() {
+  const Settings defaults = DefaultSettings();
+  Settings& s = TheSettings();
+  s.bbsName = defaults.bbsName;
+  s.sysopName = defaults.sysopName;
+  s.ansiFile = defaults.ansiFile;
+  s.monoFile = defaults.monoFile;
+  s.textFile = defaults.textFile;
+  writeBbsFile();
+}
+
+void DefaultStyleList() {
+  TheSettings().styleFiles = DefaultSettings().styleFiles;
+  writeStyleListFile();
+}
+
+void DefaultEditor() {
+  TheSettings().editorCommand = DefaultSettings().editorCommand;
+  writeEditorFile();
+}
+
+void DefaultBanner() {
+  const Settings defaults = DefaultSettings();
+  TheSettings().banner = defaults.banner;
+  TheSettings().footer = defaults.footer;
+  writeBannerFile();
+}
+
+void DefaultColours() {
+  Settings defaults = DefaultSettings();
+  const auto from = ColoursInFileOrder(defaults);
+  const auto to = ColoursInFileOrder(TheSettings());
+  for (std::size_t i = 0; i < to.size(); ++i) *to[i] = *from[i];
+  writeColourFile();
+}
+
+// The 20 fields of PLSTYLE.CFG, or SettingsRecreated.
+std::array<std::string, 20> ReadStyleList() {
+  std::unique_ptr<TextFileReader> in;
+  if (!OpenOrRecreate(kStyleListFileName, DefaultStyleList, in)) throw SettingsRecreated();
+  std::array<std::string, 20> slots;
+  for (std::string& slot : slots) slot = in->readField();
+  return slots;
+}
+
+}  // namespace
+
+Settings DefaultSettings() {
+  Settings s;
+  s.bbsName = "The Night Owl BBS";
+  s.sysopName = "Sam Sysop";
+  s.ansiFile = "\\WC30\\BULL\\BULL#.BBS";
+  s.monoFile = "\\WC30\\BULL\\BULL#.MON";
+  s.textFile = "\\WC30\\BULL\\BULL#.TXT";
+  s.styleFiles.fill(kEmptySlot);
+  s.editorCommand = "VIXOEDIT.EXE /E";
+  s.banner = "Hot Off The Keyboard!";
+  s.footer = "> Placardo <";
+  s.nameColour = {"\x1b[1;37;44m", 15, 1};
+  s.bannerColour = {"\x1b[1;33;41m", 14, 4};
+  s.bulletinColour = {"\x1b[1;33;40m", 14, 0};
+  s.footerColour = {"\x1b[1;33;45m", 14, 5};
+  s.frameColour = {"\x1b[1;37;42m", 15, 2};
+  return s;
+}
+
+void resetSettingsForTests() { TheSettings() = Settings(); }
+
+// ---------------------------------------------------------------------------
+// Writers
+
+void writeBbsFile() {
+  const Settings& s = TheSettings();
+  WriteLines(kBbsFileName, {s.bbsName, s.sysopName, s.ansiFile, s.monoFile, s.textFile});
+}
+
+void writeStyleListFile() {
+  std::vector<std::string> lines;
+  for (const std::string& slot : TheSettings().styleFiles) {
+    lines.push_back(QuotedField(slot.empty() ? kEmptySlot : slot));
+  }
+  WriteLines(kStyleListFileName, lines);
+}
+
+void writeEditorFile() { WriteLines(kEditorFileName, {TheSettings().editorCommand}); }
+
+void writeBannerFile() {
+  const Settings& s = TheSettings();
+  WriteLines(kBannerFileName, {s.banner, s.footer});
+}
+
+void writeColourFile() {
+  std::vector<std::string> lines;
+  const auto colours = ColoursInFileOrder(TheSettings());
+  for (const ColourSetting* colour : colours) lines.push_back(colour->sequence);
+  for (const ColourSetting* colour : colours) {
+    lines.push_back(NumberLine(colour->foreground, colour->background));
+  }
+  WriteLines(kColourFileName, lines);
+}
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+void loadSettings() {
+  Settings& s = TheSettings();
+  std::unique_ptr<TextFileReader> in;
+
+  if (OpenOrRecreate(kBbsFileName, DefaultBbsFields, in)) {
+    s.bbsName = in->readPlainLine();
+    s.sysopName = in->readPlainLine();
+    s.ansiFile = in->readPlainLine();
+    s.monoFile = in->readPlainLine();
+    s.textFile = in->readPlainLine();
+  }
+  in.reset();
+
+  if (OpenOrRecreate(kStyleListFileName, DefaultStyleList, in)) {
+    // Only proves the file can be read; the screens load the slots.
+    in->readField();
+    for (std::string& slot : s.styleFiles) {
+      if (slot.empty()) slot = kEmptySlot;
+    }
+  }
+  in.reset();
+
+  if (OpenOrRecreate(kEditorFileName, DefaultEditor, in)) s.editorCommand = in->readPlainLine();
+  in.reset();
+
+  if (OpenOrRecreate(kBannerFileName, DefaultBanner, in)) {
+    s.banner = in->readPlainLine();
+    s.footer = in->readPlainLine();
+  }
+  in.reset();
+
+  if (OpenOrRecreate(kColourFileName, DefaultColours, in)) {
+    const auto colours = ColoursInFileOrder(s);
+    for (ColourSetting* colour : colours) colour->sequence = in->readField();
+    for (ColourSetting* colour : colours) {
+      colour->foreground = RoundToInt(in->readNumber());
+      colour->background = RoundToInt(in->readNumber());
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Re-reads: every value is read before any is replaced, so a file cut short
+// leaves the record as it was.
+
+void rereadBbsFile() {
+  std::unique_ptr<TextFileReader> in;
+  if (!OpenOrRecreate(kBbsFileName, DefaultBbsFields, in)) throw SettingsRecreated();
+  std::array<std::string, 5> lines;
+  for (std::string& line : lines) line = in->readPlainLine();
+  Settings& s = TheSettings();
+  s.bbsName = lines[0];
+  s.sysopName = lines[1];
+  s.ansiFile = lines[2];
+  s.monoFile = lines[3];
+  s.textFile = lines[4];
+}
+
+void rereadEditorFile() {
+  std::unique_ptr<TextFileReader> in;
+  if (!OpenOrRecreate(kEditorFileName, DefaultEditor, in)) throw SettingsRecreated();
+  TheSettings().editorCommand = in->readField();
+}
+
+void rereadStyleListForForm() {
+  std::array<std::string, 20> slots = ReadStyleList();
+  for (std::string& slot : slots) {
+    if (slot.empty()) slot = kEmptySlot;
+  }
+  TheSettings().styleFiles = slots;
+}
+
+void rereadStyleListForGenerator() { TheSettings().styleFiles = ReadStyleList(); }
+
+void rereadBannerFile() {
+  std::unique_ptr<TextFileReader> in;
+  if (!OpenOrRecreate(kBannerFileName, DefaultBanner, in)) throw SettingsRecreated();
+  std::string banner = in->readPlainLine();
+  std::string footer = in->readPlainLine();
+  TheSettings().banner = banner;
+  TheSettings().footer = footer;
+}

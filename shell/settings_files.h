@@ -1,0 +1,53 @@
+#pragma once
+// The five settings files of placardo and their readers and writers.
+//
+// Fixed names in the current directory, matched without regard to case:
+// PLACARDO.CFG (bbsName, sysopName, ansiFile, monoFile, textFile as plain
+// lines), PLSTYLE.CFG (20 quoted fields), PLEDITOR.CFG (one plain line),
+// PLACARDO.CFN (banner and footer as plain lines), PLCOLOR.SET (five colour
+// sequences as plain lines, then five number lines "foreground background").
+// Every writer replaces its file completely and atomically. Failures are
+// raised as Failure (62 for a file cut short).
+
+#include <stdexcept>
+#include <string>
+
+#include "shell/settings.h"
+
+// Thrown by a re-read when its file was missing: the defaults were put into
+// Settings and written to a new file, and the program goes on at its restart
+// point.
+struct SettingsRecreated : std::runtime_error {
+  SettingsRecreated() : std::runtime_error("settings file re-created with defaults") {}
+};
+
+// A Settings record holding every default value (sample BBS and operator
+// names, the three \WC30\BULL paths, "<NULL>" slots, the default colours).
+Settings DefaultSettings();
+
+// Start-up reading of the five files in order. A missing file gets its
+// defaults (in memory and as a new file) and reading goes on with the next
+// file; any other failure (a file cut short, no access) propagates as Failure
+// with the fields read so far kept. PLSTYLE.CFG: only its first field is read
+// and every slot is set to "<NULL>"; PLEDITOR.CFG: one whole plain line;
+// PLCOLOR.SET: five fields, then ten number reads.
+void loadSettings();
+
+// Each writes one file from TheSettings(), replacing it completely.
+void writeBbsFile();        // PLACARDO.CFG
+void writeStyleListFile();  // PLSTYLE.CFG (an empty slot is written as "<NULL>")
+void writeEditorFile();     // PLEDITOR.CFG
+void writeBannerFile();     // PLACARDO.CFN
+void writeColourFile();     // PLCOLOR.SET
+
+// Re-reads used by the screens and the generator. A missing file: defaults
+// written, then SettingsRecreated. A file cut short: Failure(62).
+void rereadBbsFile();              // PLACARDO.CFG, five plain lines
+void rereadEditorFile();           // PLEDITOR.CFG with the field reader
+void rereadStyleListForForm();     // PLSTYLE.CFG, 20 fields, empty -> "<NULL>"
+void rereadStyleListForGenerator();  // PLSTYLE.CFG, 20 fields exactly as read
+void rereadBannerFile();           // PLACARDO.CFN, two plain lines
+
+// Puts every field of TheSettings() back to its initial state (empty texts,
+// zero numbers), as at program start. For tests.
+void resetSettingsForTests();

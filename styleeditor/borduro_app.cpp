@@ -1,0 +1,98 @@
+#include "styleeditor/borduro_app.h"
+
+#include <array>
+#include <string>
+
+#include "platform/keycode.h"
+#include "platform/runtime.h"
+#include "styleeditor/character_chart.h"
+#include "styleeditor/console.h"
+#include "styleeditor/create_style.h"
+#include "styleeditor/element_colour_pick.h"
+#include "styleeditor/info_screens.h"
+#include "styleeditor/main_menus.h"
+#include "styleeditor/style_draft.h"
+#include "styleeditor/version.h"
+#include "styleeditor/wallpaper.h"
+#include "toolkit/cells.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/line_editor.h"
+#include "toolkit/menus.h"
+#include "toolkit/windows.h"
+
+namespace {
+
+void showTitleScreen() {
+  MakeWindow(8, 10, 10, 60, ColourAttr(14, 5), 4, 2, 1);
+  WindowCentre(1, "Placardo/News Companion!");
+  WindowCentre(7, "Please Press ENTER");
+  MakeWindow(11, 18, 3, 45, ColourAttr(14, 1), 4, 2, 1);
+  WindowCentre(1, kBorduroVersion);
+  // Only Enter leaves the title; every other key is dropped.
+  while (WaitKey() != keys::Enter) {
+  }
+  RemoveWindow();
+  RemoveWindow();
+}
+
+enum class MainChoice { Continue, Exit };
+
+MainChoice runMainMenuOnce() {
+  clearCharacters();
+  SetPrintColour(14, 1);
+  MakeWindow(8, 10, 10, 60, ColourAttr(14, 5), 4, 2, 0);
+  WindowTitle("[ Main Menu ]", 2);
+  MenuSpec spec = MainFlowMenu({"Create Style", "About       ", "Exit        "});
+  int choice = PullDownMenu(spec);
+  RemoveWindow();
+  switch (choice) {
+    case 1:
+      chooseFrameCount();
+      break;
+    case 2:
+      showAbout();
+      break;
+    case 3:
+      return MainChoice::Exit;
+    default:
+      break;  // Esc: the main menu again
+  }
+  return MainChoice::Continue;
+}
+
+}  // namespace
+
+int runBorduro() {
+  Screen& screen = TheScreen();
+  const int startRow = screen.cursorRow();
+  const int startColumn = screen.cursorColumn();
+  const bool startCursorVisible = screen.cursorVisible();
+  // What the screen held at the start comes back at the end, also when a
+  // cancelled modify pass has already taken the wallpaper away.
+  const std::array<ScreenCell, kScreenCells> startScreen = screen.cells();
+
+  ResetStyleDraft();
+  ConfigureWindowStack(30, 18000);
+  SetEditorVariant(EditorVariant::Borduro);
+  UseBorduroColourPickers();
+  NormalColours = TextColours{14, 1};
+  drawWallpaper();
+  FunctionKeysOff();
+  showTitleScreen();
+  BindHotKey(keys::F1, showHelp);
+  BindHotKey(keys::F2, showCharacterChart);
+
+  while (runMainMenuOnce() == MainChoice::Continue) {
+  }
+
+  while (OpenWindowCount() > 0) RemoveWindow();
+  for (int index = 0; index < kScreenCells; ++index) {
+    *screen.cellAtIndex(index) = startScreen[static_cast<std::size_t>(index)];
+  }
+  std::string farewell = std::string("Thanks for using this ") + kMakersBanner + " Product!";
+  RevealText(1, 1, 80, 14, 1, farewell);
+  screen.locate(startRow, startColumn);
+  screen.setCursorVisible(startCursorVisible);
+  TheBackend().present(screen);
+  return 0;
+}

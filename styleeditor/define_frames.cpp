@@ -1,0 +1,119 @@
+#include "styleeditor/define_frames.h"
+
+#include <array>
+#include <optional>
+
+#include "styleeditor/console.h"
+#include "styleeditor/style_draft.h"
+#include "toolkit/cells.h"
+#include "toolkit/line_editor.h"
+#include "toolkit/sounds.h"
+#include "toolkit/windows.h"
+
+namespace {
+
+constexpr int kFirstPromptRow = 15;
+constexpr int kPromptColumn = 3;
+
+// One prompt per element, in element order; 37 characters each, so every
+// field stands in columns 40 to 42.
+const std::array<const char*, kFrameElements> kPrompts = {
+    "TOP LEFT CORNER Character Number....:", "TOP RIGHT CORNER Character Number...:",
+    "TOP LINE Character Number...........:", "BOTTOM LINE Character Number........:",
+    "LEFT VERTICAL Character Number......:", "RIGHT VERTICAL Character Number.....:",
+    "BOTTOM LEFT CORNER Character Number.:", "BOTTOM RIGHT CORNER Character Number:",
+};
+
+bool isCancelAnswer(const std::string& answer) { return answer.empty() || answer == " "; }
+
+// Asks one element's character number until it names a storable character
+// (0..255, not the double quote); a refused number sounds the error tone and
+// the field is asked again with the entry it had. Returns nothing when the
+// field may cancel and the answer is empty or one blank.
+std::optional<std::string> askCharacter(int element, const std::string& current, bool mayCancel) {
+  for (;;) {
+    std::string answer = EditField(kFirstPromptRow + element, kPromptColumn, 3, 15, 4,
+                                   kPrompts[static_cast<std::size_t>(element)], current, 1, 1);
+    if (mayCancel && isCancelAnswer(answer)) return std::nullopt;
+    if (StorableCharacter(answer)) return answer;
+    ErrorTone();
+  }
+}
+
+// Prints one frame element's character at a position.
+void putElement(const FrameDef& frame, FrameElement which, int row, int col, int count = 1) {
+  char c = static_cast<char>(EntryCharacter(frame.elements[static_cast<std::size_t>(which)].entry));
+  PrintAt(row, col, std::string(static_cast<std::size_t>(count), c));
+}
+
+}  // namespace
+
+std::string FrameHeading(int frame, int frameCount) {
+  if (frameCount == 1) return "FRAME Definition - Single Frame";
+  if (frame == frameCount) return "FRAME Definition - INNER Frame";
+  if (frameCount == 2) return "FRAME Definition - OUTER Frame";
+  static const std::array<const char*, 4> kMiddle = {
+      "FRAME Definition - OUTER Frame ", "FRAME Definition - 2nd Frame  ",
+      "FRAME Definition - 3rd Frame  ", "FRAME Definition - 4th Frame  "};
+  return kMiddle[static_cast<std::size_t>(frame - 1)];
+}
+
+void drawMiniPreview() {
+  const StyleDraft& draft = TheStyleDraft();
+  auto frame = [&](int k) -> const FrameDef& {
+    return draft.frames[static_cast<std::size_t>(k - 1)];
+  };
+  for (int k = 1; k <= kMaxFrames; ++k) putElement(frame(k), TopLeftCorner, 12 + k, 49 + k);
+  for (int k = 1; k <= kMaxFrames; ++k) putElement(frame(k), TopRightCorner, 12 + k, 71 - k);
+  for (int k = 1; k <= kMaxFrames; ++k) putElement(frame(k), TopLine, 12 + k, 50 + k, 21 - 2 * k);
+  for (int k = 1; k <= kMaxFrames; ++k) {
+    putElement(frame(k), BottomLine, 24 - k, 50 + k, 21 - 2 * k);
+  }
+  for (int k = 1; k <= kMaxFrames; ++k) {
+    for (int row = 13 + k; row <= 24 - k; ++row) putElement(frame(k), LeftVertical, row, 49 + k);
+  }
+  for (int k = 1; k <= kMaxFrames; ++k) {
+    for (int row = 13 + k; row <= 24 - k; ++row) putElement(frame(k), RightVertical, row, 71 - k);
+  }
+  // The corners come last: they take the place of the lowest side characters.
+  for (int k = 1; k <= kMaxFrames; ++k) {
+    putElement(frame(k), BottomLeftCorner, 24 - k, 49 + k);
+    putElement(frame(k), BottomRightCorner, 24 - k, 71 - k);
+  }
+}
+
+FrameEntry defineFrames(int frameCount) {
+  StyleDraft& draft = TheStyleDraft();
+  MakeWindow(2, 2, 23, 78, ColourAttr(14, 1), 4, 0, 0);
+  WindowTitle("[ Create Style - Select Characters ]", 2);
+  WindowTitle("[ Creating: " + draft.name + ".STY ]", 4);
+  WindowTitle("[ Press F2 for Character Chart ]", 6);
+
+  for (int k = 1; k <= frameCount; ++k) {
+    FrameDef& frame = draft.frames[static_cast<std::size_t>(k - 1)];
+    for (;;) {
+      PrintAt(14, kPromptColumn, FrameHeading(k, frameCount));
+      for (int e = 0; e < kFrameElements; ++e) {
+        PrintAt(kFirstPromptRow + e, kPromptColumn,
+                std::string(kPrompts[static_cast<std::size_t>(e)]) + "   ");
+      }
+      for (int e = 0; e < kFrameElements; ++e) {
+        std::string& entry = frame.elements[static_cast<std::size_t>(e)].entry;
+        std::optional<std::string> answer = askCharacter(e, entry, k == 1 && e == 0);
+        if (!answer) {
+          RemoveWindow();
+          RemoveWindow();
+          return FrameEntry::Cancelled;
+        }
+        entry = *answer;
+        drawMiniPreview();
+      }
+      if (EditField(23, 3, 1, 15, 4, "Make Changes? (Y/N): ", "N", 1, 1) == "N") break;
+    }
+  }
+
+  while (OpenWindowCount() > 0) RemoveWindow();
+  SetPrintColour(0, 0);
+  ClearScreen();
+  return FrameEntry::Confirmed;
+}

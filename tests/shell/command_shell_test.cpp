@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/keycode.h"
+#include "platform/runtime.h"
+#include "shell/configure_screens.h"
+#include "shell/main_screen.h"
+#include "shell/settings.h"
+#include "shell/text_screens.h"
+#include "shell_fixture.h"
+#include "toolkit/cells.h"
+#include "toolkit/windows.h"
+
+namespace {
+
+// The command interpreter is a script that notes it ran and ends at once.
+class CommandShell : public ShellTest {
+ protected:
+  CommandShell() {
+    dir.write("interpreter.sh", "#!/bin/sh\necho ran >> ran.txt\n");
+    std::filesystem::permissions(dir.path() / "interpreter.sh", std::filesystem::perms::owner_all);
+    setenv("COMSPEC", (dir.path() / "interpreter.sh").c_str(), 1);
+  }
+  ~CommandShell() override { unsetenv("COMSPEC"); }
+};
+
+TEST_F(CommandShell, NoticeWindowWithTheEnterSymbol) {
+  EXPECT_THROW(commandShell(), ScriptExhausted);
+  EXPECT_TRUE(rowHas(10, "\xb4 Dos Shell \xc3"));
+  EXPECT_TRUE(rowHas(11, "To return to Placardo enter EXIT"));
+  EXPECT_TRUE(rowHas(12, "at the Dos prompt."));
+  EXPECT_EQ(harness.bytes(13, 24, 30), "\xb4 Press \x11\xd9 to activate Shell \xc3");
+  EXPECT_EQ(harness.attr(13, 32), AttributeFor(9, 1));
+  EXPECT_EQ(harness.attr(11, 30), AttributeFor(7, 1));
+}
+
+TEST_F(CommandShell, OnlyEnterStartsTheInterpreter) {
+  keys({"x", keys::Esc, keys::F(2), keys::Enter});
+  commandShell();
+  EXPECT_EQ(dir.read("ran.txt"), "ran\n");
+  EXPECT_EQ(harness.backend().suspends(), 1);
+  EXPECT_EQ(harness.backend().resumes(), 1);
+  EXPECT_EQ(OpenWindowCount(), 0);
+  // The main screen is drawn again, without the start-up tone.
+  EXPECT_EQ(harness.bytes(2, 3, 6), "Config");
+  EXPECT_EQ(harness.attr(10, 40), AttributeFor(15, 3));
+  EXPECT_TRUE(harness.soundNames().empty());
+  EXPECT_FALSE(TheScreen().cursorVisible());
+}
+
+TEST_F(CommandShell, EscDoesNotStartIt) {
+  keys({keys::Esc, "y"});
+  EXPECT_THROW(commandShell(), ScriptExhausted);
+  EXPECT_FALSE(dir.exists("ran.txt"));
+  EXPECT_EQ(OpenWindowCount(), 1);
+}
+
+TEST_F(CommandShell, FromTheConfigureMenu) {
+  keys({keys::Down, keys::Enter, keys::Enter});
+  configureMenu();
+  EXPECT_EQ(dir.read("ran.txt"), "ran\n");
+}
+
+TEST_F(CommandShell, GenerateRightAfterTheEditor) {
+  // The bulletin command's "Y" starts the Generate command, which first asks
+  // for the text file.
+  TheSettings().editorCommand = "true";
+  type("news.txt");
+  keys({keys::Enter});
+  type("y");
+  keys({keys::Enter});
+  EXPECT_THROW(bulletinCommand(), ScriptExhausted);
+  EXPECT_TRUE(rowHas(1, "[ Information ]"));
+}
+
+}  // namespace

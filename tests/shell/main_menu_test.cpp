@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/keycode.h"
+#include "platform/runtime.h"
+#include "shell/main_screen.h"
+#include "shell/placardo_app.h"
+#include "shell_fixture.h"
+#include "toolkit/cells.h"
+#include "toolkit/windows.h"
+
+namespace {
+
+using MainMenu = ShellTest;
+
+// Runs the program until the key script is used up; the screen then shows
+// the state in which the program waits for the next key.
+void RunUntilKeysRunOut() { EXPECT_THROW(runPlacardo(), ScriptExhausted); }
+
+struct BarItem {
+  int boxLeft;
+  int boxWidth;
+  const char* boxText;
+  const char* description;
+};
+
+const std::vector<BarItem> kBar = {
+    {2, 8, "CONFIG", "Configure Menu, DOS Shell, Directory options. "},
+    {16, 8, "COLORS", "Use this option to select the colors for your display file. "},
+    {30, 10, "BANNER", "Here you can set the banner of your choice. "},
+    {45, 10, "BULLETIN", "This option allows you to enter your bulletin info. "},
+    {59, 10, "GENERATE", "This will generate your display file."},
+    {74, 6, "QUIT", "This option will return you to your operating system. "},
+};
+
+// The item whose highlight box stands on the bar (0 when none or several).
+int HighlightedItem(const Harness& harness) {
+  int found = 0;
+  for (std::size_t i = 0; i < kBar.size(); ++i) {
+    if (harness.attr(1, kBar[i].boxLeft) == AttributeFor(15, 5)) {
+      if (found != 0) return 0;
+      found = static_cast<int>(i) + 1;
+    }
+  }
+  return found;
+}
+
+TEST_F(MainMenu, TitleWindowsWaitForAKey) {
+  RunUntilKeysRunOut();
+  EXPECT_EQ(OpenWindowCount(), 2);
+  EXPECT_TRUE(rowHas(12, "Placardo! v2.2"));
+  EXPECT_EQ(harness.attr(12, 40), AttributeFor(14, 5));
+  EXPECT_EQ(harness.attr(9, 12), AttributeFor(15, 1));
+  EXPECT_EQ(harness.soundNames(), std::vector<std::string>{"chirp"});
+}
+
+TEST_F(MainMenu, MainScreenCells) {
+  type("xx");
+  RunUntilKeysRunOut();
+  // The bar: labels in 14 on 1 at their columns; item 1 boxed in 15 on 5.
+  const std::vector<std::pair<int, std::string>> labels = {
+      {17, "Colors"}, {32, "Banner"}, {46, "Bulletin"}, {60, "Generate"}, {75, "Quit"}};
+  for (const auto& [column, label] : labels) {
+    EXPECT_EQ(harness.bytes(2, column, static_cast<int>(label.size())), label) << label;
+    EXPECT_EQ(harness.attr(2, column), AttributeFor(14, 1)) << label;
+  }
+  EXPECT_EQ(harness.character(1, 1), 201);  // the bar's double frame
+  EXPECT_EQ(harness.character(3, 80), 188);
+  EXPECT_EQ(HighlightedItem(harness), 1);
+  EXPECT_EQ(harness.character(1, 2), 218);  // the item box: single frame
+  EXPECT_EQ(harness.character(3, 9), 217);
+  EXPECT_NE(line(2).substr(2, 7).find("CONFIG"), std::string::npos);
+  EXPECT_EQ(harness.attr(2, 5), AttributeFor(15, 5));
+
+  // Row 24: the item's description, centred on column 40.
+  EXPECT_EQ(harness.bytes(24, 17, 46), kBar[0].description);
+  EXPECT_EQ(harness.bytes(24, 1, 16), std::string(16, ' '));
+  EXPECT_EQ(harness.attr(24, 1), AttributeFor(14, 1));
+  EXPECT_EQ(harness.attr(24, 17), AttributeFor(14, 1));
+
+  // Row 25: the help key, and a line of the program's own in the middle.
+  EXPECT_EQ(harness.bytes(25, 1, 9), "F1 = Help");
+  EXPECT_EQ(harness.attr(25, 1), AttributeFor(14, 1));
+  EXPECT_EQ(harness.attr(25, 80), AttributeFor(15, 1));
+  EXPECT_NE(line(25).substr(10), std::string(70, ' '));
+
+  // The cyan background and the colour panel with its five samples.
+  EXPECT_EQ(harness.attr(10, 40), AttributeFor(15, 3));
+  EXPECT_TRUE(rowHas(17, "[ Current Color Settings ]"));
+  EXPECT_EQ(harness.character(17, 1), 201);
+  const std::vector<std::pair<std::string, int>> samples = {{"BBS Name Color", AttributeFor(15, 1)},
+                                                            {"Banner Color", AttributeFor(14, 4)},
+                                                            {"Bulletin Color", AttributeFor(14, 0)},
+                                                            {"Footer Color", AttributeFor(14, 5)},
+                                                            {"Frame  Color", AttributeFor(15, 2)}};
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const int row = 18 + static_cast<int>(i);
+    std::string expected = std::string(32, ' ') + samples[i].first;
+    expected.resize(78, ' ');
+    EXPECT_EQ(harness.bytes(row, 2, 78), expected) << row;
+    EXPECT_EQ(harness.attr(row, 2), samples[i].second) << row;
+    EXPECT_EQ(harness.attr(row, 79), samples[i].second) << row;
+    EXPECT_EQ(harness.character(row, 1), 186) << row;
+  }
+  EXPECT_EQ(OpenWindowCount(), 2);  // colour panel and item box
+}
+
+struct BarCase {
+  std::vector<KeyCode> keys;
+  int item;
+};
+
+TEST_F(MainMenu, BarKeysMoveAndWrap) {
+  const std::vector<BarCase> cases = {
+      {{keys::Left}, 6},
+      {{keys::Left, keys::Right}, 1},
+      {{keys::Right}, 2},
+      {{"4"}, 6},
+      {{"6"}, 2},
+      {{"6", "6", "6", "6", "6"}, 6},
+      {{"6", "6", "6", "6", "6", "6"}, 1},
+      {{keys::Up}, 1},
+      {{keys::Down}, 1},
+      {{"a"}, 1},
+      {{"Q"}, 1},
+      {{keys::Right, "K"}, 2},  // "K" is not the Left arrow here
+      {{keys::Right, "M", "P"}, 2},
+      {{keys::Left, keys::Left, keys::Left}, 4},
+  };
+  for (const BarCase& c : cases) {
+    Harness h;
+    CurrentMenuItem() = 1;
+    h.type("xx");
+    for (const KeyCode& key : c.keys) h.keys({key});
+    EXPECT_THROW(runPlacardo(), ScriptExhausted);
+    ASSERT_EQ(HighlightedItem(h), c.item) << c.keys.size() << " keys, first " << c.keys.front();
+    const BarItem& bar = kBar[static_cast<std::size_t>(c.item - 1)];
+    const std::string description = bar.description;
+    EXPECT_NE(h.bytes(24, 1, 80).find(description), std::string::npos) << c.item;
+    EXPECT_NE(h.bytes(2, bar.boxLeft, bar.boxWidth).find(bar.boxText), std::string::npos);
+    EXPECT_EQ(OpenWindowCount(), 2);
+  }
+}
+
+TEST_F(MainMenu, EscAsksToQuitOverTheColourPanel) {
+  keys({"x", "x", keys::Esc});
+  RunUntilKeysRunOut();
+  EXPECT_TRUE(rowHas(6, "Quit? (Y/N/Esc)"));
+  EXPECT_EQ(harness.attr(6, 30), AttributeFor(15, 4));
+  EXPECT_TRUE(rowHas(17, "[ Current Color Settings ]"));
+  EXPECT_EQ(OpenWindowCount(), 2);  // colour panel and question
+}
+
+TEST_F(MainMenu, DecliningTheQuitAnyNumberOfTimesLeavesNoWindowBehind) {
+  type("xx");
+  for (int i = 0; i < 40; ++i) {
+    const std::vector<KeyCode> answers = {"N", "n", keys::Esc, "q", keys::Enter, keys::F(5)};
+    keys({keys::Esc, answers[static_cast<std::size_t>(i) % answers.size()]});
+  }
+  RunUntilKeysRunOut();
+  EXPECT_EQ(OpenWindowCount(), 2);
+  EXPECT_EQ(HighlightedItem(harness), 1);
+  EXPECT_FALSE(rowHas(6, "Quit?"));
+}
+
+TEST_F(MainMenu, QuitEndsWithAClearedGreyScreen) {
+  const std::vector<std::vector<KeyCode>> ways = {
+      {"x", "x", keys::Esc, "Y"}, {"x", "x", keys::Esc, "y"}, {"x", "x", keys::Left, keys::Enter, "y"}};
+  for (const auto& way : ways) {
+    Harness h;
+    for (const KeyCode& key : way) h.keys({key});
+    EXPECT_EQ(runPlacardo(), 0);
+    for (int row = 1; row <= 25; ++row) {
+      EXPECT_EQ(h.bytes(row, 1, 80), std::string(80, ' ')) << row;
+      EXPECT_EQ(h.attr(row, 1), AttributeFor(7, 0));
+    }
+    EXPECT_EQ(TheScreen().printForeground(), 7);
+    EXPECT_EQ(TheScreen().printBackground(), 0);
+  }
+}
+
+TEST_F(MainMenu, AfterACommandTheSameItemIsHighlighted) {
+  // Colors, Esc in the colour menu: back on the bar with item 2.
+  keys({"x", "x", keys::Right, keys::Enter, keys::Esc});
+  RunUntilKeysRunOut();
+  EXPECT_EQ(HighlightedItem(harness), 2);
+  EXPECT_EQ(OpenWindowCount(), 2);
+}
+
+TEST_F(MainMenu, HelpPagesOnF1FromTheBar) {
+  keys({"x", "x", keys::F1});
+  RunUntilKeysRunOut();
+  EXPECT_TRUE(rowHas(8, " >>> Main Menu Options <<< "));
+  EXPECT_EQ(OpenWindowCount(), 3);
+}
+
+TEST_F(MainMenu, HelpPagesThenTheBarGoesOnUnchanged) {
+  keys({"x", "x", keys::Right, keys::F1, keys::Esc, keys::Esc, keys::Esc, keys::Right});
+  RunUntilKeysRunOut();
+  EXPECT_EQ(HighlightedItem(harness), 3);
+  EXPECT_EQ(OpenWindowCount(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+#include "shell/text_screens.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "generator/bulletin_file.h"
+#include "platform/failure.h"
+#include "platform/keycode.h"
+#include "platform/runtime.h"
+#include "shell/settings.h"
+#include "shell/settings_files.h"
+#include "shell_fixture.h"
+#include "toolkit/cells.h"
+#include "toolkit/windows.h"
+
+namespace {
+
+using TextScreens = ShellTest;
+
+const std::string kDefaultBannerFile = "Hot Off The Keyboard!\r\n> Placardo <\r\n";
+
+// A clock that notes what the screen shows while the program sleeps.
+class WatchingClock : public ManualClock {
+ public:
+  void sleepMilliseconds(int milliseconds) override {
+    seenDuringSleep = TheScreen().rowText(6);
+    ManualClock::sleepMilliseconds(milliseconds);
+  }
+  std::string seenDuringSleep;
+};
+
+TEST_F(TextScreens, BannerIsWrittenWithTheFooter) {
+  type("News Flash!");
+  keys({keys::Enter});
+  bannerScreen();
+  EXPECT_EQ(dir.read("PLACARDO.CFN"), "News Flash!\r\n> Placardo <\r\n");
+  EXPECT_EQ(OpenWindowCount(), 0);
+}
+
+TEST_F(TextScreens, BannerWindowAndEmptyField) {
+  EXPECT_THROW(bannerScreen(), ScriptExhausted);
+  EXPECT_TRUE(rowHas(5, "[ Enter Your Banner ]"));
+  EXPECT_EQ(harness.bytes(6, 6, 9), "Banner.: ");
+  EXPECT_EQ(harness.bytes(6, 15, 40), std::string(40, '\xb0'));  // no default offered
+  EXPECT_EQ(harness.attr(5, 5), AttributeFor(15, 1));
+}
+
+TEST_F(TextScreens, InvalidBannerShowsTheMessageForThreeSeconds) {
+  struct Case {
+    std::vector<KeyCode> first;
+  };
+  const std::vector<Case> cases = {{{" ", "a", "b", keys::Enter}}, {{keys::Enter}}, {{"x", keys::Esc}}};
+  for (const Case& c : cases) {
+    WatchingClock clock;
+    InstallClock(&clock);
+    for (const KeyCode& key : c.first) harness.keys({key});
+    EXPECT_THROW(bannerScreen(), ScriptExhausted);  // waits in the new, empty entry
+    InstallClock(&harness.clock());
+    EXPECT_EQ(clock.sleptMilliseconds(), 3000);
+    EXPECT_NE(clock.seenDuringSleep.find("Banner can't be empty or begin with a space!"), std::string::npos);
+    EXPECT_EQ(OpenWindowCount(), 1);
+    EXPECT_EQ(harness.bytes(6, 15, 40), std::string(40, '\xb0'));
+    EXPECT_EQ(dir.read("PLACARDO.CFN"), kDefaultBannerFile);
+    EXPECT_EQ(TheSettings().banner, "Hot Off The Keyboard!");
+    EmptyWindowStack();
+  }
+}
+
+TEST_F(TextScreens, BannerEntryStartsAgainUntilValid) {
+  keys({keys::Esc});
+  type(" lead");
+  keys({keys::Enter});
+  type("Fine");
+  keys({keys::Enter});
+  bannerScreen();
+  EXPECT_EQ(dir.read("PLACARDO.CFN"), "Fine\r\n> Placardo <\r\n");
+  EXPECT_EQ(harness.clock().sleptMilliseconds(), 6000);
+  EXPECT_EQ(OpenWindowCount(), 0);
+}
+
+TEST_F(TextScreens, FooterIsStoredAsTyped) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {" ", " "}, {"", ""}, {"See you online", "See you online"}};
+  for (const auto& [typed, stored] : cases) {
+    type(typed);
+    keys({keys::Enter});
+    footerScreen();
+    EXPECT_EQ(dir.read("PLACARDO.CFN"), "Hot Off The Keyboard!\r\n" + stored + "\r\n") << typed;
+  }
+}
+
+TEST_F(TextScreens, FooterWindowTitles) {
+  EXPECT_THROW(footerScreen(), ScriptExhausted);
+  EXPECT_TRUE(rowHas(5, "[ Enter Your Footer ]"));
+  EXPECT_TRUE(rowHas(7, "[ Space or Blank for NO footer ]"));
+  EXPECT_EQ(harness.bytes(6, 6, 9), "Footer.: ");
+}
+
+TEST_F(TextScreens, BannerFileMissingIsRecreated) {
+  std::filesystem::remove(dir.path() / "PLACARDO.CFN");
+  TheSettings().banner = "In memory only";
+  EXPECT_THROW(bannerScreen(), SettingsRecreated);
+  EXPECT_EQ(dir.read("PLACARDO.CFN"), kDefaultBannerFile);
+}
+
+// The editor is a small script that notes the arguments it was given.
+class BulletinCommand : public ShellTest {
+ protected:
+  BulletinCommand() {
+    unsetenv("COMSPEC");
+    setenv("SHELL", "/bin/sh", 1);
+    dir.write("edit.sh", "printf '%s|' \"$@\" > args.txt\n");
+    TheSettings().editorCommand = "sh edit.sh";
+  }
+};
+
+TEST_F(BulletinCommand, RunsTheEditorOnTheUpperCasedPath) {
+  type("news.txt");
+  keys({keys::Enter, keys::Enter});  // path, then "N" to generating now
+  bulletinCommand();
+  EXPECT_EQ(dir.read("args.txt"), "NEWS.TXT|");
+  EXPECT_EQ(BulletinFile(), "NEWS.TXT");
+  EXPECT_EQ(harness.backend().suspends(), 1);
+  EXPECT_EQ(harness.backend().resumes(), 1);
+  EXPECT_EQ(OpenWindowCount(), 0);
+  // The main screen was drawn again after the editor.
+  EXPECT_EQ(harness.bytes(2, 46, 8), "Bulletin");
+  EXPECT_EQ(harness.bytes(25, 1, 9), "F1 = Help");
+}
+
+TEST_F(BulletinCommand, TheEditorGetsAnExistingFileInItsOwnSpelling) {
+  std::filesystem::create_directory(dir.path() / "text");
+  dir.write("text/News.txt", "hello\r\n");
+  type("text\\news.txt");
+  keys({keys::Enter, keys::Enter});
+  bulletinCommand();
+  EXPECT_EQ(dir.read("args.txt"), "text/News.txt|");
+  EXPECT_EQ(BulletinFile(), "TEXT\\NEWS.TXT");
+}
+
+TEST_F(BulletinCommand, AskAfterTheEditor) {
+  type("news.txt");
+  keys({keys::Enter});
+  EXPECT_THROW(bulletinCommand(), ScriptExhausted);
+  EXPECT_TRUE(rowHas(6, "Generate Bulletin Now? [Y/N]: N"));
+  EXPECT_EQ(OpenWindowCount(), 1);
+}
+
+TEST_F(BulletinCommand, EmptyPathStartsNothing) {
+  const std::vector<std::vector<KeyCode>> ways = {{keys::Esc}, {keys::Enter}, {" ", keys::Enter}};
+  for (const auto& way : ways) {
+    for (const KeyCode& key : way) harness.keys({key});
+    bulletinCommand();
+    EXPECT_EQ(harness.backend().suspends(), 0);
+    EXPECT_FALSE(dir.exists("args.txt"));
+    EXPECT_EQ(OpenWindowCount(), 0);
+  }
+}
+
+TEST_F(BulletinCommand, EditorThatCannotStartIsAFailure) {
+  TheSettings().editorCommand = "no-such-editor-here";
+  type("news.txt");
+  keys({keys::Enter});
+  try {
+    bulletinCommand();
+    FAIL() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.number(), 53);
+  }
+  EXPECT_EQ(harness.backend().resumes(), harness.backend().suspends());
+}
+
+TEST_F(BulletinCommand, EditorExitStatusIsItsOwnBusiness) {
+  TheSettings().editorCommand = "sh -c 'exit 3'";
+  type("news.txt");
+  keys({keys::Enter, keys::Enter});
+  bulletinCommand();
+  EXPECT_EQ(OpenWindowCount(), 0);
+}
+
+}  // namespace

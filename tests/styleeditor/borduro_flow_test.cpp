@@ -1,0 +1,383 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "borduro_script.h"
+#include "platform/headless_backend.h"
+#include "platform/runtime.h"
+#include "styleeditor/borduro_app.h"
+#include "styleeditor/style_draft.h"
+#include "styleeditor_samples.h"
+#include "support/harness.h"
+#include "toolkit/cells.h"
+
+namespace {
+
+std::size_t filesIn(const TempDir& dir) {
+  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir.path()),
+                                                std::filesystem::directory_iterator()));
+}
+
+// Runs the editor until its key script is used up, leaving the screen as it
+// was at that wait.
+void runUntilKeysRunOut() { EXPECT_THROW(runBorduro(), ScriptExhausted); }
+
+const std::string kFarewell = "Thanks for using this VixoStyle Border Works Product! ";
+
+}  // namespace
+
+TEST(BorduroFlow, DoubleDesignedByKeysIsTheWorkedExampleAndExitRestoresTheStart) {
+  Harness harness;
+  TempDir dir;
+  TheScreen().locate(5, 7);
+  BorduroScript script(harness);
+  script.title();
+  designDouble(script);
+  script.exit();
+  EXPECT_EQ(runBorduro(), 0);
+
+  std::string written = dir.read("DOUBLE.STY");
+  EXPECT_EQ(written, DoubleStyleFile()) << FirstDifference(DoubleStyleFile(), written);
+  EXPECT_EQ(filesIn(dir), 1u);
+
+  // The farewell opens from the middle of row 1; everything else is the
+  // screen the program started on.
+  EXPECT_EQ(harness.text(1, 13, 54), kFarewell);
+  EXPECT_EQ(harness.attr(1, 13), ColourAttr(14, 1));
+  EXPECT_EQ(harness.text(1, 1, 12), std::string(12, ' '));
+  EXPECT_EQ(harness.attr(1, 1), 7);
+  for (int row = 2; row <= 25; ++row) EXPECT_EQ(harness.row(row), std::string(80, ' ')) << row;
+  EXPECT_EQ(TheScreen().cursorRow(), 5);
+  EXPECT_EQ(TheScreen().cursorColumn(), 7);
+}
+
+TEST(BorduroFlow, TitleScreenWaitsForEnterOnly) {
+  Harness harness;
+  TempDir dir;
+  harness.keys({"x", keys::F1, keys::Esc, keys::Down});
+  runUntilKeysRunOut();
+  EXPECT_EQ(harness.text(12, 34, 13), "Borduro! v1.0");
+  EXPECT_EQ(harness.text(15, 31, 18), "Please Press ENTER");
+  harness.keys({keys::Enter});
+  runUntilKeysRunOut();
+  EXPECT_EQ(harness.text(8, 33, 13), "[ Main Menu ]");
+  EXPECT_EQ(harness.text(11, 33, 12), "Create Style");
+  EXPECT_EQ(harness.attr(11, 27), ColourAttr(0, 7));
+}
+
+TEST(BorduroFlow, SecondStyleOffersTheNameKeepsColoursAndEmptiesCharacters) {
+  Harness harness;
+  TempDir dir;
+  BorduroScript script(harness);
+  script.title();
+  designDouble(script);
+  script.menu(1).menu(1);  // the next style's name field
+  runUntilKeysRunOut();
+  EXPECT_EQ(harness.text(10, 18, 8), "DOUBLE__");
+
+  script.title();
+  designDouble(script);
+  script.menu(1).menu(1).key(keys::Enter);  // keep the name; first corner
+  runUntilKeysRunOut();
+  EXPECT_EQ(harness.text(15, 40, 3), "___");
+
+  // A second style with new characters and no new colours: every run has
+  // its own length again, and every colour of the first style is there.
+  script.title();
+  designDouble(script);
+  script.create(1, "again").frame({"65", "66", "67", "68", "69", "70", "71", "72"});
+  script.menu(10).save().exit();
+  EXPECT_EQ(runBorduro(), 0);
+  const std::string& s = kWhiteBoldOnBlue;
+  std::string expected = "1\r\n" + quotedField(s + "A" + s + std::string(77, 'C') + s + "B") +
+                         "\r\n" + quotedField(s + "E") + "\r\n" + quotedField(s + "F") + "\r\n" +
+                         quotedField(s + "G" + s + std::string(77, 'D') + s + "H") + "\r\n" +
+                         quotedField(kYellowBoldOnBlue) + "\r\n";
+  EXPECT_EQ(dir.read("AGAIN.STY"), expected) << FirstDifference(expected, dir.read("AGAIN.STY"));
+  EXPECT_EQ(dir.read("DOUBLE.STY"), DoubleStyleFile());
+}
+
+TEST(BorduroFlow, MiniPreviewShowsTheEnteredFrame) {
+  Harness harness;
+  TempDir dir;
+  BorduroScript script(harness);
+  script.title().create(2, "two");
+  for (const std::string& entry : kDoubleCharacters) script.type(entry + "\r");
+  runUntilKeysRunOut();  // at "Make Changes?" of the outer frame
+  EXPECT_EQ(harness.text(14, 3, 30), "FRAME Definition - OUTER Frame");
+  EXPECT_EQ(harness.text(13, 50, 21), "╔═══════════════════╗");
+  EXPECT_EQ(harness.text(18, 50, 1), "║");
+  EXPECT_EQ(harness.text(18, 70, 1), "║");
+  EXPECT_EQ(harness.text(23, 50, 21), "╚═══════════════════╝");
+  EXPECT_EQ(harness.character(14, 51), 0);  // the inner frame is not entered yet
+  EXPECT_EQ(harness.attr(13, 50), ColourAttr(14, 1));
+  EXPECT_EQ(harness.text(23, 3, 21), "Make Changes? (Y/N): ");
+  EXPECT_EQ(harness.text(2, 3, 3), "═══");
+  EXPECT_EQ(harness.text(24, 4, 22), "[ Creating: TWO.STY ]═");
+}
+
+TEST(BorduroFlow, AnswerOtherThanNRepeatsTheFrameWithItsEntries) {
+  Harness harness;
+  TempDir dir;
+  BorduroScript script(harness);
+  script.title().create(1, "double");
+  for (const std::string& entry : kDoubleCharacters) script.type(entry + "\r");
+  script.key(keys::CtrlEnd).type("y\r");
+  runUntilKeysRunOut();
+  EXPECT_EQ(harness.text(15, 40, 3), "201");
+  EXPECT_EQ(harness.text(22, 3, 40), "BOTTOM RIGHT CORNER Character Number:   ");
+}
+
+// Each run has a harness of its own: a run that ends inside a hot-key
+// screen leaves nothing behind for the next.
+TEST(BorduroFlow, CharacterChartOverAFieldLeavesItUnchanged) {
+  TempDir dir;
+  std::string before;
+  int row = 0;
+  int column = 0;
+  {
+    Harness harness;
+    BorduroScript(harness).title().create(1, "double").type("20");
+    runUntilKeysRunOut();
+    before = harness.snapshot();
+    row = TheScreen().cursorRow();
+    column = TheScreen().cursorColumn();
+  }
+  {
+    Harness harness;
+    BorduroScript(harness).title().create(1, "double").type("20").key(keys::F2);
+    runUntilKeysRunOut();
+    EXPECT_EQ(harness.text(2, 4, 3), "╔──");
+    EXPECT_EQ(harness.attr(2, 4), ColourAttr(15, 2));
+  }
+  {
+    Harness harness;
+    BorduroScript(harness).title().create(1, "double").type("20").key(keys::F2).key(keys::Esc);
+    runUntilKeysRunOut();
+    EXPECT_EQ(harness.snapshot(), before);
+    EXPECT_EQ(TheScreen().cursorRow(), row);
+    EXPECT_EQ(TheScreen().cursorColumn(), column);
+  }
+  {
+    // The field goes on with its text: the third digit completes 201.
+    Harness harness;
+    BorduroScript script(harness);
+    script.title().create(1, "double").type("20").key(keys::F2).key(keys::Esc).type("1\r");
+    for (std::size_t e = 1; e < kDoubleCharacters.size(); ++e) {
+      script.type(kDoubleCharacters[e] + "\r");
+    }
+    script.key(keys::Enter).menu(10).save().exit();
+    EXPECT_EQ(runBorduro(), 0);
+    EXPECT_EQ(dir.read("DOUBLE.STY").substr(3, 2), "\"\xC9");
+  }
+}
+
+TEST(BorduroFlow, HelpOverTheMainMenuLeavesItUnchanged) {
+  TempDir dir;
+  std::string menu;
+  {
+    Harness harness;
+    harness.keys({keys::Enter});
+    runUntilKeysRunOut();
+    menu = harness.snapshot();
+  }
+  {
+    Harness harness;
+    harness.keys({keys::Enter, keys::F1});
+    runUntilKeysRunOut();
+    EXPECT_EQ(harness.text(1, 36, 9), "« HELP! »");
+    EXPECT_EQ(harness.text(19, 29, 23), "[ Press Esc to Return ]");
+    EXPECT_EQ(harness.attr(5, 5), ColourAttr(15, 3));
+  }
+  {
+    Harness harness;
+    harness.keys({keys::Enter, keys::F1, keys::Esc});
+    runUntilKeysRunOut();
+    EXPECT_EQ(harness.snapshot(), menu);
+  }
+}
+
+TEST(BorduroFlow, RefusedCharacterNumbersAreAskedAgain) {
+  Harness harness;
+  TempDir dir;
+  BorduroScript script(harness);
+  script.title().create(1, "double").type("300\r").type("34\r").type("-1\r");
+  runUntilKeysRunOut();
+  EXPECT_EQ(harness.soundNames(), (std::vector<std::string>{"error", "error", "error"}));
+  EXPECT_EQ(harness.text(15, 40, 3), "___");  // the same field, as it was
+  EXPECT_EQ(TheScreen().cursorRow(), 15);
+
+  TheSpeaker().clearPlayed();
+  script.title().create(1, "double").type("256\r").frame(kDoubleCharacters);
+  colourDoubleAndSave(script);
+  script.exit();
+  EXPECT_EQ(runBorduro(), 0);
+  EXPECT_EQ(harness.soundNames(), std::vector<std::string>{"error"});
+  EXPECT_EQ(dir.read("DOUBLE.STY"), DoubleStyleFile());
+}
+
+TEST(BorduroFlow, EmptyNameOrFirstCornerCancelsWithNothingCreated) {
+  Harness harness;
+  TempDir dir;
+  BorduroScript script(harness);
+  script.title().menu(1).menu(1).key(keys::Esc);  // name: Esc
+  script.menu(1).menu(2).type(" \r");             // name: one blank
+  script.create(1, "nope").key(keys::Esc);        // first corner: Esc
+  script.create(3, "nope").type(" \r");           // first corner: one blank
+  script.key(keys::Esc);                          // Esc in the main menu
+  script.menu(1).key(keys::Esc);                  // Esc in the frame count menu
+  script.exit();
+  EXPECT_EQ(runBorduro(), 0);
+  EXPECT_EQ(filesIn(dir), 0u);
+}
+
+TEST(BorduroFlow, BlackboardDrawsEachElementInItsColour) {
+  Harness harness;
+  TempDir dir;
+  BorduroScript script(harness);
+  script.title().create(1, "double").frame(kDoubleCharacters).colour(3, kRedBoldGreen);
+  runUntilKeysRunOut();  // back in the "Frame 1/1" menu
+
+  EXPECT_EQ(harness.text(2, 22, 38), "[ Style Display Blackboard - 1 Frame ]");
+  EXPECT_EQ(harness.attr(2, 22), ColourAttr(15, 1));
+  // The top run of frame 1 is red on green; its corners were never coloured.
+  EXPECT_EQ(harness.bytes(5, 21, 59), std::string(59, '\xCD'));
+  for (int col = 21; col <= 79; ++col) EXPECT_EQ(harness.attr(5, col), ColourAttr(12, 2)) << col;
+  EXPECT_EQ(harness.character(5, 20), 201);
+  EXPECT_EQ(harness.attr(5, 20), 0);
+  EXPECT_EQ(harness.character(5, 80), 187);
+  EXPECT_EQ(harness.attr(5, 80), 0);
+  EXPECT_EQ(harness.character(20, 20), 200);
+  EXPECT_EQ(harness.bytes(20, 21, 59), std::string(59, '\xCD'));
+  EXPECT_EQ(harness.attr(20, 21), 0);
+  EXPECT_EQ(harness.character(6, 20), 186);
+  EXPECT_EQ(harness.character(19, 80), 186);
+  EXPECT_EQ(harness.text(12, 46, 10), "Text Color");
+  EXPECT_EQ(harness.attr(12, 46), 0);
+  EXPECT_EQ(harness.character(6, 21), 0);  // frame 2 is not part of the style
+  // The menu beside it.
+  EXPECT_EQ(harness.text(8, 4, 9), "Frame 1/1");
+  EXPECT_EQ(harness.text(9, 3, 10), "T L Corner");
+  EXPECT_EQ(harness.attr(9, 3), ColourAttr(14, 5));
+  EXPECT_EQ(harness.text(18, 3, 10), "End       ");
+}
+
+TEST(BorduroFlow, FrameMenusLeadOnlyToMenusOfTheSameStyle) {
+  Harness harness;
+  TempDir dir;
+  BorduroScript script(harness);
+  script.title().create(4, "four");
+  for (int k = 1; k <= 4; ++k) script.frame(kDoubleCharacters);
+  script.menu(11);  // "Frame 3" in "Frame 1/4"
+  script.menu(11);  // "Frame 4" in "Frame 3/4"
+  runUntilKeysRunOut();
+  EXPECT_EQ(harness.text(8, 4, 9), "Frame 4/4");
+  EXPECT_EQ(harness.text(20, 2, 12), "End         ");
+  script.title().create(4, "four");
+  for (int k = 1; k <= 4; ++k) script.frame(kDoubleCharacters);
+  script.menu(11).menu(9);  // "Frame 1" in "Frame 3/4"
+  runUntilKeysRunOut();
+  EXPECT_EQ(harness.text(8, 4, 9), "Frame 1/4");
+  EXPECT_EQ(harness.text(17, 2, 12), "Text Color  ");
+}
+
+TEST(BorduroFlow, RefusedSaveIsReportedAndTheDesignIsKept) {
+  Harness harness;
+  TempDir dir;
+  BorduroScript script(harness);
+  script.title();
+  designDouble(script, "a/b");
+  runUntilKeysRunOut();  // the message window
+  EXPECT_EQ(harness.text(13, 33, 15), "PATH NOT FOUND!");
+  EXPECT_EQ(harness.attr(13, 33), ColourAttr(15, 4));
+
+  script.title();
+  designDouble(script, "a/b");
+  script.key(keys::Esc);
+  runUntilKeysRunOut();  // the modify-or-save menu again
+  EXPECT_EQ(harness.text(11, 33, 12), "Modify Frame");
+  EXPECT_EQ(filesIn(dir), 0u);
+  const StyleDraft& draft = TheStyleDraft();
+  EXPECT_EQ(draft.frames[0].elements[TopLeftCorner].entry, "201");
+  EXPECT_EQ(draft.frames[0].elements[BottomRightCorner].colour.sequence, kWhiteBoldOnBlue);
+  EXPECT_EQ(draft.textColour.sequence, kYellowBoldOnBlue);
+
+  // Modify, keep every entry, save under the same name again: refused again;
+  // then a cancel at the first corner gets back to the main menu.
+  script.title();
+  designDouble(script, "a/b");
+  script.key(keys::Esc).modify();
+  for (int e = 0; e < 8; ++e) script.key(keys::Enter);
+  script.key(keys::Enter).menu(10).save().key(keys::Esc).modify().key(keys::Esc).exit();
+  EXPECT_EQ(runBorduro(), 0);
+  EXPECT_EQ(filesIn(dir), 0u);
+}
+
+TEST(BorduroFlow, ModifyPassKeepsEntriesAndColours) {
+  Harness harness;
+  TempDir dir;
+  BorduroScript script(harness);
+  script.title().create(1, "double").frame(kDoubleCharacters);
+  for (int item = 1; item <= 8; ++item) script.colour(item, kWhiteBoldBlue);
+  script.colour(9, kYellowBoldBlue).menu(10).key(keys::Esc).modify();
+  for (int e = 0; e < 8; ++e) script.key(keys::Enter);
+  script.key(keys::Enter).menu(10).save().exit();
+  EXPECT_EQ(runBorduro(), 0);
+  EXPECT_EQ(dir.read("DOUBLE.STY"), DoubleStyleFile());
+}
+
+TEST(BorduroFlow, CancelInAModifyPassOpensTheMainMenuOverTheBlackboard) {
+  TempDir dir;
+  {
+    Harness harness;
+    BorduroScript script(harness);
+    script.title().create(1, "double").frame(kDoubleCharacters).menu(10).modify().key(keys::Esc);
+    runUntilKeysRunOut();
+    EXPECT_EQ(harness.text(8, 33, 13), "[ Main Menu ]");
+    EXPECT_EQ(harness.attr(1, 1), 0);          // the title bar is gone and there is no wallpaper
+    EXPECT_EQ(harness.character(5, 20), 201);  // the blackboard, black on black
+    EXPECT_EQ(harness.attr(5, 20), 0);
+  }
+  {
+    // Exit from there still ends on the screen the program started on.
+    Harness harness;
+    BorduroScript script(harness);
+    script.title().create(1, "double").frame(kDoubleCharacters).menu(10).modify().key(keys::Esc);
+    script.exit();
+    EXPECT_EQ(runBorduro(), 0);
+    EXPECT_EQ(harness.text(1, 13, 54), kFarewell);
+    EXPECT_EQ(harness.row(2), std::string(80, ' '));
+    EXPECT_EQ(harness.attr(2, 1), 7);
+    EXPECT_EQ(harness.text(1, 1, 12), std::string(12, ' '));
+  }
+  EXPECT_EQ(filesIn(dir), 0u);
+}
+
+TEST(BorduroFlow, NameScreenStatesTheRulesAndTheFrameCount) {
+  struct Case {
+    int frames;
+    std::string title;
+    std::string third;
+  };
+  const Case cases[] = {
+      {1, "[ Create Style - Set Margins ]",
+       "3. This is a SINGLE FRAME style that you are creating!"},
+      {3, "[ Create Style ]", "3. This style will contain 3 frames!!"},
+  };
+  for (const Case& c : cases) {
+    Harness harness;
+    TempDir dir;
+    BorduroScript(harness).title().menu(1).menu(c.frames);
+    runUntilKeysRunOut();
+    EXPECT_EQ(harness.text(2, 4, static_cast<int>(c.title.size())), c.title);
+    EXPECT_EQ(harness.text(4, 5, 73),
+              "1. Enter the name for the STYLE FILE (extension .STY added automatically)");
+    EXPECT_EQ(
+        harness.text(5, 5, 73),
+        "   Style file is created in the current (default) directory." + std::string(13, ' '));
+    EXPECT_EQ(harness.text(9, 5, 73), c.third + std::string(73 - c.third.size(), ' '));
+    EXPECT_EQ(harness.text(10, 3, 23), "1. Style Name :________");
+    EXPECT_EQ(harness.attr(10, 3), ColourAttr(14, 1));
+    EXPECT_EQ(harness.attr(10, 18), ColourAttr(15, 4));
+  }
+}

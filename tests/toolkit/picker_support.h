@@ -1,0 +1,88 @@
+#pragma once
+// Shared by the file picker tests: a backend that keeps a copy of the screen
+// at every present (the state the operator sees before each key) and every
+// animation frame, and one call that runs placardo's picker with it.
+
+#include <string>
+#include <vector>
+
+#include "platform/headless_backend.h"
+#include "platform/keycode.h"
+#include "platform/runtime.h"
+#include "platform/screen.h"
+#include "toolkit/file_picker.h"
+
+class RecordingBackend : public HeadlessBackend {
+ public:
+  void present(const Screen& screen) override {
+    shown.push_back(screen);
+    HeadlessBackend::present(screen);
+  }
+  void presentFrame(const Screen& screen) override {
+    frames.push_back(screen);
+    HeadlessBackend::presentFrame(screen);
+  }
+  std::vector<Screen> shown;   // before each key read
+  std::vector<Screen> frames;  // busy marks
+};
+
+struct PickerRun {
+  std::string result;
+  int attributes = -1;
+  KeyCode lastKey;
+  std::string entryName;
+};
+
+struct PickerCall {
+  std::string fileSpec;
+  int searchAttributes = 0;
+  int chunkLimit = 1;
+  int options = 1;
+  int top = 5;
+  int left = 5;
+  int height = 15;
+  int width = 18;
+  std::string title = " Files ";
+  int chunkBytes = 2000;
+};
+
+// Installs the backend (after the Harness, which it replaces), queues the
+// keys and runs the picker with placardo's arguments unless told otherwise.
+inline PickerRun RunPicker(RecordingBackend& backend, const PickerCall& call,
+                           const std::vector<KeyCode>& keys) {
+  InstallBackend(&backend);
+  for (const KeyCode& key : keys) backend.addKey(key);
+  PickerColours();
+  PickerRun run;
+  FilePicker(call.top, call.left, call.height, call.width, call.fileSpec, call.searchAttributes, call.title,
+             call.chunkBytes, call.chunkLimit, call.options, run.result, run.attributes, run.lastKey,
+             run.entryName);
+  return run;
+}
+
+// The code page 437 bytes of part of a row of a screen copy.
+inline std::string Bytes(const Screen& screen, int row, int col, int length) {
+  std::string out;
+  for (int c = col; c < col + length; ++c) out += static_cast<char>(screen.cellAt(row, c)->character);
+  return out;
+}
+
+inline int Attr(const Screen& screen, int row, int col) { return screen.cellAt(row, col)->attribute; }
+
+// The 12-cell fields in the name column of placardo's window (screen
+// column 8, rows 6 to 18), as shown on a screen copy, blank fields left out.
+inline std::vector<std::string> ShownNames(const Screen& screen) {
+  std::vector<std::string> names;
+  for (int row = 6; row <= 18; ++row) {
+    const std::string field = Bytes(screen, row, 8, 12);
+    if (field != std::string(12, ' ')) names.push_back(field);
+  }
+  return names;
+}
+
+// The row of placardo's window whose name field is highlighted, or 0.
+inline int HighlightedRow(const Screen& screen, int highlightAttr) {
+  for (int row = 6; row <= 18; ++row)
+    if (Attr(screen, row, 8) == highlightAttr) return row;
+  return 0;
+}
