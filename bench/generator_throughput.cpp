@@ -61,10 +61,26 @@ Measurement InChild(Work work) {
   Measurement m;
   m.seconds = std::chrono::duration<double>(Clock::now() - start).count();
   m.peakKilobytes = usage.ru_maxrss;
-  m.userSeconds = static_cast<double>(usage.ru_utime.tv_sec) + static_cast<double>(usage.ru_utime.tv_usec) / 1e6;
-  m.systemSeconds = static_cast<double>(usage.ru_stime.tv_sec) + static_cast<double>(usage.ru_stime.tv_usec) / 1e6;
+  m.userSeconds =
+      static_cast<double>(usage.ru_utime.tv_sec) + static_cast<double>(usage.ru_utime.tv_usec) / 1e6;
+  m.systemSeconds =
+      static_cast<double>(usage.ru_stime.tv_sec) + static_cast<double>(usage.ru_stime.tv_usec) / 1e6;
   m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return m;
+}
+
+// Each figure is the best of a few runs: the machine may be busy with other
+// work, and the best run is the one least disturbed by it.
+constexpr int kRepeats = 3;
+
+template <typename Run>
+Measurement BestOf(int runs, Run run) {
+  Measurement best;
+  for (int i = 0; i < runs; ++i) {
+    const Measurement m = run();
+    if (i == 0 || (m.ok && m.seconds < best.seconds)) best = m;
+  }
+  return best;
 }
 
 double Timed(const std::string& command) {
@@ -142,12 +158,14 @@ int main() {
   for (int style = 1; style <= kInternalStyleCount; ++style) {
     // Fresh files each time, as for cat below: replacing the previous run's
     // files would add the cost of freeing them.
-    for (const char* name : {"OUT.ANS", "OUT.MON", "OUT.TXT"}) std::filesystem::remove(name);
-    PrepareSettings();
-    const Measurement m = InChild([style] {
-      ComposeBanner(BannerDecoration::Internal);
-      ComposeFooter();
-      WriteInternalDisplay(style, WriteMode::New);
+    const Measurement m = BestOf(kRepeats, [style] {
+      for (const char* name : {"OUT.ANS", "OUT.MON", "OUT.TXT"}) std::filesystem::remove(name);
+      PrepareSettings();
+      return InChild([style] {
+        ComposeBanner(BannerDecoration::Internal);
+        ComposeFooter();
+        WriteInternalDisplay(style, WriteMode::New);
+      });
     });
     const std::uintmax_t bytes = SizeOf("OUT.ANS") + SizeOf("OUT.MON") + SizeOf("OUT.TXT");
     Report(InternalStyleLabel(style), bytes, m);
@@ -158,12 +176,14 @@ int main() {
     }
     if (m.peakKilobytes > peak) peak = m.peakKilobytes;
   }
-  for (const char* name : {"OUT.ANS", "OUT.MON", "OUT.TXT"}) std::filesystem::remove(name);
-  PrepareSettings();
-  const Measurement external = InChild([] {
-    ComposeBanner(BannerDecoration::External);
-    ComposeFooter();
-    WriteExternalDisplay(ReadStyleFile("FIVE"), WriteMode::New);
+  const Measurement external = BestOf(kRepeats, [] {
+    for (const char* name : {"OUT.ANS", "OUT.MON", "OUT.TXT"}) std::filesystem::remove(name);
+    PrepareSettings();
+    return InChild([] {
+      ComposeBanner(BannerDecoration::External);
+      ComposeFooter();
+      WriteExternalDisplay(ReadStyleFile("FIVE"), WriteMode::New);
+    });
   });
   Report("External, 5 frames", SizeOf("OUT.ANS"), external);
   if (external.peakKilobytes > peak) peak = external.peakKilobytes;
@@ -174,10 +194,15 @@ int main() {
     const std::string block(1 << 20, 'c');
     for (std::uintmax_t done = 0; done < bytesOfSlowest; done += block.size()) out << block;
   }
-  const double catSeconds = Timed("cat CAT.IN > CAT.OUT");
+  double catSeconds = 1e300;
+  for (int run = 0; run < kRepeats; ++run) {
+    std::filesystem::remove("CAT.OUT");
+    const double seconds = Timed("cat CAT.IN > CAT.OUT");
+    if (seconds > 0 && seconds < catSeconds) catSeconds = seconds;
+  }
   const double catRate = static_cast<double>(SizeOf("CAT.OUT")) / catSeconds;
-  std::printf("%-22s %8.1f MB %7.3f s %8.1f MB/s\n", "cat", static_cast<double>(SizeOf("CAT.OUT")) / 1e6, catSeconds,
-              catRate / 1e6);
+  std::printf("%-22s %8.1f MB %7.3f s %8.1f MB/s\n", "cat", static_cast<double>(SizeOf("CAT.OUT")) / 1e6,
+              catSeconds, catRate / 1e6);
 
   double boxesRate = 0;
   if (Timed("command -v boxes > /dev/null 2>&1") >= 0) {

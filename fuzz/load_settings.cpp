@@ -16,8 +16,6 @@
 
 namespace {
 
-const std::filesystem::path& WorkDirectory();
-
 const char* const kNames[] = {"PLACARDO.CFG", "PLSTYLE.CFG", "PLEDITOR.CFG", "PLACARDO.CFN", "PLCOLOR.SET"};
 
 const std::filesystem::path& WorkDirectory() {
@@ -27,11 +25,6 @@ const std::filesystem::path& WorkDirectory() {
         std::filesystem::temp_directory_path() / ("bbs-fuzz-settings-" + std::to_string(seed()));
     std::filesystem::create_directories(path);
     std::filesystem::current_path(path);
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
-      std::filesystem::remove_all(WorkDirectory(), ignored);
-    });
     return path;
   }();
   return directory;
@@ -41,6 +34,16 @@ const std::filesystem::path& WorkDirectory() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::filesystem::path& directory = WorkDirectory();
+  // Registered once the directory exists, so that it runs before the
+  // directory's name is destroyed at exit.
+  static const bool cleanupRegistered = [] {
+    return std::atexit([] {
+             std::error_code ignored;
+             std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
+             std::filesystem::remove_all(WorkDirectory(), ignored);
+           }) == 0;
+  }();
+  (void)cleanupRegistered;
   for (const auto& entry : std::filesystem::directory_iterator(directory)) std::filesystem::remove_all(entry);
 
   const std::string input(reinterpret_cast<const char*>(data), size);

@@ -1,11 +1,23 @@
 #include "generator/bulletin_reader.h"
 
+#include <algorithm>
+#include <array>
+
 #include "platform/file_reader.h"
 
 namespace {
 constexpr int kCarriageReturn = '\r';
 constexpr int kLineFeed = '\n';
 constexpr int kEndOfText = 26;  // Ctrl-Z
+
+// The bytes that end the ordinary characters of a line.
+constexpr std::array<bool, 256> kEndsLine = [] {
+  std::array<bool, 256> ends{};
+  ends[kCarriageReturn] = true;
+  ends[kLineFeed] = true;
+  ends[kEndOfText] = true;
+  return ends;
+}();
 // Takes one line end if one follows: CR LF, a lone CR or a lone LF (a text
 // with LF-only line ends).
 void TakeLineEnd(TextFileReader& in) {
@@ -51,13 +63,9 @@ bool BulletinReader::ReadTextLine(std::string& line) {
     }
     // Take the ordinary characters of this buffer load, at most up to the
     // longest line.
-    const std::size_t room = kMaxTextLine - line.size();
+    const std::size_t limit = std::min(chunk.size(), kMaxTextLine - line.size());
     std::size_t length = 0;
-    while (length < chunk.size() && length < room) {
-      const char c = chunk[length];
-      if (c == '\r' || c == '\n' || c == static_cast<char>(kEndOfText)) break;
-      ++length;
-    }
+    while (length < limit && !kEndsLine[static_cast<unsigned char>(chunk[length])]) ++length;
     line.append(chunk.data(), length);
     in.skip(length);
     if (line.size() == kMaxTextLine) {

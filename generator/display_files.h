@@ -17,6 +17,13 @@
 
 enum class WriteMode { New, Added };
 
+// A text line fitted to a column width without copying it: the line's first
+// characters, then the blanks that pad it.
+struct FittedLine {
+  std::string_view text;
+  std::string_view padding;
+};
+
 // Which display variants a generation writes.
 enum class DisplayVariants { All, AnsiOnly };
 
@@ -37,11 +44,17 @@ class DisplayFiles {
   // parts go straight into the file's buffer. Rows to MONO and TEXT are
   // dropped for AnsiOnly.
   template <typename... Parts>
-  void Mono(const Parts&... parts) { WriteRow(mono_.get(), parts...); }
+  void Mono(const Parts&... parts) {
+    WriteRow(mono_.get(), parts...);
+  }
   template <typename... Parts>
-  void Ansi(const Parts&... parts) { WriteRow(ansi_.get(), parts...); }
+  void Ansi(const Parts&... parts) {
+    WriteRow(ansi_.get(), parts...);
+  }
   template <typename... Parts>
-  void Text(const Parts&... parts) { WriteRow(text_.get(), parts...); }
+  void Text(const Parts&... parts) {
+    WriteRow(text_.get(), parts...);
+  }
 
   // Footer rows of an internal display and the final TEXT rule line.
   void WriteFooterRows();
@@ -49,10 +62,18 @@ class DisplayFiles {
   void Close();
 
  private:
+  template <typename Part>
+  static void WritePart(FileWriter& file, const Part& part) {
+    file.write(std::string_view(part));
+  }
+  static void WritePart(FileWriter& file, const FittedLine& line) {
+    file.write(line.text);
+    file.write(line.padding);
+  }
   template <typename... Parts>
   static void WriteRow(FileWriter* file, const Parts&... parts) {
     if (file == nullptr) return;
-    (file->write(std::string_view(parts)), ...);
+    (WritePart(*file, parts), ...);
     file->write(std::string_view("\r\n", 2));
   }
 

@@ -110,12 +110,13 @@ void WriteExternalDisplay(const ExternalStyle& style, WriteMode mode) {
   const std::size_t width = static_cast<std::size_t>(79 - 2 * n);
   const std::string before = lefts(n) + style.textColour;
   const std::string after = rights(n) + R;
+  const std::string blanks(width, ' ');
   std::string line;
-  std::string fitted;
   while (files.ReadTextLine(line)) {
-    fitted.assign(line, 0, std::min(line.size(), width));
-    fitted.append(width - fitted.size(), ' ');
-    files.Ansi(before, fitted, after);
+    const std::size_t kept = std::min(line.size(), width);
+    files.Ansi(before,
+               FittedLine{std::string_view(line).substr(0, kept), std::string_view(blanks).substr(kept)},
+               after);
   }
   for (int k = n; k >= 1; --k) files.Ansi(lefts(k - 1) + frame(k).bottom + rights(k - 1) + R);
 

@@ -14,9 +14,9 @@ struct ExternalFrame {
 };
 
 struct ExternalStyle {
-  int frameCount = 1;                  // 1..5
-  std::array<ExternalFrame, 5> frames; // index 0 = outermost; frameCount used
-  std::string textColour;              // complete colour sequence, may be empty
+  int frameCount = 1;                   // 1..5
+  std::array<ExternalFrame, 5> frames;  // index 0 = outermost; frameCount used
+  std::string textColour;               // complete colour sequence, may be empty
 };
 
 // The frame count as read (first field of baseName + ".STY" in the current

@@ -6,11 +6,11 @@
 #include <string>
 
 struct GenerationState {
-  std::string titleTop;     // empty until a title frame is chosen
+  std::string titleTop;  // empty until a title frame is chosen
   std::string titleMiddle;
   std::string titleBottom;
-  bool titleNone = false;   // set false at the start of every Generate command
-  int paperPhase = 0;       // 0 at program start, then 1 or 2; never reset
+  bool titleNone = false;  // set false at the start of every Generate command
+  int paperPhase = 0;      // 0 at program start, then 1 or 2; never reset
 };
 
 GenerationState& TheGenerationState();

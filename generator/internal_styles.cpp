@@ -12,9 +12,7 @@
 namespace {
 
 // Code page 437 character `code` repeated `count` times.
-std::string Cp(int code, std::size_t count = 1) {
-  return std::string(count, static_cast<char>(code));
-}
+std::string Cp(int code, std::size_t count = 1) { return std::string(count, static_cast<char>(code)); }
 
 const std::string& R = kResetSequence;
 
@@ -31,15 +29,15 @@ struct StyleRun {
   bool added() const { return mode == WriteMode::Added; }
 
   // Runs `textRow` for every line of the bulletin text, fitted to `width`.
-  // The two buffers are reused from line to line.
+  // The line buffer is reused from line to line.
   template <typename TextRow>
   void eachLine(std::size_t width, TextRow textRow) {
+    static const std::string blanks(kMaxTextLine, ' ');
     std::string line;
-    std::string fitted;
     while (files.ReadTextLine(line)) {
-      fitted.assign(line, 0, std::min(line.size(), width));
-      fitted.append(width - fitted.size(), ' ');
-      textRow(fitted);
+      const std::size_t kept = std::min(line.size(), width);
+      textRow(FittedLine{std::string_view(line).substr(0, kept),
+                         std::string_view(blanks).substr(0, width - kept)});
     }
   }
 };
@@ -47,7 +45,7 @@ struct StyleRun {
 void Block(StyleRun& run) {
   run.files.Text(kRuleLine);
   const std::string before = (run.added() ? R : std::string()) + run.X;
-  run.eachLine(79, [&](const std::string& t) {
+  run.eachLine(79, [&](const FittedLine& t) {
     run.files.Mono(t);
     run.files.Ansi(before, t, R);
     run.files.Text(t);
@@ -69,7 +67,7 @@ void CompPaper(StyleRun& run) {
   // piece and black on grey.
   const std::string ansiBefore[2] = {R + run.F + hole + run.X, R + run.F + plain + paper};
   const std::string ansiAfter[2] = {run.F + hole + R, run.F + plain + R};
-  run.eachLine(69, [&](const std::string& t) {
+  run.eachLine(69, [&](const FittedLine& t) {
     if (phase == 0) phase = 1;
     const std::size_t form = phase == 1 ? 0 : 1;
     const std::string& side = form == 0 ? hole : plain;
@@ -94,7 +92,7 @@ void Shadow(StyleRun& run) {
   run.files.Text(kRuleLine);
   const std::string ansiBefore = R + run.F + left + run.X;
   const std::string ansiAfter = run.F + right + R;
-  run.eachLine(76, [&](const std::string& t) {
+  run.eachLine(76, [&](const FittedLine& t) {
     run.files.Mono(left, t, right);
     run.files.Ansi(ansiBefore, t, ansiAfter);
     run.files.Text("|", t, " |");
@@ -122,7 +120,7 @@ void SimpleBox(StyleRun& run, const BoxPieces& box) {
   const std::string monoAfter = " " + box.right;
   const std::string ansiBefore = R + run.F + box.left + run.X + " ";
   const std::string ansiAfter = " " + run.F + box.right + R;
-  run.eachLine(75, [&](const std::string& t) {
+  run.eachLine(75, [&](const FittedLine& t) {
     run.files.Mono(monoBefore, t, monoAfter);
     run.files.Ansi(ansiBefore, t, ansiAfter);
     run.files.Text("||", t, "||");
@@ -149,7 +147,7 @@ void DualFrame(StyleRun& run) {
   const std::string monoAfter = innerSide + outerRight;
   const std::string ansiBefore = run.F + outerLeft + bright + innerSide + run.X;
   const std::string ansiAfter = bright + innerSide + run.F + outerRight + R;
-  run.eachLine(73, [&](const std::string& t) {
+  run.eachLine(73, [&](const FittedLine& t) {
     run.files.Mono(monoBefore, t, monoAfter);
     run.files.Ansi(ansiBefore, t, ansiAfter);
     run.files.Text("|*|", t, "|*|");
@@ -173,7 +171,7 @@ void Herald(StyleRun& run) {
   long row = 0;
   const std::string ansiBefore[2] = {run.F + oddMark + run.X, run.F + evenMark + run.X};
   const std::string ansiAfter[2] = {run.F + oddMark + R, run.F + evenMark + R};
-  run.eachLine(73, [&](const std::string& t) {
+  run.eachLine(73, [&](const FittedLine& t) {
     const std::size_t form = ++row % 2 == 1 ? 0 : 1;
     const std::string& mark = form == 0 ? oddMark : evenMark;
     run.files.Mono(mark, t, mark);
@@ -199,7 +197,7 @@ void Roman(StyleRun& run) {
   const std::string monoBefore = " " + column;
   const std::string ansiBefore = R + " " + run.F + column + run.X;
   const std::string ansiAfter = run.F + column + R;
-  run.eachLine(67, [&](const std::string& t) {
+  run.eachLine(67, [&](const FittedLine& t) {
     run.files.Mono(monoBefore, t, column);
     run.files.Ansi(ansiBefore, t, ansiAfter);
     run.files.Text("|\\**/|", t, "|\\**/|");
@@ -220,7 +218,7 @@ void CatStyle(StyleRun& run) {
   run.files.Ansi(green, bar, dark);
   run.files.Ansi(cyan, bar, dark);
   run.files.Text(run.added() ? std::string() : kRuleLine);
-  run.eachLine(79, [&](const std::string& t) {
+  run.eachLine(79, [&](const FittedLine& t) {
     run.files.Mono(t);
     run.files.Ansi(yellow, t, R);
     run.files.Text(t);
@@ -250,19 +248,19 @@ void Triple(StyleRun& run) {
   run.files.Mono("");
   run.files.Ansi(outerOrInner(F + outerTop + R));
   run.files.Ansi(middle(F + outerSide + N + middleTop + F + outerSide + R));
-  run.files.Ansi(outerOrInner(F + outerSide + N + middleSide + F + innerTop + N + middleSide + F +
-                              outerSide + R));
+  run.files.Ansi(
+      outerOrInner(F + outerSide + N + middleSide + F + innerTop + N + middleSide + F + outerSide + R));
   run.files.Text(kRuleLine);
   const std::string leftSides = F + outerSide + N + middleSide + F + innerSide;
   const std::string rightSides = F + innerSide + N + middleSide + F + outerSide + R;
-  run.eachLine(73, [&](const std::string& t) {
+  run.eachLine(73, [&](const FittedLine& t) {
     run.files.Mono(t);
     run.files.Ansi(leftSides, run.X, t, rightSides);
     run.files.Text("|*|", t, "|*|");
   });
   run.files.Mono("");
-  run.files.Ansi(outerOrInner(F + outerSide + N + middleSide + F + innerBottom + N + middleSide + F +
-                              outerSide + R));
+  run.files.Ansi(
+      outerOrInner(F + outerSide + N + middleSide + F + innerBottom + N + middleSide + F + outerSide + R));
   run.files.Ansi(middle(F + outerSide + N + middleBottom + F + outerSide + R));
   run.files.Ansi(outerOrInner(F + outerBottom + R));
   run.files.Text(kRuleLine);
@@ -283,7 +281,7 @@ void Jagged(StyleRun& run) {
   run.files.Text(zig);
   const std::string ansiBefore = run.F + side + run.X;
   const std::string ansiAfter = run.F + side + R;
-  run.eachLine(77, [&](const std::string& t) {
+  run.eachLine(77, [&](const FittedLine& t) {
     run.files.Mono(side, t, side);
     run.files.Ansi(ansiBefore, t, ansiAfter);
     run.files.Text("|", t, "|");
@@ -299,7 +297,7 @@ void Arrow(StyleRun& run) {
   run.files.Ansi(run.F, bar, R);
   run.files.Text(kRuleLine);
   const std::string ansiBefore = R + run.X;
-  run.eachLine(79, [&](const std::string& t) {
+  run.eachLine(79, [&](const FittedLine& t) {
     run.files.Mono(t);
     run.files.Ansi(ansiBefore, t, R);
     run.files.Text(t);
@@ -311,9 +309,15 @@ void Arrow(StyleRun& run) {
 
 void WriteStyleRows(int style, StyleRun& run) {
   switch (style) {
-    case 1: Block(run); break;
-    case 2: CompPaper(run); break;
-    case 3: Shadow(run); break;
+    case 1:
+      Block(run);
+      break;
+    case 2:
+      CompPaper(run);
+      break;
+    case 3:
+      Shadow(run);
+      break;
     case 4:
       SimpleBox(run, {Cp(201) + Cp(205, 77) + Cp(187), Cp(200) + Cp(205, 77) + Cp(188), Cp(186), Cp(186)});
       break;
@@ -323,14 +327,30 @@ void WriteStyleRows(int style, StyleRun& run) {
     case 6:
       SimpleBox(run, {Cp(219) + Cp(223, 77) + Cp(219), Cp(219) + Cp(220, 77) + Cp(219), Cp(219), Cp(219)});
       break;
-    case 7: SimpleBox(run, {Cp(219, 79), Cp(219, 79), Cp(221), Cp(222)}); break;
-    case 8: DualFrame(run); break;
-    case 9: Herald(run); break;
-    case 10: Roman(run); break;
-    case 11: CatStyle(run); break;
-    case 12: Triple(run); break;
-    case 13: Jagged(run); break;
-    default: Arrow(run); break;
+    case 7:
+      SimpleBox(run, {Cp(219, 79), Cp(219, 79), Cp(221), Cp(222)});
+      break;
+    case 8:
+      DualFrame(run);
+      break;
+    case 9:
+      Herald(run);
+      break;
+    case 10:
+      Roman(run);
+      break;
+    case 11:
+      CatStyle(run);
+      break;
+    case 12:
+      Triple(run);
+      break;
+    case 13:
+      Jagged(run);
+      break;
+    default:
+      Arrow(run);
+      break;
   }
 }
 
@@ -338,11 +358,11 @@ void WriteStyleRows(int style, StyleRun& run) {
 
 const std::string& InternalStyleLabel(int style) {
   static const std::array<std::string, kInternalStyleCount> labels = {
-      "Block       -79", "Comp. Paper -69", "Shadow      -76", "Double      -75",
-      "Single      -75", "Thick       -75", "Thick/Thin  -75", "Dual Frame  -73",
-      "Herald      -73", "Roman       -67", "CatStyle    -79", "Triple      -73",
-      "Jagged      -77", "Arrow       -79"};
-  if (style < 1 || style > kInternalStyleCount) throw Failure(5, "no internal style " + std::to_string(style));
+      "Block       -79", "Comp. Paper -69", "Shadow      -76", "Double      -75", "Single      -75",
+      "Thick       -75", "Thick/Thin  -75", "Dual Frame  -73", "Herald      -73", "Roman       -67",
+      "CatStyle    -79", "Triple      -73", "Jagged      -77", "Arrow       -79"};
+  if (style < 1 || style > kInternalStyleCount)
+    throw Failure(5, "no internal style " + std::to_string(style));
   return labels[static_cast<std::size_t>(style - 1)];
 }
 
@@ -352,8 +372,12 @@ void WriteInternalDisplay(int style, WriteMode mode) {
   }
   const Settings& settings = TheSettings();
   DisplayFiles files(mode);
-  StyleRun run{files, mode, settings.bannerColour.sequence, settings.bulletinColour.sequence,
-               settings.frameColour.sequence, settings.nameColour.sequence};
+  StyleRun run{files,
+               mode,
+               settings.bannerColour.sequence,
+               settings.bulletinColour.sequence,
+               settings.frameColour.sequence,
+               settings.nameColour.sequence};
 
   if (run.added()) {
     files.Mono("");

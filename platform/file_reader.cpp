@@ -20,9 +20,7 @@ constexpr std::size_t kMaxField = 255;
 // from filling memory.
 constexpr std::size_t kMaxPlainLine = 32767;
 
-[[noreturn]] void ReadPastEnd(const std::string& path) {
-  throw Failure(62, "read past end of " + path);
-}
+[[noreturn]] void ReadPastEnd(const std::string& path) { throw Failure(62, "read past end of " + path); }
 
 bool IsBlank(int c) { return c == ' '; }
 bool IsBlankOrTab(int c) { return c == ' ' || c == '\t'; }
@@ -39,12 +37,14 @@ TextFileReader::TextFileReader(const std::string& hostPath) : path_(hostPath) {
     fd_ = -1;
     throw Failure(75, hostPath + " is a directory");
   }
+  // A regular file is read as long as it was when opened: a display added
+  // to the very file being read must not feed itself without end.
+  if (S_ISREG(info.st_mode)) remaining_ = static_cast<long long>(info.st_size);
   buffer_.resize(kBufferSize);
 }
 
 TextFileReader::TextFileReader(InMemory, std::string bytes, std::string name)
-    : path_(std::move(name)), buffer_(bytes.begin(), bytes.end()), length_(bytes.size()),
-      ended_(true) {}
+    : path_(std::move(name)), buffer_(bytes.begin(), bytes.end()), length_(bytes.size()), ended_(true) {}
 
 TextFileReader::~TextFileReader() {
   if (fd_ >= 0) ::close(fd_);
@@ -53,10 +53,15 @@ TextFileReader::~TextFileReader() {
 void TextFileReader::fill() {
   if (ended_) return;
   for (;;) {
-    const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
+    std::size_t wanted = buffer_.size();
+    if (remaining_ >= 0 && static_cast<unsigned long long>(remaining_) < wanted) {
+      wanted = static_cast<std::size_t>(remaining_);
+    }
+    const ssize_t got = wanted == 0 ? 0 : ::read(fd_, buffer_.data(), wanted);
     if (got > 0) {
       position_ = 0;
       length_ = static_cast<std::size_t>(got);
+      if (remaining_ >= 0) remaining_ -= got;
       return;
     }
     if (got == 0) {
@@ -141,8 +146,7 @@ double TextFileReader::readNumber() {
   for (int c = peek(); c == ' ' || c == '\t' || c == '\r' || c == '\n'; c = peek()) get();
   if (atEnd()) ReadPastEnd(path_);
   std::string token;
-  for (int c = peek(); c >= 0 && c != ' ' && c != '\t' && c != ',' && c != '\r' && c != '\n';
-       c = peek()) {
+  for (int c = peek(); c >= 0 && c != ' ' && c != '\t' && c != ',' && c != '\r' && c != '\n'; c = peek()) {
     get();
     if (token.size() < kMaxField) token += static_cast<char>(c);
   }

@@ -64,6 +64,7 @@ class TextFileReader {
   std::size_t position_ = 0;
   std::size_t length_ = 0;
   bool ended_ = false;
+  long long remaining_ = -1;  // bytes left of a regular file; -1: read to the end
 };
 
 // The decimal number at the start of `text` (sign, digits, fraction,

@@ -57,6 +57,8 @@ std::string FollowLinks(const std::string& hostPath) {
 
 }  // namespace
 
+void CopyBytes(char* to, const char* from, std::size_t count) { std::memcpy(to, from, count); }
+
 FileWriter::FileWriter(std::string path)
     : path_(std::move(path)), buffer_(std::make_unique<char[]>(kBufferCapacity)) {}
 
@@ -198,7 +200,8 @@ AppendFileWriter::~AppendFileWriter() {
     // Cut back to the length it had, so that a failed addition leaves
     // nothing of itself behind.
     if (fd_ >= 0) {
-      if (::ftruncate(fd_, static_cast<off_t>(previousLength_)) != 0) { /* nothing more to do */ }
+      if (::ftruncate(fd_, static_cast<off_t>(previousLength_)) != 0) { /* nothing more to do */
+      }
     } else if (::truncate(path_.c_str(), static_cast<off_t>(previousLength_)) != 0) {
       /* nothing more to do */
     }

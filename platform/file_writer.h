@@ -22,6 +22,10 @@
 #include <string_view>
 #include <utility>
 
+// memcpy kept out of line: inlined for these short variable-length pieces
+// the compiler picks a string instruction that is slower than the call.
+void CopyBytes(char* to, const char* from, std::size_t count);
+
 class FileWriter {
  public:
   virtual ~FileWriter();
@@ -30,7 +34,7 @@ class FileWriter {
 
   void write(std::string_view bytes) {
     if (bytes.size() <= kBufferCapacity - used_ && !finished_) {
-      std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+      CopyBytes(buffer_.get() + used_, bytes.data(), bytes.size());
       used_ += bytes.size();
     } else {
       writeThroughBuffer(bytes);

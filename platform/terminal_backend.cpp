@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/signal_events.h"
@@ -187,7 +189,11 @@ void TerminalBackend::present(const Screen& screen) {
   cursorVisible_ = screen.cursorVisible();
   cursorShape_ = screen.cursorShape();
   everPresented_ = true;
-  if (closed_ || suspended_ || tooSmall()) return;
+  if (closed_ || suspended_) return;
+  // A resize noticed while the program was busy is dealt with before
+  // drawing at the old size.
+  if (signal_events::TakeResize()) handleResize();
+  if (tooSmall()) return;
   drawChanges();
 }
 
@@ -426,7 +432,9 @@ void TerminalBackend::leaveScreen(bool clearScreen) {
 void TerminalBackend::printLastGrid() {
   // Leaving the alternate screen took the grid away; write it out once more
   // as plain text so that it stays readable after the program.
-  std::string text;
+  // Trailing blank rows are left out so that the last line break does not
+  // scroll the top rows (a farewell line, say) out of view.
+  std::vector<std::string> lines;
   for (int row = 0; row < kScreenRows; ++row) {
     std::string line;
     for (int column = 0; column < kScreenColumns; ++column) {
@@ -439,7 +447,10 @@ void TerminalBackend::printLastGrid() {
       }
     }
     line.erase(line.find_last_not_of(' ') + 1);
-    text += line + "\r\n";
+    lines.push_back(line);
   }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
   WriteAll(options_.outputFd, text);
 }

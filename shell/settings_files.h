@@ -42,11 +42,11 @@ void writeColourFile();     // PLCOLOR.SET
 
 // Re-reads used by the screens and the generator. A missing file: defaults
 // written, then SettingsRecreated. A file cut short: Failure(62).
-void rereadBbsFile();              // PLACARDO.CFG, five plain lines
-void rereadEditorFile();           // PLEDITOR.CFG with the field reader
-void rereadStyleListForForm();     // PLSTYLE.CFG, 20 fields, empty -> "<NULL>"
+void rereadBbsFile();                // PLACARDO.CFG, five plain lines
+void rereadEditorFile();             // PLEDITOR.CFG with the field reader
+void rereadStyleListForForm();       // PLSTYLE.CFG, 20 fields, empty -> "<NULL>"
 void rereadStyleListForGenerator();  // PLSTYLE.CFG, 20 fields exactly as read
-void rereadBannerFile();           // PLACARDO.CFN, two plain lines
+void rereadBannerFile();             // PLACARDO.CFN, two plain lines
 
 // Puts every field of TheSettings() back to its initial state (empty texts,
 // zero numbers), as at program start. For tests.

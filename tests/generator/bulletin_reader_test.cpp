@@ -1,8 +1,9 @@
+#include "generator/bulletin_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 
-#include "generator/bulletin_reader.h"
 #include "platform/failure.h"
 #include "platform/file_reader.h"
 
@@ -30,9 +31,16 @@ TEST(BulletinReader, LineEndsAndTheEndOfTheText) {
       {"last line without end", "a\r\nlast", L{"a", "last"}},
       {"empty text", "", L{}},
       {"one empty line", "\r\n", L{""}},
-      {"Ctrl-Z ends the text", "a\r\nb\x1a" "c\r\n", L{"a", "b"}},
-      {"Ctrl-Z at a line start", "a\r\n\x1a" "b\r\n", L{"a"}},
-      {"NUL, tab and 8-bit bytes kept", std::string("\0\t\xB0\x1b", 4) + "\r\n", L{std::string("\0\t\xB0\x1b", 4)}},
+      {"Ctrl-Z ends the text",
+       "a\r\nb\x1a"
+       "c\r\n",
+       L{"a", "b"}},
+      {"Ctrl-Z at a line start",
+       "a\r\n\x1a"
+       "b\r\n",
+       L{"a"}},
+      {"NUL, tab and 8-bit bytes kept", std::string("\0\t\xB0\x1b", 4) + "\r\n",
+       L{std::string("\0\t\xB0\x1b", 4)}},
       {"exactly 255", std::string(255, 'x') + "\r\nnext\r\n", L{std::string(255, 'x'), "next"}},
       {"300 in two pieces", std::string(255, 'x') + std::string(45, 'y') + "\r\n",
        L{std::string(255, 'x'), std::string(45, 'y')}},
@@ -47,7 +55,8 @@ TEST(BulletinReader, LineEndsAndTheEndOfTheText) {
 TEST(BulletinReader, AHugeLineIsReadInPiecesWithoutHoldingIt) {
   // Ten megabytes without a line end: pieces of 255, the last shorter.
   const std::size_t size = 10u * 1024 * 1024;
-  BulletinReader reader(std::make_unique<TextFileReader>(TextFileReader::InMemory{}, std::string(size, 'g'), "huge"));
+  BulletinReader reader(
+      std::make_unique<TextFileReader>(TextFileReader::InMemory{}, std::string(size, 'g'), "huge"));
   std::size_t pieces = 0;
   std::size_t total = 0;
   while (std::optional<std::string> line = reader.ReadTextLine()) {

@@ -58,9 +58,9 @@ TEST_F(Composition, FooterIsCentredOrCutOrLeftAlone) {
       {"> Placardo <", Blanks(31) + " [ > Placardo < ] " + Blanks(30)},  // L = 18, n = 31
       {"", ""},
       {" ", " "},
-      {std::string(73, 'f'), " [ " + std::string(73, 'f') + " ] "},     // L = 79, n = 0.5 -> 0: D cut to 79
+      {std::string(73, 'f'), " [ " + std::string(73, 'f') + " ] "},  // L = 79, n = 0.5 -> 0: D cut to 79
       {std::string(80, 'f'), (" [ " + std::string(80, 'f')).substr(0, 79)},
-      {std::string(72, 'f'), "  [ " + std::string(72, 'f') + " ] "},    // L = 78, n = 1: 79 in all
+      {std::string(72, 'f'), "  [ " + std::string(72, 'f') + " ] "},  // L = 78, n = 1: 79 in all
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.footer);

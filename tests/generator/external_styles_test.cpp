@@ -1,7 +1,8 @@
+#include "generator/external_styles.h"
+
 #include <gtest/gtest.h>
 
 #include "generator/display_composition.h"
-#include "generator/external_styles.h"
 #include "generator_fixture.h"
 #include "platform/failure.h"
 
@@ -44,7 +45,8 @@ class ExternalStylesTest : public GeneratorTest {
       lefts += "L" + n;
       rights = "R" + n + rights;
     }
-    rows += lefts + "<C>" + FitLine("hello", static_cast<std::size_t>(79 - 2 * frames)) + rights + kR + "\r\n";
+    rows +=
+        lefts + "<C>" + FitLine("hello", static_cast<std::size_t>(79 - 2 * frames)) + rights + kR + "\r\n";
     for (int k = frames; k >= 1; --k) {
       lefts.resize(lefts.size() - 2);
       rights.erase(0, 2);

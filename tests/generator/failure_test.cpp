@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "platform/failure.h"
 
+#include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +14,6 @@
 #include "generator/external_styles.h"
 #include "generator/internal_styles.h"
 #include "generator_fixture.h"
-#include "platform/failure.h"
 
 namespace {
 
@@ -45,7 +45,8 @@ class FailureTest : public GeneratorTest {
     std::string bulletin;
     for (int i = 0; i < 20000; ++i) bulletin += "A line of the bulletin text\r\n";
     dir.write("BULL.TXT", bulletin);
-    for (const char* name : {"OUT.MON", "OUT.ANS", "OUT.TXT"}) dir.write(name, std::string("previous ") + name + "\r\n");
+    for (const char* name : {"OUT.MON", "OUT.ANS", "OUT.TXT"})
+      dir.write(name, std::string("previous ") + name + "\r\n");
     std::filesystem::create_directory("SUBDIR");
     writeBbsFile();
     writeColourFile();
@@ -178,6 +179,19 @@ TEST_F(FailureTest, DiskFullAndReadOnlyDisksOnRealFileSystems) {
   ASSERT_TRUE(disk.remountReadOnly());
   expectNothingChanged(70, [] { WriteInternalDisplay(3, WriteMode::New); });
   expectNothingChanged(70, [] { WriteInternalDisplay(3, WriteMode::Added); });
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FailureTest, AddingToTheBulletinTextItselfEnds) {
+  dir.write("BULL.TXT", "one\r\ntwo\r\n");
+  TheSettings().textFile = "BULL.TXT";
+  WriteInternalDisplay(14, WriteMode::Added);
+  EXPECT_EQ(dir.read("BULL.TXT"), "one\r\ntwo\r\n" + std::string(79, '=') + "\r\n" + FitLine("one", 79) +
+                                      "\r\n" + FitLine("two", 79) + "\r\n" + std::string(79, '=') + "\r\n" +
+                                      std::string(79, '=') + "\r\n");
 }
 
 }  // namespace

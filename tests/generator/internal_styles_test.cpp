@@ -1,9 +1,10 @@
+#include "generator/internal_styles.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "generator/display_composition.h"
-#include "generator/internal_styles.h"
 #include "generator_fixture.h"
 #include "row_notation.h"
 
@@ -49,17 +50,29 @@ std::string Zig(const char* pair, const char* last) {
 std::vector<StyleRows> StyleTable() {
   const Pieces none;
   std::vector<StyleRows> table;
-  table.push_back({1, 79, none, "", "T", "", "", "X, T, R", "", "rule", "T", "", "", "R, X, T, R", "", "",
-                   "rule"});
-  table.push_back({3, 76,
+  table.push_back(
+      {1, 79, none, "", "T", "", "", "X, T, R", "", "rule", "T", "", "", "R, X, T, R", "", "", "rule"});
+  table.push_back({3,
+                   76,
                    {{"top", "\xC9" + std::string(76, '\xCD') + "\xBB"},
                     {"left", "\xBA"},
                     {"right", "\xBA\xB0"},
                     {"bottom", "\xC8" + std::string(76, '\xCD') + "\xBC\xB0"},
                     {"shadow", std::string(78, '\xB0')}},
-                   "top", "left, T, right", "bottom; shadow", "R, F, top, R",
-                   "R, F, left, X, T, F, right, R", "R, F, bottom, R; R, \" \", F, shadow, R", "rule",
-                   "\"|\", T, \" |\"", "rule", "", "", "", "", ""});
+                   "top",
+                   "left, T, right",
+                   "bottom; shadow",
+                   "R, F, top, R",
+                   "R, F, left, X, T, F, right, R",
+                   "R, F, bottom, R; R, \" \", F, shadow, R",
+                   "rule",
+                   "\"|\", T, \" |\"",
+                   "rule",
+                   "",
+                   "",
+                   "",
+                   "",
+                   ""});
   const struct {
     int style;
     const char* top;
@@ -79,7 +92,8 @@ std::vector<StyleRows> StyleTable() {
                      "R, F, left, X, 32, T, 32, F, right, R", "F, bottom, R", "rule", "\"||\", T, \"||\"",
                      "rule", "", "", "", "", ""});
   }
-  table.push_back({8, 73,
+  table.push_back({8,
+                   73,
                    {{"shade", Row("176x79", none)},
                     {"oleft", Row("176, 177", none)},
                     {"oright", Row("177, 176", none)},
@@ -87,49 +101,118 @@ std::vector<StyleRows> StyleTable() {
                     {"ibottom", Row("192, 196x73, 217", none)},
                     {"iside", Row("179", none)},
                     {"H", kEsc + "[1;37;40m"}},
-                   "shade; oleft, itop, oright", "oleft, iside, T, iside, oright",
-                   "oleft, ibottom, oright; shade", "F, shade, R; F, oleft, H, itop, F, oright, R",
+                   "shade; oleft, itop, oright",
+                   "oleft, iside, T, iside, oright",
+                   "oleft, ibottom, oright; shade",
+                   "F, shade, R; F, oleft, H, itop, F, oright, R",
                    "F, oleft, H, iside, X, T, H, iside, F, oright, R",
-                   "F, oleft, H, ibottom, F, oright, R; F, shade, R", "rule", "\"|*|\", T, \"|*|\"", "rule",
-                   "", "", "F, oleft, H, ibottom, F, oright, R; F, shade, F, R", "", ""});
-  table.push_back({10, 67,
+                   "F, oleft, H, ibottom, F, oright, R; F, shade, R",
+                   "rule",
+                   "\"|*|\", T, \"|*|\"",
+                   "rule",
+                   "",
+                   "",
+                   "F, oleft, H, ibottom, F, oright, R; F, shade, F, R",
+                   "",
+                   ""});
+  table.push_back({10,
+                   67,
                    {{"top", Row("219x7, 223x65, 219x7", none)},
                     {"capital", Row("223, 177x5, 223", none)},
                     {"column", Row("177x5", none)},
                     {"bottom", Row("223x7, 32, 223x63, 32, 223x7", none)}},
-                   "top; capital, 32x65, capital", "32, column, T, column", "bottom",
-                   "F, top, R; F, capital, X, 32x65, F, capital, R", "R, \" \", F, column, X, T, F, column, R",
-                   "F, bottom, F, R", "rule", "\"|\\**/|\", T, \"|\\**/|\"", "rule", "", "", "", "", ""});
-  table.push_back({11, 79,
+                   "top; capital, 32x65, capital",
+                   "32, column, T, column",
+                   "bottom",
+                   "F, top, R; F, capital, X, 32x65, F, capital, R",
+                   "R, \" \", F, column, X, T, F, column, R",
+                   "F, bottom, F, R",
+                   "rule",
+                   "\"|\\**/|\", T, \"|\\**/|\"",
+                   "rule",
+                   "",
+                   "",
+                   "",
+                   "",
+                   ""});
+  table.push_back({11,
+                   79,
                    {{"green", kEsc + "[1;32;40m"},
                     {"cyan", kEsc + "[1;36;40m"},
                     {"dark", kEsc + "[1;30;40m"},
                     {"yellow", kEsc + "[1;33;40m"},
                     {"bar", Row("223x79", none)}},
-                   "empty", "T", "empty", "green, bar, dark; cyan, bar, dark", "yellow, T, R",
-                   "cyan, bar, dark; green, bar, dark", "rule", "T", "rule", "", "", "", "empty", ""});
-  const Pieces triple{{"otop", Row("218, 196x77, 191", none)},    {"obottom", Row("192, 196x77, 217", none)},
-                      {"oside", Row("179", none)},                {"mtop", Row("219, 223x75, 219", none)},
-                      {"mbottom", Row("219, 220x75, 219", none)}, {"mside", Row("219", none)},
-                      {"itop", Row("201, 205x73, 187", none)},    {"ibottom", Row("200, 205x73, 188", none)},
+                   "empty",
+                   "T",
+                   "empty",
+                   "green, bar, dark; cyan, bar, dark",
+                   "yellow, T, R",
+                   "cyan, bar, dark; green, bar, dark",
+                   "rule",
+                   "T",
+                   "rule",
+                   "",
+                   "",
+                   "",
+                   "empty",
+                   ""});
+  const Pieces triple{{"otop", Row("218, 196x77, 191", none)},
+                      {"obottom", Row("192, 196x77, 217", none)},
+                      {"oside", Row("179", none)},
+                      {"mtop", Row("219, 223x75, 219", none)},
+                      {"mbottom", Row("219, 220x75, 219", none)},
+                      {"mside", Row("219", none)},
+                      {"itop", Row("201, 205x73, 187", none)},
+                      {"ibottom", Row("200, 205x73, 188", none)},
                       {"iside", Row("186", none)}};
   table.push_back(
       {12, 73, triple, "empty", "T", "empty",
        "F, otop, R; F, oside, N, mtop, F, oside, R; F, oside, N, mside, F, itop, N, mside, F, oside, R",
        "F, oside, N, mside, F, iside, X, T, F, iside, N, mside, F, oside, R",
-       "F, oside, N, mside, F, ibottom, N, mside, F, oside, R; F, oside, N, mbottom, F, oside, R; F, obottom, R",
+       "F, oside, N, mside, F, ibottom, N, mside, F, oside, R; F, oside, N, mbottom, F, oside, R; F, "
+       "obottom, R",
        "rule", "\"|*|\", T, \"|*|\"", "rule",
        "F, F, otop, R, R; N, F, oside, N, mtop, F, oside, R, R; "
        "F, F, oside, N, mside, F, itop, N, mside, F, oside, R, R",
        "",
-       "F, F, oside, N, mside, F, ibottom, N, mside, F, oside, R, R; N, F, oside, N, mbottom, F, oside, R, R; "
+       "F, F, oside, N, mside, F, ibottom, N, mside, F, oside, R, R; N, F, oside, N, mbottom, F, oside, R, "
+       "R; "
        "F, F, obottom, R, R",
        "", ""});
-  table.push_back({13, 77, {{"zig", Zig("/\\", "/")}, {"zag", Zig("\\/", "\\")}, {"side", "\xB3"}}, "zig",
-                   "side, T, side", "zag", "F, zig, R", "F, side, X, T, F, side, R", "F, zag, R", "zig",
-                   "\"|\", T, \"|\"", "zag", "", "", "", "", ""});
-  table.push_back({14, 79, {{"bar", Row("174, 196x77, 175", none)}}, "bar", "T", "bar", "F, bar, R",
-                   "R, X, T, R", "F, bar, R", "rule", "T", "rule", "", "", "", "", ""});
+  table.push_back({13,
+                   77,
+                   {{"zig", Zig("/\\", "/")}, {"zag", Zig("\\/", "\\")}, {"side", "\xB3"}},
+                   "zig",
+                   "side, T, side",
+                   "zag",
+                   "F, zig, R",
+                   "F, side, X, T, F, side, R",
+                   "F, zag, R",
+                   "zig",
+                   "\"|\", T, \"|\"",
+                   "zag",
+                   "",
+                   "",
+                   "",
+                   "",
+                   ""});
+  table.push_back({14,
+                   79,
+                   {{"bar", Row("174, 196x77, 175", none)}},
+                   "bar",
+                   "T",
+                   "bar",
+                   "F, bar, R",
+                   "R, X, T, R",
+                   "F, bar, R",
+                   "rule",
+                   "T",
+                   "rule",
+                   "",
+                   "",
+                   "",
+                   "",
+                   ""});
   for (StyleRows& rows : table) rows.pieces = Common(rows.pieces);
   return table;
 }
@@ -244,7 +327,8 @@ TEST_F(InternalStylesTest, EveryFrameAndTextRowIsSeventyNineColumnsWide) {
 TEST_F(InternalStylesTest, RomanTextRowsAreSeventyEightAndShadowRowsShiftByOne) {
   dir.write("BULL.TXT", "x\r\n");
   WriteInternalDisplay(10, WriteMode::New);
-  const std::string romanText = " " + std::string(5, '\xB1') + "x" + std::string(66, ' ') + std::string(5, '\xB1');
+  const std::string romanText =
+      " " + std::string(5, '\xB1') + "x" + std::string(66, ' ') + std::string(5, '\xB1');
   EXPECT_EQ(romanText.size(), 78u);
   EXPECT_NE(mono().find("\r\n" + romanText + "\r\n"), std::string::npos);
 
@@ -274,7 +358,8 @@ TEST_F(InternalStylesTest, CompPaperAlternatesAcrossGenerationsOfTheRun) {
   const std::string top = "\xDA\xC4\xC4\xC4\xC2" + std::string(69, '\xC4') + "\xC2\xC4\xC4\xC4\xBF";
   const std::string mono1 = mono();
   const std::string expectedMonoRows = top + "\r\n" + PaperRows({1}, fitted("a"), false) +
-                                       PaperRows({2}, fitted("b"), false) + PaperRows({1}, fitted("c"), false);
+                                       PaperRows({2}, fitted("b"), false) +
+                                       PaperRows({1}, fitted("c"), false);
   EXPECT_NE(mono1.find(expectedMonoRows), std::string::npos);
   EXPECT_NE(ansi().find(PaperRows({1}, fitted("a"), true) + PaperRows({2}, fitted("b"), true) +
                         PaperRows({1}, fitted("c"), true)),
@@ -345,7 +430,8 @@ TEST_F(InternalStylesTest, EmptyFooterWritesOnlyTheFinalRuleLine) {
     dir.write("BULL.TXT", "");
     WriteInternalDisplay(14, WriteMode::New);
     const std::string bar = "\xAE" + std::string(77, '\xC4') + "\xAF";
-    EXPECT_EQ(text(), std::string(79, '=') + "\r\n" + std::string(79, '=') + "\r\n" + std::string(79, '=') + "\r\n");
+    EXPECT_EQ(text(),
+              std::string(79, '=') + "\r\n" + std::string(79, '=') + "\r\n" + std::string(79, '=') + "\r\n");
     const std::string m = mono();
     EXPECT_EQ(m.substr(m.size() - 162), bar + "\r\n" + bar + "\r\n");  // header and closing bar, no text rows
   }

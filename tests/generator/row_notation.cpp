@@ -42,10 +42,8 @@ std::string Row(const std::string& notation, const Pieces& pieces) {
       continue;
     }
     const std::size_t times = token.find('x');
-    if (times != std::string::npos && IsNumber(token.substr(0, times)) &&
-        IsNumber(token.substr(times + 1))) {
-      row.append(std::stoul(token.substr(times + 1)),
-                 static_cast<char>(std::stoi(token.substr(0, times))));
+    if (times != std::string::npos && IsNumber(token.substr(0, times)) && IsNumber(token.substr(times + 1))) {
+      row.append(std::stoul(token.substr(times + 1)), static_cast<char>(std::stoi(token.substr(0, times))));
       continue;
     }
     if (IsNumber(token)) {
