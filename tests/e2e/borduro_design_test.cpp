@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <random>
 #include <string>
@@ -61,15 +62,17 @@ class TmuxPane {
     return commandOutput(tmuxLine("capture-pane -p -S -100 -t main"));
   }
 
-  // Waits until the pane shows text; false after a generous limit, so that a
-  // broken program fails the test instead of hanging it.
-  bool waitFor(const std::string& text) const {
+  // Waits until the pane shows text (or, with shown false, no longer shows
+  // it); false after a generous limit, so that a broken program fails the
+  // test instead of hanging it.
+  bool waitFor(const std::string& text, bool shown = true) const {
     for (int attempt = 0; attempt < 300; ++attempt) {
-      if (screen().find(text) != std::string::npos) return true;
+      if ((screen().find(text) != std::string::npos) == shown) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
   }
+  bool waitGone(const std::string& text) const { return waitFor(text, false); }
 
   void keys(const std::string& names) const { tmux("send-keys -t main " + names); }
   void text(const std::string& literal) const {
@@ -91,7 +94,11 @@ class TmuxPane {
 
 }  // namespace
 
-TEST(BorduroOnTerminal, DesignsAOneFrameStyleSavesItAndRestoresTheTerminal) {
+// A three-frame style designed with the keys a person presses: the F2 chart
+// over a half-typed field, colours picked from the menus (one through Esc in
+// the black shades and one through Esc in the background menu), "End", "Save
+// It" and "Exit". The file and the terminal modes are checked afterwards.
+TEST(BorduroOnTerminal, DesignsAThreeFrameStyleSavesItAndRestoresTheTerminal) {
   if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
   const char* binaries = std::getenv("BBS_BINARY_DIR");
   ASSERT_NE(binaries, nullptr) << "BBS_BINARY_DIR names the build folder";
@@ -114,23 +121,72 @@ TEST(BorduroOnTerminal, DesignsAOneFrameStyleSavesItAndRestoresTheTerminal) {
                               "; echo \"EXITED:$?\"; stty -g > after.stty; sleep 60";
   {
     TmuxPane pane(folder, command);
+    auto numbers = [&](std::initializer_list<const char*> entries) {
+      for (const char* number : entries) {
+        pane.text(number);
+        pane.keys("Enter");
+      }
+    };
     ASSERT_TRUE(pane.waitFor("Borduro! v1.0")) << pane.screen();
     pane.keys("Enter");
     ASSERT_TRUE(pane.waitFor("Create Style")) << pane.screen();
     pane.keys("Enter");
     ASSERT_TRUE(pane.waitFor("5 Frames")) << pane.screen();
+    pane.keys("Down Down Enter");
+    ASSERT_TRUE(pane.waitFor("3. This style will contain 3 frames!!")) << pane.screen();
+    pane.text("tri");
     pane.keys("Enter");
-    ASSERT_TRUE(pane.waitFor("1. Style Name :")) << pane.screen();
-    pane.text("square");
+    ASSERT_TRUE(pane.waitFor("FRAME Definition - OUTER Frame")) << pane.screen();
+
+    // The chart over a half-typed field; the field goes on where it was.
+    pane.text("20");
+    pane.keys("F2");
+    ASSERT_TRUE(pane.waitFor("VixoStyle Character")) << pane.screen();
+    pane.keys("Escape");
+    ASSERT_TRUE(pane.waitGone("VixoStyle Character")) << pane.screen();
+    pane.text("1");
     pane.keys("Enter");
-    ASSERT_TRUE(pane.waitFor("FRAME Definition - Single Frame")) << pane.screen();
-    for (const char* number : {"218", "191", "196", "196", "179", "179", "192", "217"}) {
-      pane.text(number);
-      pane.keys("Enter");
-    }
+    numbers({"187", "205", "205", "186", "186", "200", "188"});
     ASSERT_TRUE(pane.waitFor("Make Changes? (Y/N):")) << pane.screen();
     pane.keys("Enter");
-    ASSERT_TRUE(pane.waitFor("Style Display Blackboard - 1 Frame")) << pane.screen();
+    ASSERT_TRUE(pane.waitFor("FRAME Definition - 2nd Frame")) << pane.screen();
+    numbers({"218", "191", "196", "196", "179", "179", "192", "217"});
+    pane.keys("Enter");
+    ASSERT_TRUE(pane.waitFor("FRAME Definition - INNER Frame")) << pane.screen();
+    numbers({"254", "254", "223", "220", "221", "222", "254", "254"});
+    pane.keys("Enter");
+    ASSERT_TRUE(pane.waitFor("Style Display Blackboard - 3 Frames")) << pane.screen();
+
+    // Frame 1's top-left corner: WHITE, "WHITE - Bold", BLUE.
+    ASSERT_TRUE(pane.waitFor("Frame 1/3")) << pane.screen();
+    pane.keys("Enter");
+    ASSERT_TRUE(pane.waitFor("FG Colors")) << pane.screen();
+    pane.keys("Down Down Down Down Down Down Enter");
+    ASSERT_TRUE(pane.waitFor("WHITE - Bold")) << pane.screen();
+    pane.keys("Down Enter");
+    ASSERT_TRUE(pane.waitFor("BG Colors")) << pane.screen();
+    pane.keys("Enter");
+    // The text: YELLOW, "YELLOW - Bold", Esc in the background menu (black).
+    ASSERT_TRUE(pane.waitFor("Frame 1/3")) << pane.screen();
+    pane.keys("Up Up Up Enter");
+    ASSERT_TRUE(pane.waitFor("FG Colors")) << pane.screen();
+    pane.keys("Down Down Down Down Down Enter");
+    ASSERT_TRUE(pane.waitFor("YELLOW - Bold")) << pane.screen();
+    pane.keys("Down Down Enter");
+    ASSERT_TRUE(pane.waitFor("BG Colors")) << pane.screen();
+    pane.keys("Escape");
+    // Frame 3's top line: BLACK, Esc in its shades (black), GREEN.
+    ASSERT_TRUE(pane.waitFor("Frame 1/3")) << pane.screen();
+    pane.keys("Up Enter");
+    ASSERT_TRUE(pane.waitFor("Frame 3/3")) << pane.screen();
+    pane.keys("Down Down Enter");
+    ASSERT_TRUE(pane.waitFor("FG Colors")) << pane.screen();
+    pane.keys("Up Enter");
+    ASSERT_TRUE(pane.waitFor("GREY  - Normal")) << pane.screen();
+    pane.keys("Escape");
+    ASSERT_TRUE(pane.waitFor("BG Colors")) << pane.screen();
+    pane.keys("Down Enter");
+    ASSERT_TRUE(pane.waitFor("Frame 3/3")) << pane.screen();
     pane.keys("Up Enter");  // "End"
     ASSERT_TRUE(pane.waitFor("Save It")) << pane.screen();
     pane.keys("Down Enter");
@@ -156,8 +212,18 @@ TEST(BorduroOnTerminal, DesignsAOneFrameStyleSavesItAndRestoresTheTerminal) {
 
   EXPECT_EQ(readFile(folder / "before.stty"), readFile(folder / "after.stty"))
       << "the terminal modes were not restored";
-  const std::string run(77, '\xC4');
+  const std::string white = "\x1b[0;1;37;44m";
+  const std::string yellow = "\x1b[0;1;33;40m";
+  const std::string black = "\x1b[0;1;30;42m";
+  auto quoted = [](const std::string& field) { return "\"" + field + "\"\r\n"; };
+  auto run = [](int frame, char c) {
+    return std::string(static_cast<std::size_t>(79 - 2 * frame), c);
+  };
   const std::string expected =
-      "1\r\n\"\xDA" + run + "\xBF\"\r\n\"\xB3\"\r\n\"\xB3\"\r\n\"\xC0" + run + "\xD9\"\r\n\"\"\r\n";
-  EXPECT_EQ(readFile(folder / "SQUARE.STY"), expected);
+      "3\r\n" + quoted(white + "\xC9" + run(1, '\xCD') + "\xBB") + quoted("\xBA") + quoted("\xBA") +
+      quoted("\xC8" + run(1, '\xCD') + "\xBC") + quoted(yellow) +
+      quoted("\xDA" + run(2, '\xC4') + "\xBF") + quoted("\xB3") + quoted("\xB3") +
+      quoted("\xC0" + run(2, '\xC4') + "\xD9") + quoted("\xFE" + black + run(3, '\xDF') + "\xFE") +
+      quoted("\xDD") + quoted("\xDE") + quoted("\xFE" + run(3, '\xDC') + "\xFE");
+  EXPECT_EQ(readFile(folder / "TRI.STY"), expected);
 }

@@ -381,3 +381,19 @@ TEST(BorduroFlow, NameScreenStatesTheRulesAndTheFrameCount) {
     EXPECT_EQ(harness.attr(10, 18), ColourAttr(15, 4));
   }
 }
+
+TEST(BorduroFlow, BlackShadesGiveTheBoldBlackCodes) {
+  Harness harness;
+  TempDir dir;
+  BorduroScript script(harness);
+  script.title().create(1, "black").frame(kDoubleCharacters);
+  script.colour(1, {8, 1, 1});                    // "BLACK - Normal"
+  script.colour(2, {8, 2, 1});                    // "BLACK - Blink "
+  script.menu(3).menu(8).key(keys::Esc).menu(1);  // Esc among the blacks
+  script.menu(10).save().exit();
+  EXPECT_EQ(runBorduro(), 0);
+  const std::string black = "\x1b[0;1;30;44m";
+  const std::string expected =
+      quotedField(black + "\xC9" + black + std::string(77, '\xCD') + "\x1b[0;1;5;30;44m" + "\xBB");
+  EXPECT_EQ(dir.read("BLACK.STY").substr(3, expected.size()), expected);
+}
