@@ -1,5 +1,7 @@
 #include "toolkit/cells.h"
 
+#include <algorithm>
+
 #include "platform/runtime.h"
 
 namespace {
@@ -9,6 +11,22 @@ namespace {
 ScreenCell* CellOrNull(int row, int col) { return TheScreen().cellAt(row, col); }
 
 std::uint8_t AttrByte(int attr) { return static_cast<std::uint8_t>(attr & 0xFF); }
+
+// The rows (or columns) a block of the given extent covers on the grid, as a
+// half-open range; empty when the block misses the grid. Worked out in 64
+// bits so that no position or size can overflow, and so that a huge block
+// costs no more than the grid it lands on.
+struct GridSpan {
+  int first;
+  int end;
+};
+
+GridSpan SpanOnGrid(long long start, long long extent, int gridSize) {
+  const long long first = std::max(start, 1LL);
+  const long long end = std::min(start + extent, gridSize + 1LL);
+  if (end <= first) return {1, 1};
+  return {static_cast<int>(first), static_cast<int>(end)};
+}
 
 struct FrameGlyphs {
   std::uint8_t topLeft, top, topRight, left, right, bottomLeft, bottom, bottomRight;
@@ -24,63 +42,102 @@ constexpr FrameGlyphs kFrameStyles[5] = {
     {17, 205, 187, 186, 186, 200, 205, 188},   // double line, arrow in the top-left corner
 };
 
+// The 0-based index in the linear cell order of a 1-based position.
+long long LinearIndex(int row, int col) {
+  return (static_cast<long long>(row) - 1) * kScreenColumns + (static_cast<long long>(col) - 1);
+}
+
+// Text runs on through the linear cell order, so a long text continues on
+// the next row; cells before the first or after the last are dropped.
+void WriteRun(long long start, std::string_view text, int attr) {
+  const long long first = std::max(start, 0LL);
+  const long long end =
+      std::min(start + static_cast<long long>(text.size()), static_cast<long long>(kScreenCells));
+  for (long long index = first; index < end; ++index) {
+    *TheScreen().cellAtIndex(static_cast<int>(index)) =
+        ScreenCell{static_cast<std::uint8_t>(text[static_cast<std::size_t>(index - start)]), AttrByte(attr)};
+  }
+}
+
 }  // namespace
 
 std::uint8_t ColourAttr(int fg, int bg) { return AttributeFor(fg, bg); }
 
 void PutText(int row, int col, std::string_view text, int attr) {
-  // Text runs on through the linear cell order, so a long text continues on
-  // the next row; cells before the first or after the last are dropped.
-  const int start = (row - 1) * kScreenColumns + (col - 1);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    ScreenCell* cell = TheScreen().cellAtIndex(start + static_cast<int>(i));
-    if (cell) *cell = ScreenCell{static_cast<std::uint8_t>(text[i]), AttrByte(attr)};
-  }
+  WriteRun(LinearIndex(row, col), text, attr);
 }
 
 void PutCentred(int row, int leftCol, int rightCol, std::string_view text, int attr) {
   if (text.empty()) return;
-  const int length = static_cast<int>(text.size());
-  PutText(row, (leftCol + rightCol) / 2 - length / 2, text, attr);
+  const long long length = static_cast<long long>(text.size());
+  const long long col = (static_cast<long long>(leftCol) + rightCol) / 2 - length / 2;
+  WriteRun((static_cast<long long>(row) - 1) * kScreenColumns + (col - 1), text, attr);
 }
 
-void FillBlock(int row, int col, int height, int width, int charCode, int attr) {
+namespace {
+
+// Blocks are placed in 64 bits, so that a frame far off the grid (or of a
+// size near the integer limits) is clipped rather than overflowing.
+void FillSpan(long long row, long long col, long long height, long long width, int charCode, int attr) {
   const ScreenCell value{static_cast<std::uint8_t>(charCode & 0xFF), AttrByte(attr)};
-  for (int r = row; r < row + height; ++r)
-    for (int c = col; c < col + width; ++c)
-      if (ScreenCell* cell = CellOrNull(r, c)) *cell = value;
+  const GridSpan rows = SpanOnGrid(row, height, kScreenRows);
+  const GridSpan cols = SpanOnGrid(col, width, kScreenColumns);
+  for (int r = rows.first; r < rows.end; ++r)
+    for (int c = cols.first; c < cols.end; ++c) *CellOrNull(r, c) = value;
+}
+
+}  // namespace
+
+void FillBlock(int row, int col, int height, int width, int charCode, int attr) {
+  FillSpan(row, col, height, width, charCode, attr);
 }
 
 void PaintBlock(int row, int col, int height, int width, int attr) {
-  for (int r = row; r < row + height; ++r)
-    for (int c = col; c < col + width; ++c)
-      if (ScreenCell* cell = CellOrNull(r, c)) cell->attribute = AttrByte(attr);
+  const GridSpan rows = SpanOnGrid(row, height, kScreenRows);
+  const GridSpan cols = SpanOnGrid(col, width, kScreenColumns);
+  for (int r = rows.first; r < rows.end; ++r)
+    for (int c = cols.first; c < cols.end; ++c) CellOrNull(r, c)->attribute = AttrByte(attr);
 }
+
+namespace {
+
+// How many slots a rectangle uses from firstSlot on: one per cell, row by
+// row, cut short where the store ends.
+long long SlotsFor(int height, int width, std::size_t storeSize, int firstSlot) {
+  if (height <= 0 || width <= 0 || firstSlot < 0) return 0;
+  const long long room = static_cast<long long>(storeSize) - firstSlot;
+  return std::clamp(static_cast<long long>(height) * width, 0LL, std::max(room, 0LL));
+}
+
+// The screen cell that slot number i of a rectangle stands for, or nullptr
+// off the grid.
+ScreenCell* CellOfSlot(int row, int col, int width, long long i) {
+  const long long r = row + i / width;
+  const long long c = col + i % width;
+  if (r < 1 || r > kScreenRows || c < 1 || c > kScreenColumns) return nullptr;
+  return CellOrNull(static_cast<int>(r), static_cast<int>(c));
+}
+
+}  // namespace
 
 void SaveBlock(int row, int col, int height, int width, SaveStore& store, int firstSlot) {
   // Every cell of the rectangle owns a slot, on the grid or not, so that the
   // layout of the slots never depends on clipping.
-  std::size_t slot = static_cast<std::size_t>(firstSlot);
-  for (int r = row; r < row + height; ++r) {
-    for (int c = col; c < col + width; ++c, ++slot) {
-      if (slot >= store.size()) return;
-      const ScreenCell* cell = CellOrNull(r, c);
-      store[slot] = cell ? static_cast<std::uint16_t>(cell->character | (cell->attribute << 8))
-                         : std::uint16_t{0x0720};
-    }
+  const long long slots = SlotsFor(height, width, store.size(), firstSlot);
+  for (long long i = 0; i < slots; ++i) {
+    const ScreenCell* cell = CellOfSlot(row, col, width, i);
+    store[static_cast<std::size_t>(firstSlot + i)] =
+        cell ? static_cast<std::uint16_t>(cell->character | (cell->attribute << 8)) : std::uint16_t{0x0720};
   }
 }
 
-void RestoreBlock(int row, int col, int height, int width, const SaveStore& store,
-                  int firstSlot) {
-  std::size_t slot = static_cast<std::size_t>(firstSlot);
-  for (int r = row; r < row + height; ++r) {
-    for (int c = col; c < col + width; ++c, ++slot) {
-      if (slot >= store.size()) return;
-      if (ScreenCell* cell = CellOrNull(r, c)) {
-        cell->character = static_cast<std::uint8_t>(store[slot] & 0xFF);
-        cell->attribute = static_cast<std::uint8_t>(store[slot] >> 8);
-      }
+void RestoreBlock(int row, int col, int height, int width, const SaveStore& store, int firstSlot) {
+  const long long slots = SlotsFor(height, width, store.size(), firstSlot);
+  for (long long i = 0; i < slots; ++i) {
+    if (ScreenCell* cell = CellOfSlot(row, col, width, i)) {
+      const std::uint16_t saved = store[static_cast<std::size_t>(firstSlot + i)];
+      cell->character = static_cast<std::uint8_t>(saved & 0xFF);
+      cell->attribute = static_cast<std::uint8_t>(saved >> 8);
     }
   }
 }
@@ -92,15 +149,19 @@ void DrawFrame(int row, int col, int height, int width, int attr, int style) {
     return;
   }
   const FrameGlyphs& g = kFrameStyles[style - 1];
-  const int bottomRow = row + height - 1;
-  const int rightCol = col + width - 1;
-  FillBlock(row, col, 1, 1, g.topLeft, attr);
-  FillBlock(row, col + 1, 1, width - 2, g.top, attr);
-  FillBlock(row, rightCol, 1, 1, g.topRight, attr);
-  FillBlock(row + 1, col, height - 2, 1, g.left, attr);
-  FillBlock(row + 1, rightCol, height - 2, 1, g.right, attr);
-  FillBlock(bottomRow, col, 1, 1, g.bottomLeft, attr);
-  FillBlock(bottomRow, col + 1, 1, width - 2, g.bottom, attr);
-  FillBlock(bottomRow, rightCol, 1, 1, g.bottomRight, attr);
-  FillBlock(row + 1, col + 1, height - 2, width - 2, 32, attr);
+  const long long top = row;
+  const long long left = col;
+  const long long bottom = top + height - 1;
+  const long long right = left + width - 1;
+  const long long innerHeight = height - 2LL;
+  const long long innerWidth = width - 2LL;
+  FillSpan(top, left, 1, 1, g.topLeft, attr);
+  FillSpan(top, left + 1, 1, innerWidth, g.top, attr);
+  FillSpan(top, right, 1, 1, g.topRight, attr);
+  FillSpan(top + 1, left, innerHeight, 1, g.left, attr);
+  FillSpan(top + 1, right, innerHeight, 1, g.right, attr);
+  FillSpan(bottom, left, 1, 1, g.bottomLeft, attr);
+  FillSpan(bottom, left + 1, 1, innerWidth, g.bottom, attr);
+  FillSpan(bottom, right, 1, 1, g.bottomRight, attr);
+  FillSpan(top + 1, left + 1, innerHeight, innerWidth, 32, attr);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/failure.h"
 #include "platform/runtime.h"
 #include "toolkit/cells.h"
 #include "toolkit/file_picker_chunk.h"
@@ -13,6 +14,9 @@
 #include "toolkit/sounds.h"
 
 namespace {
+
+// Sixteen screens' worth of cells.
+constexpr long long kLargestPickerCells = 16LL * kScreenCells;
 
 std::string PreparedSpec(const std::string& fileSpec) {
   const std::size_t first = fileSpec.find_first_not_of(' ');
@@ -181,6 +185,14 @@ class PickerSession {
 void FilePicker(int top, int left, int height, int width, const std::string& fileSpec, int searchAttributes,
                 const std::string& title, int chunkBytes, int chunkLimit, int options, std::string& result,
                 int& resultAttributes, KeyCode& lastKey, std::string& entryName) {
+  // The window is composed in memory at its full size: one far larger than
+  // any screen would only exhaust memory, so it is refused as out of memory
+  // before anything is drawn, as is one placed beyond the toolkit's 16-bit
+  // numbers, where its arithmetic could overflow.
+  if (height < 0 || width < 0 || static_cast<long long>(height) * width > kLargestPickerCells ||
+      top < -32768 || top > 32767 || left < -32768 || left > 32767) {
+    throw Failure(7, "file picker window too large");
+  }
   const PickerWindow window{top, left, height, width, CutTitle(title, width)};
   SavedArea savedArea(window);
   PickerSession session(window, PreparedSpec(fileSpec), searchAttributes, chunkBytes, chunkLimit);

@@ -151,6 +151,10 @@ std::string EditField(int row, int col, int maxLen, int fg, int bg, const std::s
   std::string text = defaultAnswer.substr(0, static_cast<std::size_t>(maxLen));
   if (col == 0) col = screen.cursorColumn();
   if (row == 0) row = screen.cursorRow();
+  // The console cursor cannot leave the screen, so a field asked for off it
+  // stands at the nearest edge, where its prompt is printed too.
+  row = std::clamp(row, 1, kScreenRows);
+  col = std::clamp(col, 1, kScreenColumns);
   const int entryRow = screen.cursorRow();
   const int entryColumn = screen.cursorColumn();
 

@@ -12,8 +12,8 @@
 namespace {
 
 // x / 2 rounded to the nearest integer, a half going to the even neighbour.
-int HalfRoundedToEven(int x) {
-  const int lower = x >= 0 ? x / 2 : -((-x + 1) / 2);  // floor(x / 2)
+long long HalfRoundedToEven(long long x) {
+  const long long lower = x >= 0 ? x / 2 : -((-x + 1) / 2);  // floor(x / 2)
   if (x % 2 == 0) return lower;
   return lower % 2 == 0 ? lower : lower + 1;
 }
@@ -134,24 +134,29 @@ void TitleBox(int row1, int col1, int row2, int col2, int& fg, int& bg, std::str
   if (titleLength >= 1 && titleLength <= right - left - 3) {
     title = "[ " + title + " ]";
     if (colourDisplay) {
-      const int column = HalfRoundedToEven(kScreenColumns + 2 - static_cast<int>(title.size()));
+      const long long column = HalfRoundedToEven(kScreenColumns + 2 - static_cast<long long>(title.size()));
       screen.setPrintColour(fg, bg);
-      screen.locate(titleRow, column);
+      screen.locate(titleRow, static_cast<int>(column));
       screen.print(title);
     }
   }
 
   screen.locate(savedRow, savedColumn);
+  // Put back on every display: a monochrome one would otherwise keep the
+  // blanking colour (black on black for the screen blank) for later prints.
   screen.setPrintColour(savedForeground, savedBackground);
 }
 
 void RevealText(int row, int leftCol, int rightCol, int fg, int bg, std::string& text) {
   Screen& screen = TheScreen();
-  const int centre = HalfRoundedToEven(rightCol - leftCol);
+  const long long centre = HalfRoundedToEven(static_cast<long long>(rightCol) - leftCol);
   if (text.size() % 2 != 0) text.push_back(' ');
   const std::size_t half = text.size() / 2;
   for (std::size_t i = 1; i <= half; ++i) {
-    screen.locate(row, centre - static_cast<int>(i));
+    // The cursor stops at the screen's edges; a column far beyond them is
+    // pinned first so that it cannot overflow.
+    const long long column = std::clamp(centre - static_cast<long long>(i), -65536LL, 65536LL);
+    screen.locate(row, static_cast<int>(column));
     screen.setPrintColour(fg, bg);
     screen.print(text.substr(0, i) + text.substr(text.size() - i));
     TheBackend().presentFrame(screen);

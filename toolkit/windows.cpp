@@ -23,7 +23,7 @@ WindowStackState& Stack() {
 // one row when it casts one.
 struct SavedArea {
   int row, col, height, width;
-  int cells() const { return height * width; }
+  long long cells() const { return static_cast<long long>(height) * width; }
 };
 
 SavedArea SavedAreaOf(int top, int left, int height, int width, int shadowSide) {
@@ -38,14 +38,19 @@ SavedArea SavedAreaOf(int top, int left, int height, int width, int shadowSide) 
 }
 
 // Each level reserves twice its saved cells plus one slot after its start.
-int ReservationOf(const SavedArea& area) { return 2 * area.cells() + 1; }
+long long ReservationOf(const SavedArea& area) { return 2 * area.cells() + 1; }
+
+// The toolkit's numbers are 16-bit: a window given anything beyond that
+// range cannot be on the screen or in the store, and is refused like one
+// too big for the store, before any arithmetic on it could overflow.
+bool Within16Bits(int value) { return value >= -32768 && value <= 32767; }
 
 int NextFreeSlot() {
   const WindowStackState& stack = Stack();
   if (stack.windows.empty()) return 0;
   const TextWindow& top = stack.windows.back();
   return top.firstSlot +
-         ReservationOf(SavedAreaOf(top.top, top.left, top.height, top.width, top.shadowSide));
+         static_cast<int>(ReservationOf(SavedAreaOf(top.top, top.left, top.height, top.width, top.shadowSide)));
 }
 
 // Grows the frame from the window's centre, one box per step; wide windows
@@ -95,6 +100,9 @@ void ConfigureWindowStack(int windowCapacity, int storeSlots) {
 void MakeWindow(int top, int left, int height, int width, int attr, int frameStyle, int shadowSide,
                 int explode) {
   WindowStackState& stack = Stack();
+  if (!Within16Bits(top) || !Within16Bits(left) || !Within16Bits(height) || !Within16Bits(width)) {
+    throw Failure(7, "window outside the screen's number range");
+  }
   const SavedArea area = SavedAreaOf(top, left, height, width, shadowSide);
   const int firstSlot = NextFreeSlot();
   // Refuse before touching anything, so a refused window leaves the screen
@@ -163,7 +171,10 @@ void WindowTitle(std::string_view text, int position) {
 void WindowCentre(int rowOffset, std::string_view text) {
   const TextWindow* w = TopWindow();
   if (!w) return;
-  PutCentred(w->top + rowOffset, w->left, w->left + w->width, text, w->attr);
+  // An offset far beyond the screen writes nothing; it must not overflow.
+  const long long row = static_cast<long long>(w->top) + rowOffset;
+  if (row < -kScreenCells || row > kScreenCells) return;
+  PutCentred(static_cast<int>(row), w->left, w->left + w->width, text, w->attr);
 }
 
 int OpenWindowCount() { return static_cast<int>(Stack().windows.size()); }
