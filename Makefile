@@ -4,7 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run run-borduro test test-sanitize clean
+.PHONY: all build run run-borduro docs package test test-sanitize clean
 
 all: build
 
@@ -21,6 +21,17 @@ run: build
 run-borduro: build
 	./demo/prepare.sh
 	cd demo && ../$(BUILD)/borduro
+
+# The pictures of the README, taken from the real programs in tmux: the
+# screenshots and one rendered display per frame style (needs tmux, perl
+# and ansilove).
+docs: build
+	./scripts/screenshots.sh $(BUILD) docs/screens
+	./scripts/render-styles.sh $(BUILD) docs/styles
+
+# A Debian package of both programs and their manual pages, in $(BUILD)/.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure --timeout 300 -j $(JOBS)

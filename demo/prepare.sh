@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Prepares demo/ for a first run of placardo: a sample bulletin text and
-# settings files whose display files go to demo/out/. Files that exist are
-# left alone, so changes made while trying the program are kept.
+# Prepares demo/ for a first run of placardo: settings files whose display
+# files go to demo/out/ and whose style list names the two sample styles.
+# Files that exist are left alone, so changes made while trying the program
+# are kept. The sample bulletin text BULLETIN.TXT is part of the repository;
+# it is written here only where it is missing (a copy of this script used in
+# a folder of its own), with the same lines.
 set -euo pipefail
 cd "$(dirname "$0")"
 mkdir -p out
@@ -48,9 +51,11 @@ bbs_file() {
   crlf "The Demo Board BBS" "Demo SysOp" 'OUT\BULL.ANS' 'OUT\BULL.MON' 'OUT\BULL.TXT'
 }
 
+# The two sample styles of demo/ in slots 1 and 2, the other slots empty.
 style_list() {
   local slot
-  for slot in $(seq 1 20); do crlf '"<NULL>"'; done
+  crlf '"TWIN"' '"GLOW"'
+  for slot in $(seq 3 20); do crlf '"<NULL>"'; done
 }
 
 banner_file() {

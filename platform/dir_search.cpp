@@ -151,7 +151,9 @@ int DirectorySearch::findFirst(const std::string& fileSpec, int attributes) {
   pattern_ = cut == std::string::npos ? spec : spec.substr(cut + 1);
   attributes_ = attributes;
   directoryPath_ = ResolveOperatorPath(directoryPart);
-  if (directoryPath_.empty()) directoryPath_ = ".";
+  // assign(1, '.') rather than = ".": GCC 12 at -O3 reports a false
+  // -Wrestrict overlap for the string-literal assignment here.
+  if (directoryPath_.empty()) directoryPath_.assign(1, '.');
 
   DIR* handle = opendir(directoryPath_.c_str());
   if (!handle) return SearchCodeForErrno(errno);

@@ -24,8 +24,14 @@ constexpr int kCommandNotExecutable = 126;
 // prefix and the case of existing components), so that it opens the same
 // file the generator will read.
 void RunEditor(const std::string& typedPath) {
+  // Without an editor the command line would be the bulletin file alone, and
+  // the interpreter would run the text file itself as a program.
+  const std::string& editor = TheSettings().editorCommand;
+  if (editor.find_first_not_of(" \t") == std::string::npos) {
+    throw Failure(53, "no editor command configured");
+  }
   const std::string path = ResolveOperatorPath(typedPath);
-  const std::string commandLine = TheSettings().editorCommand + " " + QuoteArgument(path);
+  const std::string commandLine = editor + " " + QuoteArgument(path);
   const int status = RunThroughInterpreter(commandLine);
   // The editor's own exit status is its business; only an editor that never
   // started is a failure of ours.

@@ -35,7 +35,9 @@ void showColourSamples() {
   Screen& screen = TheScreen();
   const auto colours = ColoursInOrder(TheSettings());
   for (std::size_t i = 0; i < colours.size(); ++i) {
-    screen.setPrintColour(colours[i]->foreground, colours[i]->background);
+    // A hand-edited PLCOLOR.SET may hold any numbers; the sample keeps the
+    // bits an attribute has room for (foreground with blink, background).
+    screen.setPrintColour(colours[i]->foreground & 31, colours[i]->background & 7);
     screen.locate(18 + static_cast<int>(i), 2);
     screen.print(SampleLine(labels[i]));
   }

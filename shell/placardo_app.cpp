@@ -1,6 +1,7 @@
 #include "shell/placardo_app.h"
 
 #include <new>
+#include <stdexcept>
 #include <system_error>
 
 #include "platform/failure.h"
@@ -33,6 +34,9 @@ Outcome Guarded(Step&& step) {
   } catch (const Failure& failure) {
     return {Outcome::Kind::Failed, failure.number()};
   } catch (const std::bad_alloc&) {
+    return {Outcome::Kind::Failed, 7};
+  } catch (const std::length_error&) {
+    // A text grown past what the library can hold: out of memory as well.
     return {Outcome::Kind::Failed, 7};
   } catch (const std::system_error& error) {
     return {Outcome::Kind::Failed, FailureNumberFromErrno(error.code().value())};

@@ -9,5 +9,6 @@ void bannerScreen();
 void footerScreen();
 // Asks for the bulletin text's path, runs the editor command on it through
 // the command interpreter and offers to generate at once. An interpreter or
-// editor that cannot be started raises a Failure.
+// editor that cannot be started raises a Failure; so does an empty editor
+// command, before anything is run.
 void bulletinCommand();

@@ -165,6 +165,7 @@ class PickerSession {
   // The arrow of the paging direction shows in the busy colour until the
   // new page replaces it.
   void BlinkArrow(int column) const {
+    if (!ArrowsFit(window_)) return;
     PaintBlock(ArrowRow(window_), column, 1, 1, palette_.busy);
     TheBackend().presentFrame(TheScreen());
   }

@@ -28,6 +28,8 @@ void PickerColours();
 // 128 = leave out ".". options: 1 Enter accepts plain files, 2 directories,
 // 4 the volume label, 128 any printable key ends; non-zero also beeps on a
 // refused Enter. result is the highlighted 12-character field as shown.
+// A window of more than sixteen screens' worth of cells, or placed beyond
+// the 16-bit range, is refused with Failure(7) before anything is drawn.
 void FilePicker(int top, int left, int height, int width, const std::string& fileSpec, int searchAttributes,
                 const std::string& title, int chunkBytes, int chunkLimit, int options, std::string& result,
                 int& resultAttributes, KeyCode& lastKey);

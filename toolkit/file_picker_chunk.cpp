@@ -7,6 +7,7 @@
 namespace {
 
 constexpr int kOutOfStringSpace = -14;
+constexpr int kLargestReservation = 4096;
 
 std::string InCase(std::string name, bool upper) {
   for (char& c : name) {
@@ -55,8 +56,13 @@ std::string MessageField(int code, int fieldWidth) {
     default: {
       // A positive number is written with a leading blank, a negative one
       // with its minus sign.
+      // Built by appending: GCC 12 at -O3 reports a false -Wrestrict
+      // overlap for " " + std::to_string(...).
       const int number = -code;
-      text = "<Error" + (number >= 0 ? " " + std::to_string(number) : std::to_string(number)) + ">";
+      text.assign("<Error");
+      if (number >= 0) text.push_back(' ');
+      text.append(std::to_string(number));
+      text.push_back('>');
     }
   }
   if (static_cast<int>(text.size()) < fieldWidth) text.resize(static_cast<std::size_t>(fieldWidth), ' ');
@@ -106,10 +112,12 @@ int ChunkReader::fill(PickerChunk& chunk, int skip) {
   int skipped = 0;
   try {
     // Reserved up front, so that a failing allocation can only come before
-    // an entry is stored, never halfway through one.
-    chunk.fullNames.reserve(static_cast<std::size_t>(chunkEntries_));
-    chunk.names.reserve(static_cast<std::size_t>(chunkEntries_ * fieldWidth_));
-    chunk.attributes.reserve(static_cast<std::size_t>(chunkEntries_));
+    // an entry is stored, never halfway through one. A chunk allowed to be
+    // huge reserves only a modest start and grows as entries come.
+    const std::size_t expected = static_cast<std::size_t>(std::min(chunkEntries_, kLargestReservation));
+    chunk.fullNames.reserve(expected);
+    chunk.names.reserve(expected * static_cast<std::size_t>(std::max(fieldWidth_, 1)));
+    chunk.attributes.reserve(expected);
     while (searchCode_ == search_codes::Found && chunk.count() < chunkEntries_) {
       const FoundEntry& found = search_.entry();
       const bool wanted = ((found.attributes & entry_bits::Directory) != 0 ||

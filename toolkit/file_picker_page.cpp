@@ -33,6 +33,7 @@ int LastRowColumns(int count, int rows, int row) {
 }  // namespace
 
 int ArrowRow(const PickerWindow& window) { return window.top + window.height - 2; }
+bool ArrowsFit(const PickerWindow& window) { return window.height >= 3 && window.width >= 4; }
 int UpArrowColumn(const PickerWindow& window) { return window.left + window.width - 3; }
 int DownArrowColumn(const PickerWindow& window) { return window.left + window.width - 2; }
 
@@ -56,7 +57,8 @@ void ShowPickerPage(const PickerWindow& window, const PickerGrid& grid, const Pi
 void PaintPickerEntry(const PickerWindow& window, const PickerGrid& grid, int entry, int attr) {
   const int windowColumn = grid.windowColumn(entry);
   const int cells = std::min(grid.fieldWidth, window.width - windowColumn);
-  if (cells <= 0) return;
+  // A window too flat for any interior row has no entry to paint.
+  if (cells <= 0 || grid.windowRow(entry) > window.height - 2) return;
   PaintBlock(window.top + grid.windowRow(entry), window.left + windowColumn - 1, 1, cells, attr);
 }
 

@@ -34,6 +34,9 @@ void PaintPickerEntry(const PickerWindow& window, const PickerGrid& grid, int en
 int ArrowRow(const PickerWindow& window);
 int UpArrowColumn(const PickerWindow& window);
 int DownArrowColumn(const PickerWindow& window);
+// Whether both arrow cells lie inside the frame (a window of at least 3
+// rows and 4 columns); in a smaller one there is no place for them.
+bool ArrowsFit(const PickerWindow& window);
 
 // Moves the selection (from 1, within count entries) with Up, Down, Left,
 // Right, Home and End, the highlight following it, and returns the first

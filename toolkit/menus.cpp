@@ -42,9 +42,9 @@ int PullDownMenu(MenuSpec& spec) {
   MakeWindow(spec.top, spec.left, count + 2, spec.width, spec.attr, spec.frameStyle,
              spec.shadowSide, spec.explode);
   WindowTitle(spec.title, 2);
-  for (int i = 1; i <= count; ++i)
-    PutCentred(spec.top + i, spec.left, spec.left + spec.width, spec.items[static_cast<std::size_t>(i - 1)],
-               spec.attr);
+  // Centred between left and left + width on row top + i; through the
+  // window, so that an item too long for it cannot outlast RemoveWindow.
+  for (int i = 1; i <= count; ++i) WindowCentre(i, spec.items[static_cast<std::size_t>(i - 1)]);
   if (spec.choice == 0) spec.choice = spec.initialChoice != 0 ? spec.initialChoice : 1;
   spec.choice = Wrapped(spec.choice, count);
 

@@ -1,5 +1,6 @@
 #include "toolkit/windows.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/failure.h"
@@ -138,30 +139,59 @@ void RemoveWindow() {
   stack.windows.pop_back();
 }
 
+namespace {
+
+// Writes text into the top window the way PutText does (running on through
+// the linear cell order), but only into cells the window saved: a title or
+// line too long for its window, or a window reaching off the screen, must
+// not leave marks that RemoveWindow cannot take back.
+void PutInWindow(const TextWindow& w, long long row, long long col, std::string_view text) {
+  const SavedArea area = SavedAreaOf(w.top, w.left, w.height, w.width, w.shadowSide);
+  const long long start = (row - 1) * kScreenColumns + (col - 1);
+  const std::uint8_t attr = static_cast<std::uint8_t>(w.attr & 0xFF);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const long long index = start + static_cast<long long>(i);
+    if (index < 0 || index >= kScreenCells) continue;
+    const int r = static_cast<int>(index / kScreenColumns) + 1;
+    const int c = static_cast<int>(index % kScreenColumns) + 1;
+    if (r < area.row || r >= area.row + area.height || c < area.col || c >= area.col + area.width) continue;
+    *TheScreen().cellAt(r, c) = ScreenCell{static_cast<std::uint8_t>(text[i]), attr};
+  }
+}
+
+// PutCentred's start column, (leftCol + rightCol) \ 2 - len \ 2.
+long long CentredStart(long long leftCol, long long rightCol, std::string_view text) {
+  return (leftCol + rightCol) / 2 - static_cast<long long>(text.size()) / 2;
+}
+
+}  // namespace
+
 void WindowTitle(std::string_view text, int position) {
   const TextWindow* w = TopWindow();
-  if (!w) return;
-  const int length = static_cast<int>(text.size());
-  const int bottom = w->top + w->height - 1;
-  const int right = w->left + w->width - 1;
+  if (!w || text.empty()) return;
+  const long long length = static_cast<long long>(text.size());
+  const long long top = w->top;
+  const long long bottom = top + w->height - 1;
+  const long long left = w->left;
+  const long long right = left + w->width - 1;
   switch (position) {
     case 1:
-      PutText(w->top, w->left + 2, text, w->attr);
+      PutInWindow(*w, top, left + 2, text);
       break;
     case 2:
-      PutCentred(w->top, w->left, right, text, w->attr);
+      PutInWindow(*w, top, CentredStart(left, right, text), text);
       break;
     case 3:
-      PutText(w->top, w->left + w->width - length - 2, text, w->attr);
+      PutInWindow(*w, top, left + w->width - length - 2, text);
       break;
     case 4:
-      PutText(bottom, w->left + 2, text, w->attr);
+      PutInWindow(*w, bottom, left + 2, text);
       break;
     case 5:
-      PutCentred(bottom, w->left, right, text, w->attr);
+      PutInWindow(*w, bottom, CentredStart(left, right, text), text);
       break;
     case 6:
-      PutText(bottom, w->left + w->width - length - 2, text, w->attr);
+      PutInWindow(*w, bottom, left + w->width - length - 2, text);
       break;
     default:
       break;
@@ -171,10 +201,8 @@ void WindowTitle(std::string_view text, int position) {
 void WindowCentre(int rowOffset, std::string_view text) {
   const TextWindow* w = TopWindow();
   if (!w) return;
-  // An offset far beyond the screen writes nothing; it must not overflow.
-  const long long row = static_cast<long long>(w->top) + rowOffset;
-  if (row < -kScreenCells || row > kScreenCells) return;
-  PutCentred(static_cast<int>(row), w->left, w->left + w->width, text, w->attr);
+  const long long left = w->left;
+  PutInWindow(*w, static_cast<long long>(w->top) + rowOffset, CentredStart(left, left + w->width, text), text);
 }
 
 int OpenWindowCount() { return static_cast<int>(Stack().windows.size()); }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/failure.h"
 #include "platform/keycode.h"
 #include "platform/runtime.h"
 #include "shell/configure_screens.h"
@@ -49,6 +50,37 @@ TEST_F(CommandShell, OnlyEnterStartsTheInterpreter) {
   EXPECT_EQ(harness.attr(10, 40), AttributeFor(15, 3));
   EXPECT_TRUE(harness.soundNames().empty());
   EXPECT_FALSE(TheScreen().cursorVisible());
+}
+
+TEST_F(CommandShell, BlackScreenWithTheWayBackWhileTheInterpreterRuns) {
+  // An interpreter that cannot start leaves the screen as it stood for it.
+  setenv("COMSPEC", (dir.path() / "no-such-interpreter").c_str(), 1);
+  keys({keys::Enter});
+  try {
+    commandShell();
+    FAIL() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.number(), 53);
+  }
+  EXPECT_EQ(OpenWindowCount(), 0);
+  // The title bar in 14 on 1 with its bracketed title from column 34.
+  EXPECT_EQ(harness.character(1, 1), 201);
+  EXPECT_EQ(harness.character(3, 80), 188);
+  EXPECT_EQ(harness.attr(1, 1), AttributeFor(14, 1));
+  EXPECT_EQ(harness.bytes(1, 34, 15), "[  Placardo!  ]");
+  std::string wayBack = "Type EXIT <Enter> to return to Placardo";
+  wayBack += ' ';  // an odd text is revealed with a blank added
+  EXPECT_EQ(harness.bytes(2, 20, 40), wayBack);
+  EXPECT_EQ(harness.attr(2, 20), AttributeFor(14, 1));
+  // Below the bar the screen is black, the whole-screen frame included.
+  for (int row = 4; row <= 25; ++row) {
+    EXPECT_EQ(harness.attr(row, 1), AttributeFor(0, 0)) << row;
+    EXPECT_EQ(harness.attr(row, 40), AttributeFor(0, 0)) << row;
+  }
+  EXPECT_EQ(harness.bytes(13, 20, 40), std::string(40, ' '));  // the notice is gone
+  EXPECT_TRUE(TheScreen().cursorVisible());
+  EXPECT_EQ(TheScreen().cursorRow(), 5);
+  EXPECT_EQ(TheScreen().cursorColumn(), 1);
 }
 
 TEST_F(CommandShell, EscDoesNotStartIt) {

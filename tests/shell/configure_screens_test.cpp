@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/keycode.h"
 #include "shell/settings.h"
@@ -36,6 +37,49 @@ TEST_F(ConfigureScreens, BbsFormWritesWhatWasTyped) {
   EXPECT_EQ(dir.read("PLACARDO.CFG"), BbsFileWith("Night Owl", "Bob Smith", "OUT\\BULL.ANS"));
   EXPECT_EQ(TheSettings().ansiFile, "OUT\\BULL.ANS");
   EXPECT_EQ(OpenWindowCount(), 0);
+}
+
+struct PlacedText {
+  int row;
+  int column;
+  std::string text;
+};
+
+struct FormLayout {
+  void (*screen)();
+  int enters;  // fields left before the screen is looked at
+  std::vector<PlacedText> texts;
+};
+
+TEST_F(ConfigureScreens, FormsShowTheirTitlesAndPrompts) {
+  const std::vector<FormLayout> forms = {
+      {bbsInformationForm,
+       4,
+       {{5, 24, "[ Enter Your BBS Information ]"},
+        {6, 6, "BBS Name: "},
+        {7, 6, "SysOp...: "},
+        {8, 6, "Path\\Filename - ANSI : \\WC30\\BULL\\BULL#.BBS"},
+        {9, 6, "Path\\Filename - MONO.: \\WC30\\BULL\\BULL#.MON"},
+        {10, 6, "Path\\Filename - Text.: \\WC30\\BULL\\BULL#.TXT"}}},
+      {editorForm,
+       0,
+       {{5, 17, "[ Enter Your Editor - Path and Filename.ext ]"},
+        {6, 6, "Path\\File - Editor....: VIXOEDIT.EXE /E"}}},
+  };
+  for (const FormLayout& form : forms) {
+    Harness h;
+    for (int i = 0; i < form.enters; ++i) h.keys({keys::Enter});
+    EXPECT_THROW(form.screen(), ScriptExhausted);
+    for (const PlacedText& placed : form.texts) {
+      EXPECT_EQ(h.bytes(placed.row, placed.column, static_cast<int>(placed.text.size())), placed.text);
+    }
+    // Prompts and fields in 14 on 1, inside a 15 on 1 window.
+    EXPECT_EQ(h.attr(5, 5), AttributeFor(15, 1));
+    EXPECT_EQ(h.attr(6 + form.enters, 6), AttributeFor(14, 1));
+    EXPECT_EQ(h.character(5, 5), 218);
+    EXPECT_EQ(h.character(5, 74), 191);
+    EXPECT_EQ(OpenWindowCount(), 1);
+  }
 }
 
 TEST_F(ConfigureScreens, BbsFormShowsTheValuesForAcceptance) {

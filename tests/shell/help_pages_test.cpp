@@ -29,6 +29,9 @@ TEST_F(HelpPages, ThreePagesWithTheirLines) {
        74,
        " >>> Main Menu Options <<< ",
        {{10, "Configure - Set Path\\Filename for display file.     "},
+        {11, "Colors    - Select colors for display file.         "},
+        {12, "Banner    - Enter your display file banner line.    "},
+        {13, "Bulletin  - Using your editor, enter display's text."},
         {14, "Generate  - Select style and generate display file. "},
         {16, "Quit      - Exit to MS-DOS (confirmation required). "}},
        " { --More-- Press Esc } "},
@@ -37,14 +40,21 @@ TEST_F(HelpPages, ThreePagesWithTheirLines) {
        ">>> HELP WINDOW - Page 2 <<<",
        {{10, "Use  the  cursor  keys (\x1b  \x1a)  to  choose a menu"},
         {11, "option.  Press  Enter (\x11\xc4\xd9) for additional items"},
+        {12, "for you to make a selection from. If a pull-down"},
+        {13, "menu  is  displayed  for  you,  please  use  the"},
         {14, "cursor up / down  keys (\x18 \x19) to  navigate.  When"},
+        {15, "the   highlight  bar   is  on   your  selection,"},
         {16, "press the Enter key (\x11\xc4\xd9) to activate selection."}},
        " [ --More-- Press Esc ] "},
       {2,
        69,
        ">>> HELP WINDOW - Page 3 <<<",
        {{10, "When entering information using Placardo's editor, the   "},
+        {11, "following keys are active:                               "},
         {12, "Ctrl-END - Erase Line                                    "},
+        {13, "Home     - Move to beginning of line                     "},
+        {14, "End      - Move to end of line                           "},
+        {15, "Ins      - Toggle Insert/Overwrite mode                  "},
         {16, "In Insert mode, default answers must be deleted to change"}},
        " [ Last Page - Press Esc ] "},
   };
@@ -56,8 +66,17 @@ TEST_F(HelpPages, ThreePagesWithTheirLines) {
     EXPECT_NE(h.bytes(8, 1, 80).find(page.title), std::string::npos) << page.title;
     EXPECT_NE(h.bytes(18, 1, 80).find(page.bottom), std::string::npos) << page.bottom;
     for (const auto& [row, text] : page.lines) {
-      EXPECT_NE(h.bytes(row, 1, 80).find(text), std::string::npos) << page.title << " row " << row;
+      // Between the side borders: blanks, the line, blanks, centred to
+      // within one column.
+      const std::string inside = h.bytes(row, 11, page.rightColumn - 11);
+      const std::size_t at = inside.find(text);
+      ASSERT_NE(at, std::string::npos) << page.title << " row " << row;
+      const std::size_t after = inside.size() - at - text.size();
+      EXPECT_EQ(inside.substr(0, at) + inside.substr(at + text.size()), std::string(at + after, ' ')) << row;
+      EXPECT_LE(at > after ? at - after : after - at, 1u) << page.title << " row " << row;
     }
+    EXPECT_EQ(h.bytes(page.lines.front().first - 1, 11, page.rightColumn - 11),
+              std::string(static_cast<std::size_t>(page.rightColumn - 11), ' '));
     EXPECT_EQ(h.character(8, 10), 214);  // frame style 3
     EXPECT_EQ(h.character(18, page.rightColumn), 189);
     EXPECT_EQ(h.attr(12, 11), AttributeFor(15, 2));

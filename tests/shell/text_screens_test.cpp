@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "generator/bulletin_file.h"
 #include "platform/failure.h"
@@ -160,16 +163,27 @@ TEST_F(BulletinCommand, EmptyPathStartsNothing) {
 }
 
 TEST_F(BulletinCommand, EditorThatCannotStartIsAFailure) {
-  TheSettings().editorCommand = "no-such-editor-here";
-  type("news.txt");
-  keys({keys::Enter});
-  try {
-    bulletinCommand();
-    FAIL() << "no failure";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.number(), 53);
+  // An empty command line must not run the bulletin file itself, even when
+  // that file is a program.
+  std::filesystem::create_directory(dir.path() / "text");
+  dir.write("text/NEWS.TXT", "#!/bin/sh\necho ran > ran.txt\n");
+  std::filesystem::permissions(dir.path() / "text/NEWS.TXT", std::filesystem::perms::owner_all);
+  const std::vector<std::pair<std::string, int>> editors = {{"no-such-editor-here", 1}, {"", 0}, {"   ", 0}};
+  for (const auto& [editor, interpreterRuns] : editors) {
+    Harness h;
+    TheSettings().editorCommand = editor;
+    h.type("text\\news.txt");
+    h.keys({keys::Enter});
+    try {
+      bulletinCommand();
+      FAIL() << "no failure for '" << editor << "'";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.number(), 53) << editor;
+    }
+    EXPECT_EQ(h.backend().suspends(), interpreterRuns) << editor;
+    EXPECT_EQ(h.backend().resumes(), h.backend().suspends());
+    EXPECT_FALSE(dir.exists("ran.txt")) << editor;
   }
-  EXPECT_EQ(harness.backend().resumes(), harness.backend().suspends());
 }
 
 TEST_F(BulletinCommand, EditorExitStatusIsItsOwnBusiness) {

@@ -238,3 +238,33 @@ TEST(EditField, BorduroDifferences) {
   EditUntilKeysRunOut(8, 1, 4, "", " x");
   EXPECT_EQ(again.text(8, 1, 4), "____");
 }
+
+TEST(EditField, EndStandsPastTheLastCharacterOnlyWhileTheFieldHasRoom) {
+  struct Case {
+    std::string text;
+    int maxLen;
+    int position;
+  };
+  for (const Case& c : {Case{"abc", 10, 4}, Case{"abcd", 4, 4}, Case{"abc", 4, 4}, Case{"", 5, 1}}) {
+    Harness harness;
+    harness.keys({keys::End});
+    EditUntilKeysRunOut(2, 11, c.maxLen, "", c.text);
+    EXPECT_EQ(TheScreen().cursorColumn(), 10 + c.position) << c.text << " in " << c.maxLen;
+  }
+}
+
+TEST(EditField, OverwriteAtTheLastColumnLeavesTheCursorJustPastTheField) {
+  // 70 + 3 + 7 = 80: the field is columns 73-79, the cursor may stand on 80.
+  Harness harness;
+  InsertMode = false;
+  harness.keys({keys::End, "z"});
+  EditUntilKeysRunOut(4, 70, 20, "P: ", "abcdef");
+  EXPECT_EQ(harness.text(4, 73, 7), "abcdefz");
+  EXPECT_EQ(TheScreen().cursorColumn(), 80);
+  // A full field: End stands on the last character, typing replaces it, and
+  // from one past the field typing and Right are refused.
+  Harness full;
+  full.keys({keys::End, "y", "w", keys::Right, keys::Enter});
+  EXPECT_EQ(EditField(4, 70, 20, 15, 1, "P: ", "abcdefz", 0, 0), "abcdefy");
+  EXPECT_EQ(full.soundNames(), (std::vector<std::string>{"error", "error"}));
+}

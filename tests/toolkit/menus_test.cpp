@@ -214,3 +214,19 @@ TEST(InfoPage, ShowsThePageUntilEsc) {
   EXPECT_EQ(TheScreen().cells(), before.cells());
   EXPECT_EQ(harness.keysLeft(), 0u);
 }
+
+TEST(TitleBox, TitleColumnRoundsHalvesToTheEvenNeighbour) {
+  struct Case {
+    std::string title;
+    int column;  // (82 - bracketed length) / 2, halves to even
+  };
+  for (const Case& c : {Case{"abc", 38}, Case{"abcde", 36}, Case{"ab", 38}, Case{" Placardo! ", 34},
+                        Case{"abcdefghi", 34}}) {
+    Harness harness;
+    int fg = 15, bg = 1;
+    std::string title = c.title;
+    TitleBox(1, 1, 3, 80, fg, bg, title);
+    EXPECT_EQ(harness.text(1, c.column, static_cast<int>(title.size())), title) << c.title;
+    EXPECT_EQ(harness.text(1, c.column - 1, 1), "═") << c.title;
+  }
+}
