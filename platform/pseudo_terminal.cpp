@@ -78,18 +78,40 @@ void PseudoTerminal::type(std::string_view bytes) {
   }
 }
 
-std::string PseudoTerminal::takeOutput(int quietMs, int maxWaitMs) {
+std::string PseudoTerminal::takeOutput(int maxWaitMs) {
   using namespace std::chrono;
   const auto giveUp = steady_clock::now() + milliseconds(maxWaitMs);
+  std::string marker;
+  if (keyboard_ >= 0) {
+    // An operating system command string (OSC) that no program here sends;
+    // it is only ever read back by this side, never shown.
+    marker = "\x1b]bbs-mark-" + std::to_string(++marks_) + "\x07";
+    const char* data = marker.data();
+    std::size_t left = marker.size();
+    while (left > 0) {
+      ssize_t written = write(terminal_, data, left);
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) {
+        marker.clear();
+        break;
+      }
+      data += written;
+      left -= static_cast<std::size_t>(written);
+    }
+  }
   std::unique_lock<std::mutex> lock(mutex_);
-  std::size_t seen = total_;
-  while (steady_clock::now() < giveUp) {
-    arrived_.wait_for(lock, milliseconds(quietMs));
-    if (total_ == seen) break;
-    seen = total_;
+  std::size_t at = std::string::npos;
+  if (!marker.empty()) {
+    arrived_.wait_until(lock, giveUp, [&] { return (at = output_.find(marker)) != std::string::npos; });
   }
   std::string taken;
-  taken.swap(output_);
+  if (at != std::string::npos) {
+    taken = output_.substr(0, at);
+    output_.erase(0, at + marker.size());
+    total_ -= marker.size();
+  } else {
+    taken.swap(output_);
+  }
   return taken;
 }
 

@@ -24,9 +24,13 @@ class PseudoTerminal {
   void setSize(int rows, int columns);
   // Bytes as if typed on the keyboard.
   void type(std::string_view bytes);
-  // Everything written to the terminal since the last take, once the output
-  // has been quiet for quietMs (waiting at most maxWaitMs in all).
-  std::string takeOutput(int quietMs = 30, int maxWaitMs = 2000);
+  // Everything written to the terminal since the last take. A marker is
+  // written on the terminal side after the program's output and the take
+  // waits until it comes through: the terminal keeps the order of what is
+  // written to it, so all output before the marker has arrived by then, however
+  // slowly the machine runs. Gives up after maxWaitMs (returning what came)
+  // and, once the terminal has hung up, returns what is there at once.
+  std::string takeOutput(int maxWaitMs = 10000);
   // Total bytes written to the terminal so far.
   std::size_t bytesWritten();
   // Closes the keyboard side: the terminal hangs up.
@@ -44,4 +48,5 @@ class PseudoTerminal {
   std::condition_variable arrived_;
   std::string output_;
   std::size_t total_ = 0;
+  int marks_ = 0;  // markers written so far; each one is unique
 };

@@ -23,8 +23,11 @@ struct ScreenCell {
 // fg + 16 x bg, plus 112 when fg is above 15. No range test: a background
 // above 7 spills into the blink bit, exactly as the PC attribute does.
 constexpr std::uint8_t AttributeFor(int foreground, int background) {
-  int value = foreground + 16 * background + (foreground > 15 ? 112 : 0);
-  return static_cast<std::uint8_t>(value & 0xFF);
+  // Unsigned arithmetic wraps instead of overflowing for numbers read from a
+  // hand-edited file; only the low byte counts anyway.
+  unsigned value = static_cast<unsigned>(foreground) + 16u * static_cast<unsigned>(background) +
+                   (foreground > 15 ? 112u : 0u);
+  return static_cast<std::uint8_t>(value & 0xFFu);
 }
 
 // Scan-line shape of the text cursor: a thin bar (overwrite typing) or a tall

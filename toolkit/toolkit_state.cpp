@@ -1,6 +1,5 @@
 #include "toolkit/toolkit_state.h"
 
-#include "colours/colour_pickers.h"
 #include "toolkit/keyboard_state.h"
 #include "toolkit/line_editor.h"
 #include "toolkit/menus.h"
@@ -21,5 +20,4 @@ void ResetToolkit() {
   ResetKeyboard();
   ProgramMenu() = MenuSpec{};
   SetEditorVariant(EditorVariant::Placardo);
-  SetColourPickerVariant(ColourPickerVariant::Placardo);
 }

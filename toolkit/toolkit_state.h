@@ -2,5 +2,5 @@
 // Puts every piece of toolkit state back to how a program starts: empty
 // window stack (placardo's capacities), overwrite typing, normal colours 14
 // on 1, no hot keys, empty key buffer, empty menu settings, placardo's line
-// editor, the colour picker colours. Used by tests between cases.
+// editor. Used by tests between cases.
 void ResetToolkit();

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "colours/colour_pickers.h"
 #include "platform/cp437.h"
 #include "platform/runtime.h"
 #include "toolkit/toolkit_state.h"
@@ -17,6 +18,7 @@ Harness::Harness() {
   TheSpeaker().clearPlayed();
   TheSpeaker().setEnabled(true);
   ResetToolkit();
+  SetColourPickerVariant(ColourPickerVariant::Placardo);
 }
 
 Harness::~Harness() {
