@@ -1,23 +1,42 @@
 #include "generator/bulletin_reader.h"
 
 #include <algorithm>
-#include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/file_reader.h"
 
 namespace {
-constexpr int kCarriageReturn = '\r';
-constexpr int kLineFeed = '\n';
-constexpr int kEndOfText = 26;  // Ctrl-Z
+constexpr char kCarriageReturn = '\r';
+constexpr char kLineFeed = '\n';
+constexpr char kEndOfText = 26;  // Ctrl-Z
 
-// The bytes that end the ordinary characters of a line.
-constexpr std::array<bool, 256> kEndsLine = [] {
-  std::array<bool, 256> ends{};
-  ends[kCarriageReturn] = true;
-  ends[kLineFeed] = true;
-  ends[kEndOfText] = true;
-  return ends;
-}();
+bool EndsLine(char c) { return c == kCarriageReturn || c == kLineFeed || c == kEndOfText; }
+
+// Eight bytes at a time: a word holds a byte equal to c exactly when the
+// word XOR (c repeated) holds a zero byte, which ZeroBytes shows as nonzero.
+// The word that holds one is then looked at byte by byte.
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+constexpr std::uint64_t ZeroBytes(std::uint64_t word) { return (word - kOnes) & ~word & kHighs; }
+
+// How many bytes from the start of `bytes` (at most `limit`) hold ordinary
+// characters, that is, come before the first CR, LF or Ctrl-Z.
+std::size_t OrdinaryPrefix(const char* bytes, std::size_t limit) {
+  std::size_t length = 0;
+  while (length + 8 <= limit) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes + length, 8);
+    const std::uint64_t found = ZeroBytes(word ^ (kOnes * static_cast<unsigned char>(kCarriageReturn))) |
+                                ZeroBytes(word ^ (kOnes * static_cast<unsigned char>(kLineFeed))) |
+                                ZeroBytes(word ^ (kOnes * static_cast<unsigned char>(kEndOfText)));
+    if (found != 0) break;
+    length += 8;
+  }
+  while (length < limit && !EndsLine(bytes[length])) ++length;
+  return length;
+}
+
 // Takes one line end if one follows: CR LF, a lone CR or a lone LF (a text
 // with LF-only line ends).
 void TakeLineEnd(TextFileReader& in) {
@@ -40,13 +59,13 @@ BulletinReader::BulletinReader(std::unique_ptr<TextFileReader> reader) : reader_
 BulletinReader::~BulletinReader() = default;
 
 std::optional<std::string> BulletinReader::ReadTextLine() {
-  std::string line;
+  std::string_view line;
   if (!ReadTextLine(line)) return std::nullopt;
-  return line;
+  return std::string(line);
 }
 
-bool BulletinReader::ReadTextLine(std::string& line) {
-  line.clear();
+bool BulletinReader::ReadTextLine(std::string_view& line) {
+  line = std::string_view();
   if (ended_) return false;
   TextFileReader& in = *reader_;
   const int first = in.peek();
@@ -54,33 +73,56 @@ bool BulletinReader::ReadTextLine(std::string& line) {
     ended_ = true;
     return false;
   }
+  // Most lines lie whole in the reader's buffer and are handed out from
+  // there; a line that crosses the end of a buffer load is gathered in
+  // pieceStore_.
+  pieceStore_.clear();
+  bool gathered = false;
   for (;;) {
     const std::string_view chunk = in.buffered();
     if (chunk.empty()) {
       // The last line needs no line end; the next call reports the end.
       ended_ = true;
+      line = pieceStore_;
       return true;
     }
-    // Take the ordinary characters of this buffer load, at most up to the
-    // longest line.
-    const std::size_t limit = std::min(chunk.size(), kMaxTextLine - line.size());
-    std::size_t length = 0;
-    while (length < limit && !kEndsLine[static_cast<unsigned char>(chunk[length])]) ++length;
-    line.append(chunk.data(), length);
+    const std::size_t limit = std::min(chunk.size(), kMaxTextLine - pieceStore_.size());
+    const std::size_t length = OrdinaryPrefix(chunk.data(), limit);
+    const bool longest = pieceStore_.size() + length == kMaxTextLine;
+    if (length == chunk.size() && !longest) {
+      // The buffer load ends inside the line: keep this part, read on.
+      pieceStore_.append(chunk.data(), length);
+      gathered = true;
+      in.skip(length);
+      continue;
+    }
+    const bool endOfText = length < chunk.size() && chunk[length] == kEndOfText;
+    if (gathered || length + 1 >= chunk.size()) {
+      // Taking the line end may refill the buffer, which a view into it
+      // would not survive.
+      pieceStore_.append(chunk.data(), length);
+      line = pieceStore_;
+    } else {
+      line = chunk.substr(0, length);
+    }
     in.skip(length);
-    if (line.size() == kMaxTextLine) {
-      // A line of exactly this length still ends with its own line end; a
-      // longer one goes on as the next line from the following character.
-      TakeLineEnd(in);
+    if (endOfText) {
+      ended_ = true;
       return true;
     }
-    if (length < chunk.size()) {
-      if (chunk[length] == static_cast<char>(kEndOfText)) {
-        ended_ = true;
-        return true;
+    // After a piece of the longest length a line end is taken when one
+    // follows; otherwise the rest of the line comes as the next line.
+    if (chunk.size() - length >= 2) {
+      // The whole line end is in the buffer: taken without a read.
+      const char end = chunk[length];
+      if (end == kCarriageReturn) {
+        in.skip(chunk[length + 1] == kLineFeed ? 2 : 1);
+      } else if (end == kLineFeed) {
+        in.skip(1);
       }
-      TakeLineEnd(in);
       return true;
     }
+    TakeLineEnd(in);
+    return true;
   }
 }

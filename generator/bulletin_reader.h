@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class TextFileReader;
 
@@ -28,10 +29,12 @@ class BulletinReader {
   // 8-bit bytes stay in the line. A line longer than kMaxTextLine continues
   // as the next line right after the piece returned.
   std::optional<std::string> ReadTextLine();
-  // The same into `line` (its storage reused); false at the end of the text.
-  bool ReadTextLine(std::string& line);
+  // The same without copying: `line` views the reader's buffer (or a store
+  // of its own) and stays valid until the next read.
+  bool ReadTextLine(std::string_view& line);
 
  private:
   std::unique_ptr<TextFileReader> reader_;
+  std::string pieceStore_;  // a line that crosses the end of a buffer load
   bool ended_ = false;
 };

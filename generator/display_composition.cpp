@@ -71,39 +71,55 @@ void CentreBbsName() {
 }
 
 void SetTitleLines(int choice) {
-  const std::string& n = TheSettings().bbsName;
-  const std::string gap = Repeat(' ', 16);
+  const std::string& name = TheSettings().bbsName;
+  // Built by appending (no "literal" + temporary): GCC 12 at -O3 warns
+  // falsely about the overlap of that form.
+  const auto bar = [](char left, char fill, char right) {
+    std::string line(1, left);
+    line.append(77, fill);
+    line += right;
+    return line;
+  };
+  const auto middle = [&name](char left, char fill, std::size_t fillCount, char right) {
+    std::string line(1, left);
+    line.append(fillCount, fill);
+    line.append(16 - fillCount, ' ');
+    line += name;
+    line.append(16 - fillCount, ' ');
+    line.append(fillCount, fill);
+    line += right;
+    return line;
+  };
   GenerationState& state = TheGenerationState();
-  const auto middle = [&](char side, char rightSide) { return side + gap + n + gap + rightSide; };
   switch (choice) {
-    case 1:  // Flare
-      state.titleTop = "\xDA" + Repeat('\xC4', 77) + "\xBF";
-      state.titleMiddle = "\xB3" + Repeat('\xB0', 15) + " " + n + " " + Repeat('\xB0', 15) + "\xB3";
-      state.titleBottom = "\xC0" + Repeat('\xC4', 77) + "\xD9";
+    case 1:  // Flare: shade runs of 15, one blank each side of the name
+      state.titleTop = bar('\xDA', '\xC4', '\xBF');
+      state.titleMiddle = middle('\xB3', '\xB0', 15, '\xB3');
+      state.titleBottom = bar('\xC0', '\xC4', '\xD9');
       break;
     case 2:  // Single
-      state.titleTop = "\xDA" + Repeat('\xC4', 77) + "\xBF";
-      state.titleMiddle = middle('\xB3', '\xB3');
-      state.titleBottom = "\xC0" + Repeat('\xC4', 77) + "\xD9";
+      state.titleTop = bar('\xDA', '\xC4', '\xBF');
+      state.titleMiddle = middle('\xB3', ' ', 0, '\xB3');
+      state.titleBottom = bar('\xC0', '\xC4', '\xD9');
       break;
     case 3:  // Double
-      state.titleTop = "\xC9" + Repeat('\xCD', 77) + "\xBB";
-      state.titleMiddle = middle('\xBA', '\xBA');
-      state.titleBottom = "\xC8" + Repeat('\xCD', 77) + "\xBC";
+      state.titleTop = bar('\xC9', '\xCD', '\xBB');
+      state.titleMiddle = middle('\xBA', ' ', 0, '\xBA');
+      state.titleBottom = bar('\xC8', '\xCD', '\xBC');
       break;
     case 4:  // Thick
-      state.titleTop = "\xDB" + Repeat('\xDF', 77) + "\xDB";
-      state.titleMiddle = middle('\xDB', '\xDB');
+      state.titleTop = bar('\xDB', '\xDF', '\xDB');
+      state.titleMiddle = middle('\xDB', ' ', 0, '\xDB');
       state.titleBottom = Repeat('\xDF', 79);
       break;
     case 6:  // Arrowhead
-      state.titleTop = "\x11" + Repeat('\xCD', 77) + "\x10";
-      state.titleMiddle = middle('\x11', '\x10');
-      state.titleBottom = "\x11" + Repeat('\xCD', 77) + "\x10";
+      state.titleTop = bar('\x11', '\xCD', '\x10');
+      state.titleMiddle = middle('\x11', ' ', 0, '\x10');
+      state.titleBottom = bar('\x11', '\xCD', '\x10');
       break;
     default:  // 5 Shade, also what Esc in the title-frame menu means
       state.titleTop = Repeat('\xB1', 79);
-      state.titleMiddle = middle('\xB1', '\xB1');
+      state.titleMiddle = middle('\xB1', ' ', 0, '\xB1');
       state.titleBottom = Repeat('\xB1', 79);
       break;
   }

@@ -1,7 +1,10 @@
 #include "generator/display_files.h"
 
+#include <vector>
+
 #include "generator/bulletin_file.h"
 #include "generator/display_composition.h"
+#include "generator/display_guard.h"
 #include "generator/display_sequences.h"
 #include "generator/generation_state.h"
 #include "platform/file_paths.h"
@@ -9,20 +12,37 @@
 
 namespace {
 
-std::unique_ptr<FileWriter> OpenDisplayFile(const std::string& typedPath, WriteMode mode) {
-  const std::string hostPath = ResolveOperatorPath(typedPath);
+std::unique_ptr<FileWriter> OpenDisplayFile(const std::string& hostPath, WriteMode mode) {
   if (mode == WriteMode::New) return std::make_unique<AtomicFileWriter>(hostPath);
   return std::make_unique<AppendFileWriter>(hostPath);
 }
 
 }  // namespace
 
+TextRowLayout::TextRowLayout(std::string_view before, std::size_t width, std::string_view after)
+    : textOffset_(before.size()), width_(width) {
+  bytes_.reserve(before.size() + width + after.size() + kLineEnd.size());
+  bytes_.append(before);
+  bytes_.append(width, ' ');
+  bytes_.append(after);
+  bytes_.append(kLineEnd);
+}
+
 DisplayFiles::DisplayFiles(WriteMode mode, DisplayVariants variants)
     : mode_(mode), variants_(variants), bulletin_(ResolveOperatorPath(BulletinFile())) {
   const Settings& settings = TheSettings();
-  if (variants_ == DisplayVariants::All) mono_ = OpenDisplayFile(settings.monoFile, mode);
-  ansi_ = OpenDisplayFile(settings.ansiFile, mode);
-  if (variants_ == DisplayVariants::All) text_ = OpenDisplayFile(settings.textFile, mode);
+  const bool all = variants_ == DisplayVariants::All;
+  const std::string monoPath = all ? ResolveOperatorPath(settings.monoFile) : std::string();
+  const std::string ansiPath = ResolveOperatorPath(settings.ansiFile);
+  const std::string textPath = all ? ResolveOperatorPath(settings.textFile) : std::string();
+  // The bulletin text is open (a missing one has failed already); nothing
+  // has been created yet.
+  RefuseUnsafeDisplayPaths(ResolveOperatorPath(BulletinFile()),
+                           all ? std::vector<std::string>{monoPath, ansiPath, textPath}
+                               : std::vector<std::string>{ansiPath});
+  if (all) mono_ = OpenDisplayFile(monoPath, mode);
+  ansi_ = OpenDisplayFile(ansiPath, mode);
+  if (all) text_ = OpenDisplayFile(textPath, mode);
 
   if (mode_ == WriteMode::New && variants_ == DisplayVariants::All) {
     Ansi(kClearScreen);

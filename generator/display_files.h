@@ -5,7 +5,9 @@
 // written; an added display is cut back to its previous length on failure.
 // Open order (for which failure is reported first): bulletin text, MONO,
 // ANSI, TEXT. Paths are taken from TheSettings() and BulletinFile() as the
-// operator typed them.
+// operator typed them. Before any display file is created, a display path
+// naming the bulletin text or another display path is refused with
+// Failure(75) (RefuseUnsafeDisplayPaths), so no caller can destroy its text.
 
 #include <memory>
 #include <optional>
@@ -17,11 +19,21 @@
 
 enum class WriteMode { New, Added };
 
-// A text line fitted to a column width without copying it: the line's first
-// characters, then the blanks that pad it.
-struct FittedLine {
-  std::string_view text;
-  std::string_view padding;
+// A text row laid out once for a whole display: the pieces before the
+// text, `width` blanks where the text goes, the pieces after it, CR LF.
+// Writing a line with it puts the line, cut to the width, over the blanks,
+// so a short line needs no padding of its own.
+class TextRowLayout {
+ public:
+  TextRowLayout(std::string_view before, std::size_t width, std::string_view after);
+  const std::string& bytes() const { return bytes_; }
+  std::size_t textOffset() const { return textOffset_; }
+  std::size_t width() const { return width_; }
+
+ private:
+  std::string bytes_;
+  std::size_t textOffset_;
+  std::size_t width_;
 };
 
 // Which display variants a generation writes.
@@ -38,7 +50,8 @@ class DisplayFiles {
   ~DisplayFiles();
 
   std::optional<std::string> ReadTextLine() { return bulletin_.ReadTextLine(); }
-  bool ReadTextLine(std::string& line) { return bulletin_.ReadTextLine(line); }
+  // Without a copy: the view stays valid until the next read.
+  bool ReadTextLine(std::string_view& line) { return bulletin_.ReadTextLine(line); }
 
   // One row to a variant: the parts one after the other, then CR LF. The
   // parts go straight into the file's buffer. Rows to MONO and TEXT are
@@ -56,6 +69,12 @@ class DisplayFiles {
     WriteRow(text_.get(), parts...);
   }
 
+  // One text row of a variant: `line` fitted to the layout's width in its
+  // place. Dropped like the other rows for AnsiOnly.
+  void MonoText(const TextRowLayout& layout, std::string_view line) { WriteText(mono_.get(), layout, line); }
+  void AnsiText(const TextRowLayout& layout, std::string_view line) { WriteText(ansi_.get(), layout, line); }
+  void TextText(const TextRowLayout& layout, std::string_view line) { WriteText(text_.get(), layout, line); }
+
   // Footer rows of an internal display and the final TEXT rule line.
   void WriteFooterRows();
   // Finishes every file and only then puts all of them in place.
@@ -66,15 +85,15 @@ class DisplayFiles {
   static void WritePart(FileWriter& file, const Part& part) {
     file.write(std::string_view(part));
   }
-  static void WritePart(FileWriter& file, const FittedLine& line) {
-    file.write(line.text);
-    file.write(line.padding);
-  }
   template <typename... Parts>
   static void WriteRow(FileWriter* file, const Parts&... parts) {
     if (file == nullptr) return;
     (WritePart(*file, parts), ...);
-    file->write(std::string_view("\r\n", 2));
+    file->writeLineEnd();
+  }
+  static void WriteText(FileWriter* file, const TextRowLayout& layout, std::string_view line) {
+    if (file == nullptr) return;
+    file->writeOverlaid(layout.bytes(), layout.textOffset(), line.substr(0, layout.width()));
   }
 
   WriteMode mode_;

@@ -108,16 +108,9 @@ void WriteExternalDisplay(const ExternalStyle& style, WriteMode mode) {
     files.Ansi(lefts(k - 1) + frame(k).top + rights(k - 1) + (reset ? R : std::string()));
   }
   const std::size_t width = static_cast<std::size_t>(79 - 2 * n);
-  const std::string before = lefts(n) + style.textColour;
-  const std::string after = rights(n) + R;
-  const std::string blanks(width, ' ');
-  std::string line;
-  while (files.ReadTextLine(line)) {
-    const std::size_t kept = std::min(line.size(), width);
-    files.Ansi(before,
-               FittedLine{std::string_view(line).substr(0, kept), std::string_view(blanks).substr(kept)},
-               after);
-  }
+  const TextRowLayout textRow(lefts(n) + style.textColour, width, rights(n) + R);
+  std::string_view line;
+  while (files.ReadTextLine(line)) files.AnsiText(textRow, line);
   for (int k = n; k >= 1; --k) files.Ansi(lefts(k - 1) + frame(k).bottom + rights(k - 1) + R);
 
   if (HasFooter()) files.Ansi(settings.footerColour.sequence + settings.footer + R);

@@ -7,7 +7,6 @@
 #include "generator/generate_menus.h"
 #include "generator/generate_progress.h"
 #include "generator/generate_questions.h"
-#include "generator/generate_safety.h"
 #include "shell/settings.h"
 #include "shell/settings_files.h"
 #include "toolkit/windows.h"
@@ -52,13 +51,11 @@ void RenderStyleFile(const std::string& baseName) {
     const ExternalStyle style = ReadStyleForUse(baseName);
     ChooseTitleFrame();
     ShowProgressWindow("Generating NEW Bulletin!");
-    RefuseBulletinAsDisplay(DisplayVariants::AnsiOnly);
     WriteExternalDisplay(style, WriteMode::New);
     RemoveWindow();
   } else if (choice == 2) {
     ShowProgressWindow("Updating Bulletin!");
     const ExternalStyle style = ReadStyleForUse(baseName);
-    RefuseBulletinAsDisplay(DisplayVariants::AnsiOnly);
     WriteExternalDisplay(style, WriteMode::Added);
     RemoveWindow();
   }

@@ -7,7 +7,6 @@
 #include "generator/generate_menus.h"
 #include "generator/generate_progress.h"
 #include "generator/generate_questions.h"
-#include "generator/generate_safety.h"
 #include "generator/internal_styles.h"
 #include "shell/settings_files.h"
 
@@ -42,7 +41,6 @@ void RunInternalStyle(int style) {
   } else {
     BeginAddedDisplay();
   }
-  RefuseBulletinAsDisplay(DisplayVariants::All);
   WriteInternalDisplay(style, *mode);
   FinishDisplay();
 }

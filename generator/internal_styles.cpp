@@ -28,27 +28,23 @@ struct StyleRun {
 
   bool added() const { return mode == WriteMode::Added; }
 
-  // Runs `textRow` for every line of the bulletin text, fitted to `width`.
-  // The line buffer is reused from line to line.
+  // Runs `textRow` for every line of the bulletin text; the row layouts
+  // fit it to the style's width.
   template <typename TextRow>
-  void eachLine(std::size_t width, TextRow textRow) {
-    static const std::string blanks(kMaxTextLine, ' ');
-    std::string line;
-    while (files.ReadTextLine(line)) {
-      const std::size_t kept = std::min(line.size(), width);
-      textRow(FittedLine{std::string_view(line).substr(0, kept),
-                         std::string_view(blanks).substr(0, width - kept)});
-    }
+  void eachLine(TextRow textRow) {
+    std::string_view line;
+    while (files.ReadTextLine(line)) textRow(line);
   }
 };
 
 void Block(StyleRun& run) {
   run.files.Text(kRuleLine);
-  const std::string before = (run.added() ? R : std::string()) + run.X;
-  run.eachLine(79, [&](const FittedLine& t) {
-    run.files.Mono(t);
-    run.files.Ansi(before, t, R);
-    run.files.Text(t);
+  const TextRowLayout plain("", 79, "");
+  const TextRowLayout ansi((run.added() ? R : std::string()) + run.X, 79, R);
+  run.eachLine([&](std::string_view line) {
+    run.files.MonoText(plain, line);
+    run.files.AnsiText(ansi, line);
+    run.files.TextText(plain, line);
   });
   if (run.added()) run.files.Text(kRuleLine);
 }
@@ -65,15 +61,16 @@ void CompPaper(StyleRun& run) {
   int& phase = TheGenerationState().paperPhase;
   // Phase 1: the hole piece and the bulletin colour; phase 2: the plain
   // piece and black on grey.
-  const std::string ansiBefore[2] = {R + run.F + hole + run.X, R + run.F + plain + paper};
-  const std::string ansiAfter[2] = {run.F + hole + R, run.F + plain + R};
-  run.eachLine(69, [&](const FittedLine& t) {
+  const TextRowLayout mono[2] = {{hole, 69, hole}, {plain, 69, plain}};
+  const TextRowLayout ansi[2] = {{R + run.F + hole + run.X, 69, run.F + hole + R},
+                                 {R + run.F + plain + paper, 69, run.F + plain + R}};
+  const TextRowLayout text("|\\*/|", 69, "|\\*/|");
+  run.eachLine([&](std::string_view line) {
     if (phase == 0) phase = 1;
     const std::size_t form = phase == 1 ? 0 : 1;
-    const std::string& side = form == 0 ? hole : plain;
-    run.files.Mono(side, t, side);
-    run.files.Ansi(ansiBefore[form], t, ansiAfter[form]);
-    run.files.Text("|\\*/|", t, "|\\*/|");
+    run.files.MonoText(mono[form], line);
+    run.files.AnsiText(ansi[form], line);
+    run.files.TextText(text, line);
     phase = phase + 1 > 2 ? 1 : phase + 1;
   });
   run.files.Mono(bottom);
@@ -90,12 +87,13 @@ void Shadow(StyleRun& run) {
   run.files.Mono(top);
   run.files.Ansi(R, run.F, top, R);
   run.files.Text(kRuleLine);
-  const std::string ansiBefore = R + run.F + left + run.X;
-  const std::string ansiAfter = run.F + right + R;
-  run.eachLine(76, [&](const FittedLine& t) {
-    run.files.Mono(left, t, right);
-    run.files.Ansi(ansiBefore, t, ansiAfter);
-    run.files.Text("|", t, " |");
+  const TextRowLayout mono(left, 76, right);
+  const TextRowLayout ansi(R + run.F + left + run.X, 76, run.F + right + R);
+  const TextRowLayout text("|", 76, " |");
+  run.eachLine([&](std::string_view line) {
+    run.files.MonoText(mono, line);
+    run.files.AnsiText(ansi, line);
+    run.files.TextText(text, line);
   });
   run.files.Mono(bottom);
   run.files.Mono(shadow);
@@ -116,14 +114,13 @@ void SimpleBox(StyleRun& run, const BoxPieces& box) {
   run.files.Mono(box.top);
   run.files.Ansi(run.F, box.top, R);
   run.files.Text(kRuleLine);
-  const std::string monoBefore = box.left + " ";
-  const std::string monoAfter = " " + box.right;
-  const std::string ansiBefore = R + run.F + box.left + run.X + " ";
-  const std::string ansiAfter = " " + run.F + box.right + R;
-  run.eachLine(75, [&](const FittedLine& t) {
-    run.files.Mono(monoBefore, t, monoAfter);
-    run.files.Ansi(ansiBefore, t, ansiAfter);
-    run.files.Text("||", t, "||");
+  const TextRowLayout mono(box.left + " ", 75, " " + box.right);
+  const TextRowLayout ansi(R + run.F + box.left + run.X + " ", 75, " " + run.F + box.right + R);
+  const TextRowLayout text("||", 75, "||");
+  run.eachLine([&](std::string_view line) {
+    run.files.MonoText(mono, line);
+    run.files.AnsiText(ansi, line);
+    run.files.TextText(text, line);
   });
   run.files.Mono(box.bottom);
   run.files.Ansi(run.F, box.bottom, R);
@@ -143,14 +140,14 @@ void DualFrame(StyleRun& run) {
   run.files.Ansi(run.F, shade, R);
   run.files.Ansi(run.F, outerLeft, bright, innerTop, run.F, outerRight, R);
   run.files.Text(kRuleLine);
-  const std::string monoBefore = outerLeft + innerSide;
-  const std::string monoAfter = innerSide + outerRight;
-  const std::string ansiBefore = run.F + outerLeft + bright + innerSide + run.X;
-  const std::string ansiAfter = bright + innerSide + run.F + outerRight + R;
-  run.eachLine(73, [&](const FittedLine& t) {
-    run.files.Mono(monoBefore, t, monoAfter);
-    run.files.Ansi(ansiBefore, t, ansiAfter);
-    run.files.Text("|*|", t, "|*|");
+  const TextRowLayout mono(outerLeft + innerSide, 73, innerSide + outerRight);
+  const TextRowLayout ansi(run.F + outerLeft + bright + innerSide + run.X, 73,
+                           bright + innerSide + run.F + outerRight + R);
+  const TextRowLayout text("|*|", 73, "|*|");
+  run.eachLine([&](std::string_view line) {
+    run.files.MonoText(mono, line);
+    run.files.AnsiText(ansi, line);
+    run.files.TextText(text, line);
   });
   run.files.Mono(outerLeft, innerBottom, outerRight);
   run.files.Mono(shade);
@@ -169,14 +166,15 @@ void Herald(StyleRun& run) {
   run.files.Text(kRuleLine);
   // The marks alternate from the first text row of this generation on.
   long row = 0;
-  const std::string ansiBefore[2] = {run.F + oddMark + run.X, run.F + evenMark + run.X};
-  const std::string ansiAfter[2] = {run.F + oddMark + R, run.F + evenMark + R};
-  run.eachLine(73, [&](const FittedLine& t) {
+  const TextRowLayout mono[2] = {{oddMark, 73, oddMark}, {evenMark, 73, evenMark}};
+  const TextRowLayout ansi[2] = {{run.F + oddMark + run.X, 73, run.F + oddMark + R},
+                                 {run.F + evenMark + run.X, 73, run.F + evenMark + R}};
+  const TextRowLayout text("|*|", 73, "|*|");
+  run.eachLine([&](std::string_view line) {
     const std::size_t form = ++row % 2 == 1 ? 0 : 1;
-    const std::string& mark = form == 0 ? oddMark : evenMark;
-    run.files.Mono(mark, t, mark);
-    run.files.Ansi(ansiBefore[form], t, ansiAfter[form]);
-    run.files.Text("|*|", t, "|*|");
+    run.files.MonoText(mono[form], line);
+    run.files.AnsiText(ansi[form], line);
+    run.files.TextText(text, line);
   });
   run.files.Mono(bottom);
   run.files.Ansi(run.F, bottom, run.F, R);
@@ -194,13 +192,13 @@ void Roman(StyleRun& run) {
   run.files.Ansi(run.F, top, R);
   run.files.Ansi(run.F, capital, run.X, gap, run.F, capital, R);
   run.files.Text(kRuleLine);
-  const std::string monoBefore = " " + column;
-  const std::string ansiBefore = R + " " + run.F + column + run.X;
-  const std::string ansiAfter = run.F + column + R;
-  run.eachLine(67, [&](const FittedLine& t) {
-    run.files.Mono(monoBefore, t, column);
-    run.files.Ansi(ansiBefore, t, ansiAfter);
-    run.files.Text("|\\**/|", t, "|\\**/|");
+  const TextRowLayout mono(" " + column, 67, column);
+  const TextRowLayout ansi(R + " " + run.F + column + run.X, 67, run.F + column + R);
+  const TextRowLayout text("|\\**/|", 67, "|\\**/|");
+  run.eachLine([&](std::string_view line) {
+    run.files.MonoText(mono, line);
+    run.files.AnsiText(ansi, line);
+    run.files.TextText(text, line);
   });
   run.files.Mono(bottom);
   run.files.Ansi(run.F, bottom, run.F, R);
@@ -218,10 +216,12 @@ void CatStyle(StyleRun& run) {
   run.files.Ansi(green, bar, dark);
   run.files.Ansi(cyan, bar, dark);
   run.files.Text(run.added() ? std::string() : kRuleLine);
-  run.eachLine(79, [&](const FittedLine& t) {
-    run.files.Mono(t);
-    run.files.Ansi(yellow, t, R);
-    run.files.Text(t);
+  const TextRowLayout plain("", 79, "");
+  const TextRowLayout ansi(yellow, 79, R);
+  run.eachLine([&](std::string_view line) {
+    run.files.MonoText(plain, line);
+    run.files.AnsiText(ansi, line);
+    run.files.TextText(plain, line);
   });
   run.files.Mono("");
   run.files.Ansi(cyan, bar, dark);
@@ -251,12 +251,14 @@ void Triple(StyleRun& run) {
   run.files.Ansi(
       outerOrInner(F + outerSide + N + middleSide + F + innerTop + N + middleSide + F + outerSide + R));
   run.files.Text(kRuleLine);
-  const std::string leftSides = F + outerSide + N + middleSide + F + innerSide;
-  const std::string rightSides = F + innerSide + N + middleSide + F + outerSide + R;
-  run.eachLine(73, [&](const FittedLine& t) {
-    run.files.Mono(t);
-    run.files.Ansi(leftSides, run.X, t, rightSides);
-    run.files.Text("|*|", t, "|*|");
+  const TextRowLayout mono("", 73, "");
+  const TextRowLayout ansi(F + outerSide + N + middleSide + F + innerSide + run.X, 73,
+                           F + innerSide + N + middleSide + F + outerSide + R);
+  const TextRowLayout text("|*|", 73, "|*|");
+  run.eachLine([&](std::string_view line) {
+    run.files.MonoText(mono, line);
+    run.files.AnsiText(ansi, line);
+    run.files.TextText(text, line);
   });
   run.files.Mono("");
   run.files.Ansi(
@@ -279,12 +281,13 @@ void Jagged(StyleRun& run) {
   run.files.Mono(zig);
   run.files.Ansi(run.F, zig, R);
   run.files.Text(zig);
-  const std::string ansiBefore = run.F + side + run.X;
-  const std::string ansiAfter = run.F + side + R;
-  run.eachLine(77, [&](const FittedLine& t) {
-    run.files.Mono(side, t, side);
-    run.files.Ansi(ansiBefore, t, ansiAfter);
-    run.files.Text("|", t, "|");
+  const TextRowLayout mono(side, 77, side);
+  const TextRowLayout ansi(run.F + side + run.X, 77, run.F + side + R);
+  const TextRowLayout text("|", 77, "|");
+  run.eachLine([&](std::string_view line) {
+    run.files.MonoText(mono, line);
+    run.files.AnsiText(ansi, line);
+    run.files.TextText(text, line);
   });
   run.files.Mono(zag);
   run.files.Ansi(run.F, zag, R);
@@ -296,11 +299,12 @@ void Arrow(StyleRun& run) {
   run.files.Mono(bar);
   run.files.Ansi(run.F, bar, R);
   run.files.Text(kRuleLine);
-  const std::string ansiBefore = R + run.X;
-  run.eachLine(79, [&](const FittedLine& t) {
-    run.files.Mono(t);
-    run.files.Ansi(ansiBefore, t, R);
-    run.files.Text(t);
+  const TextRowLayout plain("", 79, "");
+  const TextRowLayout ansi(R + run.X, 79, R);
+  run.eachLine([&](std::string_view line) {
+    run.files.MonoText(plain, line);
+    run.files.AnsiText(ansi, line);
+    run.files.TextText(plain, line);
   });
   run.files.Mono(bar);
   run.files.Ansi(run.F, bar, R);
@@ -354,22 +358,8 @@ void WriteStyleRows(int style, StyleRun& run) {
   }
 }
 
-}  // namespace
-
-const std::string& InternalStyleLabel(int style) {
-  static const std::array<std::string, kInternalStyleCount> labels = {
-      "Block       -79", "Comp. Paper -69", "Shadow      -76", "Double      -75", "Single      -75",
-      "Thick       -75", "Thick/Thin  -75", "Dual Frame  -73", "Herald      -73", "Roman       -67",
-      "CatStyle    -79", "Triple      -73", "Jagged      -77", "Arrow       -79"};
-  if (style < 1 || style > kInternalStyleCount)
-    throw Failure(5, "no internal style " + std::to_string(style));
-  return labels[static_cast<std::size_t>(style - 1)];
-}
-
-void WriteInternalDisplay(int style, WriteMode mode) {
-  if (style < 1 || style > kInternalStyleCount) {
-    throw Failure(5, "no internal style " + std::to_string(style));
-  }
+// Opens the files, writes every row of the display and closes.
+void WriteWholeDisplay(int style, WriteMode mode) {
   const Settings& settings = TheSettings();
   DisplayFiles files(mode);
   StyleRun run{files,
@@ -401,4 +391,32 @@ void WriteInternalDisplay(int style, WriteMode mode) {
 
   files.WriteFooterRows();
   files.Close();
+}
+
+}  // namespace
+
+const std::string& InternalStyleLabel(int style) {
+  static const std::array<std::string, kInternalStyleCount> labels = {
+      "Block       -79", "Comp. Paper -69", "Shadow      -76", "Double      -75", "Single      -75",
+      "Thick       -75", "Thick/Thin  -75", "Dual Frame  -73", "Herald      -73", "Roman       -67",
+      "CatStyle    -79", "Triple      -73", "Jagged      -77", "Arrow       -79"};
+  if (style < 1 || style > kInternalStyleCount)
+    throw Failure(5, "no internal style " + std::to_string(style));
+  return labels[static_cast<std::size_t>(style - 1)];
+}
+
+void WriteInternalDisplay(int style, WriteMode mode) {
+  if (style < 1 || style > kInternalStyleCount) {
+    throw Failure(5, "no internal style " + std::to_string(style));
+  }
+  // A display that fails leaves no rows behind, so the Comp. Paper
+  // alternation must go on from the last display that was put in place.
+  int& paperPhase = TheGenerationState().paperPhase;
+  const int phaseBefore = paperPhase;
+  try {
+    WriteWholeDisplay(style, mode);
+  } catch (...) {
+    paperPhase = phaseBefore;
+    throw;
+  }
 }

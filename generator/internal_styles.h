@@ -12,7 +12,7 @@ const std::string& InternalStyleLabel(int style);
 
 // Writes a whole display with internal style 1..14: opens the files, writes
 // every row, the footer rows, and closes; complete or nothing (a Failure
-// leaves every display file as before). For New the caller has already
-// called CentreBbsName and SetTitleLines (or set titleNone); for both modes
-// ComposeBanner(Internal) and ComposeFooter.
+// leaves every display file, and the Comp. Paper phase, as before). For New
+// the caller has already called CentreBbsName and SetTitleLines (or set
+// titleNone); for both modes ComposeBanner(Internal) and ComposeFooter.
 void WriteInternalDisplay(int style, WriteMode mode);

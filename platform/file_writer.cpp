@@ -60,7 +60,7 @@ std::string FollowLinks(const std::string& hostPath) {
 void CopyBytes(char* to, const char* from, std::size_t count) { std::memcpy(to, from, count); }
 
 FileWriter::FileWriter(std::string path)
-    : path_(std::move(path)), buffer_(std::make_unique<char[]>(kBufferCapacity)) {}
+    : path_(std::move(path)), buffer_(std::make_unique_for_overwrite<char[]>(kBufferCapacity)) {}
 
 FileWriter::~FileWriter() {
   if (fd_ >= 0) ::close(fd_);
@@ -77,9 +77,21 @@ void FileWriter::writeThroughBuffer(std::string_view bytes) {
   used_ = bytes.size();
 }
 
+void FileWriter::writeOverlaidThroughBuffer(std::string_view row, std::size_t offset,
+                                            std::string_view text) {
+  if (!finished_ && row.size() <= kBufferCapacity) {
+    flushBuffer();
+    writeOverlaid(row, offset, text);
+    return;
+  }
+  std::string whole(row);
+  whole.replace(offset, text.size(), text);
+  writeThroughBuffer(whole);
+}
+
 void FileWriter::writeLine(std::string_view bytes) {
   write(bytes);
-  write(std::string_view("\r\n", 2));
+  writeLineEnd();
 }
 
 void FileWriter::writeAll(const char* data, std::size_t size) {

@@ -41,6 +41,29 @@ class FileWriter {
     }
   }
   void write(char byte) { write(std::string_view(&byte, 1)); }
+  // `row` with `text` put over its bytes from `offset` on (text must fit
+  // inside row): a row laid out once with blanks where its text goes costs
+  // two copies however many pieces it has.
+  void writeOverlaid(std::string_view row, std::size_t offset, std::string_view text) {
+    if (row.size() <= kBufferCapacity - used_ && !finished_) {
+      char* out = buffer_.get() + used_;
+      CopyBytes(out, row.data(), row.size());
+      CopyBytes(out + offset, text.data(), text.size());
+      used_ += row.size();
+    } else {
+      writeOverlaidThroughBuffer(row, offset, text);
+    }
+  }
+  // CR LF, stored directly: it ends every row.
+  void writeLineEnd() {
+    if (kBufferCapacity - used_ >= 2 && !finished_) {
+      buffer_[used_] = '\r';
+      buffer_[used_ + 1] = '\n';
+      used_ += 2;
+    } else {
+      writeThroughBuffer(std::string_view("\r\n", 2));
+    }
+  }
   // The bytes followed by CR LF.
   void writeLine(std::string_view bytes);
 
@@ -55,8 +78,11 @@ class FileWriter {
 
  protected:
   explicit FileWriter(std::string path);
-  static constexpr std::size_t kBufferCapacity = 128 * 1024;
+  // Large enough that the system calls cost little against the copying; a
+  // generation holds three of these.
+  static constexpr std::size_t kBufferCapacity = 1024 * 1024;
   void writeThroughBuffer(std::string_view bytes);
+  void writeOverlaidThroughBuffer(std::string_view row, std::size_t offset, std::string_view text);
   void flushBuffer();
   void writeAll(const char* data, std::size_t size);
   void closeFile();

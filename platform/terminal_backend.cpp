@@ -69,6 +69,23 @@ void WriteAll(int fd, const std::string& bytes) {
   }
 }
 
+// A terminfo string as it goes to the terminal once curses has left:
+// padding ("$<5>", a delay for slow terminals of old) is dropped.
+std::string WithoutPadding(const char* sequence) {
+  std::string bytes;
+  for (const char* at = sequence; *at != '\0'; ++at) {
+    if (at[0] == '$' && at[1] == '<') {
+      const char* end = std::strchr(at, '>');
+      if (end) {
+        at = end;
+        continue;
+      }
+    }
+    bytes.push_back(*at);
+  }
+  return bytes;
+}
+
 void CloseStream(std::FILE*& stream) {
   if (stream) std::fclose(stream);
   stream = nullptr;
@@ -123,6 +140,14 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options)
     cursorShapeCapability_ = "\x1b[%p1%d q";
   }
   alternateScreen_ = UsableString(tigetstr("smcup"));
+  // A terminal that erases with the current background colour (bce) lets
+  // curses clear runs of coloured blanks with EL and ECH. Such erased cells
+  // are not kept everywhere: tmux leaves them out when it reports a pane's
+  // contents, and some emulators do not honour bce as they claim. Cells are
+  // therefore marked "protected": curses never erases a protected blank but
+  // writes it out; the terminal has no protected mode, so the mark itself
+  // sends nothing.
+  protectCells_ = tigetflag("bce") > 0 && !UsableString(tigetstr("prot"));
 
   wanted_.fill(ScreenCell{32, 7});
   handleResize();
@@ -215,10 +240,10 @@ void TerminalBackend::drawChanges() {
     onTerminal = cell;
   }
   shownValid_ = true;
-  applyCursor();
+  placeCursor();
   wnoutrefresh(stdscr);
   doupdate();
-  if (cursorVisible_) sendCursorShape(cursorShape_ == CursorShape::TallBlock ? kShapeBlock : kShapeUnderline);
+  showCursor();
 }
 
 void TerminalBackend::putCell(int index, const ScreenCell& cell) {
@@ -230,6 +255,9 @@ void TerminalBackend::putCell(int index, const ScreenCell& cell) {
   if (look.blink) video |= A_BLINK;
   if (look.reverse) video |= A_REVERSE;
   if (look.underline) video |= A_UNDERLINE;
+  // Every cell carries the mark, blank or not, so that it never changes
+  // between neighbours and costs no attribute changes.
+  if (protectCells_) video |= A_PROTECT;
   if (unicode_ && !wideGlyph_[cell.character]) {
     wchar_t text[2] = {look.hidden ? L' ' : static_cast<wchar_t>(Cp437ToUnicode(cell.character)), L'\0'};
     cchar_t glyph;
@@ -244,13 +272,22 @@ void TerminalBackend::putCell(int index, const ScreenCell& cell) {
   mvwaddch(stdscr, row, column, shown | video | static_cast<chtype>(COLOR_PAIR(look.pair)));
 }
 
-void TerminalBackend::applyCursor() {
+void TerminalBackend::placeCursor() {
   if (!cursorVisible_) {
+    // Hidden before the update, so that it is not seen jumping about while
+    // the cells are drawn.
     if (shownCursorVisibility_ != 0) curs_set(0);
     shownCursorVisibility_ = 0;
     leaveok(stdscr, TRUE);
     return;
   }
+  leaveok(stdscr, FALSE);
+  wmove(stdscr, cursorRow_ - 1, cursorColumn_ - 1);
+}
+
+void TerminalBackend::showCursor() {
+  if (!cursorVisible_) return;
+  // Shown only once the update is drawn and the cursor stands in its place.
   // Insert typing shows a tall block, overwrite typing a thin bar: curses'
   // "very visible" against normal cursor, and the DECSCUSR shapes where the
   // terminal has them.
@@ -258,8 +295,7 @@ void TerminalBackend::applyCursor() {
   const int visibility = tall ? 2 : 1;
   if (visibility != shownCursorVisibility_) curs_set(visibility);
   shownCursorVisibility_ = visibility;
-  leaveok(stdscr, FALSE);
-  wmove(stdscr, cursorRow_ - 1, cursorColumn_ - 1);
+  sendCursorShape(tall ? kShapeBlock : kShapeUnderline);
 }
 
 void TerminalBackend::sendCursorShape(int decscusrShape) {
@@ -426,7 +462,43 @@ void TerminalBackend::leaveScreen(bool clearScreen) {
   if (shapeChanged_) sendCursorShape(kShapeDefault);
   curs_set(1);
   endwin();
-  if (!clearScreen && alternateScreen_) printLastGrid();
+  if (clearScreen) return;
+  if (alternateScreen_) {
+    printLastGrid();
+  } else {
+    placePromptBelowGrid();
+  }
+}
+
+int TerminalBackend::rowsToKeep() const {
+  // The rows down to the last one that shows anything, and at least those
+  // above the program's cursor: the shell's prompt follows on the next row.
+  int rows = 0;
+  for (int row = 0; row < kScreenRows; ++row) {
+    for (int column = 0; column < kScreenColumns; ++column) {
+      const ScreenCell& cell = wanted_[static_cast<std::size_t>(row * kScreenColumns + column)];
+      if (cell.character != 32 && cell.character != 0 && cell.character != 255) {
+        rows = row + 1;
+        break;
+      }
+    }
+  }
+  return std::max(rows, cursorRow_ - 1);
+}
+
+void TerminalBackend::placePromptBelowGrid() {
+  // Without an alternate screen the grid stays where it is, but curses
+  // leaves the cursor on the bottom row, where the prompt's line break would
+  // scroll the top row (a farewell line, say) away. The cursor goes to the
+  // row below the last one kept instead; a grid kept to the bottom row gets
+  // one line break, as a program that printed to the end would.
+  const char* moveTo = tigetstr("cup");
+  if (!UsableString(moveTo)) return;
+  const int keep = rowsToKeep();
+  const int row = std::min(keep, kScreenRows - 1);  // 0-based row of the prompt
+  const char* move = tiparm(moveTo, row, 0);
+  if (move) WriteAll(options_.outputFd, WithoutPadding(move));
+  if (keep >= kScreenRows) WriteAll(options_.outputFd, "\r\n");
 }
 
 void TerminalBackend::printLastGrid() {
@@ -435,7 +507,8 @@ void TerminalBackend::printLastGrid() {
   // Trailing blank rows are left out so that the last line break does not
   // scroll the top rows (a farewell line, say) out of view.
   std::vector<std::string> lines;
-  for (int row = 0; row < kScreenRows; ++row) {
+  const int keep = rowsToKeep();
+  for (int row = 0; row < keep; ++row) {
     std::string line;
     for (int column = 0; column < kScreenColumns; ++column) {
       std::uint8_t code = wanted_[static_cast<std::size_t>(row * kScreenColumns + column)].character;
@@ -449,7 +522,6 @@ void TerminalBackend::printLastGrid() {
     line.erase(line.find_last_not_of(' ') + 1);
     lines.push_back(line);
   }
-  while (!lines.empty() && lines.back().empty()) lines.pop_back();
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   WriteAll(options_.outputFd, text);

@@ -7,6 +7,8 @@
 // - PC colours map to curses colours; bright foregrounds use colours 8-15
 //   where the terminal has them, bold otherwise; without colours the
 //   attributes become normal, bold, reverse and underlined video.
+// - Blank cells are written out, never erased with the background colour,
+//   so that their colour survives wherever the terminal keeps cells.
 // - present() sends only the cells that changed, in one refresh; a resize or
 //   coming back from a child process repaints everything. While the
 //   terminal is smaller than 80 x 25 a notice replaces the grid and keys are
@@ -60,7 +62,10 @@ class TerminalBackend : public Backend {
 
   // Gives the terminal back in the modes it had: cursor shape and
   // visibility, line discipline, main screen. With clearScreen false the
-  // last grid is left readable on the terminal. Safe to call twice.
+  // last grid is left readable on the terminal (printed again as plain text
+  // after leaving an alternate screen) down to its last row with text, or
+  // the program's cursor row if lower, and the cursor stands at the start of
+  // the next row, where the shell's prompt follows. Safe to call twice.
   void close(bool clearScreen);
   // Reads the terminal size again and repaints, or shows the size notice.
   // Called by the wait after SIGWINCH; tests call it directly.
@@ -78,11 +83,14 @@ class TerminalBackend : public Backend {
   void fullRepaint();
   void showSizeNotice();
   void putCell(int index, const ScreenCell& cell);
-  void applyCursor();
+  void placeCursor();  // before an update: hides it or moves it in place
+  void showCursor();   // after an update: visibility and shape
   void forgetShownCursor();
   void sendCursorShape(int decscusrShape);
   void leaveScreen(bool clearScreen);
   void printLastGrid();
+  void placePromptBelowGrid();
+  int rowsToKeep() const;
   void checkSignals();
 
   TerminalOptions options_;
@@ -95,6 +103,7 @@ class TerminalBackend : public Backend {
   bool wideGlyph_[256] = {};  // glyphs a UTF-8 terminal would show two columns wide
   const char* cursorShapeCapability_ = nullptr;  // DECSCUSR, when the terminal has it
   bool alternateScreen_ = false;
+  bool protectCells_ = false;  // write blanks out instead of erasing them
   int rows_ = kScreenRows;
   int columns_ = kScreenColumns;
 

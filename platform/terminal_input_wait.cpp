@@ -68,9 +68,12 @@ TerminalInputWait::Result TerminalInputWait::wait(int timeoutMs, int wakeFd) {
       continue;
     }
     if (wakeFd >= 0 && watched[1].revents != 0) return Result{Outcome::Woken, KeyCode()};
-    if (watched[0].revents & POLLNVAL) {
+    const short events = watched[0].revents;
+    if ((events & POLLNVAL) || ((events & (POLLHUP | POLLERR)) && !(events & POLLIN))) {
+      // Closed, or hung up with nothing left to read: no read is needed to
+      // know that no more keys will come.
       ended_ = true;
-    } else if (watched[0].revents != 0) {
+    } else if (events != 0) {
       readOnce();
     }
   }

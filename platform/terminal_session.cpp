@@ -66,7 +66,12 @@ int RunOnTerminal(const char* programName, const std::function<int()>& program, 
     return 3;
   }
   TerminalBackend* terminal = backend.get();
-  guard.add([terminal, clearOnExit] { terminal->close(clearOnExit); });
+  guard.add([terminal, clearOnExit] {
+    // A screen left standing is the one the program drew last, even if it
+    // ended without waiting for another key.
+    if (!clearOnExit) terminal->present(TheScreen());
+    terminal->close(clearOnExit);
+  });
   InstallBackend(terminal);
   guard.add([] { InstallBackend(nullptr); });
   ApplySoundSetting();

@@ -7,7 +7,7 @@
 #   pane_wait TEXT           wait until the pane shows TEXT (fails after 15 s)
 #   pane_gone TEXT           wait until TEXT has left the pane
 #   pane_capture [-e]        the pane's text (with colours for -e)
-#   pane_stop                end the tmux server
+#   pane_stop                end the tmux server (callers do so on exit)
 # The environment of the programs: TERM, LC_ALL as set by the caller, or
 # xterm-256color and C.UTF-8.
 
@@ -21,7 +21,6 @@ pane_start() {
   pane_tmux kill-server 2>/dev/null || true
   LC_ALL=${LC_ALL:-C.UTF-8} pane_tmux new-session -d -x 80 -y 25 -s "$PANE_TARGET" -c "$dir" \
     "TERM=${PANE_TERM:-xterm-256color} LC_ALL=${LC_ALL:-C.UTF-8} $command; echo EXITED:\$?; sleep 600"
-  trap pane_stop EXIT
 }
 
 pane_stop() { pane_tmux kill-server 2>/dev/null || true; }

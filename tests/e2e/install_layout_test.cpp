@@ -35,8 +35,8 @@ TEST(Install, ProgramsAndManualPagesUnderThePrefix) {
     }
   } removePrefix{prefix};
 
-  const std::string install = "cmake --install " + Quoted(binaries) + " --prefix " + Quoted(prefix.string()) +
-                              " > /dev/null 2>&1";
+  const std::string install =
+      "cmake --install " + Quoted(binaries) + " --prefix " + Quoted(prefix.string()) + " > /dev/null 2>&1";
   ASSERT_EQ(std::system(install.c_str()), 0) << install;
 
   std::set<std::string> installed;

@@ -82,6 +82,10 @@ TEST_F(FailureTest, FailedGenerationsLeaveEveryFileAsItWas) {
       {"directory as TEXT file", "text", "SUBDIR", 75},
       {"directory as bulletin", "bulletin", "subdir", 75},
       {"disk full on TEXT", "text", "/dev/full", 61},
+      {"TEXT is the bulletin", "text", "bull.txt", 75},
+      {"ANSI is the bulletin by another way", "ansi", "C:.\\SUBDIR\\..\\BULL.TXT", 75},
+      {"MONO is the ANSI file", "mono", "out.ans", 75},
+      {"TEXT is a new MONO file", "text", "subdir\\.\\new.mon", 75},
   };
   for (WriteMode mode : {WriteMode::New, WriteMode::Added}) {
     for (const auto& c : cases) {
@@ -92,6 +96,7 @@ TEST_F(FailureTest, FailedGenerationsLeaveEveryFileAsItWas) {
       if (field == "mono") TheSettings().monoFile = c.value;
       if (field == "ansi") TheSettings().ansiFile = c.value;
       if (field == "text") TheSettings().textFile = c.value;
+      if (std::string(c.name) == "TEXT is a new MONO file") TheSettings().monoFile = "SUBDIR\\new.mon";
       for (int style : {1, 5, 12}) {
         expectNothingChanged(c.failure, [&] { WriteInternalDisplay(style, mode); });
       }
@@ -185,13 +190,26 @@ TEST_F(FailureTest, DiskFullAndReadOnlyDisksOnRealFileSystems) {
 
 namespace {
 
-TEST_F(FailureTest, AddingToTheBulletinTextItselfEnds) {
-  dir.write("BULL.TXT", "one\r\ntwo\r\n");
-  TheSettings().textFile = "BULL.TXT";
-  WriteInternalDisplay(14, WriteMode::Added);
-  EXPECT_EQ(dir.read("BULL.TXT"), "one\r\ntwo\r\n" + std::string(79, '=') + "\r\n" + FitLine("one", 79) +
-                                      "\r\n" + FitLine("two", 79) + "\r\n" + std::string(79, '=') + "\r\n" +
-                                      std::string(79, '=') + "\r\n");
+TEST_F(FailureTest, DevicesMayStandForSeveralVariants) {
+  // /dev/null for the variants the board does not show is no conflict.
+  TheSettings().monoFile = "/dev/null";
+  TheSettings().textFile = "/dev/null";
+  dir.write("BULL.TXT", "one\r\n");
+  WriteInternalDisplay(5, WriteMode::New);
+  WriteInternalDisplay(5, WriteMode::Added);
+  EXPECT_EQ(dir.read("BULL.TXT"), "one\r\n");
+  EXPECT_EQ(dir.read("OUT.ANS").rfind("\x1b[2J\r\n", 0), 0u);
+}
+
+TEST_F(FailureTest, AFailedCompPaperDisplayLeavesThePhaseAsItWas) {
+  dir.write("BULL.TXT", "a\r\nb\r\nc\r\n");
+  WriteInternalDisplay(2, WriteMode::New);
+  ASSERT_EQ(TheGenerationState().paperPhase, 2);
+  TheSettings().textFile = "/dev/full";
+  expectNothingChanged(61, [] { WriteInternalDisplay(2, WriteMode::Added); });
+  // The display that failed left no rows, so the next one goes on from the
+  // last display put in place.
+  EXPECT_EQ(TheGenerationState().paperPhase, 2);
 }
 
 }  // namespace

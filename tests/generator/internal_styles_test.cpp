@@ -437,4 +437,24 @@ TEST_F(InternalStylesTest, EmptyFooterWritesOnlyTheFinalRuleLine) {
   }
 }
 
+TEST_F(InternalStylesTest, DisplaysLargerThanTheWriteBuffersKeepEveryRow) {
+  // Megabytes of rows: the files' buffers fill and are written many times
+  // over, and each text row must still come out whole.
+  std::string bulletin;
+  std::string rows;
+  for (int i = 0; i < 40000; ++i) {
+    const std::string line = "line " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 90), '.');
+    bulletin += line + "\r\n";
+    rows += "\xB3 " + FitLine(line, 75) + " \xB3\r\n";
+  }
+  dir.write("BULL.TXT", bulletin);
+  WriteInternalDisplay(5, WriteMode::New);
+  const std::string bottom = "\xC0" + std::string(77, '\xC4') + "\xD9\r\n";
+  const std::string expected = rows + bottom + TheSettings().footer + "\r\n";
+  const std::string bytes = mono();
+  ASSERT_GT(bytes.size(), expected.size());
+  const std::string tail = bytes.substr(bytes.size() - expected.size());
+  EXPECT_TRUE(tail == expected) << FirstDifference(expected, tail);
+}
+
 }  // namespace

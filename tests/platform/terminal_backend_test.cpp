@@ -17,6 +17,10 @@
 
 namespace {
 
+// The longest any test here waits for a key. Reads that must end early (a
+// signal, a hangup) still end well within it; reaching it is a failure.
+constexpr int kLongestWaitMs = 10000;
+
 TerminalOptions OptionsFor(const PseudoTerminal& terminal, const char* type) {
   TerminalOptions options;
   options.inputFd = terminal.terminalFd();
@@ -84,11 +88,42 @@ TEST_F(TerminalBackendTest, SendsOnlyTheCellsThatChanged) {
   backend.present(screen);
   std::string change = terminal.takeOutput();
   EXPECT_TRUE(Contains(change, "X"));
-  EXPECT_LT(change.size(), 40u) << change;
+  // Cursor address, attribute set-up (one full SGR, as every cell carries
+  // the protected mark on a bce terminal), the cell, the attribute reset.
+  EXPECT_LE(change.size(), 40u) << change;
   EXPECT_GT(full, 2000u);
   backend.present(screen);
   EXPECT_EQ(terminal.takeOutput(), "");
   backend.close(true);
+}
+
+// Coloured blanks are written out, never erased with the background colour
+// (EL, ECH, ED), even where the terminal claims it keeps that colour: tmux,
+// for one, drops erased cells from what it reports of a pane.
+TEST_F(TerminalBackendTest, ColouredBlanksAreWrittenNotErased) {
+  for (const char* type : {"xterm-256color", "linux", "screen-256color"}) {
+    PseudoTerminal terminal;
+    TerminalBackend backend(OptionsFor(terminal, type));
+    Screen screen;
+    screen.setPrintColour(15, 3);
+    screen.clear();
+    Put(screen, 12, 30, "MIDDLE", AttributeFor(15, 1));
+    backend.present(screen);
+    const std::string first = terminal.takeOutput();
+    Put(screen, 12, 30, "      ", AttributeFor(15, 3));
+    backend.present(screen);
+    const std::string second = terminal.takeOutput();
+    for (const std::string& output : {first, second}) {
+      // What follows the first clear of the whole screen (in the terminal's
+      // own colours, or grey on black).
+      std::smatch clear;
+      const std::string update =
+          std::regex_search(output, clear, std::regex("\x1b\\[[0-9]*J")) ? clear.suffix().str() : output;
+      EXPECT_FALSE(std::regex_search(update, std::regex("\x1b\\[[0-9]*[KXJ]"))) << type << "\n" << update;
+    }
+    EXPECT_TRUE(Contains(second, "      ")) << type << "\n" << second;
+    backend.close(true);
+  }
 }
 
 TEST_F(TerminalBackendTest, MonochromeTerminalUsesReverseVideo) {
@@ -213,7 +248,9 @@ TEST_F(TerminalBackendTest, EndingSignalEndsTheWait) {
     TerminalBackend backend(OptionsFor(terminal, "xterm-256color"));
     raise(SIGTERM);
     try {
-      backend.readKey(-1);
+      // Bounded, so that a wait that misses the signal fails instead of
+      // hanging; the signal ends it at once.
+      backend.readKey(kLongestWaitMs);
       ADD_FAILURE() << "the wait went on after SIGTERM";
     } catch (const ProgramExit& exit) {
       EXPECT_EQ(exit.status, 128 + SIGTERM);
@@ -229,7 +266,7 @@ TEST_F(TerminalBackendTest, HangupEndsTheWait) {
   TerminalBackend backend(OptionsFor(terminal, "xterm-256color"));
   terminal.hangUp();
   try {
-    backend.readKey(-1);
+    backend.readKey(kLongestWaitMs);
     ADD_FAILURE() << "the wait went on after the hangup";
   } catch (const ProgramExit& exit) {
     EXPECT_EQ(exit.status, 128 + SIGHUP);
@@ -300,6 +337,46 @@ TEST_F(TerminalBackendTest, ClosingWithoutClearingLeavesTheGridReadable) {
   std::size_t leave = output.find("\x1b[?1049l");
   ASSERT_NE(leave, std::string::npos) << output;
   EXPECT_NE(output.find("LAST LINE", leave), std::string::npos) << output;
+}
+
+// What follows the program on the terminal once it has closed without
+// clearing: the shell's prompt must come on the row below the last one that
+// shows anything (or below the program's cursor), so a farewell line on the
+// top row stays in view.
+TEST_F(TerminalBackendTest, ClosingWithoutClearingPutsThePromptBelowTheGrid) {
+  struct Case {
+    const char* type;
+    int textRow;     // the one row with text
+    int cursorRow;   // where the program left its cursor
+    std::string ending;  // the last bytes sent
+  };
+  const Case cases[] = {
+      // With an alternate screen the grid is printed again down to the last
+      // row kept; blank rows below are left out.
+      {"xterm-256color", 1, 1, "\x1b[?1049l\x1b[23;0;0t\r\x1b[?1l\x1b>         THANKS\r\n"},
+      {"xterm-256color", 1, 4, "THANKS\r\n\r\n\r\n"},
+      // Without one the grid stays on the terminal and the cursor moves below
+      // it (vt100's cup asks for padding, which is not sent).
+      {"vt100", 1, 1, "\x1b[2;1H"},
+      {"vt100", 3, 7, "\x1b[7;1H"},
+      {"vt100", 25, 1, "\x1b[25;1H\r\n"},
+  };
+  for (const Case& c : cases) {
+    PseudoTerminal terminal;
+    TerminalBackend backend(OptionsFor(terminal, c.type));
+    Screen screen;
+    Put(screen, c.textRow, 10, "THANKS", AttributeFor(14, 1));
+    screen.locate(c.cursorRow, 1);
+    backend.present(screen);
+    terminal.takeOutput();
+    backend.close(false);
+    // The terminal is back in its own modes, which turn a line feed into
+    // CR LF: the program's CR LF arrives as CR CR LF.
+    const std::string output = std::regex_replace(terminal.takeOutput(), std::regex("\r\r\n"), "\r\n");
+    ASSERT_GE(output.size(), c.ending.size()) << c.type << " row " << c.textRow;
+    EXPECT_EQ(output.substr(output.size() - c.ending.size()), c.ending) << c.type << " row " << c.textRow << "\n"
+                                                                         << output;
+  }
 }
 
 TEST_F(TerminalBackendTest, RefusesUnknownAndDumbTerminals) {

@@ -1,0 +1,51 @@
+#include "generator/display_guard.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/failure.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kAccessFailure = 75;
+
+// Only files that a display replaces or appends to can be damaged: regular
+// files and names that do not exist yet. Devices, pipes and directories are
+// left to the writers (written in place, or refused there).
+bool Replaceable(const fs::path& path) {
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  return status.type() == fs::file_type::regular || status.type() == fs::file_type::not_found;
+}
+
+bool SameFile(const fs::path& one, const fs::path& other) {
+  std::error_code error;
+  // Hard links and symbolic links to one existing file.
+  if (fs::equivalent(one, other, error) && !error) return true;
+  // Files still to be created: the same place, however it is spelt.
+  const fs::path a = fs::weakly_canonical(one, error);
+  if (error) return false;
+  const fs::path b = fs::weakly_canonical(other, error);
+  return !error && a == b;
+}
+
+}  // namespace
+
+void RefuseUnsafeDisplayPaths(const std::string& bulletinPath, const std::vector<std::string>& displayPaths) {
+  std::error_code error;
+  const bool bulletinIsFile = !bulletinPath.empty() && fs::is_regular_file(bulletinPath, error);
+  for (std::size_t i = 0; i < displayPaths.size(); ++i) {
+    const std::string& display = displayPaths[i];
+    if (display.empty() || !Replaceable(display)) continue;
+    if (bulletinIsFile && SameFile(display, bulletinPath)) {
+      throw Failure(kAccessFailure, "display file " + display + " is the bulletin text");
+    }
+    for (std::size_t j = 0; j < i; ++j) {
+      if (!displayPaths[j].empty() && Replaceable(displayPaths[j]) && SameFile(display, displayPaths[j])) {
+        throw Failure(kAccessFailure, "display files " + displayPaths[j] + " and " + display + " are one file");
+      }
+    }
+  }
+}

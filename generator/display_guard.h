@@ -1,0 +1,19 @@
+#pragma once
+// Paths a generation must refuse before it opens anything for writing.
+//
+// A display file must never be the bulletin text it is made from: a new
+// display would replace the operator's text with the display, an added one
+// would read its own rows back as text. Nor may two display variants of one
+// generation name the same file: a new display would keep only the variant
+// put in place last, an added one would interleave the variants' bytes.
+// Devices and pipes (/dev/null for an unwanted variant) are written in place
+// and are never refused.
+
+#include <string>
+#include <vector>
+
+// Raises Failure(75) (path / file access error) when one of the host paths
+// in `displayPaths` names the same regular file as `bulletinPath`, or the
+// same regular or not yet existing file as another of them, whatever
+// spelling (links, "." and "..") leads there. Nothing is opened.
+void RefuseUnsafeDisplayPaths(const std::string& bulletinPath, const std::vector<std::string>& displayPaths);
