@@ -7,6 +7,11 @@ function(bbs_apply_settings target)
   set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
                                            -Wconversion -Wno-sign-conversion -Werror)
+  # GCC 12 reports false -Wrestrict warnings inside std::string at -O3
+  # (GCC bug 105329); they would stop Release builds.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(BBS_SANITIZE)
     target_compile_options(${target} PUBLIC -fsanitize=address,undefined
                                             -fno-sanitize-recover=all -fno-omit-frame-pointer)

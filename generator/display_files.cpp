@@ -37,9 +37,9 @@ DisplayFiles::DisplayFiles(WriteMode mode, DisplayVariants variants)
   const std::string textPath = all ? ResolveOperatorPath(settings.textFile) : std::string();
   // The bulletin text is open (a missing one has failed already); nothing
   // has been created yet.
-  RefuseUnsafeDisplayPaths(ResolveOperatorPath(BulletinFile()),
-                           all ? std::vector<std::string>{monoPath, ansiPath, textPath}
-                               : std::vector<std::string>{ansiPath});
+  RefuseUnsafeDisplayPaths(
+      ResolveOperatorPath(BulletinFile()),
+      all ? std::vector<std::string>{monoPath, ansiPath, textPath} : std::vector<std::string>{ansiPath});
   if (all) mono_ = OpenDisplayFile(monoPath, mode);
   ansi_ = OpenDisplayFile(ansiPath, mode);
   if (all) text_ = OpenDisplayFile(textPath, mode);

@@ -44,7 +44,8 @@ void RefuseUnsafeDisplayPaths(const std::string& bulletinPath, const std::vector
     }
     for (std::size_t j = 0; j < i; ++j) {
       if (!displayPaths[j].empty() && Replaceable(displayPaths[j]) && SameFile(display, displayPaths[j])) {
-        throw Failure(kAccessFailure, "display files " + displayPaths[j] + " and " + display + " are one file");
+        throw Failure(kAccessFailure,
+                      "display files " + displayPaths[j] + " and " + display + " are one file");
       }
     }
   }

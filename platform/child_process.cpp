@@ -23,6 +23,9 @@ namespace {
 class TerminalLoan {
  public:
   TerminalLoan() {
+    // What the program drew last (the command shell's way-back line, say) is
+    // shown before the child takes over, so it stays above the child's output.
+    TheBackend().present(TheScreen());
     TheBackend().suspend();
     signal_events::HoldKeyboardSignals();
   }

@@ -77,8 +77,7 @@ void FileWriter::writeThroughBuffer(std::string_view bytes) {
   used_ = bytes.size();
 }
 
-void FileWriter::writeOverlaidThroughBuffer(std::string_view row, std::size_t offset,
-                                            std::string_view text) {
+void FileWriter::writeOverlaidThroughBuffer(std::string_view row, std::size_t offset, std::string_view text) {
   if (!finished_ && row.size() <= kBufferCapacity) {
     flushBuffer();
     writeOverlaid(row, offset, text);

@@ -417,6 +417,14 @@ void TerminalBackend::suspend() {
   if (shapeChanged_) sendCursorShape(kShapeDefault);
   curs_set(1);
   endwin();
+  // The child runs on the normal screen: the last grid is written there as
+  // text, with the cursor below it, so that the child's output follows what
+  // the program showed (the command shell's "Type EXIT" line, for one).
+  if (alternateScreen_) {
+    printLastGrid();
+  } else {
+    placePromptBelowGrid();
+  }
   suspended_ = true;
   keyboard_.reset();
 }
@@ -470,6 +478,15 @@ void TerminalBackend::leaveScreen(bool clearScreen) {
   }
 }
 
+namespace {
+
+// A cell whose foreground is its background colour shows nothing.
+bool InvisibleCell(const ScreenCell& cell) {
+  return (cell.attribute & 0x0F) == ((cell.attribute >> 4) & 0x07);
+}
+
+}  // namespace
+
 int TerminalBackend::rowsToKeep() const {
   // The rows down to the last one that shows anything, and at least those
   // above the program's cursor: the shell's prompt follows on the next row.
@@ -477,7 +494,7 @@ int TerminalBackend::rowsToKeep() const {
   for (int row = 0; row < kScreenRows; ++row) {
     for (int column = 0; column < kScreenColumns; ++column) {
       const ScreenCell& cell = wanted_[static_cast<std::size_t>(row * kScreenColumns + column)];
-      if (cell.character != 32 && cell.character != 0 && cell.character != 255) {
+      if (!InvisibleCell(cell) && cell.character != 32 && cell.character != 0 && cell.character != 255) {
         rows = row + 1;
         break;
       }
@@ -511,7 +528,10 @@ void TerminalBackend::printLastGrid() {
   for (int row = 0; row < keep; ++row) {
     std::string line;
     for (int column = 0; column < kScreenColumns; ++column) {
-      std::uint8_t code = wanted_[static_cast<std::size_t>(row * kScreenColumns + column)].character;
+      const ScreenCell& cell = wanted_[static_cast<std::size_t>(row * kScreenColumns + column)];
+      // Text in its own background colour cannot be seen on the screen and
+      // must not turn up in the plain copy either.
+      std::uint8_t code = InvisibleCell(cell) ? std::uint8_t{32} : cell.character;
       if (unicode_ && !wideGlyph_[code]) {
         line += Cp437ToUtf8(code);
       } else {

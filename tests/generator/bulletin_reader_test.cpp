@@ -89,9 +89,9 @@ TEST(BulletinReader, LinesAcrossTheEndsOfBufferLoadsComeBackWhole) {
   // Line ends, longest pieces and Ctrl-Z put around the first and second
   // 64 KiB boundaries of the file reader's buffer, read from a real file.
   const std::string longest(255, 'L');
-  const std::vector<std::string> tails = {"\r\nnext\r\n", "\rnext", "\nnext\r\n", "ab\r\n\r\n",
-                                          longest + "\r\nafter\r\n", longest + "more\r\n",
-                                          longest + "\x1a", "last", "\x1atrailing"};
+  const std::vector<std::string> tails = {
+      "\r\nnext\r\n",       "\rnext",         "\nnext\r\n", "ab\r\n\r\n",  longest + "\r\nafter\r\n",
+      longest + "more\r\n", longest + "\x1a", "last",       "\x1atrailing"};
   std::string after;
   for (int i = 0; i < 4000; ++i) after += "after the tail " + std::to_string(i) + "\r\n";
   ASSERT_GT(after.size(), 65536u);
