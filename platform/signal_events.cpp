@@ -18,6 +18,7 @@ volatile std::sig_atomic_t terminationSignal = 0;
 volatile std::sig_atomic_t resizePending = 0;
 struct sigaction previousEnding[3];
 struct sigaction previousResize;
+struct sigaction previousPipe;
 struct sigaction heldInterrupt;
 struct sigaction heldQuit;
 int holdDepth = 0;
@@ -96,6 +97,12 @@ bool Install() {
   resizePending = 0;
   for (int i = 0; i < 3; ++i) SetHandler(kEndingSignals[i], OnEndingSignal, &previousEnding[i]);
   SetHandler(SIGWINCH, OnResize, &previousResize);
+  // A display file that is a pipe whose reader has gone must fail the write
+  // (an I/O error for the error window), not end the program unrestored.
+  struct sigaction ignorePipe {};
+  ignorePipe.sa_handler = SIG_IGN;
+  sigemptyset(&ignorePipe.sa_mask);
+  sigaction(SIGPIPE, &ignorePipe, &previousPipe);
   return true;
 }
 
@@ -105,6 +112,7 @@ void Uninstall() {
   DisarmCrashRestore();
   for (int i = 0; i < 3; ++i) sigaction(kEndingSignals[i], &previousEnding[i], nullptr);
   sigaction(SIGWINCH, &previousResize, nullptr);
+  sigaction(SIGPIPE, &previousPipe, nullptr);
   close(wakeRead);
   close(wakeWrite);
   wakeRead = -1;

@@ -4,65 +4,65 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
-#include "compat_pane.h"
+#include "support/tmux_session.h"
 
 namespace {
 
-using compat::CellOfText;
-using compat::Pane;
-using compat::RowOfText;
+using e2e::CellOfText;
+using e2e::PaneRows;
+using e2e::RowOfText;
+
+// How the first cell of `text` on the pane looks; empty when not shown.
+std::string LookOf(const PaneRows& rows, const std::string& text) {
+  const int row = RowOfText(rows, text);
+  return row < 0 ? std::string() : CellOfText(rows, static_cast<std::size_t>(row), text)->look();
+}
 
 TEST(CompatResize, ShrinkingBelow80x25AndBackKeepsTheOpenMenu) {
-  if (!compat::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  const std::string program = compat::Program("placardo");
-  ASSERT_TRUE(compat::fs::exists(program)) << "BBS_BINARY_DIR names the build folder";
-  compat::Folder folder("resize");
-  Pane pane(folder.path(), "LC_ALL=C.UTF-8 TERM=xterm-256color", compat::Quoted(program));
+  if (!e2e::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const e2e::fs::path program = e2e::BuiltProgram("placardo");
+  ASSERT_TRUE(e2e::fs::exists(program)) << "BBS_BINARY_DIR names the build folder";
+  e2e::WorkFolder folder("resize");
+  e2e::TmuxSession pane;
+  ASSERT_TRUE(pane.start(e2e::ShellQuoted(program.string()), {.folder = folder.path()}));
 
-  ASSERT_TRUE(pane.waitFor("Placardo! v2.2")) << pane.screen();
+  ASSERT_TRUE(pane.waitForText("Placardo! v2.2"));
   pane.keys("Space");
-  ASSERT_TRUE(pane.waitFor("Configure Menu, DOS Shell")) << pane.screen();
+  ASSERT_TRUE(pane.waitForText("Configure Menu, DOS Shell"));
   pane.keys("Enter");
-  ASSERT_TRUE(pane.waitFor("DOS Shell")) << pane.screen();
-  const std::string before = pane.settled();
+  ASSERT_TRUE(pane.waitForText("DOS Shell"));
+  const PaneRows before = pane.settledCells();
 
-  for (const char* size : {"-x 60 -y 20", "-x 80 -y 24", "-x 79 -y 25"}) {
-    pane.tmux(std::string("resize-window -t main ") + size);
-    EXPECT_TRUE(pane.waitFor("Terminal too small")) << size << "\n" << pane.screen();
-    EXPECT_EQ(pane.screen().find("DOS Shell"), std::string::npos) << size << "\n" << pane.screen();
+  struct Size {
+    int columns, rows;
+  };
+  for (const Size size : {Size{60, 20}, Size{80, 24}, Size{79, 25}}) {
+    pane.resize(size.columns, size.rows);
+    const std::string named = std::to_string(size.columns) + " x " + std::to_string(size.rows);
+    EXPECT_TRUE(pane.waitForText("Terminal too small")) << named;
+    EXPECT_EQ(pane.screenText().find("DOS Shell"), std::string::npos) << named << "\n" << pane.screenText();
   }
-  pane.tmux("resize-window -t main -x 80 -y 25");
-  ASSERT_TRUE(pane.waitUntilGone("Terminal too small")) << pane.screen();
+  pane.resize(80, 25);
+  ASSERT_TRUE(pane.waitUntilGone("Terminal too small"));
   // The full repaint shows the very screen the terminal showed before.
-  EXPECT_EQ(compat::Appearance(compat::ParseCapture(pane.settled())),
-            compat::Appearance(compat::ParseCapture(before)))
-      << pane.screen();
+  EXPECT_EQ(e2e::Appearance(pane.settledCells()), e2e::Appearance(before)) << pane.screenText();
 
   // The menu still answers: the selection bar moves to "DOS Shell".
-  compat::PaneRows rows = compat::ParseCapture(before);
-  const std::string highlighted =
-      CellOfText(rows, static_cast<std::size_t>(RowOfText(rows, "Configure Placardo")), "Configure Placardo")
-          ->look();
+  const std::string highlighted = LookOf(before, "Configure Placardo");
+  ASSERT_FALSE(highlighted.empty()) << pane.screenText();
   pane.keys("Down");
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    rows = compat::ParseCapture(pane.settled());
-    const int shellRow = RowOfText(rows, "DOS Shell");
-    if (shellRow >= 0 &&
-        CellOfText(rows, static_cast<std::size_t>(shellRow), "DOS Shell")->look() == highlighted)
-      break;
-  }
-  const int shellRow = RowOfText(rows, "DOS Shell");
-  ASSERT_GE(shellRow, 0) << pane.screen();
-  EXPECT_EQ(CellOfText(rows, static_cast<std::size_t>(shellRow), "DOS Shell")->look(), highlighted);
+  EXPECT_TRUE(pane.waitForCells([&](const PaneRows& rows) { return LookOf(rows, "DOS Shell") == highlighted; },
+                                 "the selection bar on \"DOS Shell\""));
 
   pane.keys("Escape");
-  ASSERT_TRUE(pane.waitUntilGone("DOS Shell")) << pane.screen();
+  ASSERT_TRUE(pane.waitUntilGone("DOS Shell"));
   pane.keys("Escape");
-  ASSERT_TRUE(pane.waitFor("Quit? (Y/N/Esc)")) << pane.screen();
+  ASSERT_TRUE(pane.waitForText("Quit? (Y/N/Esc)"));
   pane.text("Y");
-  EXPECT_TRUE(pane.waitFor("EXITED:0")) << pane.screen();
+  EXPECT_EQ(pane.waitForExit(), std::optional<int>(0)) << pane.screenText();
 }
 
 }  // namespace

@@ -5,20 +5,20 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
 
-#include "compat_pane.h"
+#include "support/tmux_session.h"
 
 namespace {
 
-using compat::Folder;
-using compat::Pane;
-using compat::Quoted;
-namespace fs = compat::fs;
+using e2e::TmuxSession;
+using Folder = e2e::WorkFolder;
+namespace fs = e2e::fs;
+
+std::string Quoted(const std::string& text) { return e2e::ShellQuoted(text); }
 
 enum class Start { StdinNotATerminal, StdoutNotATerminal, UnknownTerminalType };
 
@@ -34,7 +34,7 @@ class RefusedStarts : public ::testing::TestWithParam<StartCase> {};
 
 TEST_P(RefusedStarts, OneLineOnStandardErrorNonZeroExitNothingWritten) {
   const StartCase& start = GetParam();
-  const std::string program = compat::Program(start.program);
+  const std::string program = e2e::BuiltProgram(start.program).string();
   ASSERT_TRUE(fs::exists(program)) << "BBS_BINARY_DIR names the build folder";
   Folder work("refused");
   Folder results("results");
@@ -46,9 +46,9 @@ TEST_P(RefusedStarts, OneLineOnStandardErrorNonZeroExitNothingWritten) {
   if (start.start == Start::StdinNotATerminal) {
     ASSERT_EQ(std::system(("(" + run + " < /dev/null" + keep + ")").c_str()), 0);
   } else {
-    if (!compat::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-    const std::string environment =
-        start.start == Start::UnknownTerminalType ? "TERM=no-such-terminal-here" : "TERM=xterm-256color";
+    if (!e2e::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+    const std::string term =
+        start.start == Start::UnknownTerminalType ? "no-such-terminal-here" : "xterm-256color";
     // In the pane standard input is the terminal; standard output is the
     // file unless only the terminal type is wrong.
     const std::string command =
@@ -56,18 +56,19 @@ TEST_P(RefusedStarts, OneLineOnStandardErrorNonZeroExitNothingWritten) {
             ? "sh -c " + Quoted(run + keep)
             : "sh -c " + Quoted(run + " 2> " + Quoted((results.path() / "stderr").string()) + "; echo $? > " +
                                 Quoted((results.path() / "status").string()));
-    Pane pane(work.path(), environment, command);
-    ASSERT_TRUE(pane.waitFor("EXITED:")) << pane.screen();
+    TmuxSession pane;
+    ASSERT_TRUE(pane.start(command, {.folder = work.path(), .term = term}));
+    ASSERT_TRUE(pane.waitForExit().has_value()) << pane.screenText();
   }
-  const std::string status = compat::ReadFile(results.path() / "status");
-  const std::string message = compat::ReadFile(results.path() / "stderr");
+  const std::string status = e2e::ReadBytes(results.path() / "status");
+  const std::string message = e2e::ReadBytes(results.path() / "stderr");
   EXPECT_NE(status, "0\n");
   EXPECT_NE(status, "");
   ASSERT_FALSE(message.empty());
   EXPECT_EQ(message.find('\n'), message.size() - 1) << "one line: " << message;
   EXPECT_EQ(message.rfind(std::string(start.program) + ": ", 0), 0u) << message;
-  EXPECT_EQ(compat::ReadFile(results.path() / "stdout"), "");
-  EXPECT_TRUE(compat::Entries(work.path()).empty()) << "files were written in the working folder";
+  EXPECT_EQ(e2e::ReadBytes(results.path() / "stdout"), "");
+  EXPECT_TRUE(e2e::Entries(work.path()).empty()) << "files were written in the working folder";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,29 +103,30 @@ std::string ReadOnlyStart(const fs::path& folder, const std::string& program) {
 }
 
 TEST(CompatReadOnlyFolder, SettingsThatCannotBeWrittenShowTheErrorWindow) {
-  if (!compat::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  const std::string program = compat::Program("placardo");
+  if (!e2e::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const std::string program = e2e::BuiltProgram("placardo").string();
   ASSERT_TRUE(fs::exists(program)) << "BBS_BINARY_DIR names the build folder";
   Folder folder("readonly");
   const std::string command = ReadOnlyStart(folder.path(), program);
   if (command.empty()) GTEST_SKIP() << "cannot make a read-only folder here (no mount namespaces)";
 
-  Pane pane(folder.path(), "LC_ALL=C.UTF-8 TERM=xterm-256color", command);
+  TmuxSession pane;
+  ASSERT_TRUE(pane.start(command, {.folder = folder.path()}));
   // The first run creates the settings files: that fails, and the error
   // window says so.
-  ASSERT_TRUE(pane.waitFor("ERROR  --  ERROR  --  ERROR")) << pane.screen();
-  EXPECT_TRUE(pane.waitFor("Press ESCAPE to recover...")) << pane.screen();
+  ASSERT_TRUE(pane.waitForText("ERROR  --  ERROR  --  ERROR"));
+  EXPECT_TRUE(pane.waitForText("Press ESCAPE to recover..."));
   pane.keys("Escape");
   // The program goes on at its title windows and main menu.
-  ASSERT_TRUE(pane.waitFor("Placardo! v2.2")) << pane.screen();
-  pane.settled();
+  ASSERT_TRUE(pane.waitForText("Placardo! v2.2"));
+  pane.settledCells();
   pane.keys("Space");
-  ASSERT_TRUE(pane.waitFor("Configure Menu, DOS Shell")) << pane.screen();
+  ASSERT_TRUE(pane.waitForText("Configure Menu, DOS Shell"));
   pane.keys("Escape");
-  ASSERT_TRUE(pane.waitFor("Quit? (Y/N/Esc)")) << pane.screen();
+  ASSERT_TRUE(pane.waitForText("Quit? (Y/N/Esc)"));
   pane.text("Y");
-  EXPECT_TRUE(pane.waitFor("EXITED:0")) << pane.screen();
-  EXPECT_TRUE(compat::Entries(folder.path()).empty());
+  EXPECT_EQ(pane.waitForExit(), std::optional<int>(0)) << pane.screenText();
+  EXPECT_TRUE(e2e::Entries(folder.path()).empty());
 }
 
 }  // namespace
@@ -132,47 +134,48 @@ TEST(CompatReadOnlyFolder, SettingsThatCannotBeWrittenShowTheErrorWindow) {
 namespace {
 
 TEST(CompatReadOnlyFolder, AStyleThatCannotBeSavedIsReportedAndBorduroGoesOn) {
-  if (!compat::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  const std::string program = compat::Program("borduro");
+  if (!e2e::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const std::string program = e2e::BuiltProgram("borduro").string();
   ASSERT_TRUE(fs::exists(program)) << "BBS_BINARY_DIR names the build folder";
   Folder folder("readonly-style");
   const std::string command = ReadOnlyStart(folder.path(), program);
   if (command.empty()) GTEST_SKIP() << "cannot make a read-only folder here (no mount namespaces)";
 
-  Pane pane(folder.path(), "LC_ALL=C.UTF-8 TERM=xterm-256color", command);
-  ASSERT_TRUE(pane.waitFor("Borduro! v1.0")) << pane.screen();
+  TmuxSession pane;
+  ASSERT_TRUE(pane.start(command, {.folder = folder.path()}));
+  ASSERT_TRUE(pane.waitForText("Borduro! v1.0"));
   pane.keys("Enter");
-  ASSERT_TRUE(pane.waitFor("Create Style")) << pane.screen();
+  ASSERT_TRUE(pane.waitForText("Create Style"));
   pane.keys("Enter");
-  ASSERT_TRUE(pane.waitFor("5 Frames")) << pane.screen();
+  ASSERT_TRUE(pane.waitForText("5 Frames"));
   pane.keys("Enter");
-  ASSERT_TRUE(pane.waitFor("1. Style Name :")) << pane.screen();
+  ASSERT_TRUE(pane.waitForText("1. Style Name :"));
   pane.text("square");
   pane.keys("Enter");
-  ASSERT_TRUE(pane.waitFor("FRAME Definition - Single Frame")) << pane.screen();
+  ASSERT_TRUE(pane.waitForText("FRAME Definition - Single Frame"));
   for (const char* number : {"218", "191", "196", "196", "179", "179", "192", "217"}) {
     pane.text(number);
     pane.keys("Enter");
   }
-  ASSERT_TRUE(pane.waitFor("Make Changes? (Y/N):")) << pane.screen();
+  ASSERT_TRUE(pane.waitForText("Make Changes? (Y/N):"));
   pane.keys("Enter");
-  ASSERT_TRUE(pane.waitFor("Style Display Blackboard - 1 Frame")) << pane.screen();
+  ASSERT_TRUE(pane.waitForText("Style Display Blackboard - 1 Frame"));
   pane.keys("Up Enter");  // "End"
-  ASSERT_TRUE(pane.waitFor("Save It")) << pane.screen();
+  ASSERT_TRUE(pane.waitForText("Save It"));
   pane.keys("Down Enter");
-  ASSERT_TRUE(pane.waitFor("STYLE FILE NOT SAVED")) << pane.screen();
+  ASSERT_TRUE(pane.waitForText("STYLE FILE NOT SAVED"));
   pane.keys("Escape");
-  ASSERT_TRUE(pane.waitUntilGone("STYLE FILE NOT SAVED")) << pane.screen();
+  ASSERT_TRUE(pane.waitUntilGone("STYLE FILE NOT SAVED"));
   // The design is kept: the choice between modifying and saving comes back.
   // Modify, then Esc in the first corner, leaves it for the main menu.
-  ASSERT_TRUE(pane.waitFor("Modify Frame")) << pane.screen();
+  ASSERT_TRUE(pane.waitForText("Modify Frame"));
   pane.keys("Enter");
-  ASSERT_TRUE(pane.waitFor("TOP LEFT CORNER Character Number")) << pane.screen();
+  ASSERT_TRUE(pane.waitForText("TOP LEFT CORNER Character Number"));
   pane.keys("Escape");
-  ASSERT_TRUE(pane.waitFor("Create Style")) << pane.screen();
+  ASSERT_TRUE(pane.waitForText("Create Style"));
   pane.keys("Up Enter");  // "Exit"
-  EXPECT_TRUE(pane.waitFor("EXITED:0")) << pane.screen();
-  EXPECT_TRUE(compat::Entries(folder.path()).empty());
+  EXPECT_EQ(pane.waitForExit(), std::optional<int>(0)) << pane.screenText();
+  EXPECT_TRUE(e2e::Entries(folder.path()).empty());
 }
 
 }  // namespace

@@ -4,57 +4,58 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "compat_pane.h"
+#include "support/tmux_session.h"
 
 namespace {
 
-using compat::CellOfText;
-using compat::Folder;
-using compat::Pane;
-using compat::PaneCell;
-using compat::PaneRows;
-using compat::RowOfText;
+using e2e::CellOfText;
+using e2e::PaneCell;
+using e2e::PaneRows;
+using e2e::RowOfText;
+using Folder = e2e::WorkFolder;
+using Pane = e2e::TmuxSession;
 
 // A folder with three bulletin texts for the file picker to list.
 void AddTexts(const Folder& folder) {
-  compat::fs::create_directories(folder.path() / "TEXTS");
+  e2e::fs::create_directories(folder.path() / "TEXTS");
   for (const char* name : {"NEWS.TXT", "EVENTS.TXT", "RULES.TXT"})
-    std::ofstream(folder.path() / "TEXTS" / name) << "Hello callers!\r\n";
+    e2e::WriteBytes(folder.path() / "TEXTS" / name, "Hello callers!\r\n");
 }
 
 void ReachMainMenu(const Pane& pane) {
-  ASSERT_TRUE(pane.waitFor("Placardo! v2.2")) << pane.screen();
+  ASSERT_TRUE(pane.waitForText("Placardo! v2.2"));
   pane.keys("Space");
-  ASSERT_TRUE(pane.waitFor("Configure Menu, DOS Shell")) << pane.screen();
+  ASSERT_TRUE(pane.waitForText("Configure Menu, DOS Shell"));
 }
 
 // From the main menu to the file picker listing TEXTS.
 void OpenFilePicker(const Pane& pane) {
   pane.keys("Right Right Right Right");
-  ASSERT_TRUE(pane.waitFor("This will generate your display file.")) << pane.screen();
+  ASSERT_TRUE(pane.waitForText("This will generate your display file."));
   pane.keys("Enter");
-  ASSERT_TRUE(pane.waitFor("Path....:")) << pane.screen();
+  ASSERT_TRUE(pane.waitForText("Path....:"));
   pane.text("texts");
   pane.keys("Enter");
   pane.keys("Enter");
-  ASSERT_TRUE(pane.waitFor("news.txt")) << pane.screen();
+  ASSERT_TRUE(pane.waitForText("news.txt"));
 }
 
 // From the file picker back to the main menu, then Quit.
 void LeaveAndQuit(const Pane& pane) {
   pane.keys("Escape");
-  ASSERT_TRUE(pane.waitUntilGone("news.txt")) << pane.screen();
-  for (int attempt = 0; attempt < 5 && pane.screen().find("Quit?") == std::string::npos; ++attempt) {
+  ASSERT_TRUE(pane.waitUntilGone("news.txt"));
+  for (int attempt = 0; attempt < 5 && pane.screenText().find("Quit?") == std::string::npos; ++attempt) {
     pane.keys("Escape");
-    pane.waitFor("Quit?");
+    (void)pane.waitForText("Quit?");
   }
-  ASSERT_TRUE(pane.waitFor("Quit? (Y/N/Esc)")) << pane.screen();
+  ASSERT_TRUE(pane.waitForText("Quit? (Y/N/Esc)"));
   pane.text("Y");
-  ASSERT_TRUE(pane.waitFor("EXITED:0")) << pane.screen();
+  ASSERT_EQ(pane.waitForExit(), std::optional<int>(0)) << pane.screenText();
 }
 
 // The three names of the picker: the highlighted one (first row of the
@@ -91,19 +92,20 @@ void PrintTo(const TerminalCase& terminal, std::ostream* out) { *out << "TERM=" 
 class TerminalTypes : public ::testing::TestWithParam<TerminalCase> {};
 
 TEST_P(TerminalTypes, EveryScreenIsReadableInTheTerminalsColours) {
-  if (!compat::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  if (!e2e::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   const TerminalCase& terminal = GetParam();
-  const std::string program = compat::Program("placardo");
-  ASSERT_TRUE(compat::fs::exists(program)) << "BBS_BINARY_DIR names the build folder";
+  const std::string program = e2e::BuiltProgram("placardo").string();
+  ASSERT_TRUE(e2e::fs::exists(program)) << "BBS_BINARY_DIR names the build folder";
   Folder folder("term");
   AddTexts(folder);
-  Pane pane(folder.path(), std::string("LC_ALL=C.UTF-8 TERM=") + terminal.term, compat::Quoted(program));
+  Pane pane;
+  ASSERT_TRUE(pane.start(e2e::ShellQuoted(program), {.folder = folder.path(), .term = terminal.term}));
 
   ReachMainMenu(pane);
-  PaneRows rows = compat::ParseCapture(pane.settled());
+  PaneRows rows = pane.settledCells();
   const PaneCell* selected = CellOfText(rows, 1, "CONFIG");
   const PaneCell* other = CellOfText(rows, 1, "Colors");
-  ASSERT_TRUE(selected && other) << pane.screen();
+  ASSERT_TRUE(selected && other) << pane.screenText();
   EXPECT_NE(selected->look(), other->look()) << "the selected command stands out";
   if (terminal.colours) {
     EXPECT_EQ(other->foreground, terminal.barForeground) << other->look();
@@ -116,20 +118,20 @@ TEST_P(TerminalTypes, EveryScreenIsReadableInTheTerminalsColours) {
   }
 
   pane.keys("Enter");
-  ASSERT_TRUE(pane.waitFor("DOS Shell")) << pane.screen();
-  rows = compat::ParseCapture(pane.settled());
+  ASSERT_TRUE(pane.waitForText("DOS Shell"));
+  rows = pane.settledCells();
   const int menuRow = RowOfText(rows, "Configure Placardo");
   const int shellRow = RowOfText(rows, "DOS Shell");
-  ASSERT_TRUE(menuRow >= 0 && shellRow >= 0) << pane.screen();
+  ASSERT_TRUE(menuRow >= 0 && shellRow >= 0) << pane.screenText();
   EXPECT_NE(CellOfText(rows, static_cast<std::size_t>(menuRow), "Configure Placardo")->look(),
             CellOfText(rows, static_cast<std::size_t>(shellRow), "DOS Shell")->look())
       << "the menu's selection bar stands out";
   pane.keys("Escape");
-  ASSERT_TRUE(pane.waitUntilGone("DOS Shell")) << pane.screen();
+  ASSERT_TRUE(pane.waitUntilGone("DOS Shell"));
 
   OpenFilePicker(pane);
-  const PickerNames names = ReadPickerNames(compat::ParseCapture(pane.settled()));
-  ASSERT_EQ(names.others.size(), 2u) << pane.screen();
+  const PickerNames names = ReadPickerNames(pane.settledCells());
+  ASSERT_EQ(names.others.size(), 2u) << pane.screenText();
   EXPECT_EQ(names.others[0].look(), names.others[1].look());
   EXPECT_NE(names.highlighted.look(), names.others[0].look()) << "the picker's highlight bar stands out";
   if (terminal.colours) {
@@ -170,19 +172,19 @@ void PrintTo(const LocaleCase& locale, std::ostream* out) { *out << "LC_ALL=" <<
 class Locales : public ::testing::TestWithParam<LocaleCase> {};
 
 TEST_P(Locales, GlyphsFitTheLocale) {
-  if (!compat::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  if (!e2e::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   const LocaleCase& locale = GetParam();
-  const std::string program = compat::Program("placardo");
-  ASSERT_TRUE(compat::fs::exists(program)) << "BBS_BINARY_DIR names the build folder";
+  const std::string program = e2e::BuiltProgram("placardo").string();
+  ASSERT_TRUE(e2e::fs::exists(program)) << "BBS_BINARY_DIR names the build folder";
   Folder folder("locale");
   AddTexts(folder);
-  Pane pane(folder.path(), std::string("TERM=xterm-256color LC_ALL=") + locale.locale,
-            compat::Quoted(program));
+  Pane pane;
+  ASSERT_TRUE(pane.start(e2e::ShellQuoted(program), {.folder = folder.path(), .locale = locale.locale}));
 
   ReachMainMenu(pane);
   OpenFilePicker(pane);
-  pane.settled();
-  const std::string screen = pane.screen();
+  pane.settledCells();
+  const std::string screen = pane.screenText();
   const PaneRows rows = pane.cells();
   EXPECT_NE(screen.find("selects, Esc to exit."), std::string::npos) << screen;
   EXPECT_NE(screen.find(", PgUp or PgDn to navigate."), std::string::npos) << screen;

@@ -11,15 +11,13 @@
 #include <set>
 #include <string>
 
+#include "support/tmux_session.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
+std::string Quoted(const std::string& text) { return e2e::ShellQuoted(text); }
 
 TEST(Install, ProgramsAndManualPagesUnderThePrefix) {
   if (std::system("command -v cmake >/dev/null 2>&1") != 0) GTEST_SKIP() << "cmake is not installed";

@@ -1,0 +1,163 @@
+#pragma once
+// The end-to-end driver: one real program in an 80 x 25 pane of a tmux
+// server of its own, driven with send-keys and read back with capture-pane,
+// plus a reading of the captured cells with their video attributes.
+//
+// Every wait has a limit, so a program that stops answering fails its test
+// (with the pane printed) instead of hanging it.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// How long a wait lasts by default: long enough for a heavily loaded machine.
+inline constexpr std::chrono::milliseconds kPatience = 20s;
+
+// Whether tmux can be run here (tests skip without it).
+bool HaveTmux();
+
+// `text` quoted for the POSIX shell.
+std::string ShellQuoted(const std::string& text);
+
+// The program in the build folder named by BBS_BINARY_DIR; empty when unset.
+fs::path BuiltProgram(const std::string& name);
+
+// The bytes of a file; empty when it cannot be read.
+std::string ReadBytes(const fs::path& path);
+void WriteBytes(const fs::path& path, const std::string& bytes);
+
+// The names in a folder.
+std::vector<std::string> Entries(const fs::path& folder);
+
+// A fresh, empty folder under the temporary directory, removed at the end
+// (also when a test took its write permission away).
+class WorkFolder {
+ public:
+  explicit WorkFolder(const std::string& tag);
+  ~WorkFolder();
+  WorkFolder(const WorkFolder&) = delete;
+  WorkFolder& operator=(const WorkFolder&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// One cell of the pane as tmux holds it. Colours are terminal colour
+// numbers (0 black, 1 red, 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan,
+// 7 white, 8-15 their bright forms), -1 for the terminal's default.
+struct PaneCell {
+  std::string glyph;         // UTF-8, or the letter of a line-drawing cell
+  bool lineDrawing = false;  // drawn from the terminal's line-drawing set
+  int foreground = -1;
+  int background = -1;
+  bool bold = false;
+  bool reverse = false;
+  bool underline = false;
+  bool blink = false;
+
+  // How the cell looks apart from its character, e.g. "11/4 bold".
+  std::string look() const;
+};
+
+using PaneRows = std::vector<std::vector<PaneCell>>;
+
+// The cells of `capture-pane -p -e` output, row by row. tmux marks cells of
+// the line-drawing set with shift-out and shift-in around their letters and
+// carries the attributes on from row to row.
+PaneRows ParseCapture(const std::string& captured);
+
+// What a person sees of the pane, one line per row of 80 cells: the
+// foreground of a blank cell cannot be seen (in reverse video its
+// background cannot), so terminals may leave it as it was; the default
+// colours are grey on black, as tmux shows them.
+std::string Appearance(const PaneRows& rows);
+
+// The cell where `text` starts on a row of the pane (0-based row), or null.
+const PaneCell* CellOfText(const PaneRows& rows, std::size_t row, const std::string& text);
+
+// The first row (0-based) showing `text`, or -1.
+int RowOfText(const PaneRows& rows, const std::string& text);
+
+// How the program is started.
+struct SessionSetup {
+  fs::path folder{};                     // its working folder
+  std::string term = "xterm-256color";   // TERM; empty keeps tmux's own
+  std::string locale = "C.UTF-8";        // LC_ALL; empty leaves it unset
+  std::vector<std::string> environment{};  // more "NAME=value" assignments
+};
+
+// One shell command line in a pane of a private tmux server. A small
+// script around it records the terminal modes before and after and the
+// exit status, then shows "EXITED:<status>" and keeps the pane open, so
+// the last screen can still be read. The destructor kills the server.
+class TmuxSession {
+ public:
+  TmuxSession();
+  ~TmuxSession();
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  // Starts `command` (shell syntax allowed) in an 80 x 25 pane. False, with
+  // tmux's answer, when the session could not be made.
+  ::testing::AssertionResult start(const std::string& command, const SessionSetup& setup);
+
+  // Sends tmux key names separated by spaces ("Down Down Enter", "C-End").
+  void keys(const std::string& names) const;
+  // Types `literal` character by character.
+  void text(const std::string& literal) const;
+  // Makes the pane `columns` x `rows` (the program sees SIGWINCH).
+  void resize(int columns, int rows) const;
+
+  // The pane as plain text, one line per row.
+  std::string screenText() const;
+  // The pane with up to `lines` scrolled-off lines above it.
+  std::string screenWithHistory(int lines = 100) const;
+  // The pane with its attributes (`capture-pane -e`).
+  std::string capture() const;
+  PaneRows cells() const { return ParseCapture(capture()); }
+  // The cells once two captures in a row agree: the program has finished
+  // drawing what the last key asked for (the last capture after `timeout`).
+  PaneRows settledCells(std::chrono::milliseconds timeout = kPatience) const;
+
+  // Waits until the pane shows `text` / no longer shows it. On failure the
+  // message names the text and prints the pane.
+  ::testing::AssertionResult waitForText(const std::string& text,
+                                         std::chrono::milliseconds timeout = kPatience) const;
+  ::testing::AssertionResult waitUntilGone(const std::string& text,
+                                           std::chrono::milliseconds timeout = kPatience) const;
+
+  // Waits until the cells meet `condition`; on failure the message says
+  // `what` was awaited and prints the pane.
+  ::testing::AssertionResult waitForCells(const std::function<bool(const PaneRows&)>& condition,
+                                          const std::string& what,
+                                          std::chrono::milliseconds timeout = kPatience) const;
+
+  // Waits for the command to end; its exit status, or nothing after
+  // `timeout`. Once it has ended the terminal modes can be read.
+  std::optional<int> waitForExit(std::chrono::milliseconds timeout = kPatience) const;
+  // `stty -g` just before the command started and just after it ended
+  // (empty until then).
+  std::string terminalModesBefore() const;
+  std::string terminalModesAfter() const;
+
+  // Runs any other tmux command on this server; its output and errors.
+  std::string tmux(const std::string& arguments) const;
+
+ private:
+  std::string socket_;
+  fs::path scratch_;  // the script, the modes and the status; not the program's folder
+  bool started_ = false;
+};
+
+}  // namespace e2e
