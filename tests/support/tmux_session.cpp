@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstdio>
@@ -32,6 +33,19 @@ CommandResult RunCommand(const std::string& command) {
     result.status = pclose(pipe);
   }
   return result;
+}
+
+// The command line for tmux on the server `socket`. tmux itself runs in a
+// UTF-8 locale whatever the program is given, so that captures read the
+// same in every test; no configuration file is read.
+std::string TmuxCommandLine(const std::string& socket, const std::string& arguments) {
+  return "LC_ALL=C.UTF-8 tmux -L " + socket + " -f /dev/null " + arguments + " 2>&1";
+}
+
+// The pane for a failure message, without the empty rows below its text.
+std::string Trimmed(std::string screen) {
+  while (!screen.empty() && screen.back() == '\n') screen.pop_back();
+  return screen + "\n";
 }
 
 std::string Milliseconds(std::chrono::milliseconds duration) { return std::to_string(duration.count()) + " ms"; }
@@ -229,52 +243,68 @@ TmuxSession::TmuxSession() {
 TmuxSession::~TmuxSession() {
   if (started_) tmux("kill-server");
   std::error_code ignored;
+  if (!socketPath_.empty()) fs::remove(socketPath_, ignored);
   fs::remove_all(scratch_, ignored);
 }
 
 ::testing::AssertionResult TmuxSession::start(const std::string& command, const SessionSetup& setup) {
   if (started_) return ::testing::AssertionFailure() << "the session was started already";
+  // tmux would quietly start in the home folder instead.
+  if (!fs::is_directory(setup.folder))
+    return ::testing::AssertionFailure() << "no folder to start in: " << setup.folder;
   // A server left by an earlier process of the same number goes first.
   tmux("kill-server");
   fs::remove_all(scratch_);
   fs::create_directories(scratch_);
   auto scratchFile = [&](const char* name) { return ShellQuoted((scratch_ / name).string()); };
 
-  std::string script = "stty -g > " + scratchFile("modes-before") + " 2>/dev/null\n";
+  // Should the test process die without its destructors (a watchdog, a
+  // crash), the server goes with it instead of keeping the program open.
+  std::string script = "(while kill -0 " + std::to_string(getpid()) + "; do sleep 1; done; rm -rf " +
+                       ShellQuoted(scratch_.string()) + "; " + TmuxCommandLine(socket_, "kill-server") + ") </dev/null >/dev/null 2>&1 &\n";
+  script += "cd " + ShellQuoted(setup.folder.string()) + " || exit 125\n";
+  // Ctrl-C typed on the pane reaches the whole foreground group: the script
+  // carries on to record the status (a trap, unlike ignoring, is reset for
+  // the command).
+  script += "trap : INT\n";
+  script += "stty -g > " + scratchFile("modes-before") + " 2>/dev/null\n";
   if (!setup.term.empty()) script += "export TERM=" + ShellQuoted(setup.term) + "\n";
   script += setup.locale.empty() ? "unset LC_ALL\n" : "export LC_ALL=" + ShellQuoted(setup.locale) + "\n";
   for (const std::string& assignment : setup.environment) {
     const std::size_t equals = assignment.find('=');
-    if (equals == std::string::npos || equals == 0)
+    const std::string name = assignment.substr(0, equals);
+    const bool plainName = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    });
+    if (equals == std::string::npos || !plainName)
       return ::testing::AssertionFailure() << "not an assignment: " << assignment;
     script += "export " + assignment.substr(0, equals) + "=" + ShellQuoted(assignment.substr(equals + 1)) + "\n";
   }
-  script += command + "\n";
+  // In a subshell, so that an `exit` in the command ends only the command.
+  script += "(\n" + command + "\n)\n";
   script += "status=$?\n";
   script += "stty -g > " + scratchFile("modes-after") + " 2>/dev/null\n";
   // The status file appears whole, after the modes were recorded.
   script += "echo \"$status\" > " + scratchFile("status.part") + " && mv " + scratchFile("status.part") + " " +
             scratchFile("status") + "\n";
   script += "echo \"EXITED:$status\"\n";
-  // The pane stays for the last screen to be read; the destructor ends it,
-  // and should the test process die, the server ends on its own.
+  // The pane stays for the last screen to be read; the destructor ends it.
   script += "exec sleep 600\n";
   WriteBytes(scratch_ / "run.sh", script);
 
   const std::string made = tmux("new-session -d -x 80 -y 25 -s main -c " + ShellQuoted(setup.folder.string()) +
                                 " " + ShellQuoted("sh " + ShellQuoted((scratch_ / "run.sh").string())));
   started_ = true;
-  if (RunCommand(
-          "LC_ALL=C.UTF-8 tmux -L " + socket_ + " has-session -t main >/dev/null 2>&1")
-          .status != 0)
+  if (RunCommand(TmuxCommandLine(socket_, "has-session -t main")).status != 0)
     return ::testing::AssertionFailure() << "tmux did not start the session: " << made;
+  std::string socketPath = tmux("display-message -p -t main '#{socket_path}'");
+  if (!socketPath.empty() && socketPath.back() == '\n') socketPath.pop_back();
+  if (socketPath.find(socket_) != std::string::npos) socketPath_ = socketPath;
   return ::testing::AssertionSuccess();
 }
 
 std::string TmuxSession::tmux(const std::string& arguments) const {
-  // tmux itself runs in a UTF-8 locale whatever the program is given, so
-  // that captures read the same in every test.
-  return RunCommand("LC_ALL=C.UTF-8 tmux -L " + socket_ + " -f /dev/null " + arguments + " 2>&1").output;
+  return RunCommand(TmuxCommandLine(socket_, arguments)).output;
 }
 
 void TmuxSession::keys(const std::string& names) const { tmux("send-keys -t main " + names); }
@@ -315,7 +345,7 @@ PaneRows TmuxSession::settledCells(std::chrono::milliseconds timeout) const {
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "the pane did not show \"" << text << "\" within " << Milliseconds(timeout)
                                        << "; it shows:\n"
-                                       << screenText();
+                                       << Trimmed(screenText());
 }
 
 ::testing::AssertionResult TmuxSession::waitUntilGone(const std::string& text,
@@ -324,7 +354,7 @@ PaneRows TmuxSession::settledCells(std::chrono::milliseconds timeout) const {
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "the pane still showed \"" << text << "\" after " << Milliseconds(timeout)
                                        << ":\n"
-                                       << screenText();
+                                       << Trimmed(screenText());
 }
 
 ::testing::AssertionResult TmuxSession::waitForCells(const std::function<bool(const PaneRows&)>& condition,
@@ -333,7 +363,7 @@ PaneRows TmuxSession::settledCells(std::chrono::milliseconds timeout) const {
   if (Eventually([&] { return condition(cells()); }, timeout)) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "the pane did not show " << what << " within " << Milliseconds(timeout)
                                        << "; it shows:\n"
-                                       << screenText();
+                                       << Trimmed(screenText());
 }
 
 std::optional<int> TmuxSession::waitForExit(std::chrono::milliseconds timeout) const {

@@ -156,6 +156,7 @@ class TmuxSession {
 
  private:
   std::string socket_;
+  fs::path socketPath_;  // tmux leaves the socket file behind when its server ends
   fs::path scratch_;  // the script, the modes and the status; not the program's folder
   bool started_ = false;
 };
