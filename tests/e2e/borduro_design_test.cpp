@@ -31,21 +31,13 @@ TEST(BorduroOnTerminal, DesignsAThreeFrameStyleSavesItAndRestoresTheTerminal) {
       pane.keys("Enter");
     }
   };
-  ASSERT_TRUE(pane.waitForText("Borduro! v1.0"));
-  pane.keys("Enter");
-  ASSERT_TRUE(pane.waitForText("Create Style"));
-  pane.keys("Enter");
-  ASSERT_TRUE(pane.waitForText("5 Frames"));
-  pane.keys("Down Down Enter");
-  ASSERT_TRUE(pane.waitForText("3. This style will contain 3 frames!!"));
-  pane.text("tri");
-  pane.keys("Enter");
-  ASSERT_TRUE(pane.waitForText("FRAME Definition - OUTER Frame"));
-
-  // The chart over a half-typed field; the field goes on where it was.
-  pane.text("20");
-  pane.keys("F2");
-  ASSERT_TRUE(pane.waitForText("VixoStyle Character"));
+  ASSERT_TRUE(pane.walk({{.shows = "Borduro! v1.0"},
+                         {.keys = "Enter", .shows = "Create Style"},
+                         {.keys = "Enter", .shows = "5 Frames"},
+                         {.keys = "Down Down Enter", .shows = "3. This style will contain 3 frames!!"},
+                         {.typed = "tri", .keys = "Enter", .shows = "FRAME Definition - OUTER Frame"},
+                         // The chart over a half-typed field; the field goes on where it was.
+                         {.typed = "20", .keys = "F2", .shows = "VixoStyle Character"}}));
   pane.keys("Escape");
   ASSERT_TRUE(pane.waitUntilGone("VixoStyle Character"));
   pane.text("1");
@@ -58,43 +50,28 @@ TEST(BorduroOnTerminal, DesignsAThreeFrameStyleSavesItAndRestoresTheTerminal) {
   pane.keys("Enter");
   ASSERT_TRUE(pane.waitForText("FRAME Definition - INNER Frame"));
   numbers({"254", "254", "223", "220", "221", "222", "254", "254"});
-  pane.keys("Enter");
-  ASSERT_TRUE(pane.waitForText("Style Display Blackboard - 3 Frames"));
-
-  // Frame 1's top-left corner: WHITE, "WHITE - Bold", BLUE.
-  ASSERT_TRUE(pane.waitForText("Frame 1/3"));
-  pane.keys("Enter");
-  ASSERT_TRUE(pane.waitForText("FG Colors"));
-  pane.keys("Down Down Down Down Down Down Enter");
-  ASSERT_TRUE(pane.waitForText("WHITE - Bold"));
-  pane.keys("Down Enter");
-  ASSERT_TRUE(pane.waitForText("BG Colors"));
-  pane.keys("Enter");
-  // The text: YELLOW, "YELLOW - Bold", Esc in the background menu (black).
-  ASSERT_TRUE(pane.waitForText("Frame 1/3"));
-  pane.keys("Up Up Up Enter");
-  ASSERT_TRUE(pane.waitForText("FG Colors"));
-  pane.keys("Down Down Down Down Down Enter");
-  ASSERT_TRUE(pane.waitForText("YELLOW - Bold"));
-  pane.keys("Down Down Enter");
-  ASSERT_TRUE(pane.waitForText("BG Colors"));
-  pane.keys("Escape");
-  // Frame 3's top line: BLACK, Esc in its shades (black), GREEN.
-  ASSERT_TRUE(pane.waitForText("Frame 1/3"));
-  pane.keys("Up Enter");
-  ASSERT_TRUE(pane.waitForText("Frame 3/3"));
-  pane.keys("Down Down Enter");
-  ASSERT_TRUE(pane.waitForText("FG Colors"));
-  pane.keys("Up Enter");
-  ASSERT_TRUE(pane.waitForText("GREY  - Normal"));
-  pane.keys("Escape");
-  ASSERT_TRUE(pane.waitForText("BG Colors"));
-  pane.keys("Down Enter");
-  ASSERT_TRUE(pane.waitForText("Frame 3/3"));
-  pane.keys("Up Enter");  // "End"
-  ASSERT_TRUE(pane.waitForText("Save It"));
-  pane.keys("Down Enter");
-  ASSERT_TRUE(pane.waitForText("Create Style"));
+  ASSERT_TRUE(pane.walk({
+      {.keys = "Enter", .shows = "Style Display Blackboard - 3 Frames"},
+      // Frame 1's top-left corner: WHITE, "WHITE - Bold", BLUE.
+      {.shows = "Frame 1/3"},
+      {.keys = "Enter", .shows = "FG Colors"},
+      {.keys = "Down Down Down Down Down Down Enter", .shows = "WHITE - Bold"},
+      {.keys = "Down Enter", .shows = "BG Colors"},
+      // The text: YELLOW, "YELLOW - Bold", Esc in the background menu (black).
+      {.keys = "Enter", .shows = "Frame 1/3"},
+      {.keys = "Up Up Up Enter", .shows = "FG Colors"},
+      {.keys = "Down Down Down Down Down Enter", .shows = "YELLOW - Bold"},
+      {.keys = "Down Down Enter", .shows = "BG Colors"},
+      // Frame 3's top line: BLACK, Esc in its shades (black), GREEN.
+      {.keys = "Escape", .shows = "Frame 1/3"},
+      {.keys = "Up Enter", .shows = "Frame 3/3"},
+      {.keys = "Down Down Enter", .shows = "FG Colors"},
+      {.keys = "Up Enter", .shows = "GREY  - Normal"},
+      {.keys = "Escape", .shows = "BG Colors"},
+      {.keys = "Down Enter", .shows = "Frame 3/3"},
+      {.keys = "Up Enter", .shows = "Save It"},  // "End"
+      {.keys = "Down Enter", .shows = "Create Style"},
+  }));
   pane.keys("Up Enter");  // "Exit"
   ASSERT_EQ(pane.waitForExit(), std::optional<int>(0)) << pane.screenText();
 
@@ -102,7 +79,8 @@ TEST(BorduroOnTerminal, DesignsAThreeFrameStyleSavesItAndRestoresTheTerminal) {
   // the shell's own output may scroll its top line up by a row or two.
   const std::string screen = pane.screenWithHistory();
   EXPECT_NE(screen.find("EXITED:0"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("Thanks for using this VixoStyle Border Works Product!"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Thanks for using this VixoStyle Border Works Product!"), std::string::npos)
+      << screen;
   EXPECT_FALSE(pane.terminalModesBefore().empty());
   EXPECT_EQ(pane.terminalModesAfter(), pane.terminalModesBefore()) << "the terminal modes were not restored";
 
@@ -111,12 +89,12 @@ TEST(BorduroOnTerminal, DesignsAThreeFrameStyleSavesItAndRestoresTheTerminal) {
   const std::string black = "\x1b[0;1;30;42m";
   auto quoted = [](const std::string& field) { return "\"" + field + "\"\r\n"; };
   auto run = [](int frame, char c) { return std::string(static_cast<std::size_t>(79 - 2 * frame), c); };
-  const std::string expected =
-      "3\r\n" + quoted(white + "\xC9" + run(1, '\xCD') + "\xBB") + quoted("\xBA") + quoted("\xBA") +
-      quoted("\xC8" + run(1, '\xCD') + "\xBC") + quoted(yellow) + quoted("\xDA" + run(2, '\xC4') + "\xBF") +
-      quoted("\xB3") + quoted("\xB3") + quoted("\xC0" + run(2, '\xC4') + "\xD9") +
-      quoted("\xFE" + black + run(3, '\xDF') + "\xFE") + quoted("\xDD") + quoted("\xDE") +
-      quoted("\xFE" + run(3, '\xDC') + "\xFE");
+  const std::string expected = "3\r\n" + quoted(white + "\xC9" + run(1, '\xCD') + "\xBB") + quoted("\xBA") +
+                               quoted("\xBA") + quoted("\xC8" + run(1, '\xCD') + "\xBC") + quoted(yellow) +
+                               quoted("\xDA" + run(2, '\xC4') + "\xBF") + quoted("\xB3") + quoted("\xB3") +
+                               quoted("\xC0" + run(2, '\xC4') + "\xD9") +
+                               quoted("\xFE" + black + run(3, '\xDF') + "\xFE") + quoted("\xDD") +
+                               quoted("\xDE") + quoted("\xFE" + run(3, '\xDC') + "\xFE");
   EXPECT_EQ(e2e::ReadBytes(folder.path() / "TRI.STY"), expected);
 }
 

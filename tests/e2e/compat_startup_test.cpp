@@ -143,36 +143,26 @@ TEST(CompatReadOnlyFolder, AStyleThatCannotBeSavedIsReportedAndBorduroGoesOn) {
 
   TmuxSession pane;
   ASSERT_TRUE(pane.start(command, {.folder = folder.path()}));
-  ASSERT_TRUE(pane.waitForText("Borduro! v1.0"));
-  pane.keys("Enter");
-  ASSERT_TRUE(pane.waitForText("Create Style"));
-  pane.keys("Enter");
-  ASSERT_TRUE(pane.waitForText("5 Frames"));
-  pane.keys("Enter");
-  ASSERT_TRUE(pane.waitForText("1. Style Name :"));
-  pane.text("square");
-  pane.keys("Enter");
-  ASSERT_TRUE(pane.waitForText("FRAME Definition - Single Frame"));
+  ASSERT_TRUE(pane.walk({{.shows = "Borduro! v1.0"},
+                         {.keys = "Enter", .shows = "Create Style"},
+                         {.keys = "Enter", .shows = "5 Frames"},
+                         {.keys = "Enter", .shows = "1. Style Name :"},
+                         {.typed = "square", .keys = "Enter", .shows = "FRAME Definition - Single Frame"}}));
   for (const char* number : {"218", "191", "196", "196", "179", "179", "192", "217"}) {
     pane.text(number);
     pane.keys("Enter");
   }
-  ASSERT_TRUE(pane.waitForText("Make Changes? (Y/N):"));
-  pane.keys("Enter");
-  ASSERT_TRUE(pane.waitForText("Style Display Blackboard - 1 Frame"));
-  pane.keys("Up Enter");  // "End"
-  ASSERT_TRUE(pane.waitForText("Save It"));
-  pane.keys("Down Enter");
-  ASSERT_TRUE(pane.waitForText("STYLE FILE NOT SAVED"));
+  ASSERT_TRUE(pane.walk({{.shows = "Make Changes? (Y/N):"},
+                         {.keys = "Enter", .shows = "Style Display Blackboard - 1 Frame"},
+                         {.keys = "Up Enter", .shows = "Save It"},  // "End"
+                         {.keys = "Down Enter", .shows = "STYLE FILE NOT SAVED"}}));
   pane.keys("Escape");
   ASSERT_TRUE(pane.waitUntilGone("STYLE FILE NOT SAVED"));
   // The design is kept: the choice between modifying and saving comes back.
   // Modify, then Esc in the first corner, leaves it for the main menu.
-  ASSERT_TRUE(pane.waitForText("Modify Frame"));
-  pane.keys("Enter");
-  ASSERT_TRUE(pane.waitForText("TOP LEFT CORNER Character Number"));
-  pane.keys("Escape");
-  ASSERT_TRUE(pane.waitForText("Create Style"));
+  ASSERT_TRUE(pane.walk({{.shows = "Modify Frame"},
+                         {.keys = "Enter", .shows = "TOP LEFT CORNER Character Number"},
+                         {.keys = "Escape", .shows = "Create Style"}}));
   pane.keys("Up Enter");  // "Exit"
   EXPECT_EQ(pane.waitForExit(), std::optional<int>(0)) << pane.screenText();
   EXPECT_TRUE(e2e::Entries(folder.path()).empty());

@@ -27,6 +27,16 @@ void AddTexts(const Folder& folder) {
     e2e::WriteBytes(folder.path() / "TEXTS" / name, "Hello callers!\r\n");
 }
 
+// placardo started in `folder`, which holds the bulletin texts.
+::testing::AssertionResult StartPlacardo(Pane& pane, const Folder& folder, e2e::SessionSetup setup) {
+  const e2e::fs::path program = e2e::BuiltProgram("placardo");
+  if (!e2e::fs::exists(program))
+    return ::testing::AssertionFailure() << "BBS_BINARY_DIR names the build folder: " << program;
+  AddTexts(folder);
+  setup.folder = folder.path();
+  return pane.start(e2e::ShellQuoted(program.string()), setup);
+}
+
 void ReachMainMenu(const Pane& pane) {
   ASSERT_TRUE(pane.waitForText("Placardo! v2.2"));
   pane.keys("Space");
@@ -94,12 +104,9 @@ class TerminalTypes : public ::testing::TestWithParam<TerminalCase> {};
 TEST_P(TerminalTypes, EveryScreenIsReadableInTheTerminalsColours) {
   if (!e2e::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   const TerminalCase& terminal = GetParam();
-  const std::string program = e2e::BuiltProgram("placardo").string();
-  ASSERT_TRUE(e2e::fs::exists(program)) << "BBS_BINARY_DIR names the build folder";
   Folder folder("term");
-  AddTexts(folder);
   Pane pane;
-  ASSERT_TRUE(pane.start(e2e::ShellQuoted(program), {.folder = folder.path(), .term = terminal.term}));
+  ASSERT_TRUE(StartPlacardo(pane, folder, {.term = terminal.term}));
 
   ReachMainMenu(pane);
   PaneRows rows = pane.settledCells();
@@ -174,12 +181,9 @@ class Locales : public ::testing::TestWithParam<LocaleCase> {};
 TEST_P(Locales, GlyphsFitTheLocale) {
   if (!e2e::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   const LocaleCase& locale = GetParam();
-  const std::string program = e2e::BuiltProgram("placardo").string();
-  ASSERT_TRUE(e2e::fs::exists(program)) << "BBS_BINARY_DIR names the build folder";
   Folder folder("locale");
-  AddTexts(folder);
   Pane pane;
-  ASSERT_TRUE(pane.start(e2e::ShellQuoted(program), {.folder = folder.path(), .locale = locale.locale}));
+  ASSERT_TRUE(StartPlacardo(pane, folder, {.locale = locale.locale}));
 
   ReachMainMenu(pane);
   OpenFilePicker(pane);

@@ -27,9 +27,19 @@ TEST(CompatTmuxSession, ReportsStatusEnvironmentAndWhatThePaneShows) {
 
   const ::testing::AssertionResult missing = pane.waitForText("not on the pane", 200ms);
   EXPECT_FALSE(missing);
-  EXPECT_NE(std::string(missing.message()).find("\"not on the pane\""), std::string::npos) << missing.message();
+  EXPECT_NE(std::string(missing.message()).find("\"not on the pane\""), std::string::npos)
+      << missing.message();
   EXPECT_NE(std::string(missing.message()).find(shown), std::string::npos) << missing.message();
   EXPECT_FALSE(pane.waitUntilGone("EXITED:3", 200ms));
+
+  // A walk stops at the first step that does not show, and names it.
+  const ::testing::AssertionResult walked = pane.walk(
+      {{.shows = "EXITED:3"}, {.keys = "Escape", .shows = "not on the pane"}, {.shows = "EXITED:3"}}, 200ms);
+  EXPECT_FALSE(walked);
+  EXPECT_NE(std::string(walked.message()).find("step 2 of 3 (typed \"\", pressed \"Escape\")"),
+            std::string::npos)
+      << walked.message();
+  EXPECT_NE(std::string(walked.message()).find(shown), std::string::npos) << walked.message();
 }
 
 TEST(CompatTmuxSession, AProgramStillRunningHasNoStatusCtrlCEndsItAndAMissingFolderIsRefused) {

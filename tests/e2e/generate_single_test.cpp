@@ -4,51 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-namespace fs = std::filesystem;
+#include "support/tmux_session.h"
 
 namespace {
 
-const std::string& runTag() {
-  static const std::string tag = std::to_string(std::random_device{}() % 1000000000u);
-  return tag;
-}
-
-std::string shellQuoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string commandOutput(const std::string& command) {
-  std::string out;
-  if (std::FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
-}
+namespace fs = e2e::fs;
+using e2e::ReadBytes;
 
 // The lines of a settings file without their CR LF.
 std::vector<std::string> plainLines(const std::string& bytes) {
@@ -59,45 +24,9 @@ std::vector<std::string> plainLines(const std::string& bytes) {
   return lines;
 }
 
-// placardo on an 80 x 25 pane of a tmux server of its own.
-class TmuxPane {
- public:
-  TmuxPane(const fs::path& folder, const std::string& command) : server_("placardo-gen-e2e-" + runTag()) {
-    tmux("new-session -d -x 80 -y 25 -s main -c " + shellQuoted(folder.string()) + " " + shellQuoted(command));
-  }
-  ~TmuxPane() { tmux("kill-server"); }
-  TmuxPane(const TmuxPane&) = delete;
-  TmuxPane& operator=(const TmuxPane&) = delete;
-
-  std::string screen() const { return commandOutput(tmuxLine("capture-pane -p -t main")); }
-
-  // False after a generous limit, so that a broken program fails the test
-  // instead of hanging it.
-  bool waitFor(const std::string& text) const {
-    for (int attempt = 0; attempt < 300; ++attempt) {
-      if (screen().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-
-  void keys(const std::string& names) const { tmux("send-keys -t main " + names); }
-  void text(const std::string& literal) const { tmux("send-keys -t main -l " + shellQuoted(literal)); }
-
- private:
-  std::string tmuxLine(const std::string& arguments) const {
-    return "tmux -L " + server_ + " " + arguments + " 2>/dev/null";
-  }
-  void tmux(const std::string& arguments) const {
-    if (std::system(tmuxLine(arguments).c_str()) != 0) {
-      // kill-server after the session ended on its own is not an error.
-    }
-  }
-
-  std::string server_;
-};
-
-std::string repeat(int code, int count) { return std::string(static_cast<std::size_t>(count), static_cast<char>(code)); }
+std::string repeat(int code, int count) {
+  return std::string(static_cast<std::size_t>(count), static_cast<char>(code));
+}
 
 struct Display {
   std::string ansi, mono, text;
@@ -115,12 +44,14 @@ Display singleDisplay(std::string name, const std::vector<std::string>& colour,
   const std::string titleTop = "\xDA" + repeat(196, 77) + "\xBF";
   const std::string titleMiddle = "\xB3" + std::string(16, ' ') + name + std::string(16, ' ') + "\xB3";
   const std::string titleBottom = "\xC0" + repeat(196, 77) + "\xD9";
-  const std::string banner = std::string(24, ' ') + " \xAE\xAE- Hot Off The Keyboard! -\xAF\xAF " + std::string(24, ' ');
+  const std::string banner =
+      std::string(24, ' ') + " \xAE\xAE- Hot Off The Keyboard! -\xAF\xAF " + std::string(24, ' ');
   const std::string footer = std::string(30, ' ') + " [ Call again soon ] " + std::string(28, ' ');
   Display d;
   d.mono = titleTop + crlf + titleMiddle + crlf + titleBottom + crlf + banner + crlf + titleTop + crlf;
   d.ansi = "\x1b[2J" + crlf;
-  for (const std::string* title : {&titleTop, &titleMiddle, &titleBottom}) d.ansi += colour[0] + *title + R + crlf;
+  for (const std::string* title : {&titleTop, &titleMiddle, &titleBottom})
+    d.ansi += colour[0] + *title + R + crlf;
   d.ansi += colour[1] + banner + R + crlf + colour[4] + titleTop + R + crlf;
   d.text = std::string(79, '=') + crlf;
   for (std::string t : lines) {
@@ -138,80 +69,60 @@ Display singleDisplay(std::string name, const std::vector<std::string>& colour,
 }  // namespace
 
 TEST(GenerateOnTerminal, ANewcomerFramesABulletinInTheSingleStyle) {
-  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-  const char* binaries = std::getenv("BBS_BINARY_DIR");
-  ASSERT_NE(binaries, nullptr) << "BBS_BINARY_DIR names the build folder";
-  const fs::path program = fs::path(binaries) / "placardo";
-  ASSERT_TRUE(fs::exists(program)) << program;
+  if (!e2e::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const fs::path program = e2e::BuiltProgram("placardo");
+  ASSERT_TRUE(fs::exists(program)) << "BBS_BINARY_DIR names the build folder: " << program;
 
-  const fs::path folder = fs::temp_directory_path() / ("placardo-gen-e2e-" + runTag());
-  fs::remove_all(folder);
+  e2e::WorkFolder work("placardo-generate");
+  const fs::path& folder = work.path();
   fs::create_directories(folder / "TEXTS");
   fs::create_directories(folder / "OUT");
   const std::vector<std::string> lines = {"Welcome to the Night Owl!", "The file area is open again.",
                                           std::string(80, 'x')};
-  writeFile(folder / "TEXTS" / "NEWS.TXT", lines[0] + "\r\n" + lines[1] + "\r\n" + lines[2] + "\r\n");
+  e2e::WriteBytes(folder / "TEXTS" / "NEWS.TXT", lines[0] + "\r\n" + lines[1] + "\r\n" + lines[2] + "\r\n");
 
-  const std::string command = shellQuoted(program.string()) + "; echo \"EXITED:$?\"; sleep 60";
-  {
-    TmuxPane pane(folder, command);
-    ASSERT_TRUE(pane.waitFor("Placardo! v2.2")) << pane.screen();
-    pane.keys("Space");
-    ASSERT_TRUE(pane.waitFor("Configure Menu, DOS Shell")) << pane.screen();
-    pane.keys("Right Right Right Right");
-    ASSERT_TRUE(pane.waitFor("This will generate your display file.")) << pane.screen();
+  e2e::TmuxSession pane;
+  ASSERT_TRUE(pane.start(e2e::ShellQuoted(program.string()), {.folder = folder}));
+  ASSERT_TRUE(
+      pane.walk({{.shows = "Placardo! v2.2"},
+                 {.keys = "Space", .shows = "Configure Menu, DOS Shell"},
+                 {.keys = "Right Right Right Right", .shows = "This will generate your display file."},
+                 {.keys = "Enter", .shows = "Path....:"},
+                 {.typed = "texts", .keys = "Enter", .shows = "TEXTS\\"},
+                 {.keys = "Enter", .shows = "news.txt"},
+                 {.keys = "Enter", .shows = "Internal Styles"},
+                 {.keys = "Enter", .shows = "Display File Path"}}));
+  for (const char* path : {"out\\bull.ans", "out\\bull.mon", "out\\bull.txt"}) {
+    pane.keys("C-End");
+    pane.text(path);
     pane.keys("Enter");
-    ASSERT_TRUE(pane.waitFor("Path....:")) << pane.screen();
-    pane.text("texts");
-    pane.keys("Enter");
-    ASSERT_TRUE(pane.waitFor("TEXTS\\")) << pane.screen();
-    pane.keys("Enter");
-    ASSERT_TRUE(pane.waitFor("news.txt")) << pane.screen();
-    pane.keys("Enter");
-    ASSERT_TRUE(pane.waitFor("Internal Styles")) << pane.screen();
-    pane.keys("Enter");
-    ASSERT_TRUE(pane.waitFor("Display File Path")) << pane.screen();
-    for (const char* path : {"out\\bull.ans", "out\\bull.mon", "out\\bull.txt"}) {
-      pane.keys("C-End");
-      pane.text(path);
-      pane.keys("Enter");
-    }
-    ASSERT_TRUE(pane.waitFor("Change your existing Banner?")) << pane.screen();
-    pane.text("y");
-    pane.keys("Enter");
-    ASSERT_TRUE(pane.waitFor("Enter Your Banner")) << pane.screen();
-    pane.text("Hot Off The Keyboard!");
-    pane.keys("Enter");
-    ASSERT_TRUE(pane.waitFor("Change your existing Footer?")) << pane.screen();
-    pane.text("y");
-    pane.keys("Enter");
-    ASSERT_TRUE(pane.waitFor("Enter Your Footer")) << pane.screen();
-    pane.text("Call again soon");
-    pane.keys("Enter");
-    ASSERT_TRUE(pane.waitFor("Single      -75")) << pane.screen();
-    pane.keys("Down Down Down Down Enter");
-    ASSERT_TRUE(pane.waitFor("Overwrite Old Display")) << pane.screen();
-    pane.keys("Enter");
-    ASSERT_TRUE(pane.waitFor("TITLE FRAME")) << pane.screen();
-    pane.keys("Down Enter");
-    ASSERT_TRUE(pane.waitFor("Current Color Settings")) << pane.screen();
-    for (int attempt = 0; attempt < 100 && !fs::exists(folder / "OUT" / "BULL.TXT"); ++attempt)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    pane.keys("Escape");
-    ASSERT_TRUE(pane.waitFor("Quit?")) << pane.screen();
-    pane.text("Y");
-    ASSERT_TRUE(pane.waitFor("EXITED:0")) << pane.screen();
   }
+  ASSERT_TRUE(
+      pane.walk({{.shows = "Change your existing Banner?"},
+                 {.typed = "y", .keys = "Enter", .shows = "Enter Your Banner"},
+                 {.typed = "Hot Off The Keyboard!", .keys = "Enter", .shows = "Change your existing Footer?"},
+                 {.typed = "y", .keys = "Enter", .shows = "Enter Your Footer"},
+                 {.typed = "Call again soon", .keys = "Enter", .shows = "Single      -75"},
+                 {.keys = "Down Down Down Down Enter", .shows = "Overwrite Old Display"},
+                 {.keys = "Enter", .shows = "TITLE FRAME"},
+                 {.keys = "Down Enter", .shows = "Current Color Settings"}}));
+  // The display is written as the colour settings show: the last file
+  // appears before placardo is left.
+  EXPECT_TRUE(e2e::Eventually([&] { return fs::exists(folder / "OUT" / "BULL.TXT"); }));
+  pane.keys("Escape");
+  ASSERT_TRUE(pane.waitForText("Quit?"));
+  pane.text("Y");
+  ASSERT_EQ(pane.waitForExit(), std::optional<int>(0)) << pane.screenText();
+  ASSERT_TRUE(pane.waitForText("EXITED:0"));
 
   // The defaults the first run wrote: BBS name and the five colours.
-  const std::vector<std::string> bbs = plainLines(readFile(folder / "PLACARDO.CFG"));
-  const std::vector<std::string> colours = plainLines(readFile(folder / "PLCOLOR.SET"));
+  const std::vector<std::string> bbs = plainLines(ReadBytes(folder / "PLACARDO.CFG"));
+  const std::vector<std::string> colours = plainLines(ReadBytes(folder / "PLCOLOR.SET"));
   ASSERT_GE(bbs.size(), 1u);
   ASSERT_GE(colours.size(), 5u);
   const Display expected = singleDisplay(bbs[0], colours, lines);
-  EXPECT_EQ(readFile(folder / "OUT" / "BULL.ANS"), expected.ansi);
-  EXPECT_EQ(readFile(folder / "OUT" / "BULL.MON"), expected.mono);
-  EXPECT_EQ(readFile(folder / "OUT" / "BULL.TXT"), expected.text);
-  EXPECT_EQ(readFile(folder / "PLACARDO.CFN"), "Hot Off The Keyboard!\r\nCall again soon\r\n");
-  fs::remove_all(folder);
+  EXPECT_EQ(ReadBytes(folder / "OUT" / "BULL.ANS"), expected.ansi);
+  EXPECT_EQ(ReadBytes(folder / "OUT" / "BULL.MON"), expected.mono);
+  EXPECT_EQ(ReadBytes(folder / "OUT" / "BULL.TXT"), expected.text);
+  EXPECT_EQ(ReadBytes(folder / "PLACARDO.CFN"), "Hot Off The Keyboard!\r\nCall again soon\r\n");
 }

@@ -1,125 +1,75 @@
 // The terminal layer end to end: the probe program runs in a tmux pane; keys
-// are sent with send-keys and the pane is read back with capture-pane.
+// are sent with send-keys and the pane is read back with capture-pane. Every
+// run checks that the terminal modes are as they were before the probe.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <sys/wait.h>
 
-#include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "support/tmux_session.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+namespace fs = e2e::fs;
 
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
+fs::path ProbePath() { return e2e::BuiltProgram("tests/termprobe"); }
 
-std::string RunCaptured(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, count);
-    pclose(pipe);
-  }
-  return output;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool Eventually(const std::function<bool()>& condition, int timeoutMs = 10000) {
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (std::chrono::steady_clock::now() < giveUp) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return condition();
-}
-
-std::string ProbePath() {
-  const char* binaries = std::getenv("BBS_BINARY_DIR");
-  return std::string(binaries ? binaries : ".") + "/tests/termprobe";
-}
-
-// One tmux server on a socket of its own, running the probe in an 80 x 25
-// pane through a small script that records the terminal modes before and
-// after, the exit status and what the probe wrote on stderr.
+// The probe in a pane of its own, started in a fresh folder where it leaves
+// its process id (pid.txt) and what it wrote on stderr (err.txt).
 class ProbeSession {
  public:
-  explicit ProbeSession(const std::string& environment) {
-    static int sessions = 0;
-    socket_ = "bbs-term-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
-    directory_ = fs::temp_directory_path() / socket_;
-    fs::create_directories(directory_);
-    std::ofstream(directory_ / "run.sh")
-        << "cd " << Quote(directory_.string()) << "\n"
-        // Ctrl-C reaches the whole foreground group: the script carries on
-        // (a trap, unlike ignoring, is not inherited by the probe).
-        << "trap : INT\n"
-        << "stty -a > before.txt\n"
-        << environment << " TERMPROBE_PID_FILE=pid.txt " << Quote(ProbePath()) << " 2> err.txt\n"
-        << "echo $? > status.txt\n"
-        << "stty -a > after.txt\n"
-        << "echo PROBE-FINISHED\n"
-        << "exec sleep 60\n";
-    tmux("new-session -d -x 80 -y 25 -s probe " + Quote("sh " + (directory_ / "run.sh").string()));
-  }
-  ~ProbeSession() {
-    tmux("kill-server");
-    std::error_code ignored;
-    fs::remove_all(directory_, ignored);
+  // `term` empty keeps tmux's own; `locale` empty leaves LC_ALL unset.
+  ProbeSession(const std::string& term, const std::string& locale, std::vector<std::string> environment = {})
+      : folder_("termprobe") {
+    environment.push_back("TERMPROBE_PID_FILE=pid.txt");
+    started_ =
+        pane_.start(e2e::ShellQuoted(ProbePath().string()) + " 2> err.txt",
+                    {.folder = folder_.path(), .term = term, .locale = locale, .environment = environment});
   }
 
-  std::string tmux(const std::string& arguments) {
-    return RunCaptured("LC_ALL=C.UTF-8 tmux -L " + socket_ + " -f /dev/null " + arguments + " 2>&1");
+  const e2e::TmuxSession& pane() const { return pane_; }
+  ::testing::AssertionResult started() const { return started_; }
+  // Started and showing its first screen.
+  ::testing::AssertionResult ready() const {
+    if (!started_) return started_;
+    return pane_.waitForText("TERMPROBE READY");
   }
-  std::string screen() { return tmux("capture-pane -p -t probe"); }
-  std::string screenWithColours() { return tmux("capture-pane -p -e -t probe"); }
-  void send(const std::string& keys) { tmux("send-keys -t probe " + keys); }
-  bool shows(const std::string& text) {
-    return Eventually([&] { return screen().find(text) != std::string::npos; });
+  // The probe's exit status once it has ended, the terminal modes recorded.
+  std::optional<int> finished() const { return pane_.waitForExit(); }
+  bool modesRestored() const {
+    return !pane_.terminalModesBefore().empty() && pane_.terminalModesAfter() == pane_.terminalModesBefore();
   }
-  bool finished() {
-    return shows("PROBE-FINISHED") && Eventually([&] { return !file("after.txt").empty(); });
-  }
-  std::string file(const std::string& name) { return ReadFile(directory_ / name); }
-  int probePid() {
-    Eventually([&] { return !file("pid.txt").empty(); });
-    return std::atoi(file("pid.txt").c_str());
+  std::string errors() const { return e2e::ReadBytes(folder_.path() / "err.txt"); }
+  int probePid() const {
+    const fs::path pidFile = folder_.path() / "pid.txt";
+    e2e::Eventually([&] { return !e2e::ReadBytes(pidFile).empty(); });
+    return std::atoi(e2e::ReadBytes(pidFile).c_str());
   }
 
  private:
-  std::string socket_;
-  fs::path directory_;
+  e2e::WorkFolder folder_;
+  e2e::TmuxSession pane_;
+  ::testing::AssertionResult started_ = ::testing::AssertionFailure();
 };
 
 class TerminalEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::system("command -v tmux > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    if (!e2e::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
     ASSERT_TRUE(fs::is_regular_file(ProbePath())) << "no probe program at " << ProbePath();
   }
 };
 
 TEST_F(TerminalEndToEnd, KeysGlyphsAndColoursThenTerminalRestored) {
-  ProbeSession session("LC_ALL=C.UTF-8 TERM=tmux-256color");
-  ASSERT_TRUE(session.shows("TERMPROBE READY")) << session.screen();
-  std::string coloured = session.screenWithColours();
+  ProbeSession session("tmux-256color", "C.UTF-8");
+  ASSERT_TRUE(session.ready());
+  const e2e::TmuxSession& pane = session.pane();
+  const std::string coloured = pane.capture();
   EXPECT_NE(coloured.find("\x1b[97m\x1b[44m╔═╗║░▒▓█☺♪é"), std::string::npos) << coloured;
   EXPECT_NE(coloured.find("\x1b[91mRED"), std::string::npos) << coloured;
   EXPECT_NE(coloured.find("\x1b[5m"), std::string::npos) << "blink" << coloured;
@@ -132,17 +82,16 @@ TEST_F(TerminalEndToEnd, KeysGlyphsAndColoursThenTerminalRestored) {
                              Press{"Home", "Home"}, Press{"End", "End"}, Press{"PageUp", "PgUp"},
                              Press{"DC", "Del"}, Press{"C-End", "CtrlEnd"}, Press{"Escape", "Esc"},
                              Press{"Enter", "Enter"}, Press{"BSpace", "Backspace"}, Press{"z", "z"}}) {
-    session.send(press.tmuxKey);
-    EXPECT_TRUE(session.shows(std::string("LAST KEY: ") + press.name + "\n")) << press.tmuxKey << "\n"
-                                                                              << session.screen();
+    pane.keys(press.tmuxKey);
+    // The line ends after the name, so F1 is not taken for F10.
+    EXPECT_TRUE(pane.waitForText(std::string("LAST KEY: ") + press.name + "\n")) << press.tmuxKey;
   }
-  EXPECT_NE(session.tmux("display -p -t probe '#{alternate_on}'"), "0\n");
-  session.send("q");
-  ASSERT_TRUE(session.finished()) << session.screen();
-  EXPECT_EQ(session.file("status.txt"), "0\n");
-  EXPECT_EQ(session.file("after.txt"), session.file("before.txt"));
-  EXPECT_EQ(session.file("err.txt"), "");
-  EXPECT_EQ(session.tmux("display -p -t probe '#{alternate_on}'"), "0\n");
+  EXPECT_TRUE(pane.alternateScreenOn());
+  pane.keys("q");
+  ASSERT_EQ(session.finished(), std::optional<int>(0)) << pane.screenText();
+  EXPECT_TRUE(session.modesRestored());
+  EXPECT_EQ(session.errors(), "");
+  EXPECT_FALSE(pane.alternateScreenOn());
 }
 
 TEST_F(TerminalEndToEnd, EndingSignalsRestoreTheTerminal) {
@@ -152,87 +101,94 @@ TEST_F(TerminalEndToEnd, EndingSignalsRestoreTheTerminal) {
     const char* typedKey;
   };
   for (const Ending& ending : {Ending{SIGTERM, nullptr}, Ending{SIGHUP, nullptr}, Ending{SIGINT, "C-c"}}) {
-    ProbeSession session("LC_ALL=C.UTF-8");
-    ASSERT_TRUE(session.shows("TERMPROBE READY")) << session.screen();
-    ASSERT_GT(session.probePid(), 0);
+    SCOPED_TRACE("signal " + std::to_string(ending.signalNumber));
+    ProbeSession session("", "C.UTF-8");
+    ASSERT_TRUE(session.ready());
+    const int pid = session.probePid();
+    ASSERT_GT(pid, 0);
     if (ending.typedKey) {
-      session.send(ending.typedKey);
+      session.pane().keys(ending.typedKey);
     } else {
-      kill(session.probePid(), ending.signalNumber);
+      kill(pid, ending.signalNumber);
     }
-    ASSERT_TRUE(session.finished()) << session.screen();
-    EXPECT_EQ(session.file("status.txt"), std::to_string(128 + ending.signalNumber) + "\n");
-    EXPECT_EQ(session.file("after.txt"), session.file("before.txt"));
+    ASSERT_EQ(session.finished(), std::optional<int>(128 + ending.signalNumber))
+        << session.pane().screenText();
+    EXPECT_TRUE(session.modesRestored());
   }
 }
 
 TEST_F(TerminalEndToEnd, ProgramExitAndExceptionRestoreTheTerminal) {
   struct Ending {
     const char* key;
-    const char* status;
+    int status;
     const char* message;
   };
-  for (const Ending& ending : {Ending{"x", "7\n", ""}, Ending{"e", "1\n", "termprobe: probe failure\n"}}) {
-    ProbeSession session("LC_ALL=C.UTF-8");
-    ASSERT_TRUE(session.shows("TERMPROBE READY")) << session.screen();
-    session.send(ending.key);
-    ASSERT_TRUE(session.finished()) << session.screen();
-    EXPECT_EQ(session.file("status.txt"), ending.status);
-    EXPECT_EQ(session.file("err.txt"), ending.message);
-    EXPECT_EQ(session.file("after.txt"), session.file("before.txt"));
+  for (const Ending& ending : {Ending{"x", 7, ""}, Ending{"e", 1, "termprobe: probe failure\n"}}) {
+    SCOPED_TRACE(std::string("key ") + ending.key);
+    ProbeSession session("", "C.UTF-8");
+    ASSERT_TRUE(session.ready());
+    session.pane().keys(ending.key);
+    ASSERT_EQ(session.finished(), std::optional<int>(ending.status)) << session.pane().screenText();
+    EXPECT_EQ(session.errors(), ending.message);
+    EXPECT_TRUE(session.modesRestored());
   }
 }
 
 TEST_F(TerminalEndToEnd, UnknownTerminalTypeIsRefusedCleanly) {
-  ProbeSession session("TERM=no-such-terminal-here");
-  ASSERT_TRUE(session.finished()) << session.screen();
-  EXPECT_EQ(session.file("status.txt"), "3\n");
-  EXPECT_NE(session.file("err.txt").find("termprobe: unknown or unusable terminal type"), std::string::npos)
-      << session.file("err.txt");
-  EXPECT_EQ(session.file("after.txt"), session.file("before.txt"));
+  ProbeSession session("no-such-terminal-here", "");
+  ASSERT_TRUE(session.started());
+  ASSERT_EQ(session.finished(), std::optional<int>(3)) << session.pane().screenText();
+  EXPECT_NE(session.errors().find("termprobe: unknown or unusable terminal type"), std::string::npos)
+      << session.errors();
+  EXPECT_TRUE(session.modesRestored());
 }
 
 TEST_F(TerminalEndToEnd, NotStartedOnATerminal) {
-  std::string output = RunCaptured(Quote(ProbePath()) + " < /dev/null 2>&1");
-  EXPECT_EQ(output, "termprobe: must be started on a terminal\n");
-  int status = std::system((Quote(ProbePath()) + " < /dev/null > /dev/null 2>&1").c_str());
-  EXPECT_EQ(WEXITSTATUS(status), 2);
+  const e2e::CommandResult run =
+      e2e::RunCommand(e2e::ShellQuoted(ProbePath().string()) + " < /dev/null 2>&1");
+  EXPECT_EQ(run.output, "termprobe: must be started on a terminal\n");
+  ASSERT_TRUE(WIFEXITED(run.status)) << run.status;
+  EXPECT_EQ(WEXITSTATUS(run.status), 2);
 }
 
 TEST_F(TerminalEndToEnd, ResizeShowsNoticeUntilLargeEnough) {
-  ProbeSession session("LC_ALL=C.UTF-8");
-  ASSERT_TRUE(session.shows("TERMPROBE READY")) << session.screen();
-  session.tmux("resize-window -t probe -x 60 -y 20");
-  EXPECT_TRUE(session.shows("Terminal too small: need 80 x 25, have 60x20")) << session.screen();
-  session.send("k");
-  session.tmux("resize-window -t probe -x 80 -y 25");
-  EXPECT_TRUE(session.shows("TERMPROBE READY")) << session.screen();
-  EXPECT_TRUE(session.shows("LAST KEY: k")) << "the key typed meanwhile was held, not lost";
-  session.send("q");
-  ASSERT_TRUE(session.finished()) << session.screen();
-  EXPECT_EQ(session.file("after.txt"), session.file("before.txt"));
+  ProbeSession session("", "C.UTF-8");
+  ASSERT_TRUE(session.ready());
+  const e2e::TmuxSession& pane = session.pane();
+  pane.resize(60, 20);
+  EXPECT_TRUE(pane.waitForText("Terminal too small: need 80 x 25, have 60x20"));
+  pane.keys("k");
+  pane.resize(80, 25);
+  EXPECT_TRUE(pane.waitForText("TERMPROBE READY"));
+  EXPECT_TRUE(pane.waitForText("LAST KEY: k")) << "the key typed meanwhile was held, not lost";
+  pane.keys("q");
+  ASSERT_EQ(session.finished(), std::optional<int>(0)) << pane.screenText();
+  EXPECT_TRUE(session.modesRestored());
 }
 
 TEST_F(TerminalEndToEnd, ChildProcessGetsTheTerminalAndTheScreenComesBack) {
-  ProbeSession session("LC_ALL=C.UTF-8 COMSPEC=/bin/sh");
-  ASSERT_TRUE(session.shows("TERMPROBE READY")) << session.screen();
-  session.send("s");
-  EXPECT_TRUE(session.shows("CHILD RAN")) << session.screen();
-  EXPECT_TRUE(session.shows("CHILD STATUS: 0")) << session.screen();
-  EXPECT_TRUE(session.shows("TERMPROBE READY")) << session.screen();
-  session.send("q");
-  ASSERT_TRUE(session.finished()) << session.screen();
-  EXPECT_EQ(session.file("after.txt"), session.file("before.txt"));
+  ProbeSession session("", "C.UTF-8", {"COMSPEC=/bin/sh"});
+  ASSERT_TRUE(session.ready());
+  const e2e::TmuxSession& pane = session.pane();
+  pane.keys("s");
+  EXPECT_TRUE(pane.waitForText("CHILD RAN"));
+  EXPECT_TRUE(pane.waitForText("CHILD STATUS: 0"));
+  EXPECT_TRUE(pane.waitForText("TERMPROBE READY"));
+  pane.keys("q");
+  ASSERT_EQ(session.finished(), std::optional<int>(0)) << pane.screenText();
+  EXPECT_TRUE(session.modesRestored());
 }
 
 TEST_F(TerminalEndToEnd, LineDrawingInTheCLocale) {
-  ProbeSession session("LC_ALL=C");
-  ASSERT_TRUE(session.shows("TERMPROBE READY")) << session.screen();
+  ProbeSession session("", "C");
+  ASSERT_TRUE(session.ready());
+  const e2e::TmuxSession& pane = session.pane();
   // tmux keeps line-drawing cells as letters of the shifted-out set.
-  std::string coloured = session.screenWithColours();
+  const std::string coloured = pane.capture();
   EXPECT_NE(coloured.find("\x0elqkxaaa0\x0fode"), std::string::npos) << coloured;
-  session.send("q");
-  ASSERT_TRUE(session.finished()) << session.screen();
+  pane.keys("q");
+  ASSERT_EQ(session.finished(), std::optional<int>(0)) << pane.screenText();
+  EXPECT_TRUE(session.modesRestored());
 }
 
 }  // namespace

@@ -18,23 +18,6 @@ namespace {
 
 constexpr auto kPollInterval = 50ms;
 
-struct CommandResult {
-  std::string output;
-  int status = -1;
-};
-
-// Runs a shell command line; what it wrote on stdout, and its wait status.
-CommandResult RunCommand(const std::string& command) {
-  CommandResult result;
-  if (std::FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-      result.output.append(buffer, count);
-    result.status = pclose(pipe);
-  }
-  return result;
-}
-
 // The command line for tmux on the server `socket`. tmux itself runs in a
 // UTF-8 locale whatever the program is given, so that captures read the
 // same in every test; no configuration file is read.
@@ -48,18 +31,8 @@ std::string Trimmed(std::string screen) {
   return screen + "\n";
 }
 
-std::string Milliseconds(std::chrono::milliseconds duration) { return std::to_string(duration.count()) + " ms"; }
-
-// Polls `condition` until it holds or `timeout` has passed; one last look
-// at the end, so a slow poll never loses the answer.
-template <typename Condition>
-bool Eventually(Condition condition, std::chrono::milliseconds timeout) {
-  const auto giveUp = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < giveUp) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(kPollInterval);
-  }
-  return condition();
+std::string Milliseconds(std::chrono::milliseconds duration) {
+  return std::to_string(duration.count()) + " ms";
 }
 
 void ApplyGraphicRendition(const std::string& parameters, PaneCell& pen) {
@@ -115,6 +88,26 @@ std::size_t Utf8Length(unsigned char lead) {
 }
 
 }  // namespace
+
+CommandResult RunCommand(const std::string& command) {
+  CommandResult result;
+  if (std::FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      result.output.append(buffer, count);
+    result.status = pclose(pipe);
+  }
+  return result;
+}
+
+bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+  const auto giveUp = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < giveUp) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  return condition();
+}
 
 bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
@@ -261,7 +254,8 @@ TmuxSession::~TmuxSession() {
   // Should the test process die without its destructors (a watchdog, a
   // crash), the server goes with it instead of keeping the program open.
   std::string script = "(while kill -0 " + std::to_string(getpid()) + "; do sleep 1; done; rm -rf " +
-                       ShellQuoted(scratch_.string()) + "; " + TmuxCommandLine(socket_, "kill-server") + ") </dev/null >/dev/null 2>&1 &\n";
+                       ShellQuoted(scratch_.string()) + "; " + TmuxCommandLine(socket_, "kill-server") +
+                       ") </dev/null >/dev/null 2>&1 &\n";
   script += "cd " + ShellQuoted(setup.folder.string()) + " || exit 125\n";
   // Ctrl-C typed on the pane reaches the whole foreground group: the script
   // carries on to record the status (a trap, unlike ignoring, is reset for
@@ -278,22 +272,24 @@ TmuxSession::~TmuxSession() {
     });
     if (equals == std::string::npos || !plainName)
       return ::testing::AssertionFailure() << "not an assignment: " << assignment;
-    script += "export " + assignment.substr(0, equals) + "=" + ShellQuoted(assignment.substr(equals + 1)) + "\n";
+    script +=
+        "export " + assignment.substr(0, equals) + "=" + ShellQuoted(assignment.substr(equals + 1)) + "\n";
   }
   // In a subshell, so that an `exit` in the command ends only the command.
   script += "(\n" + command + "\n)\n";
   script += "status=$?\n";
   script += "stty -g > " + scratchFile("modes-after") + " 2>/dev/null\n";
   // The status file appears whole, after the modes were recorded.
-  script += "echo \"$status\" > " + scratchFile("status.part") + " && mv " + scratchFile("status.part") + " " +
-            scratchFile("status") + "\n";
+  script += "echo \"$status\" > " + scratchFile("status.part") + " && mv " + scratchFile("status.part") +
+            " " + scratchFile("status") + "\n";
   script += "echo \"EXITED:$status\"\n";
   // The pane stays for the last screen to be read; the destructor ends it.
   script += "exec sleep 600\n";
   WriteBytes(scratch_ / "run.sh", script);
 
-  const std::string made = tmux("new-session -d -x 80 -y 25 -s main -c " + ShellQuoted(setup.folder.string()) +
-                                " " + ShellQuoted("sh " + ShellQuoted((scratch_ / "run.sh").string())));
+  const std::string made =
+      tmux("new-session -d -x 80 -y 25 -s main -c " + ShellQuoted(setup.folder.string()) + " " +
+           ShellQuoted("sh " + ShellQuoted((scratch_ / "run.sh").string())));
   started_ = true;
   if (RunCommand(TmuxCommandLine(socket_, "has-session -t main")).status != 0)
     return ::testing::AssertionFailure() << "tmux did not start the session: " << made;
@@ -343,33 +339,51 @@ PaneRows TmuxSession::settledCells(std::chrono::milliseconds timeout) const {
                                                     std::chrono::milliseconds timeout) const {
   if (Eventually([&] { return screenText().find(text) != std::string::npos; }, timeout))
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "the pane did not show \"" << text << "\" within " << Milliseconds(timeout)
-                                       << "; it shows:\n"
-                                       << Trimmed(screenText());
+  return ::testing::AssertionFailure()
+         << "the pane did not show \"" << text << "\" within " << Milliseconds(timeout) << "; it shows:\n"
+         << Trimmed(screenText());
 }
 
 ::testing::AssertionResult TmuxSession::waitUntilGone(const std::string& text,
                                                       std::chrono::milliseconds timeout) const {
   if (Eventually([&] { return screenText().find(text) == std::string::npos; }, timeout))
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "the pane still showed \"" << text << "\" after " << Milliseconds(timeout)
-                                       << ":\n"
-                                       << Trimmed(screenText());
+  return ::testing::AssertionFailure()
+         << "the pane still showed \"" << text << "\" after " << Milliseconds(timeout) << ":\n"
+         << Trimmed(screenText());
+}
+
+::testing::AssertionResult TmuxSession::walk(const std::vector<Step>& steps,
+                                             std::chrono::milliseconds timeoutPerStep) const {
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const Step& step = steps[i];
+    if (!step.typed.empty()) text(step.typed);
+    if (!step.keys.empty()) keys(step.keys);
+    if (::testing::AssertionResult shown = waitForText(step.shows, timeoutPerStep); !shown)
+      return ::testing::AssertionFailure()
+             << "step " << i + 1 << " of " << steps.size() << " (typed \"" << step.typed << "\", pressed \""
+             << step.keys << "\"): " << shown.message();
+  }
+  return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult TmuxSession::waitForCells(const std::function<bool(const PaneRows&)>& condition,
                                                      const std::string& what,
                                                      std::chrono::milliseconds timeout) const {
   if (Eventually([&] { return condition(cells()); }, timeout)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "the pane did not show " << what << " within " << Milliseconds(timeout)
-                                       << "; it shows:\n"
-                                       << Trimmed(screenText());
+  return ::testing::AssertionFailure()
+         << "the pane did not show " << what << " within " << Milliseconds(timeout) << "; it shows:\n"
+         << Trimmed(screenText());
 }
 
 std::optional<int> TmuxSession::waitForExit(std::chrono::milliseconds timeout) const {
   const fs::path status = scratch_ / "status";
   if (!Eventually([&] { return fs::exists(status); }, timeout)) return std::nullopt;
   return std::atoi(ReadBytes(status).c_str());
+}
+
+bool TmuxSession::alternateScreenOn() const {
+  return tmux("display-message -p -t main '#{alternate_on}'") == "1\n";
 }
 
 std::string TmuxSession::terminalModesBefore() const { return ReadBytes(scratch_ / "modes-before"); }

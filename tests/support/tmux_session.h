@@ -29,6 +29,19 @@ bool HaveTmux();
 // `text` quoted for the POSIX shell.
 std::string ShellQuoted(const std::string& text);
 
+// What a shell command line wrote on stdout, and its wait status (as from
+// std::system: WEXITSTATUS and friends read it); -1 when it could not run.
+struct CommandResult {
+  std::string output;
+  int status = -1;
+};
+CommandResult RunCommand(const std::string& command);
+
+// Polls `condition` until it holds or `timeout` has passed, with one last
+// look at the end so that a slow poll never loses the answer. For what the
+// pane does not show: files a program writes, a process id it leaves.
+bool Eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = kPatience);
+
 // The program in the build folder named by BBS_BINARY_DIR; empty when unset.
 fs::path BuiltProgram(const std::string& name);
 
@@ -91,10 +104,19 @@ int RowOfText(const PaneRows& rows, const std::string& text);
 
 // How the program is started.
 struct SessionSetup {
-  fs::path folder{};                     // its working folder
-  std::string term = "xterm-256color";   // TERM; empty keeps tmux's own
-  std::string locale = "C.UTF-8";        // LC_ALL; empty leaves it unset
+  fs::path folder{};                       // its working folder
+  std::string term = "xterm-256color";     // TERM; empty keeps tmux's own
+  std::string locale = "C.UTF-8";          // LC_ALL; empty leaves it unset
   std::vector<std::string> environment{};  // more "NAME=value" assignments
+};
+
+// One step of a walk through a program's screens: text to type, then tmux
+// key names to press (either may be empty), then what the pane shows once
+// the program has taken them.
+struct Step {
+  std::string typed{};
+  std::string keys{};
+  std::string shows;
 };
 
 // One shell command line in a pane of a private tmux server. A small
@@ -137,6 +159,11 @@ class TmuxSession {
   ::testing::AssertionResult waitUntilGone(const std::string& text,
                                            std::chrono::milliseconds timeout = kPatience) const;
 
+  // Takes the steps in turn, each once the one before has shown; on failure
+  // the message says which step did not show and prints the pane.
+  ::testing::AssertionResult walk(const std::vector<Step>& steps,
+                                  std::chrono::milliseconds timeoutPerStep = kPatience) const;
+
   // Waits until the cells meet `condition`; on failure the message says
   // `what` was awaited and prints the pane.
   ::testing::AssertionResult waitForCells(const std::function<bool(const PaneRows&)>& condition,
@@ -151,13 +178,16 @@ class TmuxSession {
   std::string terminalModesBefore() const;
   std::string terminalModesAfter() const;
 
+  // Whether the pane shows the terminal's alternate screen.
+  bool alternateScreenOn() const;
+
   // Runs any other tmux command on this server; its output and errors.
   std::string tmux(const std::string& arguments) const;
 
  private:
   std::string socket_;
   fs::path socketPath_;  // tmux leaves the socket file behind when its server ends
-  fs::path scratch_;  // the script, the modes and the status; not the program's folder
+  fs::path scratch_;     // the script, the modes and the status; not the program's folder
   bool started_ = false;
 };
 
