@@ -52,19 +52,19 @@ BENCHMARK(BM_MakeAndRemoveWindow)
 
 void BM_PullDownMenuToEnter(benchmark::State& state) {
   HeadlessRun run;
-  MenuSpec spec;
-  spec.top = 5;
-  spec.left = 20;
-  spec.width = 30;
-  spec.items = {"Internal Styles", "External Styles", "Third item     ", "Fourth item    "};
-  spec.title = "[ STYLE ]";
-  spec.attr = 0x1F;
-  spec.highlightAttr = 0x5F;
+  MenuSpec menu;
+  menu.top = 5;
+  menu.left = 20;
+  menu.width = 30;
+  menu.items = {"Internal Styles", "External Styles", "Third item     ", "Fourth item    "};
+  menu.title = "[ STYLE ]";
+  menu.attr = 0x1F;
+  menu.highlightAttr = 0x5F;
   for (auto _ : state) {
     run.backend().addKey(keys::Down);
     run.backend().addKey(keys::Enter);
-    spec.choice = 0;
-    benchmark::DoNotOptimize(PullDownMenu(spec));
+    menu.choice = 0;
+    benchmark::DoNotOptimize(PullDownMenu(menu));
   }
 }
 BENCHMARK(BM_PullDownMenuToEnter);

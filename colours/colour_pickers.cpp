@@ -87,19 +87,19 @@ constexpr std::array<BackgroundEntry, 8> kBackgrounds = {{
 const std::string kArrows = "\x18\x1b\x1a\x19";
 
 MenuSpec PickerMenu(int width, int attr, int highlightAttr, std::string title) {
-  MenuSpec spec;
-  spec.top = 5;
-  spec.left = 5;
-  spec.width = width;
-  spec.title = std::move(title);
-  spec.attr = attr;
-  spec.highlightAttr = highlightAttr;
-  spec.frameStyle = 3;
-  spec.shadowSide = 1;
-  spec.explode = 1;
-  spec.initialChoice = 1;
-  spec.choice = 1;
-  return spec;
+  MenuSpec menu;
+  menu.top = 5;
+  menu.left = 5;
+  menu.width = width;
+  menu.title = std::move(title);
+  menu.attr = attr;
+  menu.highlightAttr = highlightAttr;
+  menu.frameStyle = 3;
+  menu.shadowSide = 1;
+  menu.explode = 1;
+  menu.initialChoice = 1;
+  menu.choice = 1;
+  return menu;
 }
 
 // Borduro's black: the bold code for black and its blink.

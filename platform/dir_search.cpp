@@ -128,14 +128,14 @@ bool EntryBits(DIR* handle, const std::string& name, unsigned char listedType, i
 }  // namespace
 
 bool MatchesDosPattern(const std::string& name, const std::string& pattern) {
-  const std::string_view spec(pattern);
-  if (spec.size() >= 2 && spec.substr(spec.size() - 2) == ".*") {
-    if (GlobMatch(name, spec)) return true;
-    return !HasDot(name) && GlobMatch(name, spec.substr(0, spec.size() - 2));
+  const std::string_view mask(pattern);
+  if (mask.size() >= 2 && mask.substr(mask.size() - 2) == ".*") {
+    if (GlobMatch(name, mask)) return true;
+    return !HasDot(name) && GlobMatch(name, mask.substr(0, mask.size() - 2));
   }
-  if (!spec.empty() && spec.back() == '.' && spec.find_first_not_of('.') != std::string_view::npos)
-    return !HasDot(name) && GlobMatch(name, spec.substr(0, spec.size() - 1));
-  return GlobMatch(name, spec);
+  if (!mask.empty() && mask.back() == '.' && mask.find_first_not_of('.') != std::string_view::npos)
+    return !HasDot(name) && GlobMatch(name, mask.substr(0, mask.size() - 1));
+  return GlobMatch(name, mask);
 }
 
 DirectorySearch::DirectorySearch() = default;
@@ -145,10 +145,10 @@ int DirectorySearch::findFirst(const std::string& fileSpec, int attributes) {
   directory_.reset();
   entry_ = FoundEntry{};
 
-  const std::string spec = WithoutDrive(fileSpec);
-  const std::size_t cut = spec.find_last_of("/\\");
-  const std::string directoryPart = cut == std::string::npos ? "" : spec.substr(0, cut + 1);
-  pattern_ = cut == std::string::npos ? spec : spec.substr(cut + 1);
+  const std::string mask = WithoutDrive(fileSpec);
+  const std::size_t cut = mask.find_last_of("/\\");
+  const std::string directoryPart = cut == std::string::npos ? "" : mask.substr(0, cut + 1);
+  pattern_ = cut == std::string::npos ? mask : mask.substr(cut + 1);
   attributes_ = attributes;
   directoryPath_ = ResolveOperatorPath(directoryPart);
   // assign(1, '.') rather than = ".": GCC 12 at -O3 reports a false

@@ -57,7 +57,7 @@ class DirectorySearch {
   DirectorySearch& operator=(const DirectorySearch&) = delete;
 
   // Starts a new search (ending a running one) for fileSpec, a path followed
-  // by a name pattern (a spec ending in a separator has an empty pattern,
+  // by a name pattern (a fileSpec ending in a separator has an empty pattern,
   // which matches nothing). An entry is found when its name matches and each
   // of its hidden, system and directory bits is also set in attributes;
   // read-only entries are always found. attributes of exactly 8 (the volume

@@ -15,19 +15,19 @@
 namespace {
 
 MenuSpec ConfigMenu(int width, std::vector<std::string> items) {
-  MenuSpec spec;
-  spec.top = 3;
-  spec.left = 1;
-  spec.width = width;
-  spec.items = std::move(items);
-  spec.attr = ColourAttr(14, 1);
-  spec.highlightAttr = ColourAttr(15, 5);
-  spec.frameStyle = 4;
-  spec.shadowSide = 2;
-  spec.explode = 1;
-  spec.initialChoice = 1;
-  spec.choice = 1;
-  return spec;
+  MenuSpec menu;
+  menu.top = 3;
+  menu.left = 1;
+  menu.width = width;
+  menu.items = std::move(items);
+  menu.attr = ColourAttr(14, 1);
+  menu.highlightAttr = ColourAttr(15, 5);
+  menu.frameStyle = 4;
+  menu.shadowSide = 2;
+  menu.explode = 1;
+  menu.initialChoice = 1;
+  menu.choice = 1;
+  return menu;
 }
 
 void configurationMenu() {

@@ -125,20 +125,20 @@ void colourFrames(int frameCount) {
   drawBlackboard();
   for (;;) {
     std::vector<ElementMenuItem> items = elementMenu(current, frameCount);
-    MenuSpec spec;
-    spec.top = 8;
-    spec.left = 1;
-    spec.width = 15;
-    for (const ElementMenuItem& item : items) spec.items.push_back(item.label);
-    spec.title = ElementMenuTitle(current, frameCount);
-    spec.attr = ColourAttr(15, 1);
-    spec.highlightAttr = ColourAttr(14, 5);
-    spec.frameStyle = 3;
-    spec.shadowSide = 0;
-    spec.explode = 1;
-    spec.initialChoice = 1;
-    spec.choice = 1;
-    int choice = PullDownMenu(spec);
+    MenuSpec menu;
+    menu.top = 8;
+    menu.left = 1;
+    menu.width = 15;
+    for (const ElementMenuItem& item : items) menu.items.push_back(item.label);
+    menu.title = ElementMenuTitle(current, frameCount);
+    menu.attr = ColourAttr(15, 1);
+    menu.highlightAttr = ColourAttr(14, 5);
+    menu.frameStyle = 3;
+    menu.shadowSide = 0;
+    menu.explode = 1;
+    menu.initialChoice = 1;
+    menu.choice = 1;
+    int choice = PullDownMenu(menu);
     if (choice < 1 || choice > static_cast<int>(items.size())) continue;  // Esc: the same menu
 
     const ElementMenuItem& item = items[static_cast<std::size_t>(choice - 1)];
@@ -170,8 +170,8 @@ BlackboardOutcome showBlackboard(int frameCount) {
   colourFrames(frameCount);
   normalPrintColour();
   for (;;) {
-    MenuSpec spec = MainFlowMenu({"Modify Frame", "Save It     "});
-    int choice = PullDownMenu(spec);
+    MenuSpec menu = MainFlowMenu({"Modify Frame", "Save It     "});
+    int choice = PullDownMenu(menu);
     if (choice == 1) return BlackboardOutcome::ModifyFrames;
     if (choice == 2 && saveStyle()) break;
     // Esc, or a save that failed: the user chooses again.

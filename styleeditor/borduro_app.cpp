@@ -42,8 +42,8 @@ MainChoice runMainMenuOnce() {
   SetPrintColour(14, 1);
   MakeWindow(8, 10, 10, 60, ColourAttr(14, 5), 4, 2, 0);
   WindowTitle("[ Main Menu ]", 2);
-  MenuSpec spec = MainFlowMenu({"Create Style", "About       ", "Exit        "});
-  int choice = PullDownMenu(spec);
+  MenuSpec menu = MainFlowMenu({"Create Style", "About       ", "Exit        "});
+  int choice = PullDownMenu(menu);
   RemoveWindow();
   switch (choice) {
     case 1:

@@ -37,8 +37,8 @@ void openNameWindow(int frameCount) {
 }  // namespace
 
 void chooseFrameCount() {
-  MenuSpec spec = MainFlowMenu({"1 Frame ", "2 Frames", "3 Frames", "4 Frames", "5 Frames"});
-  int count = PullDownMenu(spec);
+  MenuSpec menu = MainFlowMenu({"1 Frame ", "2 Frames", "3 Frames", "4 Frames", "5 Frames"});
+  int count = PullDownMenu(menu);
   if (count >= 1 && count <= 5) CreateStyle(count);
 }
 

@@ -3,18 +3,18 @@
 #include "toolkit/cells.h"
 
 MenuSpec MainFlowMenu(std::vector<std::string> items) {
-  MenuSpec spec;
-  spec.top = 10;
-  spec.left = 26;
-  spec.width = 26;
-  spec.items = std::move(items);
-  spec.title = "";
-  spec.attr = ColourAttr(14, 1);
-  spec.highlightAttr = ColourAttr(0, 7);
-  spec.frameStyle = 4;
-  spec.shadowSide = 2;
-  spec.explode = 1;
-  spec.initialChoice = 1;
-  spec.choice = 1;
-  return spec;
+  MenuSpec menu;
+  menu.top = 10;
+  menu.left = 26;
+  menu.width = 26;
+  menu.items = std::move(items);
+  menu.title = "";
+  menu.attr = ColourAttr(14, 1);
+  menu.highlightAttr = ColourAttr(0, 7);
+  menu.frameStyle = 4;
+  menu.shadowSide = 2;
+  menu.explode = 1;
+  menu.initialChoice = 1;
+  menu.choice = 1;
+  return menu;
 }

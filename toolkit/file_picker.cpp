@@ -18,13 +18,13 @@ namespace {
 // Sixteen screens' worth of cells.
 constexpr long long kLargestPickerCells = 16LL * kScreenCells;
 
-std::string PreparedSpec(const std::string& fileSpec) {
+std::string PreparedFileSpec(const std::string& fileSpec) {
   const std::size_t first = fileSpec.find_first_not_of(' ');
-  std::string spec = first == std::string::npos
+  std::string mask = first == std::string::npos
                          ? std::string()
                          : fileSpec.substr(first, fileSpec.find_last_not_of(' ') - first + 1);
-  if (spec.empty() || spec.back() == ':' || spec.back() == '\\' || spec.back() == '/') spec += "*.*";
-  return spec;
+  if (mask.empty() || mask.back() == ':' || mask.back() == '\\' || mask.back() == '/') mask += "*.*";
+  return mask;
 }
 
 // The title's last width - 4 characters.
@@ -63,12 +63,12 @@ class SavedArea {
 // the page and the selection are in it.
 class PickerSession {
  public:
-  PickerSession(PickerWindow window, const std::string& spec, int searchAttributes, int chunkBytes,
+  PickerSession(PickerWindow window, const std::string& mask, int searchAttributes, int chunkBytes,
                 int chunkLimit)
       : window_(std::move(window)),
         palette_(CurrentPickerPalette()),
         grid_(ComputePickerGrid(window_.height, window_.width, palette_.fieldWidth)),
-        reader_(spec, searchAttributes, ChunkEntries(chunkBytes, grid_.pageSize, palette_.fieldWidth),
+        reader_(mask, searchAttributes, ChunkEntries(chunkBytes, grid_.pageSize, palette_.fieldWidth),
                 palette_.fieldWidth),
         chunkLimit_(chunkLimit) {}
 
@@ -196,7 +196,7 @@ void FilePicker(int top, int left, int height, int width, const std::string& fil
   }
   const PickerWindow window{top, left, height, width, CutTitle(title, width)};
   SavedArea savedArea(window);
-  PickerSession session(window, PreparedSpec(fileSpec), searchAttributes, chunkBytes, chunkLimit);
+  PickerSession session(window, PreparedFileSpec(fileSpec), searchAttributes, chunkBytes, chunkLimit);
   session.showBusyWindow();
   session.readFirst();
 

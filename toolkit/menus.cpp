@@ -28,30 +28,30 @@ int Wrapped(int choice, int count) {
 }  // namespace
 
 MenuSpec& ProgramMenu() {
-  static MenuSpec spec;
-  return spec;
+  static MenuSpec menu;
+  return menu;
 }
 
-int PullDownMenu(MenuSpec& spec) {
-  const int count = static_cast<int>(spec.items.size());
+int PullDownMenu(MenuSpec& menu) {
+  const int count = static_cast<int>(menu.items.size());
   if (count == 0) {
     // Nothing to choose from: the same answer as Esc, with nothing shown.
-    spec.choice = 0;
+    menu.choice = 0;
     return 0;
   }
-  MakeWindow(spec.top, spec.left, count + 2, spec.width, spec.attr, spec.frameStyle,
-             spec.shadowSide, spec.explode);
-  WindowTitle(spec.title, 2);
+  MakeWindow(menu.top, menu.left, count + 2, menu.width, menu.attr, menu.frameStyle,
+             menu.shadowSide, menu.explode);
+  WindowTitle(menu.title, 2);
   // Centred between left and left + width on row top + i; through the
   // window, so that an item too long for it cannot outlast RemoveWindow.
-  for (int i = 1; i <= count; ++i) WindowCentre(i, spec.items[static_cast<std::size_t>(i - 1)]);
-  if (spec.choice == 0) spec.choice = spec.initialChoice != 0 ? spec.initialChoice : 1;
-  spec.choice = Wrapped(spec.choice, count);
+  for (int i = 1; i <= count; ++i) WindowCentre(i, menu.items[static_cast<std::size_t>(i - 1)]);
+  if (menu.choice == 0) menu.choice = menu.initialChoice != 0 ? menu.initialChoice : 1;
+  menu.choice = Wrapped(menu.choice, count);
 
   while (true) {
-    PaintBlock(spec.top + spec.choice, spec.left + 1, 1, spec.width - 2, spec.highlightAttr);
+    PaintBlock(menu.top + menu.choice, menu.left + 1, 1, menu.width - 2, menu.highlightAttr);
     const KeyCode key = ReduceKey(WaitKey());
-    PaintBlock(spec.top + spec.choice, spec.left + 1, 1, spec.width - 2, spec.attr);
+    PaintBlock(menu.top + menu.choice, menu.left + 1, 1, menu.width - 2, menu.attr);
     if (key.size() != 1) continue;
     switch (key[0]) {
       case 'H':  // Up
@@ -59,26 +59,26 @@ int PullDownMenu(MenuSpec& spec) {
       case '-':
       case '8':
       case '4':
-        --spec.choice;
+        --menu.choice;
         break;
       case 'P':  // Down
       case 'M':  // Right
       case '+':
       case '2':
       case '6':
-        ++spec.choice;
+        ++menu.choice;
         break;
       case '\r':
         RemoveWindow();
-        return spec.choice;
+        return menu.choice;
       case '\x1b':
-        spec.choice = 0;
+        menu.choice = 0;
         RemoveWindow();
         return 0;
       default:
         break;
     }
-    spec.choice = Wrapped(spec.choice, count);
+    menu.choice = Wrapped(menu.choice, count);
   }
 }
 

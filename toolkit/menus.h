@@ -24,8 +24,8 @@ struct MenuSpec {
 MenuSpec& ProgramMenu();
 
 // Opens the menu, lets the user choose with the cursor keys (wrapping), Enter
-// and Esc, removes the window. Returns spec.choice.
-int PullDownMenu(MenuSpec& spec);
+// and Esc, removes the window. Returns menu.choice.
+int PullDownMenu(MenuSpec& menu);
 
 // A double-line box between two corner cells with an optional title centred
 // on the screen's width; fg, bg and title are adjusted in the caller's

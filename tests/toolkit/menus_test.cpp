@@ -10,18 +10,18 @@
 namespace {
 
 MenuSpec ThreeItems() {
-  MenuSpec spec;
-  spec.top = 5;
-  spec.left = 10;
-  spec.width = 20;
-  spec.items = {"One  ", "Two  ", "Three"};
-  spec.title = "[ Pick ]";
-  spec.attr = 0x1F;
-  spec.highlightAttr = 0x5F;
-  spec.frameStyle = 3;
-  spec.shadowSide = 2;
-  spec.explode = 1;
-  return spec;
+  MenuSpec menu;
+  menu.top = 5;
+  menu.left = 10;
+  menu.width = 20;
+  menu.items = {"One  ", "Two  ", "Three"};
+  menu.title = "[ Pick ]";
+  menu.attr = 0x1F;
+  menu.highlightAttr = 0x5F;
+  menu.frameStyle = 3;
+  menu.shadowSide = 2;
+  menu.explode = 1;
+  return menu;
 }
 
 }  // namespace
@@ -49,13 +49,13 @@ TEST(PullDownMenu, MovesWrapsAndChooses) {
   };
   for (const Case& c : cases) {
     Harness harness;
-    MenuSpec spec = ThreeItems();
-    spec.choice = c.choice;
-    spec.initialChoice = c.initialChoice;
+    MenuSpec menu = ThreeItems();
+    menu.choice = c.choice;
+    menu.initialChoice = c.initialChoice;
     for (const KeyCode& key : c.keys) harness.keys({key});
     harness.keys({keys::Enter});
-    EXPECT_EQ(PullDownMenu(spec), c.expected) << c.name;
-    EXPECT_EQ(spec.choice, c.expected) << c.name;
+    EXPECT_EQ(PullDownMenu(menu), c.expected) << c.name;
+    EXPECT_EQ(menu.choice, c.expected) << c.name;
     EXPECT_EQ(OpenWindowCount(), 0) << c.name;
   }
 }
@@ -64,20 +64,20 @@ TEST(PullDownMenu, EscGivesZeroAndRemovesTheWindow) {
   Harness harness;
   PutText(6, 12, "underneath", 0x2E);
   const Screen before = TheScreen();
-  MenuSpec spec = ThreeItems();
-  spec.choice = 2;
+  MenuSpec menu = ThreeItems();
+  menu.choice = 2;
   harness.keys({keys::Down, keys::Esc});
-  EXPECT_EQ(PullDownMenu(spec), 0);
-  EXPECT_EQ(spec.choice, 0);
+  EXPECT_EQ(PullDownMenu(menu), 0);
+  EXPECT_EQ(menu.choice, 0);
   EXPECT_EQ(TheScreen().cells(), before.cells());
 }
 
 TEST(PullDownMenu, DrawsItemsTitleAndTheBar) {
   Harness harness;
-  MenuSpec spec = ThreeItems();
-  spec.choice = 2;
-  spec.initialChoice = 1;
-  EXPECT_THROW(PullDownMenu(spec), ScriptExhausted);
+  MenuSpec menu = ThreeItems();
+  menu.choice = 2;
+  menu.initialChoice = 1;
+  EXPECT_THROW(PullDownMenu(menu), ScriptExhausted);
   // Window rows 5-9; the title centred between columns 10 and 29, the items
   // between 10 and 30.
   EXPECT_EQ(harness.text(5, 10, 20), "╓────[ Pick ]──────╖");

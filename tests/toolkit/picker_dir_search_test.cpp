@@ -11,11 +11,11 @@
 namespace {
 
 // Every entry a search finds, name -> attribute bits.
-std::set<std::pair<std::string, int>> FindAll(const std::string& spec, int attributes,
+std::set<std::pair<std::string, int>> FindAll(const std::string& mask, int attributes,
                                               int* firstCode = nullptr) {
   DirectorySearch search;
   std::set<std::pair<std::string, int>> found;
-  int code = search.findFirst(spec, attributes);
+  int code = search.findFirst(mask, attributes);
   if (firstCode) *firstCode = code;
   while (code == search_codes::Found) {
     found.insert({search.entry().name, search.entry().attributes});

@@ -219,7 +219,7 @@ TEST(Picker, ANextChunkWithoutEntriesLeavesThePageAsItWas) {
 
 TEST(Picker, ProblemsShowOneMessageThatEnterCannotTake) {
   struct Case {
-    const char* spec;
+    const char* mask;
     const char* message;
   };
   for (const Case& c : {Case{"nowhere\\*.*", "<Bad path>  "}, Case{"C:\\*.none", "<No file>   "},
@@ -229,15 +229,15 @@ TEST(Picker, ProblemsShowOneMessageThatEnterCannotTake) {
     std::filesystem::create_directory("empty");
     RecordingBackend backend;
     const PickerRun run =
-        RunPicker(backend, {.fileSpec = c.spec}, {keys::Enter, keys::PgDn, keys::Down, keys::Esc});
+        RunPicker(backend, {.fileSpec = c.mask}, {keys::Enter, keys::PgDn, keys::Down, keys::Esc});
     ASSERT_EQ(backend.shown.size(), 4u);
     for (const Screen& screen : backend.shown) {
-      EXPECT_EQ(ShownNames(screen), std::vector<std::string>{c.message}) << c.spec;
+      EXPECT_EQ(ShownNames(screen), std::vector<std::string>{c.message}) << c.mask;
       // Not highlighted: the message stays in the names colour.
-      EXPECT_EQ(Attr(screen, 6, 8), 113) << c.spec;
-      EXPECT_FALSE(ShowsUpArrow(screen) || ShowsDownArrow(screen)) << c.spec;
+      EXPECT_EQ(Attr(screen, 6, 8), 113) << c.mask;
+      EXPECT_FALSE(ShowsUpArrow(screen) || ShowsDownArrow(screen)) << c.mask;
     }
-    EXPECT_TRUE(harness.soundNames().empty()) << c.spec;
+    EXPECT_TRUE(harness.soundNames().empty()) << c.mask;
     EXPECT_EQ(run.result, c.message);
     EXPECT_EQ(run.entryName,
               std::string(c.message).substr(0, std::string(c.message).find_last_not_of(' ') + 1));
@@ -289,7 +289,7 @@ TEST(Picker, MasksMatchWithoutRegardToCaseInATypedPath) {
   std::filesystem::create_directory("Bull");
   for (const char* name : {"A.TXT", "b.txt", "c.doc", "D.Txt"}) dir.write(std::string("Bull/") + name, "x");
   struct Case {
-    const char* spec;
+    const char* mask;
     std::set<std::string> shown;
   };
   const Case cases[] = {
@@ -299,8 +299,8 @@ TEST(Picker, MasksMatchWithoutRegardToCaseInATypedPath) {
   };
   for (const Case& c : cases) {
     RecordingBackend backend;
-    RunPicker(backend, {.fileSpec = c.spec}, {keys::Esc});
-    EXPECT_EQ(AsSet(ShownNames(backend.shown[0])), c.shown) << c.spec;
+    RunPicker(backend, {.fileSpec = c.mask}, {keys::Esc});
+    EXPECT_EQ(AsSet(ShownNames(backend.shown[0])), c.shown) << c.mask;
   }
 }
 

@@ -212,18 +212,18 @@ TEST(Safety, AnyKeysInAMenuEndWithTheScreenAsItWas) {
     Harness harness;
     FillPattern();
     const Screen before = TheScreen();
-    MenuSpec spec;
-    spec.top = 3;
-    spec.left = 20;
-    spec.width = 16;
-    spec.items = {"One", "Two", "Three", "Four, and far too long for the menu"};
-    spec.attr = 0x1F;
-    spec.highlightAttr = 0x5F;
-    spec.choice = static_cast<int>(seed % 9) - 2;  // also out of range
+    MenuSpec menu;
+    menu.top = 3;
+    menu.left = 20;
+    menu.width = 16;
+    menu.items = {"One", "Two", "Three", "Four, and far too long for the menu"};
+    menu.attr = 0x1F;
+    menu.highlightAttr = 0x5F;
+    menu.choice = static_cast<int>(seed % 9) - 2;  // also out of range
     KeyMix mix(seed);
     for (int i = 0; i < 50; ++i) harness.keys({mix.next(false)});
     harness.keys({seed % 2 ? keys::Enter : keys::Esc});
-    const int choice = PullDownMenu(spec);
+    const int choice = PullDownMenu(menu);
     if (seed % 2) {
       EXPECT_GE(choice, 1) << seed;
       EXPECT_LE(choice, 4) << seed;
@@ -240,7 +240,7 @@ TEST(Safety, AnyKeysInThePickerEndWithTheScreenAsItWas) {
   for (int i = 0; i < 30; ++i) dir.write("file" + std::to_string(i) + ".txt", "x");
   struct Case {
     int top, left, height, width, chunkBytes, chunkLimit;
-    const char* spec;
+    const char* mask;
   };
   const Case cases[] = {{5, 5, 15, 18, 2000, 1, ""},   {1, 1, 25, 80, 0, 0, "*.TXT"},
                         {20, 70, 10, 20, 0, 0, ""},    {3, 3, 3, 3, 2000, 0, ""},
@@ -263,7 +263,7 @@ TEST(Safety, AnyKeysInThePickerEndWithTheScreenAsItWas) {
     call.width = c.width;
     call.chunkBytes = c.chunkBytes;
     call.chunkLimit = c.chunkLimit;
-    call.fileSpec = c.spec;
+    call.fileSpec = c.mask;
     call.options = seed % 3 == 0 ? 129 : 1;
     const PickerRun run = RunPicker(backend, call, keys);
     InstallBackend(nullptr);
