@@ -88,17 +88,8 @@ const std::string kArrows = "\x18\x1b\x1a\x19";
 
 MenuSpec PickerMenu(int width, int attr, int highlightAttr, std::string title) {
   MenuSpec menu;
-  menu.top = 5;
-  menu.left = 5;
-  menu.width = width;
+  PlaceMenu(menu, {5, 5, width, attr, highlightAttr, 3, 1});
   menu.title = std::move(title);
-  menu.attr = attr;
-  menu.highlightAttr = highlightAttr;
-  menu.frameStyle = 3;
-  menu.shadowSide = 1;
-  menu.explode = 1;
-  menu.initialChoice = 1;
-  menu.choice = 1;
   return menu;
 }
 

@@ -14,17 +14,8 @@ constexpr int kNoTitleFrame = 7;
 
 int GenerationMenu(const std::vector<std::string>& items) {
   MenuSpec& menu = ProgramMenu();
-  menu.top = 3;
-  menu.left = 48;
-  menu.width = 28;
+  PlaceMenu(menu, {3, 48, 28, ColourAttr(14, 1), ColourAttr(15, 5), 4, 2});
   menu.items = items;
-  menu.attr = ColourAttr(14, 1);
-  menu.highlightAttr = ColourAttr(15, 5);
-  menu.frameStyle = 4;
-  menu.shadowSide = 2;
-  menu.explode = 1;
-  menu.initialChoice = 1;
-  menu.choice = 1;
   return PullDownMenu(menu);
 }
 

@@ -51,16 +51,7 @@ void colourScreen() {
   showColourSamples();
 
   MenuSpec menu;
-  menu.top = 8;
-  menu.left = 22;
-  menu.width = 35;
-  menu.attr = ColourAttr(15, 1);
-  menu.highlightAttr = ColourAttr(0, 7);
-  menu.frameStyle = 4;
-  menu.shadowSide = 2;
-  menu.explode = 1;
-  menu.initialChoice = 1;
-  menu.choice = 1;
+  PlaceMenu(menu, {8, 22, 35, ColourAttr(15, 1), ColourAttr(0, 7), 4, 2});
   menu.title = "[ Color Selection ]";
   menu.items = {"BBS Name Color         ", "Banner Color           ", "Bulletin Color         ",
                 "Footer Color           ", "Frame Color            "};

@@ -16,17 +16,8 @@ namespace {
 
 MenuSpec ConfigMenu(int width, std::vector<std::string> items) {
   MenuSpec menu;
-  menu.top = 3;
-  menu.left = 1;
-  menu.width = width;
+  PlaceMenu(menu, {3, 1, width, ColourAttr(14, 1), ColourAttr(15, 5), 4, 2});
   menu.items = std::move(items);
-  menu.attr = ColourAttr(14, 1);
-  menu.highlightAttr = ColourAttr(15, 5);
-  menu.frameStyle = 4;
-  menu.shadowSide = 2;
-  menu.explode = 1;
-  menu.initialChoice = 1;
-  menu.choice = 1;
   return menu;
 }
 

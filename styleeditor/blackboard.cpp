@@ -126,18 +126,9 @@ void colourFrames(int frameCount) {
   for (;;) {
     std::vector<ElementMenuItem> items = elementMenu(current, frameCount);
     MenuSpec menu;
-    menu.top = 8;
-    menu.left = 1;
-    menu.width = 15;
+    PlaceMenu(menu, {8, 1, 15, ColourAttr(15, 1), ColourAttr(14, 5), 3, 0});
     for (const ElementMenuItem& item : items) menu.items.push_back(item.label);
     menu.title = ElementMenuTitle(current, frameCount);
-    menu.attr = ColourAttr(15, 1);
-    menu.highlightAttr = ColourAttr(14, 5);
-    menu.frameStyle = 3;
-    menu.shadowSide = 0;
-    menu.explode = 1;
-    menu.initialChoice = 1;
-    menu.choice = 1;
     int choice = PullDownMenu(menu);
     if (choice < 1 || choice > static_cast<int>(items.size())) continue;  // Esc: the same menu
 

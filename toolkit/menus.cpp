@@ -32,6 +32,19 @@ MenuSpec& ProgramMenu() {
   return menu;
 }
 
+void PlaceMenu(MenuSpec& menu, const MenuLayout& layout) {
+  menu.top = layout.top;
+  menu.left = layout.left;
+  menu.width = layout.width;
+  menu.attr = layout.attr;
+  menu.highlightAttr = layout.highlightAttr;
+  menu.frameStyle = layout.frameStyle;
+  menu.shadowSide = layout.shadowSide;
+  menu.explode = 1;
+  menu.initialChoice = 1;
+  menu.choice = 1;
+}
+
 int PullDownMenu(MenuSpec& menu) {
   const int count = static_cast<int>(menu.items.size());
   if (count == 0) {

@@ -19,6 +19,22 @@ struct MenuSpec {
   int choice = 0;  // in: item to highlight first when not 0; out: chosen, 0 after Esc
 };
 
+// Where a menu opens and how it looks.
+struct MenuLayout {
+  int top = 1;
+  int left = 1;
+  int width = 10;
+  int attr = 0;
+  int highlightAttr = 0;
+  int frameStyle = 4;
+  int shadowSide = 2;
+};
+
+// Sets the layout fields of menu and starts it afresh the way every menu of
+// both programs opens: exploding, with item 1 highlighted. Items and title
+// are left as they are.
+void PlaceMenu(MenuSpec& menu, const MenuLayout& layout);
+
 // The program-wide menu settings that the screens fill before each menu;
 // a field a screen does not set keeps the value of the menu shown before.
 MenuSpec& ProgramMenu();
