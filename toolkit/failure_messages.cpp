@@ -17,3 +17,10 @@ std::string FailureMessage(int number) {
   if (found != messages.end()) return found->second;
   return number < 0 ? std::to_string(number) : " " + std::to_string(number);
 }
+
+std::string FailureLine(const std::string& program, const std::string& what, int number) {
+  std::string words = FailureMessage(number);
+  // The window shows unnamed numbers as " 62"; a line has no column to keep.
+  if (!words.empty() && words.front() == ' ') words.erase(0, 1);
+  return program + ": " + what + ": " + words;
+}
