@@ -36,7 +36,7 @@ int RunPlacardoCommandLine(std::span<const std::string> args, const CommandLineS
     try {
       EnterDirectory(*request.dir);
     } catch (const Failure& failure) {
-      WriteText(streams.err, FailureLine("placardo", *request.dir, failure.number()) + "\n");
+      WriteText(streams.err, FailureLine("placardo", failure, *request.dir) + "\n");
       return 1;
     }
   }

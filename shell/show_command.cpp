@@ -45,11 +45,11 @@ int ShowDisplayFiles(const std::vector<std::string>& files, const std::array<std
     try {
       showOne(file, glyphs, streams.out);
     } catch (const Failure& failure) {
-      WriteText(streams.err, FailureLine("placardo", file, failure.number()) + "\n");
+      WriteText(streams.err, FailureLine("placardo", failure, file) + "\n");
       status = 1;
     } catch (const OutputRefused& refused) {
       WriteText(streams.err,
-                FailureLine("placardo", "standard output", FailureNumberFromErrno(refused.error)) + "\n");
+                FailureLine("placardo", Failure(FailureNumberFromErrno(refused.error)), "standard output") + "\n");
       return 1;
     }
   }

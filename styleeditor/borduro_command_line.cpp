@@ -89,7 +89,7 @@ int RunBorduroCommandLine(std::span<const std::string> args, const CommandLineSt
     try {
       EnterDirectory(*request.dir);
     } catch (const Failure& failure) {
-      WriteText(streams.err, FailureLine("borduro", *request.dir, failure.number()) + "\n");
+      WriteText(streams.err, FailureLine("borduro", failure, *request.dir) + "\n");
       return 1;
     }
   }
@@ -98,7 +98,7 @@ int RunBorduroCommandLine(std::span<const std::string> args, const CommandLineSt
     try {
       opened = OpenStyleFile(*request.style);
     } catch (const Failure& failure) {
-      WriteText(streams.err, FailureLine("borduro", StyleFilePath(*request.style), failure.number()) + "\n");
+      WriteText(streams.err, FailureLine("borduro", failure, StyleFilePath(*request.style)) + "\n");
       return 1;
     } catch (const NotAStyleFile& problem) {
       WriteText(streams.err,
