@@ -4,27 +4,35 @@
 #include <cstring>
 
 Failure::Failure(int number, const std::string& detail)
-    : std::runtime_error(detail.empty() ? "failure " + std::to_string(number) : detail),
-      number_(number) {}
+    : std::runtime_error(detail.empty() ? "failure " + std::to_string(number) : detail), number_(number) {}
 
 int FailureNumberFromErrno(int error) {
   switch (error) {
-    case ENOENT: return 53;
-    case ENOTDIR: return 76;
+    case ENOENT:
+      return 53;
+    case ENOTDIR:
+      return 76;
     case ENOSPC:
-    case EDQUOT: return 61;
-    case EROFS: return 70;
+    case EDQUOT:
+      return 61;
+    case EROFS:
+      return 70;
     case EACCES:
     case EPERM:
     case EISDIR:
     case ENAMETOOLONG:
-    case EEXIST: return 75;
+    case EEXIST:
+      return 75;
     case EMFILE:
-    case ENFILE: return 67;
-    case ENOMEM: return 7;
+    case ENFILE:
+      return 67;
+    case ENOMEM:
+      return 7;
     case ENXIO:
-    case ENODEV: return 68;
-    default: return 57;
+    case ENODEV:
+      return 68;
+    default:
+      return 57;
   }
 }
 

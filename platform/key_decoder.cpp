@@ -128,12 +128,17 @@ Scan ScanUtf8(std::string_view bytes) {
 Scan ScanFront(std::string_view bytes, InputEncoding encoding) {
   unsigned char byte = ByteAt(bytes, 0);
   switch (byte) {
-    case 0: return DropOf(1);  // Ctrl-Space; a lone 0 would read as an extended-key prefix
+    case 0:
+      return DropOf(1);  // Ctrl-Space; a lone 0 would read as an extended-key prefix
     case 8:
-    case 127: return KeyOf(1, keys::Backspace);
-    case 10: return KeyOf(1, KeyCode(1, '\n'));  // paired with a CR by the caller
-    case kEscByte: return ScanEscape(bytes);
-    default: break;
+    case 127:
+      return KeyOf(1, keys::Backspace);
+    case 10:
+      return KeyOf(1, KeyCode(1, '\n'));  // paired with a CR by the caller
+    case kEscByte:
+      return ScanEscape(bytes);
+    default:
+      break;
   }
   if (byte < 0x80) return KeyOf(1, KeyCode(1, static_cast<char>(byte)));
   if (encoding == InputEncoding::Utf8) return ScanUtf8(bytes);
