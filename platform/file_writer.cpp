@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -238,6 +239,13 @@ void FileWriter::install() {
       // Swapped in one step, so that the old file stays at hand under the
       // temporary name until the whole set is in place.
       if (::renameat2(AT_FDCWD, tempPath_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0) {
+        struct stat old {};
+        if (::lstat(tempPath_.c_str(), &old) == 0 && !S_ISREG(old.st_mode)) {
+          // What took the file's name meanwhile (a folder) is no file to
+          // replace: it gets its place back.
+          ::renameat2(AT_FDCWD, tempPath_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE);
+          throw Failure(75, path_ + " is not a regular file");
+        }
         oldPath_ = tempPath_;
       } else if (errno == ENOENT) {
         // No old file (any more): a plain rename.
@@ -262,7 +270,6 @@ void FileWriter::install() {
       } else {
         RaiseErrno(errno, "cannot replace " + path_);
       }
-      SyncFolder(ParentDirectory(target_));
       break;
     }
     case Way::InPlace:
@@ -357,6 +364,17 @@ void CommitTogether(const std::vector<FileWriter*>& writers) {
   } catch (...) {
     while (installed > 0) writers[--installed]->undo();
     throw;
+  }
+  // The folders are synced once every file is in place, so that the set
+  // changes in the shortest time: a kill between two renames is the one
+  // moment at which it is mixed.
+  std::vector<std::string> synced;
+  for (FileWriter* writer : writers) {
+    if (writer->way_ != FileWriter::Way::Beside) continue;
+    const std::string folder = ParentDirectory(writer->target_);
+    if (std::find(synced.begin(), synced.end(), folder) != synced.end()) continue;
+    SyncFolder(folder);
+    synced.push_back(folder);
   }
   for (FileWriter* writer : writers) writer->settle();
 }

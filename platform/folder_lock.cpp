@@ -24,6 +24,14 @@ struct HeldLock {
 
 std::map<FolderId, HeldLock>& HeldLocks() {
   static std::map<FolderId, HeldLock> locks;
+  static pid_t owner = ::getpid();
+  if (owner != ::getpid()) {
+    // A forked child holds none of its parent's locks: its copies of the
+    // descriptors share the parent's locks and must not count as its own.
+    for (auto& [id, held] : locks) ::close(held.fd);
+    locks.clear();
+    owner = ::getpid();
+  }
   return locks;
 }
 
