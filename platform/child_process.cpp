@@ -81,7 +81,7 @@ int WaitForChild(pid_t child, const std::string& interpreter) {
   for (;;) {
     const pid_t done = waitpid(child, &waitStatus, WNOHANG);
     if (done == child) return waitStatus;
-    if (done < 0 && errno != EINTR) RaiseErrno(errno, "waiting for " + interpreter);
+    if (done < 0 && errno != EINTR) RaiseErrno(errno, "waiting for " + interpreter, interpreter);
     if (const int ending = signal_events::PendingTermination()) {
       kill(child, ending);
       for (int waited = 0; waited < kGraceMs; waited += kStepMs) {
@@ -111,7 +111,7 @@ int RunInterpreter(const std::vector<std::string>& arguments) {
   if (error != 0) {
     // A missing interpreter is "file not found"; other reasons map as usual.
     int number = error == ENOENT ? 53 : FailureNumberFromErrno(error);
-    throw Failure(number, "cannot start " + interpreter + ": " + std::strerror(error));
+    throw Failure(number, "cannot start " + interpreter + ": " + std::strerror(error), interpreter);
   }
   return StatusOf(WaitForChild(child, interpreter));
 }

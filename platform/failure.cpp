@@ -2,9 +2,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
-Failure::Failure(int number, const std::string& detail)
-    : std::runtime_error(detail.empty() ? "failure " + std::to_string(number) : detail), number_(number) {}
+Failure::Failure(int number, const std::string& detail, std::string path)
+    : std::runtime_error(detail.empty() ? "failure " + std::to_string(number) : detail),
+      number_(number),
+      path_(std::move(path)) {}
 
 int FailureNumberFromErrno(int error) {
   switch (error) {
@@ -36,6 +39,6 @@ int FailureNumberFromErrno(int error) {
   }
 }
 
-void RaiseErrno(int error, const std::string& detail) {
-  throw Failure(FailureNumberFromErrno(error), detail + ": " + std::strerror(error));
+void RaiseErrno(int error, const std::string& detail, const std::string& path) {
+  throw Failure(FailureNumberFromErrno(error), detail + ": " + std::strerror(error), path);
 }

@@ -29,14 +29,14 @@ long long CopyByReading(int from, off_t fromAt, int to, off_t toAt, long long le
         length - done < static_cast<long long>(kBufferSize) ? length - done : kBufferSize);
     const ssize_t got = ::pread(from, buffer.data(), wanted, fromAt + done);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) RaiseErrno(errno, "cannot read " + what);
+    if (got < 0) RaiseErrno(errno, "cannot read " + what, what);
     if (got == 0) break;
     std::size_t written = 0;
     while (written < static_cast<std::size_t>(got)) {
       const ssize_t put = ::pwrite(to, buffer.data() + written, static_cast<std::size_t>(got) - written,
                                    toAt + done + static_cast<off_t>(written));
       if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) RaiseErrno(put < 0 ? errno : ENOSPC, "cannot write " + what);
+      if (put <= 0) RaiseErrno(put < 0 ? errno : ENOSPC, "cannot write " + what, what);
       written += static_cast<std::size_t>(put);
     }
     done += got;
@@ -61,7 +61,7 @@ long long CopyFileBytes(int from, long long fromOffset, int to, long long toOffs
     }
     if (copied == 0) break;
     if (errno == EINTR) continue;
-    if (!CopyNotOffered(errno)) RaiseErrno(errno, "cannot copy " + what);
+    if (!CopyNotOffered(errno)) RaiseErrno(errno, "cannot copy " + what, what);
     return done + CopyByReading(from, fromAt, to, toAt, length - done, what);
   }
   return done;

@@ -22,7 +22,9 @@ constexpr std::size_t kMaxField = 255;
 // from filling memory.
 constexpr std::size_t kMaxPlainLine = 32767;
 
-[[noreturn]] void ReadPastEnd(const std::string& path) { throw Failure(62, "read past end of " + path); }
+[[noreturn]] void ReadPastEnd(const std::string& path) {
+  throw Failure(62, "read past end of " + path, path);
+}
 
 bool IsBlank(int c) { return c == ' '; }
 bool IsBlankOrTab(int c) { return c == ' ' || c == '\t'; }
@@ -39,7 +41,7 @@ TextFileReader::TextFileReader(const std::string& hostPath, ReadSource source) :
     const int error = errno;
     ::close(fd_);
     fd_ = -1;
-    RaiseErrno(error, "cannot read " + hostPath);
+    RaiseErrno(error, "cannot read " + hostPath, hostPath);
   }
   const char* refusal = nullptr;
   if (S_ISDIR(info.st_mode)) {
@@ -52,7 +54,7 @@ TextFileReader::TextFileReader(const std::string& hostPath, ReadSource source) :
   if (refusal != nullptr) {
     ::close(fd_);
     fd_ = -1;
-    throw Failure(75, hostPath + refusal);
+    throw Failure(75, hostPath + refusal, hostPath);
   }
   if (S_ISREG(info.st_mode)) {
     // A regular file is read as long as it was when opened: a display added
@@ -94,7 +96,7 @@ void TextFileReader::fill() {
       ended_ = true;
       return;
     }
-    if (errno != EINTR && errno != EAGAIN) RaiseErrno(errno, "cannot read " + path_);
+    if (errno != EINTR && errno != EAGAIN) RaiseErrno(errno, "cannot read " + path_, path_);
   }
 }
 

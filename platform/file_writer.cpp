@@ -21,7 +21,7 @@ namespace {
 
 void CheckUsablePath(const std::string& hostPath) {
   if (hostPath.empty()) throw Failure(76, "no file name given");
-  if (hostPath.back() == '/') throw Failure(75, hostPath + " names a directory");
+  if (hostPath.back() == '/') throw Failure(75, hostPath + " names a directory", hostPath);
 }
 
 mode_t NewFileMode() {
@@ -44,12 +44,12 @@ void SyncFolder(const std::string& folder) {
 
 void SyncOrRaise(int fd, const std::string& what) {
   // EINVAL: a file that cannot be synced (a pipe, /dev/null); nothing to do.
-  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) RaiseErrno(errno, "cannot write " + what);
+  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) RaiseErrno(errno, "cannot write " + what, what);
 }
 
 void CloseOrRaise(int fd, const std::string& what) {
   // close() can report a delayed write error (NFS, quota); it counts.
-  if (::close(fd) != 0 && errno != EINTR) RaiseErrno(errno, "cannot close " + what);
+  if (::close(fd) != 0 && errno != EINTR) RaiseErrno(errno, "cannot close " + what, what);
 }
 
 }  // namespace
@@ -72,14 +72,14 @@ FileWriter::FileWriter(const std::string& hostPath, Mode mode)
 void FileWriter::open() {
   struct stat info {};
   const bool exists = ::stat(target_.c_str(), &info) == 0;
-  if (exists && S_ISDIR(info.st_mode)) throw Failure(75, path_ + " is a directory");
+  if (exists && S_ISDIR(info.st_mode)) throw Failure(75, path_ + " is a directory", path_);
   if (exists && !S_ISREG(info.st_mode)) {
     // A device or pipe has no sibling to swap in: write it directly.
     openDevice(mode_ == Mode::Append ? O_APPEND : O_TRUNC);
     return;
   }
   // A file the user may not write is refused however it could be replaced.
-  if (exists && !MayWrite(target_, W_OK)) RaiseErrno(errno, "cannot write " + path_);
+  if (exists && !MayWrite(target_, W_OK)) RaiseErrno(errno, "cannot write " + path_, path_);
   lock_ = std::make_unique<FolderLocks>(std::vector<std::string>{target_});
   const std::string folder = ParentDirectory(target_);
   if (!exists || (info.st_nlink <= 1 && MayWrite(folder, W_OK | X_OK))) {
@@ -113,7 +113,7 @@ void FileWriter::openDevice(int flags) {
     // A display sent to a terminal would garble the screen it is shown on.
     ::close(fd_);
     fd_ = -1;
-    throw Failure(75, path_ + " is a terminal");
+    throw Failure(75, path_ + " is a terminal", path_);
   }
 }
 
@@ -148,7 +148,8 @@ bool FileWriter::tryBeside(const struct stat* old) {
     try {
       const long long copied = CopyFileBytes(from, 0, fd_, 0, static_cast<long long>(old->st_size), path_);
       ::close(from);
-      if (::lseek(fd_, static_cast<off_t>(copied), SEEK_SET) < 0) RaiseErrno(errno, "cannot write " + path_);
+      if (::lseek(fd_, static_cast<off_t>(copied), SEEK_SET) < 0)
+        RaiseErrno(errno, "cannot write " + path_, path_);
     } catch (...) {
       ::close(from);
       throw;  // the destructor removes the temporary
@@ -165,7 +166,7 @@ void FileWriter::openInPlace() {
 // ---------------------------------------------------------------------------
 
 void FileWriter::writeThroughBuffer(std::string_view bytes) {
-  if (finished_) throw Failure(57, "write after close of " + path_);
+  if (finished_) throw Failure(57, "write after close of " + path_, path_);
   flushBuffer();
   if (bytes.size() >= kBufferCapacity) {
     writeAll(bytes.data(), bytes.size());
@@ -204,7 +205,7 @@ void FileWriter::writeAll(const char* data, std::size_t size) {
       // A pipe whose reader takes nothing for now.
       WaitUntilReady(fd_, POLLOUT);
     } else {
-      RaiseErrno(wrote < 0 ? errno : ENOSPC, "cannot write " + path_);
+      RaiseErrno(wrote < 0 ? errno : ENOSPC, "cannot write " + path_, path_);
     }
   }
   newLength_ += static_cast<long long>(size);
@@ -244,12 +245,13 @@ void FileWriter::install() {
           // What took the file's name meanwhile (a folder) is no file to
           // replace: it gets its place back.
           ::renameat2(AT_FDCWD, tempPath_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE);
-          throw Failure(75, path_ + " is not a regular file");
+          throw Failure(75, path_ + " is not a regular file", path_);
         }
         oldPath_ = tempPath_;
       } else if (errno == ENOENT) {
         // No old file (any more): a plain rename.
-        if (::rename(tempPath_.c_str(), target_.c_str()) != 0) RaiseErrno(errno, "cannot replace " + path_);
+        if (::rename(tempPath_.c_str(), target_.c_str()) != 0)
+          RaiseErrno(errno, "cannot replace " + path_, path_);
       } else if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
         // A file system without exchange: the old file is first moved to a
         // name of our own, then the new one takes its place.
@@ -259,16 +261,16 @@ void FileWriter::install() {
         if (::rename(target_.c_str(), keep.c_str()) != 0) {
           const int error = errno;
           ::unlink(keep.c_str());
-          RaiseErrno(error, "cannot replace " + path_);
+          RaiseErrno(error, "cannot replace " + path_, path_);
         }
         if (::rename(tempPath_.c_str(), target_.c_str()) != 0) {
           const int error = errno;
           ::rename(keep.c_str(), target_.c_str());
-          RaiseErrno(error, "cannot replace " + path_);
+          RaiseErrno(error, "cannot replace " + path_, path_);
         }
         oldPath_ = keep;
       } else {
-        RaiseErrno(errno, "cannot replace " + path_);
+        RaiseErrno(errno, "cannot replace " + path_, path_);
       }
       break;
     }
@@ -285,7 +287,7 @@ void FileWriter::installInPlace() {
   if (targetFd_ < 0) RaiseOpenFailure(errno, target_, "cannot open");
   try {
     struct stat info {};
-    if (::fstat(targetFd_, &info) != 0) RaiseErrno(errno, "cannot write " + path_);
+    if (::fstat(targetFd_, &info) != 0) RaiseErrno(errno, "cannot write " + path_, path_);
     oldLength_ = static_cast<long long>(info.st_size);
     long long at = oldLength_;
     if (mode_ == Mode::Replace) {
@@ -295,7 +297,7 @@ void FileWriter::installInPlace() {
     }
     CopyFileBytes(fd_, 0, targetFd_, at, newLength_, path_);
     if (::ftruncate(targetFd_, static_cast<off_t>(at + newLength_)) != 0)
-      RaiseErrno(errno, "cannot write " + path_);
+      RaiseErrno(errno, "cannot write " + path_, path_);
     SyncOrRaise(targetFd_, path_);
   } catch (...) {
     restoreInPlace();

@@ -77,8 +77,12 @@ Scan ScanEscape(std::string_view bytes) {
   if (bytes.size() == 1) return NotYet();
   if (bytes[1] == '[') return ScanControlSequence(bytes);
   if (bytes[1] == 'O') return ScanSingleShift(bytes);
-  // Esc followed by a byte that starts no sequence (another Esc, or a key
-  // typed hard on its heels): the Esc is a key of its own.
+  // Esc with a printable character in the same breath is how a terminal
+  // sends Alt with that character: one extended key, never an Esc.
+  KeyCode alt = AltKeyFor(bytes[1]);
+  if (!alt.empty()) return KeyOf(2, std::move(alt));
+  // Esc followed by a byte that starts no sequence (another Esc, a control
+  // key): the Esc is a key of its own.
   return KeyOf(1, keys::Esc);
 }
 

@@ -76,7 +76,10 @@ int CreateScratchFile() {
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
-  if (fd < 0) RaiseErrno(errno, "cannot create a temporary file in " + pattern.substr(0, pattern.rfind('/')));
+  if (fd < 0) {
+    const std::string where = pattern.substr(0, pattern.rfind('/'));
+    RaiseErrno(errno, "cannot create a temporary file in " + where, where);
+  }
   ::unlink(buffer.data());
   return fd;
 }
