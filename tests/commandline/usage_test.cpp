@@ -105,3 +105,20 @@ TEST(PlacardoUsage, AMissingDirectoryIsAFailureNamingIt) {
   EXPECT_EQ(file.err, "placardo: PLAIN: PATH NOT FOUND!\n");
   EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"PLAIN"});
 }
+
+TEST(BorduroUsage, HelpVersionAndMisfitsNeedNoTerminal) {
+  TempDir dir;
+  const CommandRun help = RunBuilt("borduro", {"--help"}, dir.path());
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.substr(0, help.out.find('\n')), "Usage: borduro [--dir DIR] [STYLE]");
+  const CommandRun version = RunBuilt("borduro", {"--version"}, dir.path());
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "borduro 1.0\n");
+  const CommandRun misfit = RunBuilt("borduro", {"--frames=3"}, dir.path());
+  EXPECT_EQ(misfit.status, 2);
+  EXPECT_EQ(misfit.err, "borduro: unknown option '--frames'; try 'borduro --help'\n");
+  const CommandRun missing = RunBuilt("borduro", {"glow"}, dir.path());
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "borduro: glow.STY: FILE NOT FOUND!\n");
+  EXPECT_TRUE(FolderEntries(dir.path()).empty());
+}
