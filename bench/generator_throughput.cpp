@@ -18,14 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "generator/bulletin_file.h"
 #include "generator/display_composition.h"
 #include "generator/external_styles.h"
-#include "generator/generation_state.h"
 #include "generator/internal_styles.h"
+#include "generator/make_display.h"
 #include "platform/failure.h"
-#include "shell/settings.h"
-#include "shell/settings_files.h"
+#include "settings/settings_files.h"
 
 namespace {
 
@@ -120,17 +118,19 @@ void WriteFiveFrameStyle() {
   }
 }
 
-void PrepareSettings() {
-  resetSettingsForTests();
-  ResetGenerationState();
-  Settings& s = TheSettings();
-  s = DefaultSettings();
-  s.ansiFile = "OUT.ANS";
-  s.monoFile = "OUT.MON";
-  s.textFile = "OUT.TXT";
-  BulletinFile() = "BULL.TXT";
-  CentreBbsName();
-  SetTitleLines(3);
+// A new display of BULL.TXT with the default settings and the Double title
+// frame, the banner and footer composed for the kind of style.
+DisplayJob NewDisplayJob(const DisplayStyle& style, BannerDecoration decoration) {
+  DisplayJob job;
+  job.settings = DefaultSettings();
+  job.settings.banner = ComposedBanner(job.settings.banner, decoration);
+  job.settings.footer = ComposedFooter(job.settings.footer);
+  job.bulletinPath = "BULL.TXT";
+  job.paths = {"OUT.ANS", "OUT.MON", "OUT.TXT"};
+  job.style = style;
+  job.mode = WriteMode::New;
+  job.title = TitleChoice::Double;
+  return job;
 }
 
 void Report(const std::string& what, std::uintmax_t bytes, const Measurement& m) {
@@ -160,12 +160,8 @@ int main() {
     // files would add the cost of freeing them.
     const Measurement m = BestOf(kRepeats, [style] {
       for (const char* name : {"OUT.ANS", "OUT.MON", "OUT.TXT"}) std::filesystem::remove(name);
-      PrepareSettings();
-      return InChild([style] {
-        ComposeBanner(BannerDecoration::Internal);
-        ComposeFooter();
-        WriteInternalDisplay(style, WriteMode::New);
-      });
+      return InChild(
+          [style] { MakeDisplay(NewDisplayJob(InternalStyle{style}, BannerDecoration::Internal)); });
     });
     const std::uintmax_t bytes = SizeOf("OUT.ANS") + SizeOf("OUT.MON") + SizeOf("OUT.TXT");
     Report(InternalStyleLabel(style), bytes, m);
@@ -178,12 +174,7 @@ int main() {
   }
   const Measurement external = BestOf(kRepeats, [] {
     for (const char* name : {"OUT.ANS", "OUT.MON", "OUT.TXT"}) std::filesystem::remove(name);
-    PrepareSettings();
-    return InChild([] {
-      ComposeBanner(BannerDecoration::External);
-      ComposeFooter();
-      WriteExternalDisplay(ReadStyleFile("FIVE"), WriteMode::New);
-    });
+    return InChild([] { MakeDisplay(NewDisplayJob(ReadStyleFile("FIVE"), BannerDecoration::External)); });
   });
   Report("External, 5 frames", SizeOf("OUT.ANS"), external);
   if (external.peakKilobytes > peak) peak = external.peakKilobytes;

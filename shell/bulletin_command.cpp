@@ -1,13 +1,13 @@
 #include <string>
 
-#include "generator/bulletin_file.h"
-#include "generator/generate_display.h"
 #include "platform/child_process.h"
 #include "platform/failure.h"
 #include "platform/file_paths.h"
+#include "settings/settings.h"
+#include "settings/settings_files.h"
+#include "shell/bulletin_file.h"
+#include "shell/generate_display.h"
 #include "shell/main_screen.h"
-#include "shell/settings.h"
-#include "shell/settings_files.h"
 #include "shell/text_screens.h"
 #include "toolkit/cells.h"
 #include "toolkit/line_editor.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "generate_fixture.h"
-#include "generator/generate_display.h"
 #include "platform/failure.h"
+#include "shell/generate_display.h"
 #include "shell/main_screen.h"
 #include "shell/placardo_app.h"
 #include "toolkit/keyboard.h"
@@ -141,17 +141,17 @@ TEST_P(FailingGeneration, ReachesTheTrapAndLeavesEveryDisplayAsItWas) {
         << "left behind: " << entry.path();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, FailingGeneration,
-    ::testing::Values(FaultCase{Fault::EmptyAnsiPath, 76, "Generating NEW Display!"},
-                      FaultCase{Fault::MissingDirectory, 76, "Generating NEW Display!"},
-                      FaultCase{Fault::DiskFull, 61, "Generating NEW Display!"},
-                      FaultCase{Fault::BulletinVanished, 53, "Generating NEW Display!"},
-                      FaultCase{Fault::StyleSlotWithoutFile, 53, ""},
-                      FaultCase{Fault::StyleFileCutShort, 62, "Updating Bulletin!"},
-                      FaultCase{Fault::BulletinAsNewMono, 75, "Generating NEW Display!"},
-                      FaultCase{Fault::BulletinAsAddedAnsi, 75, "Updating Display!"},
-                      FaultCase{Fault::BulletinAsExternalAnsi, 75, "Updating Bulletin!"}));
+INSTANTIATE_TEST_SUITE_P(Faults, FailingGeneration,
+                         ::testing::Values(FaultCase{Fault::EmptyAnsiPath, 76, "Generating NEW Display!"},
+                                           FaultCase{Fault::MissingDirectory, 76, "Generating NEW Display!"},
+                                           FaultCase{Fault::DiskFull, 61, "Generating NEW Display!"},
+                                           FaultCase{Fault::BulletinVanished, 53, "Generating NEW Display!"},
+                                           FaultCase{Fault::StyleSlotWithoutFile, 53, ""},
+                                           FaultCase{Fault::StyleFileCutShort, 62, "Updating Bulletin!"},
+                                           FaultCase{Fault::BulletinAsNewMono, 75, "Generating NEW Display!"},
+                                           FaultCase{Fault::BulletinAsAddedAnsi, 75, "Updating Display!"},
+                                           FaultCase{Fault::BulletinAsExternalAnsi, 75,
+                                                     "Updating Bulletin!"}));
 
 // The same through the whole program: from the main menu to the error
 // window, and after Esc back to the title windows with every file closed.

@@ -3,19 +3,19 @@
 #include <filesystem>
 
 #include "borduro_script.h"
-#include "platform/headless_backend.h"
 #include "platform/runtime.h"
 #include "styleeditor/borduro_app.h"
 #include "styleeditor/style_draft.h"
 #include "styleeditor_samples.h"
 #include "support/harness.h"
+#include "support/headless_backend.h"
 #include "toolkit/cells.h"
 
 namespace {
 
 std::size_t filesIn(const TempDir& dir) {
-  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir.path()),
-                                                std::filesystem::directory_iterator()));
+  return static_cast<std::size_t>(
+      std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()));
 }
 
 // Runs the editor until its key script is used up, leaving the screen as it
@@ -89,8 +89,8 @@ TEST(BorduroFlow, SecondStyleOffersTheNameKeepsColoursAndEmptiesCharacters) {
   script.menu(10).save().exit();
   EXPECT_EQ(runBorduro(), 0);
   const std::string& s = kWhiteBoldOnBlue;
-  std::string expected = "1\r\n" + quotedField(s + "A" + s + std::string(77, 'C') + s + "B") +
-                         "\r\n" + quotedField(s + "E") + "\r\n" + quotedField(s + "F") + "\r\n" +
+  std::string expected = "1\r\n" + quotedField(s + "A" + s + std::string(77, 'C') + s + "B") + "\r\n" +
+                         quotedField(s + "E") + "\r\n" + quotedField(s + "F") + "\r\n" +
                          quotedField(s + "G" + s + std::string(77, 'D') + s + "H") + "\r\n" +
                          quotedField(kYellowBoldOnBlue) + "\r\n";
   EXPECT_EQ(dir.read("AGAIN.STY"), expected) << FirstDifference(expected, dir.read("AGAIN.STY"));
@@ -207,7 +207,7 @@ TEST(BorduroFlow, RefusedCharacterNumbersAreAskedAgain) {
   EXPECT_EQ(harness.text(15, 40, 3), "___");  // the same field, as it was
   EXPECT_EQ(TheScreen().cursorRow(), 15);
 
-  TheSpeaker().clearPlayed();
+  harness.clearSounds();
   script.title().create(1, "double").type("256\r").frame(kDoubleCharacters);
   colourDoubleAndSave(script);
   script.exit();
@@ -360,8 +360,7 @@ TEST(BorduroFlow, NameScreenStatesTheRulesAndTheFrameCount) {
     std::string third;
   };
   const Case cases[] = {
-      {1, "[ Create Style - Set Margins ]",
-       "3. This is a SINGLE FRAME style that you are creating!"},
+      {1, "[ Create Style - Set Margins ]", "3. This is a SINGLE FRAME style that you are creating!"},
       {3, "[ Create Style ]", "3. This style will contain 3 frames!!"},
   };
   for (const Case& c : cases) {
@@ -372,9 +371,8 @@ TEST(BorduroFlow, NameScreenStatesTheRulesAndTheFrameCount) {
     EXPECT_EQ(harness.text(2, 4, static_cast<int>(c.title.size())), c.title);
     EXPECT_EQ(harness.text(4, 5, 73),
               "1. Enter the name for the STYLE FILE (extension .STY added automatically)");
-    EXPECT_EQ(
-        harness.text(5, 5, 73),
-        "   Style file is created in the current (default) directory." + std::string(13, ' '));
+    EXPECT_EQ(harness.text(5, 5, 73),
+              "   Style file is created in the current (default) directory." + std::string(13, ' '));
     EXPECT_EQ(harness.text(9, 5, 73), c.third + std::string(73 - c.third.size(), ' '));
     EXPECT_EQ(harness.text(10, 3, 23), "1. Style Name :________");
     EXPECT_EQ(harness.attr(10, 3), ColourAttr(14, 1));
