@@ -84,11 +84,11 @@ int RunInterpreter(const std::vector<std::string>& arguments) {
   if (error != 0) {
     // A missing interpreter is "file not found"; other reasons map as usual.
     int number = error == ENOENT ? 53 : FailureNumberFromErrno(error);
-    throw Failure(number, "cannot start " + interpreter + ": " + std::strerror(error));
+    throw Failure(number, "cannot start " + interpreter + ": " + std::strerror(error), interpreter);
   }
   int waitStatus = 0;
   while (waitpid(child, &waitStatus, 0) < 0) {
-    if (errno != EINTR) RaiseErrno(errno, "waiting for " + interpreter);
+    if (errno != EINTR) RaiseErrno(errno, "waiting for " + interpreter, interpreter);
   }
   return StatusOf(waitStatus);
 }

@@ -20,7 +20,9 @@ constexpr std::size_t kMaxField = 255;
 // from filling memory.
 constexpr std::size_t kMaxPlainLine = 32767;
 
-[[noreturn]] void ReadPastEnd(const std::string& path) { throw Failure(62, "read past end of " + path); }
+[[noreturn]] void ReadPastEnd(const std::string& path) {
+  throw Failure(62, "read past end of " + path, path);
+}
 
 bool IsBlank(int c) { return c == ' '; }
 bool IsBlankOrTab(int c) { return c == ' ' || c == '\t'; }
@@ -35,7 +37,7 @@ TextFileReader::TextFileReader(const std::string& hostPath) : path_(hostPath) {
   if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
     ::close(fd_);
     fd_ = -1;
-    throw Failure(75, hostPath + " is a directory");
+    throw Failure(75, hostPath + " is a directory", hostPath);
   }
   // A regular file is read as long as it was when opened: a display added
   // to the very file being read must not feed itself without end.
@@ -68,7 +70,7 @@ void TextFileReader::fill() {
       ended_ = true;
       return;
     }
-    if (errno != EINTR) RaiseErrno(errno, "cannot read " + path_);
+    if (errno != EINTR) RaiseErrno(errno, "cannot read " + path_, path_);
   }
 }
 

@@ -27,7 +27,7 @@ Target Classify(const std::string& hostPath, struct stat& info) {
 
 void CheckUsablePath(const std::string& hostPath) {
   if (hostPath.empty()) throw Failure(76, "no file name given");
-  if (hostPath.back() == '/') throw Failure(75, hostPath + " names a directory");
+  if (hostPath.back() == '/') throw Failure(75, hostPath + " names a directory", hostPath);
 }
 
 // Opens a FIFO or device for writing without waiting for a reader, then
@@ -67,7 +67,7 @@ FileWriter::~FileWriter() {
 }
 
 void FileWriter::writeThroughBuffer(std::string_view bytes) {
-  if (finished_) throw Failure(57, "write after close of " + path_);
+  if (finished_) throw Failure(57, "write after close of " + path_, path_);
   flushBuffer();
   if (bytes.size() >= kBufferCapacity) {
     writeAll(bytes.data(), bytes.size());
@@ -102,7 +102,7 @@ void FileWriter::writeAll(const char* data, std::size_t size) {
     } else if (wrote < 0 && errno == EINTR) {
       continue;
     } else {
-      RaiseErrno(wrote < 0 ? errno : ENOSPC, "cannot write " + path_);
+      RaiseErrno(wrote < 0 ? errno : ENOSPC, "cannot write " + path_, path_);
     }
   }
 }
@@ -118,7 +118,7 @@ void FileWriter::closeFile() {
   const int fd = fd_;
   fd_ = -1;
   // close() can report a delayed write error (NFS, quota); it counts.
-  if (::close(fd) != 0 && errno != EINTR) RaiseErrno(errno, "cannot close " + path_);
+  if (::close(fd) != 0 && errno != EINTR) RaiseErrno(errno, "cannot close " + path_, path_);
 }
 
 void FileWriter::finish() {
@@ -136,7 +136,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& hostPath) : FileWriter(hos
   struct stat info {};
   switch (Classify(target, info)) {
     case Target::Directory:
-      throw Failure(75, hostPath + " is a directory");
+      throw Failure(75, hostPath + " is a directory", hostPath);
     case Target::Device:
       // A device or pipe has no sibling to swap in: write it directly.
       fd_ = OpenInPlace(target, O_TRUNC);
@@ -176,7 +176,7 @@ void AtomicFileWriter::commit() {
   if (committed_) return;
   finish();
   if (!tempPath_.empty() && ::rename(tempPath_.c_str(), finalPath_.c_str()) != 0) {
-    RaiseErrno(errno, "cannot replace " + path_);
+    RaiseErrno(errno, "cannot replace " + path_, path_);
   }
   committed_ = true;
 }
@@ -188,7 +188,7 @@ AppendFileWriter::AppendFileWriter(const std::string& hostPath) : FileWriter(hos
   struct stat info {};
   switch (Classify(hostPath, info)) {
     case Target::Directory:
-      throw Failure(75, hostPath + " is a directory");
+      throw Failure(75, hostPath + " is a directory", hostPath);
     case Target::Device:
       inPlaceDevice_ = true;
       fd_ = OpenInPlace(hostPath, O_APPEND);
