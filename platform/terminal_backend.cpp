@@ -63,7 +63,12 @@ void WriteAll(int fd, const std::string& bytes) {
   std::size_t left = bytes.size();
   while (left > 0) {
     ssize_t written = write(fd, data, left);
-    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno == EINTR) {
+      // A terminal that takes nothing (flow control held) must not keep
+      // the program from ending on a signal.
+      if (signal_events::PendingTermination() != 0) return;
+      continue;
+    }
     if (written <= 0) return;  // the terminal is gone; nothing to be done
     data += written;
     left -= static_cast<std::size_t>(written);
