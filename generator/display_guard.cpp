@@ -40,12 +40,12 @@ void RefuseUnsafeDisplayPaths(const std::string& bulletinPath, const std::vector
     const std::string& display = displayPaths[i];
     if (display.empty() || !Replaceable(display)) continue;
     if (bulletinIsFile && SameFile(display, bulletinPath)) {
-      throw Failure(kAccessFailure, "display file " + display + " is the bulletin text");
+      throw Failure(kAccessFailure, "display file " + display + " is the bulletin text", display);
     }
     for (std::size_t j = 0; j < i; ++j) {
       if (!displayPaths[j].empty() && Replaceable(displayPaths[j]) && SameFile(display, displayPaths[j])) {
         throw Failure(kAccessFailure,
-                      "display files " + displayPaths[j] + " and " + display + " are one file");
+                      "display files " + displayPaths[j] + " and " + display + " are one file", display);
       }
     }
   }

@@ -103,7 +103,11 @@ bool EntryBits(DIR* handle, const std::string& name, unsigned char listedType, i
   const int directoryFd = dirfd(handle);
   bits = 0;
   struct stat status {};
-  if (fstatat(directoryFd, name.c_str(), &status, 0) == 0) {
+  if (name == "." || name == "..") {
+    // Always directories, also where the folder may be listed but not
+    // entered and so they cannot be examined.
+    bits |= entry_bits::Directory;
+  } else if (fstatat(directoryFd, name.c_str(), &status, 0) == 0) {
     if (S_ISDIR(status.st_mode))
       bits |= entry_bits::Directory;
     else if (IsSpecialFile(status.st_mode))

@@ -3,21 +3,26 @@
 // trap. The number is the error window's failure number: 7 out of memory,
 // 53 file not found, 57 device I/O error, 61 disk full, 62 read past the end
 // of a file, 67 too many files, 70 write protected, 75 path/file access
-// error, 76 path not found.
+// error, 76 path not found. The path is the file or directory the failure
+// concerns, as the program opened it, so that the sysop learns which one it
+// was; it is empty for failures that concern no file.
 
 #include <stdexcept>
 #include <string>
 
 class Failure : public std::runtime_error {
  public:
-  explicit Failure(int number, const std::string& detail = std::string());
+  explicit Failure(int number, const std::string& detail = std::string(), std::string path = std::string());
   int number() const { return number_; }
+  const std::string& path() const { return path_; }
 
  private:
   int number_;
+  std::string path_;
 };
 
 // The failure number for an errno value.
 int FailureNumberFromErrno(int error);
-// Throws the Failure for an errno value; detail names what was being done.
-[[noreturn]] void RaiseErrno(int error, const std::string& detail);
+// Throws the Failure for an errno value; detail names what was being done,
+// path the file it was done to.
+[[noreturn]] void RaiseErrno(int error, const std::string& detail, const std::string& path = std::string());

@@ -77,8 +77,12 @@ Scan ScanEscape(std::string_view bytes) {
   if (bytes.size() == 1) return NotYet();
   if (bytes[1] == '[') return ScanControlSequence(bytes);
   if (bytes[1] == 'O') return ScanSingleShift(bytes);
-  // Esc followed by a byte that starts no sequence (another Esc, or a key
-  // typed hard on its heels): the Esc is a key of its own.
+  // Esc with a printable character in the same breath is how a terminal
+  // sends Alt with that character: one extended key, never an Esc.
+  KeyCode alt = AltKeyFor(bytes[1]);
+  if (!alt.empty()) return KeyOf(2, std::move(alt));
+  // Esc followed by a byte that starts no sequence (another Esc, a control
+  // key): the Esc is a key of its own.
   return KeyOf(1, keys::Esc);
 }
 
@@ -128,12 +132,17 @@ Scan ScanUtf8(std::string_view bytes) {
 Scan ScanFront(std::string_view bytes, InputEncoding encoding) {
   unsigned char byte = ByteAt(bytes, 0);
   switch (byte) {
-    case 0: return DropOf(1);  // Ctrl-Space; a lone 0 would read as an extended-key prefix
+    case 0:
+      return DropOf(1);  // Ctrl-Space; a lone 0 would read as an extended-key prefix
     case 8:
-    case 127: return KeyOf(1, keys::Backspace);
-    case 10: return KeyOf(1, KeyCode(1, '\n'));  // paired with a CR by the caller
-    case kEscByte: return ScanEscape(bytes);
-    default: break;
+    case 127:
+      return KeyOf(1, keys::Backspace);
+    case 10:
+      return KeyOf(1, KeyCode(1, '\n'));  // paired with a CR by the caller
+    case kEscByte:
+      return ScanEscape(bytes);
+    default:
+      break;
   }
   if (byte < 0x80) return KeyOf(1, KeyCode(1, static_cast<char>(byte)));
   if (encoding == InputEncoding::Utf8) return ScanUtf8(bytes);

@@ -8,6 +8,9 @@
 //   an unknown CSI or SS3 sequence is dropped whole.
 // - A lone Esc byte becomes the Esc key only once kEscapeWaitMs have passed
 //   with nothing following it, since it also starts every sequence.
+// - Esc followed within that wait by a printable character is Alt with that
+//   character, an extended key (AltKeyFor). "[" and "O" are the exception:
+//   they begin sequences, and on their own they are dropped as unfinished.
 // - Backspace (127 or 8) gives 8; Enter (CR, LF, or a CR LF pair) gives 13.
 // - Characters beyond ASCII become their code page 437 byte when code page
 //   437 has the glyph, and are dropped otherwise.
@@ -54,3 +57,8 @@ class KeyDecoder {
 // leading Esc (for example "[A" or "OP"); empty when the sequence is not one
 // of the known keys.
 KeyCode KeyForEscapeSequence(std::string_view afterEsc);
+
+// Alt with a printable character (32-126) as the PC gives it: character 0
+// and the scan code of the key that types it, alike with and without Shift;
+// empty for any other character.
+KeyCode AltKeyFor(char character);

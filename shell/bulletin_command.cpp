@@ -3,8 +3,12 @@
 #include "generator/bulletin_file.h"
 #include "generator/generate_display.h"
 #include "platform/child_process.h"
+#include "platform/command_lookup.h"
 #include "platform/failure.h"
 #include "platform/file_paths.h"
+#include "platform/runtime.h"
+#include "platform/utf8_text.h"
+#include "shell/editor_choice.h"
 #include "shell/main_screen.h"
 #include "shell/settings.h"
 #include "shell/settings_files.h"
@@ -20,23 +24,38 @@ namespace {
 constexpr int kCommandNotFound = 127;
 constexpr int kCommandNotExecutable = 126;
 
-// The editor gets the host spelling of the typed path (separators, drive
-// prefix and the case of existing components), so that it opens the same
-// file the generator will read.
-void RunEditor(const std::string& typedPath) {
+// Runs the editor on the bulletin text and returns the stand-in's command
+// line when another editor than the configured one was started (empty
+// otherwise). The editor gets the host spelling of the typed path
+// (separators, drive prefix and the case of existing components), so that
+// it opens the same file the generator will read.
+std::string RunEditor(const std::string& typedPath) {
+  const std::string& configured = TheSettings().editorCommand;
+  const EditorChoice editor = ChooseEditor(configured);
   // Without an editor the command line would be the bulletin file alone, and
   // the interpreter would run the text file itself as a program.
-  const std::string& editor = TheSettings().editorCommand;
-  if (editor.find_first_not_of(" \t") == std::string::npos) {
-    throw Failure(53, "no editor command configured");
+  if (editor.command.empty()) {
+    bool plain = true;
+    throw Failure(53, "no editor found for: " + configured, CommandWord(configured, plain));
   }
   const std::string path = ResolveOperatorPath(typedPath);
-  const std::string commandLine = editor + " " + QuoteArgument(path);
+  const std::string commandLine = editor.command + " " + QuoteArgument(path);
   const int status = RunThroughInterpreter(commandLine);
   // The editor's own exit status is its business; only an editor that never
   // started is a failure of ours.
   if (status == kCommandNotFound) throw Failure(53, "editor not found: " + commandLine);
   if (status == kCommandNotExecutable) throw Failure(75, "editor cannot be run: " + commandLine);
+  return editor.standIn ? editor.command : std::string();
+}
+
+// Row 24, the main screen's description row, says which editor stood in.
+void ShowStandIn(const std::string& started) {
+  std::string note = TextForCp437Screen(StandInNote(TheSettings().editorCommand, started));
+  if (note.size() > 79) note.resize(79);
+  Screen& screen = TheScreen();
+  screen.setPrintColour(14, 1);
+  screen.locate(24, 1);
+  screen.print(note);
 }
 
 }  // namespace
@@ -49,8 +68,9 @@ void bulletinCommand() {
   RemoveWindow();
   if (bulletin.empty() || bulletin == " ") return;
 
-  RunEditor(bulletin);
+  const std::string standIn = RunEditor(bulletin);
   drawMainScreen(false);
+  if (!standIn.empty()) ShowStandIn(standIn);
 
   MakeWindow(5, 5, 3, 70, ColourAttr(15, 1), 1, 2, 1);
   const std::string answer = EditField(6, 6, 1, 14, 1, "Generate Bulletin Now? [Y/N]: ", "N", 1, 1);

@@ -7,13 +7,20 @@
 
 #include <string>
 
+class Failure;
+
 // The error window's message for a failure number; a number outside the
 // table is shown as a blank and its digits.
 std::string ErrorMessage(int number);
 
-// The red error window; waits for Esc (other keys are ignored).
+// The red error window; waits for Esc (other keys are ignored). Row 3 holds
+// the message of the failure's number, row 4 the file it concerns and, for
+// numbers without a message of their own, what went wrong in plain words.
+void showErrorWindow(const Failure& failure);
+// The same for a bare number, which concerns no file.
 void showErrorWindow(int number);
 
 // Empties the window stack and shows the error window. Returns to the caller,
 // which continues at the restart point.
+void errorTrap(const Failure& failure);
 void errorTrap(int number);

@@ -1,8 +1,10 @@
 #include "shell/placardo_app.h"
 
+#include <filesystem>
 #include <new>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "platform/failure.h"
 #include "platform/terminal_session.h"
@@ -18,11 +20,13 @@
 namespace {
 
 // What a guarded step ended with: nothing, a settings file re-created (go on
-// at the restart point without a message), or a failure number to show.
+// at the restart point without a message), or a failure to show.
 struct Outcome {
   enum class Kind { Done, Restart, Failed } kind = Kind::Done;
-  int number = 0;
+  Failure failure{0};
 };
+
+Outcome Failed(Failure failure) { return {Outcome::Kind::Failed, std::move(failure)}; }
 
 template <typename Step>
 Outcome Guarded(Step&& step) {
@@ -30,16 +34,19 @@ Outcome Guarded(Step&& step) {
     step();
     return {};
   } catch (const SettingsRecreated&) {
-    return {Outcome::Kind::Restart, 0};
+    return {Outcome::Kind::Restart, Failure(0)};
   } catch (const Failure& failure) {
-    return {Outcome::Kind::Failed, failure.number()};
+    return Failed(failure);
   } catch (const std::bad_alloc&) {
-    return {Outcome::Kind::Failed, 7};
+    return Failed(Failure(7));
   } catch (const std::length_error&) {
     // A text grown past what the library can hold: out of memory as well.
-    return {Outcome::Kind::Failed, 7};
+    return Failed(Failure(7));
+  } catch (const std::filesystem::filesystem_error& error) {
+    return Failed(
+        Failure(FailureNumberFromErrno(error.code().value()), error.what(), error.path1().string()));
   } catch (const std::system_error& error) {
-    return {Outcome::Kind::Failed, FailureNumberFromErrno(error.code().value())};
+    return Failed(Failure(FailureNumberFromErrno(error.code().value())));
   }
 }
 
@@ -51,8 +58,8 @@ void Recover(Outcome outcome) {
       EmptyWindowStack();
       return;
     }
-    const int number = outcome.number;
-    outcome = Guarded([number] { errorTrap(number); });
+    const Failure failure = outcome.failure;
+    outcome = Guarded([&failure] { errorTrap(failure); });
   }
 }
 

@@ -2,7 +2,12 @@
 
 #include <map>
 
-std::string FailureMessage(int number) {
+#include "platform/failure.h"
+#include "platform/utf8_text.h"
+
+namespace {
+
+const std::map<int, std::string>& Messages() {
   static const std::map<int, std::string> messages = {
       {7, "OUT OF MEMORY!!!"},       {24, "DEVICE TIME OUT"},
       {25, "DEVICE FAULT!"},         {27, "OUT OF PAPER!"},
@@ -13,7 +18,47 @@ std::string FailureMessage(int number) {
       {72, "MEDIA ERROR!"},          {75, "PATH / FILE ACCESS ERROR!"},
       {76, "PATH NOT FOUND!"},
   };
-  const auto found = messages.find(number);
-  if (found != messages.end()) return found->second;
+  return messages;
+}
+
+// Code page 437 has no ellipsis character; three full stops read the same.
+const std::string kCutMark = "...";
+
+}  // namespace
+
+std::string FailureMessage(int number) {
+  const auto found = Messages().find(number);
+  if (found != Messages().end()) return found->second;
   return number < 0 ? std::to_string(number) : " " + std::to_string(number);
+}
+
+std::string FailurePlainWords(int number) {
+  switch (number) {
+    case 5:
+      return "banner longer than 74 characters";
+    case 62:
+      return "ends too early";
+    default:
+      return std::string();
+  }
+}
+
+std::string FailurePlaceLine(const Failure& failure, std::size_t width) {
+  std::string words = FailurePlainWords(failure.number());
+  std::string path = TextForCp437Screen(failure.path());
+  if (path.empty()) return words.substr(0, width);
+  const std::string tail = words.empty() ? std::string() : " " + words;
+  if (path.size() + tail.size() <= width) return path + tail;
+  // The words always fit a window that can show a path at all; the path
+  // gives way, from its left end.
+  if (tail.size() + kCutMark.size() >= width) return (path + tail).substr(0, width);
+  const std::size_t room = width - tail.size() - kCutMark.size();
+  return kCutMark + path.substr(path.size() - room) + tail;
+}
+
+std::string FailureStatement(const Failure& failure) {
+  std::string words = FailurePlainWords(failure.number());
+  if (words.empty() && Messages().count(failure.number()) != 0) words = FailureMessage(failure.number());
+  if (words.empty()) words = "failure " + std::to_string(failure.number());
+  return failure.path().empty() ? words : failure.path() + ": " + words;
 }

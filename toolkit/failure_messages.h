@@ -1,8 +1,30 @@
 #pragma once
-// The short words both programs show for a failure number.
+// The words both programs give for a failure: the short message of its
+// number, and the line that says which file it concerns.
 
+#include <cstddef>
 #include <string>
+
+class Failure;
 
 // "DISK FULL!" for 61 and so on; a number outside the table is shown as its
 // digits after a blank (a negative one with its minus sign in that place).
 std::string FailureMessage(int number);
+
+// Plain words for the numbers that have no message of their own: 62 "ends
+// too early" (a file read past its end), 5 "banner longer than 74
+// characters" (a banner that cannot be centred); empty for any other number.
+std::string FailurePlainWords(int number);
+
+// The line under the error window's message, at most `width` code page 437
+// characters: the failure's path followed by its plain words, or either
+// alone, or nothing. A path too long for the width is cut at its left end,
+// where "..." shows the cut, so that the file name itself stays readable.
+// A UTF-8 path is shown in code page 437.
+std::string FailurePlaceLine(const Failure& failure, std::size_t width);
+
+// The failure in words for a command line's standard error, "PATH: WORDS"
+// (or "WORDS" for a failure that concerns no file). WORDS are the plain
+// words where the number has them, else its message; a number with neither
+// reads "failure N". The path is given as the system spells it, uncut.
+std::string FailureStatement(const Failure& failure);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/keycode.h"
 #include "platform/runtime.h"
 #include "toolkit/cells.h"
 #include "toolkit/keyboard.h"
@@ -52,8 +53,8 @@ int PullDownMenu(MenuSpec& menu) {
     menu.choice = 0;
     return 0;
   }
-  MakeWindow(menu.top, menu.left, count + 2, menu.width, menu.attr, menu.frameStyle,
-             menu.shadowSide, menu.explode);
+  MakeWindow(menu.top, menu.left, count + 2, menu.width, menu.attr, menu.frameStyle, menu.shadowSide,
+             menu.explode);
   WindowTitle(menu.title, 2);
   // Centred between left and left + width on row top + i; through the
   // window, so that an item too long for it cannot outlast RemoveWindow.
@@ -63,8 +64,16 @@ int PullDownMenu(MenuSpec& menu) {
 
   while (true) {
     PaintBlock(menu.top + menu.choice, menu.left + 1, 1, menu.width - 2, menu.highlightAttr);
-    const KeyCode key = ReduceKey(WaitKey());
+    const KeyCode read = WaitKey();
     PaintBlock(menu.top + menu.choice, menu.left + 1, 1, menu.width - 2, menu.attr);
+    // Of the extended keys only the four cursor keys move the bar. The
+    // others (Alt keys, function keys no screen binds) are ignored, though
+    // some reduce to an action character: Alt-X to "-", Alt-M to "2",
+    // Alt-] to Esc.
+    if (read.size() == 2 && read != keys::Up && read != keys::Down && read != keys::Left &&
+        read != keys::Right)
+      continue;
+    const KeyCode key = ReduceKey(read);
     if (key.size() != 1) continue;
     switch (key[0]) {
       case 'H':  // Up
@@ -182,8 +191,7 @@ void RevealText(int row, int leftCol, int rightCol, int fg, int bg, const std::s
 }
 
 void ShowInfoPage(const InfoPage& page) {
-  MakeWindow(page.top, page.left, page.height, page.width, page.attr, page.frameStyle,
-             page.shadowSide, 1);
+  MakeWindow(page.top, page.left, page.height, page.width, page.attr, page.frameStyle, page.shadowSide, 1);
   WindowTitle(page.heading, 2);
   int rowOffset = 2;
   for (const std::string& line : page.lines) WindowCentre(rowOffset++, line);

@@ -3,6 +3,7 @@
 #include "toolkit/keyboard_state.h"
 #include "toolkit/line_editor.h"
 #include "toolkit/menus.h"
+#include "toolkit/screen_image.h"
 #include "toolkit/windows.h"
 
 namespace {
@@ -20,4 +21,6 @@ void ResetToolkit() {
   ResetKeyboard();
   ProgramMenu() = MenuSpec{};
   SetEditorVariant(EditorVariant::Placardo);
+  // The display look of the backend now installed, not of the one before.
+  VideoInit();
 }

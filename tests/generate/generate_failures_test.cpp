@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "generate_fixture.h"
 #include "generator/generate_display.h"
@@ -30,6 +31,7 @@ struct FaultCase {
   Fault fault;
   int failure;
   const char* progressMessage;  // left on the screen for the error trap, or ""
+  const char* path;             // the file the failure names
 };
 
 std::string StyleList() {
@@ -118,12 +120,15 @@ TEST_P(FailingGeneration, ReachesTheTrapAndLeavesEveryDisplayAsItWas) {
   const FaultCase& c = GetParam();
   keysForFault(c.fault);
   int raised = 0;
+  std::string named;
   try {
     GenerateDisplay();
   } catch (const Failure& failure) {
     raised = failure.number();
+    named = failure.path();
   }
   EXPECT_EQ(raised, c.failure);
+  EXPECT_EQ(named, c.path);
   EXPECT_EQ(harness.keysLeft(), 0u);
   if (*c.progressMessage != '\0') {
     EXPECT_NE(line(6).find(c.progressMessage), std::string::npos) << line(6);
@@ -143,15 +148,15 @@ TEST_P(FailingGeneration, ReachesTheTrapAndLeavesEveryDisplayAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, FailingGeneration,
-    ::testing::Values(FaultCase{Fault::EmptyAnsiPath, 76, "Generating NEW Display!"},
-                      FaultCase{Fault::MissingDirectory, 76, "Generating NEW Display!"},
-                      FaultCase{Fault::DiskFull, 61, "Generating NEW Display!"},
-                      FaultCase{Fault::BulletinVanished, 53, "Generating NEW Display!"},
-                      FaultCase{Fault::StyleSlotWithoutFile, 53, ""},
-                      FaultCase{Fault::StyleFileCutShort, 62, "Updating Bulletin!"},
-                      FaultCase{Fault::BulletinAsNewMono, 75, "Generating NEW Display!"},
-                      FaultCase{Fault::BulletinAsAddedAnsi, 75, "Updating Display!"},
-                      FaultCase{Fault::BulletinAsExternalAnsi, 75, "Updating Bulletin!"}));
+    ::testing::Values(FaultCase{Fault::EmptyAnsiPath, 76, "Generating NEW Display!", ""},
+                      FaultCase{Fault::MissingDirectory, 76, "Generating NEW Display!", "NOWHERE/BULL.MON"},
+                      FaultCase{Fault::DiskFull, 61, "Generating NEW Display!", "/dev/full"},
+                      FaultCase{Fault::BulletinVanished, 53, "Generating NEW Display!", "TEXTS/NEWS.TXT"},
+                      FaultCase{Fault::StyleSlotWithoutFile, 53, "", "NOSUCH.STY"},
+                      FaultCase{Fault::StyleFileCutShort, 62, "Updating Bulletin!", "SHORT.STY"},
+                      FaultCase{Fault::BulletinAsNewMono, 75, "Generating NEW Display!", "TEXTS/NEWS.TXT"},
+                      FaultCase{Fault::BulletinAsAddedAnsi, 75, "Updating Display!", "TEXTS/./NEWS.TXT"},
+                      FaultCase{Fault::BulletinAsExternalAnsi, 75, "Updating Bulletin!", "TEXTS/NEWS.TXT"}));
 
 // The same through the whole program: from the main menu to the error
 // window, and after Esc back to the title windows with every file closed.
@@ -163,12 +168,13 @@ class GenerateUnderTheTrap : public GenerateTest {
     chooseTheText();
     pick(1);
     keys({keys::CtrlEnd});
-    type("NOWHERE\\BULL.ANS");
+    type(ansiPath);
     keys({keys::Enter, keys::Enter, keys::Enter, keys::Enter, keys::Enter});
     pick(5);
     pick(1);
     pick(2);
   }
+  std::string ansiPath = "NOWHERE\\BULL.ANS";
 };
 
 TEST_F(GenerateUnderTheTrap, TheErrorWindowNamesTheFailure) {
@@ -179,6 +185,22 @@ TEST_F(GenerateUnderTheTrap, TheErrorWindowNamesTheFailure) {
   EXPECT_NE(line(13).find("PATH NOT FOUND!"), std::string::npos);
   EXPECT_EQ(OpenWindowCount(), 1);
   EXPECT_EQ(outputFiles().ansi, "old display\r\n");
+}
+
+TEST_F(GenerateUnderTheTrap, TheErrorWindowNamesTheMissingPathCutToFit) {
+  ansiPath = "NO_SUCH_FOLDER\\FOR_WEEKLY_NEWS\\BULL.ANS";
+  generateIntoAMissingDirectory();
+  EXPECT_THROW(runPlacardo(), ScriptExhausted);
+  const std::vector<std::string> window = {
+      "┌──────────────────────────────────────┐", "│      ERROR  --  ERROR  --  ERROR     │",
+      "│                                      │", "│            PATH NOT FOUND!           │",
+      "│ ...H_FOLDER/FOR_WEEKLY_NEWS/BULL.ANS │", "│      Press ESCAPE to recover...      │",
+      "└──────────────────────────────────────┘",
+  };
+  for (int row = 10; row <= 16; ++row) {
+    EXPECT_EQ(harness.text(row, 20, 40), window[static_cast<std::size_t>(row - 10)]) << "row " << row;
+  }
+  EXPECT_EQ(harness.attr(14, 22), AttributeFor(15, 4));
 }
 
 TEST_F(GenerateUnderTheTrap, AfterRecoveryANewGenerationRuns) {

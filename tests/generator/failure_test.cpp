@@ -52,15 +52,19 @@ class FailureTest : public GeneratorTest {
     writeColourFile();
   }
 
-  // Runs `generate`, expects failure `number` and an unchanged directory.
+  // Runs `generate`, expects failure `number` (naming `path` when given)
+  // and an unchanged directory.
   template <typename Generate>
-  void expectNothingChanged(int number, Generate generate) {
+  void expectNothingChanged(int number, Generate generate, const char* path = nullptr) {
     const auto before = Contents(dir.path());
     try {
       generate();
       ADD_FAILURE() << "no failure";
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.number(), number) << failure.what();
+      if (path != nullptr) {
+        EXPECT_EQ(failure.path(), path) << failure.what();
+      }
     }
     EXPECT_EQ(Contents(dir.path()), before);
   }
@@ -72,20 +76,22 @@ TEST_F(FailureTest, FailedGenerationsLeaveEveryFileAsItWas) {
     const char* field;  // which setting is changed
     const char* value;
     int failure;
+    const char* path;  // the file the failure names, as opened
   } cases[] = {
-      {"missing bulletin", "bulletin", "NOSUCH.TXT", 53},
-      {"bulletin in a missing directory", "bulletin", "NODIR\\BULL.TXT", 76},
-      {"missing MONO directory", "mono", "NODIR\\OUT.MON", 76},
-      {"missing ANSI directory", "ansi", "C:\\NODIR\\OUT.ANS", 76},
-      {"missing TEXT directory", "text", "NODIR/OUT.TXT", 76},
-      {"empty ANSI path", "ansi", "", 76},
-      {"directory as TEXT file", "text", "SUBDIR", 75},
-      {"directory as bulletin", "bulletin", "subdir", 75},
-      {"disk full on TEXT", "text", "/dev/full", 61},
-      {"TEXT is the bulletin", "text", "bull.txt", 75},
-      {"ANSI is the bulletin by another way", "ansi", "C:.\\SUBDIR\\..\\BULL.TXT", 75},
-      {"MONO is the ANSI file", "mono", "out.ans", 75},
-      {"TEXT is a new MONO file", "text", "subdir\\.\\new.mon", 75},
+      {"missing bulletin", "bulletin", "NOSUCH.TXT", 53, "NOSUCH.TXT"},
+      {"bulletin in a missing directory", "bulletin", "NODIR\\BULL.TXT", 76, "NODIR/BULL.TXT"},
+      {"missing MONO directory", "mono", "NODIR\\OUT.MON", 76, "NODIR/OUT.MON"},
+      {"missing ANSI directory", "ansi", "C:\\NODIR\\OUT.ANS", 76, "/NODIR/OUT.ANS"},
+      {"missing TEXT directory", "text", "NODIR/OUT.TXT", 76, "NODIR/OUT.TXT"},
+      {"empty ANSI path", "ansi", "", 76, ""},
+      {"directory as TEXT file", "text", "SUBDIR", 75, "SUBDIR"},
+      {"directory as bulletin", "bulletin", "subdir", 75, "SUBDIR"},
+      {"disk full on TEXT", "text", "/dev/full", 61, "/dev/full"},
+      {"TEXT is the bulletin", "text", "bull.txt", 75, "BULL.TXT"},
+      {"ANSI is the bulletin by another way", "ansi", "C:.\\SUBDIR\\..\\BULL.TXT", 75,
+       "./SUBDIR/../BULL.TXT"},
+      {"MONO is the ANSI file", "mono", "out.ans", 75, "OUT.ANS"},
+      {"TEXT is a new MONO file", "text", "subdir\\.\\new.mon", 75, "SUBDIR/./new.mon"},
   };
   for (WriteMode mode : {WriteMode::New, WriteMode::Added}) {
     for (const auto& c : cases) {
@@ -98,12 +104,14 @@ TEST_F(FailureTest, FailedGenerationsLeaveEveryFileAsItWas) {
       if (field == "text") TheSettings().textFile = c.value;
       if (std::string(c.name) == "TEXT is a new MONO file") TheSettings().monoFile = "SUBDIR\\new.mon";
       for (int style : {1, 5, 12}) {
-        expectNothingChanged(c.failure, [&] { WriteInternalDisplay(style, mode); });
+        expectNothingChanged(
+            c.failure, [&] { WriteInternalDisplay(style, mode); }, c.path);
       }
       dir.write("ONE.STY", "1\r\n\"T\"\r\n\"L\"\r\n\"R\"\r\n\"B\"\r\n\"C\"\r\n");
       if (field != "mono" && field != "text") {
         const ExternalStyle style = ReadStyleFile("ONE");
-        expectNothingChanged(c.failure, [&] { WriteExternalDisplay(style, mode); });
+        expectNothingChanged(
+            c.failure, [&] { WriteExternalDisplay(style, mode); }, c.path);
       }
       std::filesystem::remove("ONE.STY");
       TheSettings() = saved;

@@ -85,7 +85,64 @@ const std::vector<Case>& Cases() {
       {"lone esc", "\x1b", {keys::Esc}},
       {"esc then sequence", "\x1b\x1b[A", {keys::Esc, keys::Up}},
       {"two escs", "\x1b\x1b", {keys::Esc, keys::Esc}},
-      {"esc then letter", "\x1bx", {keys::Esc, Char('x')}},
+      {"esc then enter", "\x1b\r", {keys::Esc, keys::Enter}},
+      // Esc with a printable character: Alt with it, the PC's scan code of
+      // that key whether shifted or not.
+      {"alt-x", "\x1bx", {keys::Extended(45)}},
+      {"alt-shift-x", "\x1bX", {keys::Extended(45)}},
+      {"alt-q and alt-p", "\x1bq\x1bp", {keys::Extended(16), keys::Extended(25)}},
+      {"alt-a and alt-l",
+       "\x1b"
+       "a\x1bL",
+       {keys::Extended(30), keys::Extended(38)}},
+      {"alt-z and alt-m", "\x1bz\x1bm", {keys::Extended(44), keys::Extended(50)}},
+      {"alt-1 and alt-0",
+       "\x1b"
+       "1\x1b"
+       "0",
+       {keys::Extended(120), keys::Extended(129)}},
+      {"alt-minus and alt-equals", "\x1b-\x1b=", {keys::Extended(130), keys::Extended(131)}},
+      {"alt-shift-1 and alt-shift-equals", "\x1b!\x1b+", {keys::Extended(120), keys::Extended(131)}},
+      {"alt brackets", "\x1b]\x1b{", {keys::Extended(27), keys::Extended(26)}},
+      {"alt punctuation",
+       "\x1b;\x1b'\x1b~\x1b|\x1b,\x1b.\x1b?",
+       {keys::Extended(39), keys::Extended(40), keys::Extended(41), keys::Extended(43), keys::Extended(51),
+        keys::Extended(52), keys::Extended(53)}},
+      {"alt-space", "\x1b ", {keys::Extended(57)}},
+      {"esc then alt-y", "\x1b\x1by", {keys::Esc, keys::Extended(21)}},
+      {"alt-o alone is an unfinished sequence", "\x1bO", {}},
+      // Keys no screen binds: the PC's extended codes.
+      {"f11 f12", "\x1b[23~\x1b[24~", {keys::Extended(133), keys::Extended(134)}},
+      {"shift-f1 xterm and konsole", "\x1b[1;2P\x1bO2P", {keys::Extended(84), keys::Extended(84)}},
+      {"shift-f4 f5 f10",
+       "\x1b[1;2S\x1b[15;2~\x1b[21;2~",
+       {keys::Extended(87), keys::Extended(88), keys::Extended(93)}},
+      {"shift-f3 f10 rxvt", "\x1b[25~\x1b[34~", {keys::Extended(86), keys::Extended(93)}},
+      {"ctrl-f1 f10", "\x1b[1;5P\x1b[21;5~", {keys::Extended(94), keys::Extended(103)}},
+      {"ctrl-f1 vt220 and rxvt", "\x1b[11;5~\x1b[11^", {keys::Extended(94), keys::Extended(94)}},
+      {"alt-f1 f10", "\x1b[1;3P\x1b[21;3~", {keys::Extended(104), keys::Extended(113)}},
+      {"modified f11 f12",
+       "\x1b[23;2~\x1b[24;5~\x1b[24;3~\x1b[23$",
+       {keys::Extended(135), keys::Extended(138), keys::Extended(140), keys::Extended(135)}},
+      {"ctrl cursor",
+       "\x1b[1;5D\x1b[1;5C\x1b[1;5A\x1b[1;5B",
+       {keys::Extended(115), keys::Extended(116), keys::Extended(141), keys::Extended(145)}},
+      {"ctrl cursor rxvt",
+       "\x1bOd\x1bOc\x1bOa\x1bOb",
+       {keys::Extended(115), keys::Extended(116), keys::Extended(141), keys::Extended(145)}},
+      {"ctrl home pgup pgdn",
+       "\x1b[1;5H\x1b[5;5~\x1b[6;5~",
+       {keys::Extended(119), keys::Extended(132), keys::Extended(118)}},
+      {"ctrl home pgup pgdn rxvt",
+       "\x1b[7^\x1b[5^\x1b[6^",
+       {keys::Extended(119), keys::Extended(132), keys::Extended(118)}},
+      {"ctrl-end every form", "\x1b[8;5~\x1b[4;5~\x1bO5F", {keys::CtrlEnd, keys::CtrlEnd, keys::CtrlEnd}},
+      {"alt cursor",
+       "\x1b[1;3A\x1b[1;3B\x1b[1;3D\x1b[1;3C",
+       {keys::Extended(152), keys::Extended(160), keys::Extended(155), keys::Extended(157)}},
+      {"alt over ctrl over shift",
+       "\x1b[1;7A\x1b[1;6D\x1b[1;4C\x1b[1;8B",
+       {keys::Extended(152), keys::Extended(115), keys::Extended(157), keys::Extended(160)}},
       // Unknown sequences vanish whole.
       {"shift-up unknown", "\x1b[1;2Aa", {Char('a')}},
       {"unknown tilde", "\x1b[99~b", {Char('b')}},
@@ -148,6 +205,18 @@ TEST(KeyDecoder, SequenceSplitAcrossReadsStaysOneKey) {
   EXPECT_EQ(decoder.next(70), "");  // the wait counts from the latest byte
   decoder.feed("1~", 75);
   EXPECT_EQ(decoder.next(75), keys::Home);
+}
+
+TEST(KeyDecoder, CharacterWithinTheEscWaitMakesAnAltKey) {
+  KeyDecoder decoder;
+  decoder.feed("\x1b", 0);
+  EXPECT_EQ(decoder.next(30), "");
+  decoder.feed("x", 49);
+  EXPECT_EQ(decoder.next(49), keys::Extended(45));
+  decoder.feed("\x1b", 100);
+  EXPECT_EQ(decoder.next(150), keys::Esc);
+  decoder.feed("x", 151);
+  EXPECT_EQ(decoder.next(151), "x");
 }
 
 TEST(KeyDecoder, BytesAfterAnEscAlreadyDeliveredAreText) {

@@ -96,6 +96,23 @@ TEST_F(ErrorTrap, FailureInAScreenShowsTheWindowAndRestarts) {
   EXPECT_EQ(h.soundNames(), std::vector<std::string>{"chirp"});
 }
 
+TEST_F(ErrorTrap, AShortSettingsFileIsNamedUnderTheMessage) {
+  dir.write("PLSTYLE.CFG", "\"ONE\"\r\n\"TWO\"\r\n");  // cut short
+  type("xx");
+  OpenStyleList(harness);
+  EXPECT_THROW(runPlacardo(), ScriptExhausted);
+  const std::vector<std::string> window = {
+      "┌──────────────────────────────────────┐", "│      ERROR  --  ERROR  --  ERROR     │",
+      "│                                      │", "│                   62                 │",
+      "│      PLSTYLE.CFG ends too early      │", "│      Press ESCAPE to recover...      │",
+      "└──────────────────────────────────────┘",
+  };
+  for (int row = 10; row <= 16; ++row) {
+    EXPECT_EQ(harness.text(row, 20, 40), window[static_cast<std::size_t>(row - 10)]) << "row " << row;
+  }
+  EXPECT_EQ(harness.attr(14, 27), AttributeFor(15, 4));
+}
+
 TEST_F(ErrorTrap, RestartShowsTheTitleWindowsWithSettingsInMemory) {
   dir.write("PLSTYLE.CFG", "\"ONE\"\r\n");
   type("xx");

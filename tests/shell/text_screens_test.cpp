@@ -15,6 +15,7 @@
 #include "shell/settings.h"
 #include "shell/settings_files.h"
 #include "shell_fixture.h"
+#include "support/saved_environment.h"
 #include "toolkit/cells.h"
 #include "toolkit/windows.h"
 
@@ -108,15 +109,31 @@ TEST_F(TextScreens, BannerFileMissingIsRecreated) {
   EXPECT_EQ(dir.read("PLACARDO.CFN"), kDefaultBannerFile);
 }
 
-// The editor is a small script that notes the arguments it was given.
+// The editor is a small script that notes the arguments it was given. The
+// programs found on PATH are only those of the folder bin, which holds sh:
+// no editor of the machine can stand in unasked.
 class BulletinCommand : public ShellTest {
  protected:
   BulletinCommand() {
     unsetenv("COMSPEC");
     setenv("SHELL", "/bin/sh", 1);
+    unsetenv("VISUAL");
+    unsetenv("EDITOR");
+    std::filesystem::create_directory(dir.path() / "bin");
+    std::filesystem::create_symlink("/bin/sh", dir.path() / "bin" / "sh");
+    setenv("PATH", (dir.path() / "bin").c_str(), 1);
     dir.write("edit.sh", "printf '%s|' \"$@\" > args.txt\n");
     TheSettings().editorCommand = "sh edit.sh";
   }
+
+  // An executable script at `name` that notes its arguments in args.txt,
+  // after its own name.
+  void writeEditorScript(const std::string& name) const {
+    dir.write(name, "#!/bin/sh\nprintf '%s|' \"" + name + "\" \"$@\" > args.txt\n");
+    std::filesystem::permissions(dir.path() / name, std::filesystem::perms::owner_all);
+  }
+
+  SavedEnvironment environment{"COMSPEC", "SHELL", "VISUAL", "EDITOR", "PATH"};
 };
 
 TEST_F(BulletinCommand, RunsTheEditorOnTheUpperCasedPath) {
@@ -163,12 +180,13 @@ TEST_F(BulletinCommand, EmptyPathStartsNothing) {
 }
 
 TEST_F(BulletinCommand, EditorThatCannotStartIsAFailure) {
-  // An empty command line must not run the bulletin file itself, even when
-  // that file is a program.
+  // No editor is found, neither the configured one nor one to stand in (none
+  // of the machine is on PATH): nothing is started. An empty command line
+  // must not run the bulletin file itself, even when that file is a program.
   std::filesystem::create_directory(dir.path() / "text");
   dir.write("text/NEWS.TXT", "#!/bin/sh\necho ran > ran.txt\n");
   std::filesystem::permissions(dir.path() / "text/NEWS.TXT", std::filesystem::perms::owner_all);
-  const std::vector<std::pair<std::string, int>> editors = {{"no-such-editor-here", 1}, {"", 0}, {"   ", 0}};
+  const std::vector<std::pair<std::string, int>> editors = {{"no-such-editor-here", 0}, {"", 0}, {"   ", 0}};
   for (const auto& [editor, interpreterRuns] : editors) {
     Harness h;
     TheSettings().editorCommand = editor;
@@ -183,6 +201,63 @@ TEST_F(BulletinCommand, EditorThatCannotStartIsAFailure) {
     EXPECT_EQ(h.backend().suspends(), interpreterRuns) << editor;
     EXPECT_EQ(h.backend().resumes(), h.backend().suspends());
     EXPECT_FALSE(dir.exists("ran.txt")) << editor;
+  }
+}
+
+TEST_F(BulletinCommand, AnEditorThatIsNotThereGivesWayToTheOperatorsOwn) {
+  writeEditorScript("editor-script");
+  writeEditorScript("visual-script");
+  writeEditorScript("bin/nano");
+  writeEditorScript("bin/vi");
+  const struct {
+    const char* name;
+    const char* configured;
+    const char* visual;  // nullptr: not set
+    const char* editor;
+    std::string args;
+    std::string note;  // row 24 after the editor
+  } cases[] = {
+      {"EDITOR", "VIXOEDIT.EXE /E", nullptr, "editor-script", "editor-script|NEWS.TXT|",
+       "VIXOEDIT.EXE not found, started editor-script"},
+      {"EDITOR as a path with arguments", "VIXOEDIT.EXE /E", nullptr, "./editor-script -w",
+       "editor-script|-w|NEWS.TXT|", "VIXOEDIT.EXE not found, started ./editor-script -w"},
+      {"VISUAL before EDITOR", "VIXOEDIT.EXE /E", "visual-script  +1", "editor-script",
+       "visual-script|+1|NEWS.TXT|", "VIXOEDIT.EXE not found, started visual-script  +1"},
+      {"VISUAL missing as well", "VIXOEDIT.EXE /E", "no-such-visual", "editor-script",
+       "editor-script|NEWS.TXT|", "VIXOEDIT.EXE not found, started editor-script"},
+      {"nano when nothing is set", "'VIXOEDIT.EXE' /E", nullptr, nullptr, "bin/nano|NEWS.TXT|",
+       "VIXOEDIT.EXE not found, started nano"},
+      {"no editor configured", "", nullptr, nullptr, "bin/nano|NEWS.TXT|",
+       "No editor configured, started nano"},
+      {"a configured editor that is there", "sh edit.sh", "visual-script", nullptr, "NEWS.TXT|", ""},
+  };
+  const std::string pathWithScripts = (dir.path() / "bin").string() + ":" + dir.path().string();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h;
+    setenv("PATH", pathWithScripts.c_str(), 1);
+    if (c.visual) {
+      setenv("VISUAL", c.visual, 1);
+    } else {
+      unsetenv("VISUAL");
+    }
+    if (c.editor) {
+      setenv("EDITOR", c.editor, 1);
+    } else {
+      unsetenv("EDITOR");
+    }
+    dir.write("PLEDITOR.CFG", std::string(c.configured) + "\r\n");
+    loadSettings();
+    h.type("news.txt");
+    h.keys({keys::Enter});
+    EXPECT_THROW(bulletinCommand(), ScriptExhausted);  // waits at "Generate Bulletin Now?"
+    EXPECT_EQ(dir.read("args.txt"), c.args);
+    EXPECT_EQ(h.text(24, 1, 80), c.note + std::string(80 - c.note.size(), ' '));
+    EXPECT_EQ(h.attr(24, 1), AttributeFor(c.note.empty() ? 15 : 14, 1));
+    EXPECT_TRUE(h.text(6, 1, 80).find("Generate Bulletin Now? [Y/N]: N") != std::string::npos);
+    EXPECT_EQ(dir.read("PLEDITOR.CFG"), std::string(c.configured) + "\r\n");
+    EmptyWindowStack();
+    std::filesystem::remove(dir.path() / "args.txt");
   }
 }
 

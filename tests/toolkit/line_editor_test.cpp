@@ -1,10 +1,11 @@
+#include "toolkit/line_editor.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/runtime.h"
 #include "support/harness.h"
 #include "toolkit/cells.h"
 #include "toolkit/keyboard.h"
-#include "toolkit/line_editor.h"
 #include "toolkit/windows.h"
 
 namespace {
@@ -101,6 +102,12 @@ TEST(EditField, RefusedKeysSoundTheErrorToneAndChangeNothing) {
       {"tab", false, {keys::Tab}, "ab", "ab"},
       {"overwrite past the field", false, {"1", "2", "3", "4", "5"}, "", "1234"},
       {"backspace at position 1", false, {keys::Backspace}, "ab", "ab"},
+      {"alt-x", false, {keys::Extended(45)}, "ab", "ab"},
+      {"alt-] in insert mode", true, {keys::Extended(27)}, "ab", "ab"},
+      {"f11", false, {keys::Extended(133)}, "ab", "ab"},
+      {"shift-f1", false, {keys::Extended(84)}, "ab", "ab"},
+      {"ctrl-left", false, {keys::Extended(115)}, "ab", "ab"},
+      {"alt-up", true, {keys::Extended(152)}, "ab", "ab"},
   };
   for (const Case& c : cases) {
     Harness harness;

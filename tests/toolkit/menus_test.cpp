@@ -1,10 +1,11 @@
+#include "toolkit/menus.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/runtime.h"
 #include "support/harness.h"
 #include "toolkit/cells.h"
 #include "toolkit/keyboard.h"
-#include "toolkit/menus.h"
 #include "toolkit/windows.h"
 
 namespace {
@@ -43,6 +44,17 @@ TEST(PullDownMenu, MovesWrapsAndChooses) {
       {"number pad 2 6 + forward", 1, 0, {"2", "6", "+"}, 1},
       {"number pad 8 4 - back", 1, 0, {"8", "4", "-"}, 1},
       {"other keys do nothing", 2, 0, {"x", keys::Tab, keys::PgDn}, 2},
+      // Alt-X, Alt-M, Alt-., Alt-\ and Alt-] reduce to "-", "2", "4", "+" and Esc.
+      {"alt keys do nothing",
+       2,
+       0,
+       {keys::Extended(45), keys::Extended(50), keys::Extended(52), keys::Extended(43), keys::Extended(27)},
+       2},
+      {"unbound function keys do nothing",
+       2,
+       0,
+       {keys::Extended(133), keys::Extended(84), keys::Extended(152)},
+       2},
       {"initial choice when choice is 0", 0, 3, {}, 3},
       {"item 1 when both are 0", 0, 0, {}, 1},
       {"a non-zero choice stays", 2, 1, {}, 2},
@@ -111,7 +123,12 @@ TEST(TitleBox, ThreeLineBarAcrossTheScreen) {
   int fg = 15, bg = 1;
   std::string title;
   TitleBox(1, 1, 3, 80, fg, bg, title);
-  EXPECT_EQ(harness.row(1), "╔" + [] { std::string s; for (int i = 0; i < 78; ++i) s += "═"; return s; }() + "╗");
+  EXPECT_EQ(
+      harness.row(1), "╔" + [] {
+        std::string s;
+        for (int i = 0; i < 78; ++i) s += "═";
+        return s;
+      }() + "╗");
   EXPECT_EQ(harness.row(2), "║" + std::string(78, ' ') + "║");
   EXPECT_EQ(harness.text(3, 1, 2), "╚═");
   EXPECT_EQ(harness.text(3, 80, 1), "╝");
@@ -220,8 +237,8 @@ TEST(TitleBox, TitleColumnRoundsHalvesToTheEvenNeighbour) {
     std::string title;
     int column;  // (82 - bracketed length) / 2, halves to even
   };
-  for (const Case& c : {Case{"abc", 38}, Case{"abcde", 36}, Case{"ab", 38}, Case{" Placardo! ", 34},
-                        Case{"abcdefghi", 34}}) {
+  for (const Case& c :
+       {Case{"abc", 38}, Case{"abcde", 36}, Case{"ab", 38}, Case{" Placardo! ", 34}, Case{"abcdefghi", 34}}) {
     Harness harness;
     int fg = 15, bg = 1;
     std::string title = c.title;

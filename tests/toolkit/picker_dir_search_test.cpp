@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "picker_support.h"
 #include "platform/dir_search.h"
 #include "support/harness.h"
 
@@ -96,6 +97,29 @@ TEST(DirectorySearch, ReadOnlyWhenTheProgramMayNotWrite) {
   if (std::ofstream("locked.txt", std::ios::app)) GTEST_SKIP() << "running with the right to write anything";
   using P = std::pair<std::string, int>;
   EXPECT_EQ(FindAll("*.txt", 0), (std::set<P>{{"locked.txt", entry_bits::ReadOnly}}));
+}
+
+TEST(DirectorySearch, DotEntriesOfAFolderThatCannotBeEnteredAreDirectories) {
+  TempDir dir;
+  std::filesystem::create_directory("Locked");
+  dir.write("Locked/News.txt", "x");
+  std::filesystem::permissions("Locked", std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::group_read |
+                                             std::filesystem::perms::others_read);
+  UnprivilegedUser nobody;
+  if (!nobody.usable()) GTEST_SKIP() << "cannot drop privileges";
+  // Only the directory bit is compared: the read-only bit is decided for
+  // the real user, which is still root here.
+  const auto kinds = [](const std::set<std::pair<std::string, int>>& found) {
+    std::set<std::pair<std::string, int>> out;
+    for (const auto& [name, bits] : found) out.insert({name, bits & entry_bits::Directory});
+    return out;
+  };
+  using P = std::pair<std::string, int>;
+  // "." and ".." cannot be examined there, yet they are the directories
+  // they always are: left out of a search for files, found with 16.
+  EXPECT_EQ(kinds(FindAll("Locked\\*.*", 0)), (std::set<P>{{"News.txt", 0}}));
+  EXPECT_EQ(kinds(FindAll("Locked\\*.*", 16)), (std::set<P>{{".", 16}, {"..", 16}, {"News.txt", 0}}));
 }
 
 TEST(DirectorySearch, CodesForMissingPathsEmptyDirectoriesAndTheEnd) {

@@ -3,6 +3,9 @@
 // at every present (the state the operator sees before each key) and every
 // animation frame, and one call that runs placardo's picker with it.
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -86,3 +89,21 @@ inline int HighlightedRow(const Screen& screen, int highlightAttr) {
     if (Attr(screen, row, 8) == highlightAttr) return row;
   return 0;
 }
+
+// Takes the effective user to "nobody" while it lives, when the tests run as
+// root (root may enter any folder, so permissions would not be seen);
+// usable() is false when that could not be done.
+class UnprivilegedUser {
+ public:
+  UnprivilegedUser() : wasRoot_(::geteuid() == 0) { usable_ = !wasRoot_ || ::seteuid(65534) == 0; }
+  ~UnprivilegedUser() {
+    if (wasRoot_ && usable_ && ::seteuid(0) != 0) std::abort();
+  }
+  UnprivilegedUser(const UnprivilegedUser&) = delete;
+  UnprivilegedUser& operator=(const UnprivilegedUser&) = delete;
+  bool usable() const { return usable_; }
+
+ private:
+  bool wasRoot_;
+  bool usable_ = false;
+};

@@ -245,6 +245,26 @@ TEST(Picker, ProblemsShowOneMessageThatEnterCannotTake) {
   }
 }
 
+TEST(Picker, AFolderThatCannotBeEnteredOffersOnlyItsFiles) {
+  Harness harness;
+  TempDir dir;
+  std::filesystem::create_directory("Locked");
+  dir.write("Locked/News.txt", "x");
+  std::filesystem::permissions("Locked", std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::group_read |
+                                             std::filesystem::perms::others_read);
+  UnprivilegedUser nobody;
+  if (!nobody.usable()) GTEST_SKIP() << "cannot drop privileges";
+  RecordingBackend backend;
+  const PickerRun run = RunPicker(backend, {.fileSpec = "Locked\\"}, {keys::Down, keys::Enter});
+  ASSERT_EQ(backend.shown.size(), 2u);
+  EXPECT_EQ(ShownNames(backend.shown[0]), std::vector<std::string>{Field("news.txt")});
+  EXPECT_EQ(HighlightedRow(backend.shown[1], 94), 6);
+  EXPECT_EQ(run.result, Field("news.txt"));
+  EXPECT_EQ(run.entryName, "News.txt");
+  EXPECT_EQ(run.lastKey, keys::Enter);
+}
+
 TEST(Picker, LeftAndRightOnOneColumnKeepTheSelection) {
   Harness harness;
   TempDir dir;
