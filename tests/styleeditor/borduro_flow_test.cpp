@@ -40,15 +40,21 @@ TEST(BorduroFlow, DoubleDesignedByKeysIsTheWorkedExampleAndExitRestoresTheStart)
   EXPECT_EQ(written, DoubleStyleFile()) << FirstDifference(DoubleStyleFile(), written);
   EXPECT_EQ(filesIn(dir), 1u);
 
-  // The farewell opens from the middle of row 1; everything else is the
-  // screen the program started on.
-  EXPECT_EQ(harness.text(1, 13, 54), kFarewell);
-  EXPECT_EQ(harness.attr(1, 13), ColourAttr(14, 1));
-  EXPECT_EQ(harness.text(1, 1, 12), std::string(12, ' '));
-  EXPECT_EQ(harness.attr(1, 1), 7);
-  for (int row = 2; row <= 25; ++row) EXPECT_EQ(harness.row(row), std::string(80, ' ')) << row;
-  EXPECT_EQ(TheScreen().cursorRow(), 5);
-  EXPECT_EQ(TheScreen().cursorColumn(), 7);
+  // The farewell opens from the middle of the row the program started on,
+  // in 14 on 1; everything else is the screen the program started on, and
+  // the cursor waits at the start of the next row for the shell's prompt.
+  EXPECT_EQ(harness.text(5, 13, 54), kFarewell);
+  for (int col = 13; col <= 66; ++col) EXPECT_EQ(harness.attr(5, col), ColourAttr(14, 1)) << col;
+  EXPECT_EQ(harness.text(5, 1, 12), std::string(12, ' '));
+  EXPECT_EQ(harness.attr(5, 1), 7);
+  EXPECT_EQ(harness.attr(5, 67), 7);
+  for (int row = 1; row <= 25; ++row) {
+    if (row != 5) {
+      EXPECT_EQ(harness.row(row), std::string(80, ' ')) << row;
+    }
+  }
+  EXPECT_EQ(TheScreen().cursorRow(), 6);
+  EXPECT_EQ(TheScreen().cursorColumn(), 1);
 }
 
 TEST(BorduroFlow, TitleScreenWaitsForEnterOnly) {
