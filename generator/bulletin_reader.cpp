@@ -99,7 +99,7 @@ void TakeLineEnd(TextFileReader& in) {
 }  // namespace
 
 BulletinReader::BulletinReader(const std::string& hostPath)
-    : reader_(std::make_unique<TextFileReader>(hostPath)) {}
+    : reader_(std::make_unique<TextFileReader>(hostPath, ReadSource::Stream)) {}
 
 BulletinReader::BulletinReader(std::unique_ptr<TextFileReader> reader) : reader_(std::move(reader)) {}
 

@@ -13,6 +13,7 @@
 #include "platform/failure.h"
 #include "platform/runtime.h"
 #include "platform/signal_events.h"
+#include "platform/termination.h"
 
 extern char** environ;
 
@@ -69,6 +70,32 @@ int StatusOf(int waitStatus) {
   return 1;
 }
 
+// Waits for the child to end. Should the program be told to end meanwhile
+// (SIGTERM, or SIGHUP when the terminal goes), the child is told the same and
+// given a moment to leave, then the program ends without waiting longer: a
+// child that ignores the signal keeps running on its own.
+int WaitForChild(pid_t child, const std::string& interpreter) {
+  constexpr int kGraceMs = 1000;
+  constexpr int kStepMs = 20;
+  int waitStatus = 0;
+  for (;;) {
+    const pid_t done = waitpid(child, &waitStatus, WNOHANG);
+    if (done == child) return waitStatus;
+    if (done < 0 && errno != EINTR) RaiseErrno(errno, "waiting for " + interpreter, interpreter);
+    if (const int ending = signal_events::PendingTermination()) {
+      kill(child, ending);
+      for (int waited = 0; waited < kGraceMs; waited += kStepMs) {
+        if (waitpid(child, &waitStatus, WNOHANG) == child) break;
+        usleep(kStepMs * 1000);
+      }
+      StopIfTerminationPending();
+    }
+    // The wake-up pipe and SIGCHLD are not needed: a short sleep between
+    // looks costs nothing next to the child's run.
+    usleep(kStepMs * 1000);
+  }
+}
+
 int RunInterpreter(const std::vector<std::string>& arguments) {
   const std::string interpreter = CommandInterpreter();
   std::vector<std::string> words{interpreter};
@@ -86,11 +113,7 @@ int RunInterpreter(const std::vector<std::string>& arguments) {
     int number = error == ENOENT ? 53 : FailureNumberFromErrno(error);
     throw Failure(number, "cannot start " + interpreter + ": " + std::strerror(error), interpreter);
   }
-  int waitStatus = 0;
-  while (waitpid(child, &waitStatus, 0) < 0) {
-    if (errno != EINTR) RaiseErrno(errno, "waiting for " + interpreter, interpreter);
-  }
-  return StatusOf(waitStatus);
+  return StatusOf(WaitForChild(child, interpreter));
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 class Clock {
  public:
   virtual ~Clock() = default;
-  virtual int month() const = 0;                    // 1-12
-  virtual long secondsSinceMidnight() const = 0;    // 0-86399
+  virtual int month() const = 0;                  // 1-12
+  virtual long secondsSinceMidnight() const = 0;  // 0-86399
   virtual std::int64_t monotonicMilliseconds() const = 0;
   // Waits, sleeping in the operating system; typed keys stay queued.
   virtual void sleepMilliseconds(int milliseconds) = 0;

@@ -3,8 +3,12 @@
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <vector>
+
+#include "platform/failure.h"
+#include "platform/file_errors.h"
 
 namespace {
 
@@ -84,4 +88,25 @@ std::string ResolveOperatorPath(const std::string& typed) {
   if (result.empty()) return absolute ? "/" : ".";
   if (trailingSeparator && result.back() != '/') result += '/';
   return result;
+}
+
+std::string FinalLinkTarget(const std::string& hostPath) {
+  // The same bound as the kernel's for one path.
+  constexpr int kMostLinks = 40;
+  std::string path = hostPath;
+  for (int links = 0; links < kMostLinks; ++links) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::vector<char> target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 256);
+    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return path;
+    const std::string pointsAt(target.data(), static_cast<std::size_t>(length));
+    if (pointsAt.front() == '/') {
+      path = pointsAt;
+    } else {
+      const std::string folder = ParentDirectory(path);
+      path = folder == "." ? pointsAt : (folder == "/" ? "/" : folder + "/") + pointsAt;
+    }
+  }
+  throw Failure(75, hostPath + ": too many levels of symbolic links", hostPath);
 }

@@ -18,3 +18,10 @@ std::string ResolveFixedName(const std::string& name);
 // (ignoring case) is replaced by that entry's spelling. Components that do
 // not exist are kept as written. An empty text stays empty.
 std::string ResolveOperatorPath(const std::string& typed);
+
+// The file a path finally names: symbolic links are followed one after the
+// other, also when the last one points at a file that does not exist yet
+// (whose path is then returned). A relative link is taken from the folder of
+// the link. Any other path comes back as it is. Failure(75) for a loop of
+// links.
+std::string FinalLinkTarget(const std::string& hostPath);

@@ -1,6 +1,7 @@
 #include "platform/file_reader.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 
 #include "platform/failure.h"
 #include "platform/file_errors.h"
+#include "platform/termination.h"
 
 namespace {
 
@@ -29,19 +31,39 @@ bool IsBlankOrTab(int c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
-TextFileReader::TextFileReader(const std::string& hostPath) : path_(hostPath) {
+TextFileReader::TextFileReader(const std::string& hostPath, ReadSource source) : path_(hostPath) {
   if (hostPath.empty()) throw Failure(53, "no file name given");
-  fd_ = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK a FIFO would hold the open until some writer came.
+  fd_ = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd_ < 0) RaiseOpenFailure(errno, hostPath, "cannot open");
   struct stat info {};
-  if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
+  if (::fstat(fd_, &info) != 0) {
+    const int error = errno;
     ::close(fd_);
     fd_ = -1;
-    throw Failure(75, hostPath + " is a directory", hostPath);
+    RaiseErrno(error, "cannot read " + hostPath, hostPath);
   }
-  // A regular file is read as long as it was when opened: a display added
-  // to the very file being read must not feed itself without end.
-  if (S_ISREG(info.st_mode)) remaining_ = static_cast<long long>(info.st_size);
+  const char* refusal = nullptr;
+  if (S_ISDIR(info.st_mode)) {
+    refusal = " is a directory";
+  } else if (!S_ISREG(info.st_mode) && source == ReadSource::RegularFile) {
+    refusal = " is not a regular file";
+  } else if (!S_ISREG(info.st_mode) && ::isatty(fd_)) {
+    refusal = " is a terminal";
+  }
+  if (refusal != nullptr) {
+    ::close(fd_);
+    fd_ = -1;
+    throw Failure(75, hostPath + refusal, hostPath);
+  }
+  if (S_ISREG(info.st_mode)) {
+    // A regular file is read as long as it was when opened: a display added
+    // to the very file being read must not feed itself without end.
+    remaining_ = static_cast<long long>(info.st_size);
+    if (source == ReadSource::RegularFile && remaining_ > kMostSettingsBytes) remaining_ = kMostSettingsBytes;
+  } else {
+    waitsForData_ = true;
+  }
   buffer_.resize(kBufferSize);
 }
 
@@ -59,6 +81,10 @@ void TextFileReader::fill() {
     if (remaining_ >= 0 && static_cast<unsigned long long>(remaining_) < wanted) {
       wanted = static_cast<std::size_t>(remaining_);
     }
+    StopIfTerminationPending();
+    // A pipe that has never had a writer reads as ended at once; poll()
+    // instead waits for the first data or for the writer to leave.
+    if (waitsForData_ && wanted > 0) WaitUntilReady(fd_, POLLIN);
     const ssize_t got = wanted == 0 ? 0 : ::read(fd_, buffer_.data(), wanted);
     if (got > 0) {
       bufferStart_ += length_;
@@ -71,7 +97,7 @@ void TextFileReader::fill() {
       ended_ = true;
       return;
     }
-    if (errno != EINTR) RaiseErrno(errno, "cannot read " + path_, path_);
+    if (errno != EINTR && errno != EAGAIN) RaiseErrno(errno, "cannot read " + path_, path_);
   }
 }
 

@@ -11,11 +11,28 @@
 #include <string_view>
 #include <vector>
 
+// What a reader accepts as its file.
+enum class ReadSource {
+  // Settings and style files: only a regular file. A FIFO, device or
+  // directory is Failure(75) at once (the open never waits for a writer),
+  // and at most kMostSettingsBytes are read: past them the file ends.
+  RegularFile,
+  // The bulletin text: a regular file, or a pipe or device that is not a
+  // terminal (a script's output, for instance). Waits for data check for an
+  // ending signal (termination.h). A directory or terminal is Failure(75).
+  Stream,
+};
+
+// Far more than any settings or style file holds (the largest, a style
+// with five frames, has a few kilobytes); a file larger than this is not one
+// of them, and no field or line reader goes on reading past it.
+inline constexpr long long kMostSettingsBytes = 1024 * 1024;
+
 class TextFileReader {
  public:
   // Opens `hostPath` (already resolved) for reading. An empty path is
   // Failure(53): there is no file to be found under no name.
-  explicit TextFileReader(const std::string& hostPath);
+  explicit TextFileReader(const std::string& hostPath, ReadSource source = ReadSource::RegularFile);
   // A reader over bytes already in memory (no file); `name` appears in
   // failure messages.
   struct InMemory {};
@@ -84,7 +101,8 @@ class TextFileReader {
   std::size_t position_ = 0;
   std::size_t length_ = 0;
   bool ended_ = false;
-  long long remaining_ = -1;  // bytes left of a regular file; -1: read to the end
+  long long remaining_ = -1;   // bytes left of a regular file; -1: read to the end
+  bool waitsForData_ = false;  // a pipe or device: poll before each read
 };
 
 template <typename Visit>

@@ -9,9 +9,7 @@ using KeyCode = std::string;
 
 namespace keys {
 
-inline KeyCode Extended(int scanCode) {
-  return KeyCode{'\0', static_cast<char>(scanCode)};
-}
+inline KeyCode Extended(int scanCode) { return KeyCode{'\0', static_cast<char>(scanCode)}; }
 
 inline const KeyCode Enter = "\r";
 inline const KeyCode Esc = "\x1b";

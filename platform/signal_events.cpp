@@ -63,13 +63,11 @@ extern "C" void OnResize(int) {
   WakeWaiter();
 }
 
-void SetHandler(int signalNumber, void (*handler)(int), struct sigaction* previous) {
+void SetHandler(int signalNumber, void (*handler)(int), struct sigaction* previous, int flags) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  // SA_RESTART keeps ordinary reads and writes from failing with EINTR; the
-  // self-pipe wakes poll() regardless.
-  action.sa_flags = SA_RESTART;
+  action.sa_flags = flags;
   sigaction(signalNumber, &action, previous);
 }
 
@@ -95,8 +93,12 @@ bool Install() {
   wakeWrite = ends[1];
   terminationSignal = 0;
   resizePending = 0;
-  for (int i = 0; i < 3; ++i) SetHandler(kEndingSignals[i], OnEndingSignal, &previousEnding[i]);
-  SetHandler(SIGWINCH, OnResize, &previousResize);
+  // An ending signal interrupts whatever system call is blocked (no
+  // SA_RESTART): a write to a pipe nobody empties, a wait for a child. The
+  // call fails with EINTR and its caller checks PendingTermination. A resize
+  // only needs to wake poll(); other calls simply go on.
+  for (int i = 0; i < 3; ++i) SetHandler(kEndingSignals[i], OnEndingSignal, &previousEnding[i], 0);
+  SetHandler(SIGWINCH, OnResize, &previousResize, SA_RESTART);
   // A display file that is a pipe whose reader has gone must fail the write
   // (an I/O error for the error window), not end the program unrestored.
   struct sigaction ignorePipe {};

@@ -1,8 +1,8 @@
 #include <chrono>
 #include <ctime>
-#include <thread>
 
 #include "platform/clock.h"
+#include "platform/termination.h"
 
 namespace {
 
@@ -27,6 +27,6 @@ std::int64_t SystemClock::monotonicMilliseconds() const {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-void SystemClock::sleepMilliseconds(int milliseconds) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
+// The one long wait of the programs (a message shown for some seconds) ends
+// early when the program is told to end.
+void SystemClock::sleepMilliseconds(int milliseconds) { SleepUnlessTerminated(milliseconds); }

@@ -19,8 +19,8 @@
 
 #include "platform/cp437.h"
 #include "platform/signal_events.h"
-#include "platform/terminal_session.h"
 #include "platform/terminal_capabilities.h"
+#include "platform/terminal_session.h"
 
 // Last, and without its function-like macros (clear, erase, refresh ...),
 // which would otherwise rewrite names declared by the headers above.
@@ -62,7 +62,12 @@ void WriteAll(int fd, const std::string& bytes) {
   std::size_t left = bytes.size();
   while (left > 0) {
     ssize_t written = write(fd, data, left);
-    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno == EINTR) {
+      // A terminal that takes nothing (flow control held) must not keep
+      // the program from ending on a signal.
+      if (signal_events::PendingTermination() != 0) return;
+      continue;
+    }
     if (written <= 0) return;  // the terminal is gone; nothing to be done
     data += written;
     left -= static_cast<std::size_t>(written);
@@ -131,7 +136,8 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options)
   setUpColours();
 
   for (int code = 0; code < 256; ++code) {
-    wideGlyph_[code] = unicode_ && wcwidth(static_cast<wchar_t>(Cp437ToUnicode(static_cast<std::uint8_t>(code)))) != 1;
+    wideGlyph_[code] =
+        unicode_ && wcwidth(static_cast<wchar_t>(Cp437ToUnicode(static_cast<std::uint8_t>(code)))) != 1;
   }
   const char* shapes = tigetstr("Ss");
   if (UsableString(shapes)) {
@@ -268,7 +274,8 @@ void TerminalBackend::putCell(int index, const ScreenCell& cell) {
     return;
   }
   const NarrowGlyph glyph = look.hidden ? NarrowGlyph{} : NarrowGlyphOf(cell.character);
-  chtype shown = glyph.lineDrawing ? NCURSES_ACS(glyph.letter) : static_cast<chtype>(static_cast<unsigned char>(glyph.letter));
+  chtype shown = glyph.lineDrawing ? NCURSES_ACS(glyph.letter)
+                                   : static_cast<chtype>(static_cast<unsigned char>(glyph.letter));
   mvwaddch(stdscr, row, column, shown | video | static_cast<chtype>(COLOR_PAIR(look.pair)));
 }
 

@@ -100,7 +100,7 @@ class TerminalBackend : public Backend {
   TerminalInputWait keyboard_;
   ColourDepth depth_ = ColourDepth::None;
   bool unicode_ = false;
-  bool wideGlyph_[256] = {};  // glyphs a UTF-8 terminal would show two columns wide
+  bool wideGlyph_[256] = {};                     // glyphs a UTF-8 terminal would show two columns wide
   const char* cursorShapeCapability_ = nullptr;  // DECSCUSR, when the terminal has it
   bool alternateScreen_ = false;
   bool protectCells_ = false;  // write blanks out instead of erasing them

@@ -82,37 +82,37 @@ NarrowGlyph NarrowGlyphOf(std::uint8_t code) {
     for (int c = 32; c < 127; ++c) glyphs[static_cast<std::size_t>(c)] = {static_cast<char>(c), false};
     auto line = [&](int c, char letter) { glyphs[static_cast<std::size_t>(c)] = {letter, true}; };
     auto ascii = [&](int c, char letter) { glyphs[static_cast<std::size_t>(c)] = {letter, false}; };
-    for (int c : {179, 186}) line(c, 'x');                      // │ ║
-    for (int c : {196, 205}) line(c, 'q');                      // ─ ═
-    for (int c : {218, 201, 213, 214}) line(c, 'l');            // ┌ ╔ ╒ ╓
-    for (int c : {191, 187, 183, 184}) line(c, 'k');            // ┐ ╗ ╖ ╕
-    for (int c : {192, 200, 211, 212}) line(c, 'm');            // └ ╚ ╙ ╘
-    for (int c : {217, 188, 189, 190}) line(c, 'j');            // ┘ ╝ ╜ ╛
-    for (int c : {195, 198, 199, 204}) line(c, 't');            // ├ ╞ ╟ ╠
-    for (int c : {180, 181, 182, 185}) line(c, 'u');            // ┤ ╡ ╢ ╣
-    for (int c : {193, 202, 207, 208}) line(c, 'v');            // ┴ ╩ ╧ ╨
-    for (int c : {194, 203, 209, 210}) line(c, 'w');            // ┬ ╦ ╤ ╥
-    for (int c : {197, 206, 215, 216}) line(c, 'n');            // ┼ ╬ ╫ ╪
-    for (int c : {176, 177, 178}) line(c, 'a');                 // ░ ▒ ▓
+    for (int c : {179, 186}) line(c, 'x');                         // │ ║
+    for (int c : {196, 205}) line(c, 'q');                         // ─ ═
+    for (int c : {218, 201, 213, 214}) line(c, 'l');               // ┌ ╔ ╒ ╓
+    for (int c : {191, 187, 183, 184}) line(c, 'k');               // ┐ ╗ ╖ ╕
+    for (int c : {192, 200, 211, 212}) line(c, 'm');               // └ ╚ ╙ ╘
+    for (int c : {217, 188, 189, 190}) line(c, 'j');               // ┘ ╝ ╜ ╛
+    for (int c : {195, 198, 199, 204}) line(c, 't');               // ├ ╞ ╟ ╠
+    for (int c : {180, 181, 182, 185}) line(c, 'u');               // ┤ ╡ ╢ ╣
+    for (int c : {193, 202, 207, 208}) line(c, 'v');               // ┴ ╩ ╧ ╨
+    for (int c : {194, 203, 209, 210}) line(c, 'w');               // ┬ ╦ ╤ ╥
+    for (int c : {197, 206, 215, 216}) line(c, 'n');               // ┼ ╬ ╫ ╪
+    for (int c : {176, 177, 178}) line(c, 'a');                    // ░ ▒ ▓
     for (int c : {219, 220, 221, 222, 223, 254, 8}) line(c, '0');  // █ ▄ ▌ ▐ ▀ ■ ◘
-    line(4, '`');                                                        // ♦
-    for (int c : {7, 249, 250}) line(c, '~');                   // • ∙ ·
-    for (int c : {24, 30}) line(c, '-');                        // ↑ ▲
-    for (int c : {25, 31}) line(c, '.');                        // ↓ ▼
-    for (int c : {26, 16}) line(c, '+');                        // → ►
-    for (int c : {27, 17}) line(c, ',');                        // ← ◄
-    line(248, 'f');                                                      // °
-    line(241, 'g');                                                      // ±
-    line(243, 'y');                                                      // ≤
-    line(242, 'z');                                                      // ≥
-    line(227, '{');                                                      // π
-    line(156, '}');                                                      // £
+    line(4, '`');                                                  // ♦
+    for (int c : {7, 249, 250}) line(c, '~');                      // • ∙ ·
+    for (int c : {24, 30}) line(c, '-');                           // ↑ ▲
+    for (int c : {25, 31}) line(c, '.');                           // ↓ ▼
+    for (int c : {26, 16}) line(c, '+');                           // → ►
+    for (int c : {27, 17}) line(c, ',');                           // ← ◄
+    line(248, 'f');                                                // °
+    line(241, 'g');                                                // ±
+    line(243, 'y');                                                // ≤
+    line(242, 'z');                                                // ≥
+    line(227, '{');                                                // π
+    line(156, '}');                                                // £
     // Everything else: the nearest ASCII letter or sign.
     const char* const symbols = " oo*****#oo**dd*><|!PS-|^v><L-^v";  // 0-31
     for (int c = 0; c < 32; ++c) {
       if (!glyphs[static_cast<std::size_t>(c)].lineDrawing) ascii(c, symbols[c]);
     }
-    ascii(127, '^');                                                     // ⌂
+    ascii(127, '^');                                                               // ⌂
     const char* const latin = "CueaaaaceeeiiiAAEaAooouuyOUc}YPfaiounNao?--%%!<>";  // 128-175
     for (int c = 128; c < 176; ++c) {
       if (!glyphs[static_cast<std::size_t>(c)].lineDrawing) ascii(c, latin[c - 128]);

@@ -3,11 +3,7 @@
 
 #include <functional>
 
-// Thrown from anywhere inside a program to end it with a status; caught by
-// RunOnTerminal, which restores the terminal first.
-struct ProgramExit {
-  int status = 0;
-};
+#include "platform/program_exit.h"
 
 // Checks that standard input and output are terminals (otherwise prints one
 // line "<programName>: ..." on stderr and returns 2, touching nothing),
@@ -15,5 +11,4 @@ struct ProgramExit {
 // status. The terminal is restored on every way out: return, ProgramExit,
 // an exception, SIGINT, SIGTERM or SIGHUP. clearOnExit leaves a cleared
 // screen; otherwise the last screen stays visible after the program ends.
-int RunOnTerminal(const char* programName, const std::function<int()>& program,
-                  bool clearOnExit = true);
+int RunOnTerminal(const char* programName, const std::function<int()>& program, bool clearOnExit = true);

@@ -62,7 +62,7 @@ MainChoice runMainMenuOnce() {
 
 }  // namespace
 
-int runBorduro() {
+int runBorduro(const StyleDraft* opened) {
   Screen& screen = TheScreen();
   const int startRow = screen.cursorRow();
   const int startColumn = screen.cursorColumn();
@@ -72,6 +72,7 @@ int runBorduro() {
   const std::array<ScreenCell, kScreenCells> startScreen = screen.cells();
 
   ResetStyleDraft();
+  if (opened) TheStyleDraft() = *opened;
   ConfigureWindowStack(30, 18000);
   SetEditorVariant(EditorVariant::Borduro);
   UseBorduroColourPickers();
@@ -81,6 +82,7 @@ int runBorduro() {
   showTitleScreen();
   BindHotKey(keys::F1, showHelp);
   BindHotKey(keys::F2, showCharacterChart);
+  if (opened) ModifyOpenedStyle();
 
   while (runMainMenuOnce() == MainChoice::Continue) {
   }

@@ -150,8 +150,8 @@ TEST_F(ChildProcessTest, KeyboardInterruptIsTheChildsAlone) {
 TEST_F(ChildProcessTest, QuotedArgumentsArriveUnchanged) {
   ScopedEnvironment comspec("COMSPEC", "/bin/sh");
   const std::vector<std::string> texts = {
-      "plain", "two words", "it's", "", "$HOME `date` \"q\" \\ ; | & * ? ~ #", "'", "a'b'c",
-      "C:\\BBS\\NEWS.TXT",
+      "plain", "two words",         "it's", "", "$HOME `date` \"q\" \\ ; | & * ? ~ #", "'",
+      "a'b'c", "C:\\BBS\\NEWS.TXT",
   };
   const std::string out = QuoteArgument((directory_ / "out").string());
   for (const std::string& text : texts) {

@@ -73,7 +73,8 @@ TEST_F(TerminalBackendTest, EightColourTerminalShowsBrightAsBold) {
   backend.present(screen);
   std::string output = terminal.takeOutput();
   EXPECT_TRUE(std::regex_search(output, std::regex("\x1b\\[33m\x1b\\[41mBrown"))) << output;
-  EXPECT_TRUE(std::regex_search(output, std::regex("\x1b\\[[0-9;]*1[;m].*\x1b\\[33m\x1b\\[44mYellow"))) << output;
+  EXPECT_TRUE(std::regex_search(output, std::regex("\x1b\\[[0-9;]*1[;m].*\x1b\\[33m\x1b\\[44mYellow")))
+      << output;
   backend.close(true);
 }
 
@@ -346,8 +347,8 @@ TEST_F(TerminalBackendTest, ClosingWithoutClearingLeavesTheGridReadable) {
 TEST_F(TerminalBackendTest, ClosingWithoutClearingPutsThePromptBelowTheGrid) {
   struct Case {
     const char* type;
-    int textRow;     // the one row with text
-    int cursorRow;   // where the program left its cursor
+    int textRow;         // the one row with text
+    int cursorRow;       // where the program left its cursor
     std::string ending;  // the last bytes sent
   };
   const Case cases[] = {
@@ -374,8 +375,9 @@ TEST_F(TerminalBackendTest, ClosingWithoutClearingPutsThePromptBelowTheGrid) {
     // CR LF: the program's CR LF arrives as CR CR LF.
     const std::string output = std::regex_replace(terminal.takeOutput(), std::regex("\r\r\n"), "\r\n");
     ASSERT_GE(output.size(), c.ending.size()) << c.type << " row " << c.textRow;
-    EXPECT_EQ(output.substr(output.size() - c.ending.size()), c.ending) << c.type << " row " << c.textRow << "\n"
-                                                                         << output;
+    EXPECT_EQ(output.substr(output.size() - c.ending.size()), c.ending)
+        << c.type << " row " << c.textRow << "\n"
+        << output;
   }
 }
 

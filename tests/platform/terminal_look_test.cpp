@@ -13,7 +13,8 @@ TEST(TerminalLook, PcColoursMapToCursesOrder) {
   // PC: black blue green cyan red magenta brown grey;
   // curses: black red green yellow blue magenta cyan white.
   const std::vector<int> expected = {0, 4, 2, 6, 1, 5, 3, 7};
-  for (int pc = 0; pc < 8; ++pc) EXPECT_EQ(CursesColourOfPc(pc), expected[static_cast<std::size_t>(pc)]) << pc;
+  for (int pc = 0; pc < 8; ++pc)
+    EXPECT_EQ(CursesColourOfPc(pc), expected[static_cast<std::size_t>(pc)]) << pc;
 }
 
 TEST(TerminalLook, EveryCombinationHasItsOwnPair) {
@@ -83,11 +84,10 @@ TEST(TerminalLook, NarrowGlyphs) {
     NarrowGlyph glyph;
   };
   const std::vector<GlyphCase> cases = {
-      {'A', {'A', false}},  {' ', {' ', false}},  {0, {' ', false}},    {201, {'l', true}},
-      {205, {'q', true}},   {186, {'x', true}},   {188, {'j', true}},   {214, {'l', true}},
-      {196, {'q', true}},   {176, {'a', true}},   {219, {'0', true}},   {17, {',', true}},
-      {130, {'e', false}},  {165, {'N', false}},  {225, {'B', false}},  {248, {'f', true}},
-      {1, {'o', false}},    {127, {'^', false}},  {255, {' ', false}},  {174, {'<', false}},
+      {'A', {'A', false}}, {' ', {' ', false}}, {0, {' ', false}},   {201, {'l', true}},  {205, {'q', true}},
+      {186, {'x', true}},  {188, {'j', true}},  {214, {'l', true}},  {196, {'q', true}},  {176, {'a', true}},
+      {219, {'0', true}},  {17, {',', true}},   {130, {'e', false}}, {165, {'N', false}}, {225, {'B', false}},
+      {248, {'f', true}},  {1, {'o', false}},   {127, {'^', false}}, {255, {' ', false}}, {174, {'<', false}},
   };
   for (const GlyphCase& c : cases) {
     EXPECT_EQ(NarrowGlyphOf(static_cast<std::uint8_t>(c.code)), c.glyph) << c.code;

@@ -1,0 +1,13 @@
+#pragma once
+// Copying bytes between open files: with copy_file_range, which on file
+// systems that share blocks (btrfs, XFS, NFS 4.2) costs no copying at all,
+// and with plain reads and writes where the kernel cannot do it. Long copies
+// check for an ending signal between pieces.
+
+#include <string>
+
+// Copies `length` bytes from `from` at `fromOffset` to `to` at `toOffset`;
+// stops early at the end of `from`. Returns the number of bytes copied.
+// Errors raise the Failure for their errno; `what` names the copy.
+long long CopyFileBytes(int from, long long fromOffset, int to, long long toOffset, long long length,
+                        const std::string& what);

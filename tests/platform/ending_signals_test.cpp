@@ -1,0 +1,93 @@
+// SIGTERM, SIGHUP and SIGINT end the program within a second whatever it is
+// blocked in: the blocked call gives up, ProgramExit carries 128 + the
+// signal, and what was being written is left as it was.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/child_process.h"
+#include "platform/clock.h"
+#include "platform/file_writer.h"
+#include "platform/folder_lock.h"
+#include "platform/program_exit.h"
+#include "platform/signal_events.h"
+#include "support/child_run.h"
+#include "support/harness.h"
+
+namespace {
+
+// Runs a blocking step in a child with the signal handlers installed; the
+// child's status is the ProgramExit status (1 when the step returned).
+int EndedBy(const std::function<void()>& step) {
+  signal_events::Install();
+  try {
+    step();
+    return 1;
+  } catch (const ProgramExit& exit) {
+    return exit.status;
+  }
+}
+
+TEST(EndingSignals, EndABlockedStepWithinASecond) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo("BULL.BBS", 0644), 0);
+  // A reader that never reads: writes to the pipe block once it is full.
+  const int idleReader = ::open("BULL.BBS", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(idleReader, 0);
+  std::filesystem::create_directory("held");
+  const int heldFolder = ::open("held", O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(::flock(heldFolder, LOCK_EX), 0);  // another generation at work
+
+  struct Case {
+    const char* blockedIn;
+    std::function<void()> step;
+  };
+  const Case cases[] = {
+      {"a write to a pipe nobody empties",
+       [] {
+         AtomicFileWriter display("BULL.BBS");
+         for (;;) display.write(std::string(64 * 1024, 'x'));
+       }},
+      {"the wait for another writer's lock", [] { FolderLocks locks({"held/BULL.BBS"}); }},
+      {"a timed wait", [] { SystemClock().sleepMilliseconds(10000); }},
+      {"the wait for a child process", [] { RunThroughInterpreter("sleep 10"); }},
+  };
+  for (const Case& c : cases) {
+    for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+      if (std::string(c.blockedIn) == "the wait for a child process" && signalNumber == SIGINT) {
+        continue;  // a keyboard interrupt is the child's while it runs
+      }
+      const ChildEnd end = RunInChild([&] { return EndedBy(c.step); }, 1000, 300, signalNumber);
+      EXPECT_TRUE(end.ended) << c.blockedIn << ": still running a second after signal " << signalNumber;
+      EXPECT_EQ(end.status, 128 + signalNumber) << c.blockedIn;
+    }
+  }
+  ::close(heldFolder);
+  ::close(idleReader);
+}
+
+TEST(EndingSignals, ASignalDuringANewFileLeavesTheOldOne) {
+  TempDir dir;
+  dir.write("BULL.BBS", "old display\r\n");
+  const ChildEnd end = RunInChild(
+      [] {
+        return EndedBy([] {
+          AtomicFileWriter display("BULL.BBS");
+          for (;;) display.write(std::string(1024 * 1024, 'x'));
+        });
+      },
+      2000, 200, SIGTERM);
+  EXPECT_EQ(end.status, 128 + SIGTERM);
+  EXPECT_EQ(dir.read("BULL.BBS"), "old display\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+}  // namespace
