@@ -112,8 +112,10 @@ TEST(InterruptedGeneration, KilledOrEndedMidWayTheDisplayFilesStayAsTheyWere) {
     int signal;
     int status;  // the exit status the pane reports
   };
+  // SIGHUP is what a closed terminal sends; SIGINT what Ctrl-C would.
   for (const Case c : {Case{false, SIGKILL, 128 + SIGKILL}, Case{true, SIGKILL, 128 + SIGKILL},
-                       Case{false, SIGTERM, 128 + SIGTERM}, Case{true, SIGTERM, 128 + SIGTERM}}) {
+                       Case{false, SIGTERM, 128 + SIGTERM}, Case{true, SIGTERM, 128 + SIGTERM},
+                       Case{false, SIGHUP, 128 + SIGHUP}, Case{true, SIGINT, 128 + SIGINT}}) {
     const std::string what =
         std::string(c.added ? "added" : "new") + " display, signal " + std::to_string(c.signal);
     e2e::TmuxSession pane;
@@ -130,7 +132,7 @@ TEST(InterruptedGeneration, KilledOrEndedMidWayTheDisplayFilesStayAsTheyWere) {
     for (const std::string& name : kDisplayNames) {
       EXPECT_EQ(ReadBytes(folder / "OUT" / name), "old " + name + "\r\n") << what << ": " << name;
     }
-    if (c.signal == SIGTERM) {
+    if (c.signal != SIGKILL) {
       // Ended in order: nothing of the generation is left, the terminal is
       // as it was.
       EXPECT_EQ(Sorted(e2e::Entries(folder / "OUT")), kDisplayNames) << what;
