@@ -158,3 +158,23 @@ ColourChoice pickColour() {
   pickBackground(choice);
   return choice;
 }
+
+std::optional<ColourChoice> ChoiceOfSequence(std::string_view sequence) {
+  const auto& families = ForegroundFamilies();
+  std::optional<ColourChoice> substituted;
+  for (const auto& background : kBackgrounds) {
+    for (std::size_t family = 0; family < families.size(); ++family) {
+      const auto& shades = families[family].shades;
+      for (std::size_t shade = 0; shade < shades.size(); ++shade) {
+        const Shade picked =
+            VariantShade(static_cast<int>(family + 1), shades[shade], static_cast<int>(shade + 1));
+        if (AnsiSequence(picked.code, background.code) != sequence) continue;
+        ColourChoice choice{picked.code, picked.number, background.code, background.number};
+        // A shade of its own code shows what its name says.
+        if (picked.code == std::string_view(shades[shade].code)) return choice;
+        if (!substituted) substituted = choice;
+      }
+    }
+  }
+  return substituted;
+}

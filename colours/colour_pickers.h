@@ -3,7 +3,9 @@
 // borduro. Each is a chain of pull-down menus; the result is the ANSI code
 // that goes into display files and the number used for on-screen samples.
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 struct ColourChoice {
   std::string foregroundCode = "[0;37;";  // "[0;" + optional "1;" / "5;" + 30..37 + ";"
@@ -34,3 +36,10 @@ void pickBackground(ColourChoice& choice);
 
 // pickForeground, then pickBackground.
 ColourChoice pickColour();
+
+// The choice the pickers (in the current variant) make that gives
+// `sequence`, for a colour read back from a file. Where two picks give the
+// same sequence (borduro's "BLACK - Normal" and "GREY  - Normal" are both
+// bold black), the one whose name says how the sequence looks is taken.
+// Nothing when no pick gives it.
+std::optional<ColourChoice> ChoiceOfSequence(std::string_view sequence);

@@ -1,4 +1,9 @@
-#include "platform/terminal_session.h"
-#include "shell/placardo_app.h"
+#include <string>
+#include <vector>
 
-int main() { return RunOnTerminal("placardo", runPlacardo); }
+#include "shell/placardo_command_line.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  return RunPlacardoCommandLine(args);
+}

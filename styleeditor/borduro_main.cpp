@@ -1,7 +1,9 @@
-#include "platform/terminal_session.h"
-#include "styleeditor/borduro_app.h"
+#include <string>
+#include <vector>
 
-int main() {
-  // The farewell line stays on the terminal after the program ends.
-  return RunOnTerminal("borduro", runBorduro, false);
+#include "styleeditor/borduro_command_line.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  return RunBorduroCommandLine(args);
 }

@@ -24,14 +24,20 @@ std::string rule(std::string text) {
 void openNameWindow(int frameCount) {
   MakeWindow(2, 2, 23, 78, ColourAttr(14, 1), 4, 0, 0);
   WindowTitle(frameCount == 1 ? "[ Create Style - Set Margins ]" : "[ Create Style ]", 1);
-  WindowCentre(2,
-               rule("1. Enter the name for the STYLE FILE (extension .STY added automatically)"));
+  WindowCentre(2, rule("1. Enter the name for the STYLE FILE (extension .STY added automatically)"));
   WindowCentre(3, rule("   Style file is created in the current (default) directory."));
   WindowCentre(5, rule("2. Style filename must be a VALID DOS filename!"));
   WindowCentre(
-      7, rule(frameCount == 1
-                  ? std::string("3. This is a SINGLE FRAME style that you are creating!")
-                  : "3. This style will contain " + std::to_string(frameCount) + " frames!!"));
+      7, rule(frameCount == 1 ? std::string("3. This is a SINGLE FRAME style that you are creating!")
+                              : "3. This style will contain " + std::to_string(frameCount) + " frames!!"));
+}
+
+// The blackboard, and the frame definition again after every "Modify
+// Frame", until the style is saved or a modify pass is cancelled.
+void blackboardUntilSaved(int frameCount) {
+  while (showBlackboard(frameCount) == BlackboardOutcome::ModifyFrames) {
+    if (defineFrames(frameCount) == FrameEntry::Cancelled) return;
+  }
 }
 
 }  // namespace
@@ -56,7 +62,12 @@ void CreateStyle(int frameCount) {
   }
 
   if (defineFrames(frameCount) == FrameEntry::Cancelled) return;
-  while (showBlackboard(frameCount) == BlackboardOutcome::ModifyFrames) {
-    if (defineFrames(frameCount) == FrameEntry::Cancelled) return;
-  }
+  blackboardUntilSaved(frameCount);
+}
+
+void ModifyOpenedStyle() {
+  while (OpenWindowCount() > 0) RemoveWindow();
+  SetPrintColour(0, 0);
+  ClearScreen();
+  blackboardUntilSaved(TheStyleDraft().frameCount);
 }

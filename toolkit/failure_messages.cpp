@@ -62,3 +62,9 @@ std::string FailureStatement(const Failure& failure) {
   if (words.empty()) words = "failure " + std::to_string(failure.number());
   return failure.path().empty() ? words : failure.path() + ": " + words;
 }
+
+std::string FailureLine(const std::string& program, const Failure& failure, const std::string& named) {
+  const std::string& path = named.empty() ? failure.path() : named;
+  const std::string words = FailureStatement(Failure(failure.number()));
+  return program + ": " + (path.empty() ? std::string() : path + ": ") + words;
+}

@@ -28,3 +28,9 @@ std::string FailurePlaceLine(const Failure& failure, std::size_t width);
 // words where the number has them, else its message; a number with neither
 // reads "failure N". The path is given as the system spells it, uncut.
 std::string FailureStatement(const Failure& failure);
+
+// The line a command-line run reports a failure with on stderr, without its
+// line end: "placardo: NOWHERE/X.ANS: PATH NOT FOUND!": the program, the
+// path as the user named it (the failure's own path when `named` is empty;
+// none when both are) and the words of FailureStatement.
+std::string FailureLine(const std::string& program, const Failure& failure, const std::string& named = {});

@@ -14,8 +14,8 @@
 namespace {
 
 std::size_t filesIn(const TempDir& dir) {
-  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir.path()),
-                                                std::filesystem::directory_iterator()));
+  return static_cast<std::size_t>(
+      std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()));
 }
 
 // Runs the editor until its key script is used up, leaving the screen as it
@@ -40,15 +40,21 @@ TEST(BorduroFlow, DoubleDesignedByKeysIsTheWorkedExampleAndExitRestoresTheStart)
   EXPECT_EQ(written, DoubleStyleFile()) << FirstDifference(DoubleStyleFile(), written);
   EXPECT_EQ(filesIn(dir), 1u);
 
-  // The farewell opens from the middle of row 1; everything else is the
-  // screen the program started on.
-  EXPECT_EQ(harness.text(1, 13, 54), kFarewell);
-  EXPECT_EQ(harness.attr(1, 13), ColourAttr(14, 1));
-  EXPECT_EQ(harness.text(1, 1, 12), std::string(12, ' '));
-  EXPECT_EQ(harness.attr(1, 1), 7);
-  for (int row = 2; row <= 25; ++row) EXPECT_EQ(harness.row(row), std::string(80, ' ')) << row;
-  EXPECT_EQ(TheScreen().cursorRow(), 5);
-  EXPECT_EQ(TheScreen().cursorColumn(), 7);
+  // The farewell opens from the middle of the row the program started on,
+  // in 14 on 1; everything else is the screen the program started on, and
+  // the cursor waits at the start of the next row for the shell's prompt.
+  EXPECT_EQ(harness.text(5, 13, 54), kFarewell);
+  for (int col = 13; col <= 66; ++col) EXPECT_EQ(harness.attr(5, col), ColourAttr(14, 1)) << col;
+  EXPECT_EQ(harness.text(5, 1, 12), std::string(12, ' '));
+  EXPECT_EQ(harness.attr(5, 1), 7);
+  EXPECT_EQ(harness.attr(5, 67), 7);
+  for (int row = 1; row <= 25; ++row) {
+    if (row != 5) {
+      EXPECT_EQ(harness.row(row), std::string(80, ' ')) << row;
+    }
+  }
+  EXPECT_EQ(TheScreen().cursorRow(), 6);
+  EXPECT_EQ(TheScreen().cursorColumn(), 1);
 }
 
 TEST(BorduroFlow, TitleScreenWaitsForEnterOnly) {
@@ -89,8 +95,8 @@ TEST(BorduroFlow, SecondStyleOffersTheNameKeepsColoursAndEmptiesCharacters) {
   script.menu(10).save().exit();
   EXPECT_EQ(runBorduro(), 0);
   const std::string& s = kWhiteBoldOnBlue;
-  std::string expected = "1\r\n" + quotedField(s + "A" + s + std::string(77, 'C') + s + "B") +
-                         "\r\n" + quotedField(s + "E") + "\r\n" + quotedField(s + "F") + "\r\n" +
+  std::string expected = "1\r\n" + quotedField(s + "A" + s + std::string(77, 'C') + s + "B") + "\r\n" +
+                         quotedField(s + "E") + "\r\n" + quotedField(s + "F") + "\r\n" +
                          quotedField(s + "G" + s + std::string(77, 'D') + s + "H") + "\r\n" +
                          quotedField(kYellowBoldOnBlue) + "\r\n";
   EXPECT_EQ(dir.read("AGAIN.STY"), expected) << FirstDifference(expected, dir.read("AGAIN.STY"));
@@ -360,8 +366,7 @@ TEST(BorduroFlow, NameScreenStatesTheRulesAndTheFrameCount) {
     std::string third;
   };
   const Case cases[] = {
-      {1, "[ Create Style - Set Margins ]",
-       "3. This is a SINGLE FRAME style that you are creating!"},
+      {1, "[ Create Style - Set Margins ]", "3. This is a SINGLE FRAME style that you are creating!"},
       {3, "[ Create Style ]", "3. This style will contain 3 frames!!"},
   };
   for (const Case& c : cases) {
@@ -372,9 +377,8 @@ TEST(BorduroFlow, NameScreenStatesTheRulesAndTheFrameCount) {
     EXPECT_EQ(harness.text(2, 4, static_cast<int>(c.title.size())), c.title);
     EXPECT_EQ(harness.text(4, 5, 73),
               "1. Enter the name for the STYLE FILE (extension .STY added automatically)");
-    EXPECT_EQ(
-        harness.text(5, 5, 73),
-        "   Style file is created in the current (default) directory." + std::string(13, ' '));
+    EXPECT_EQ(harness.text(5, 5, 73),
+              "   Style file is created in the current (default) directory." + std::string(13, ' '));
     EXPECT_EQ(harness.text(9, 5, 73), c.third + std::string(73 - c.third.size(), ' '));
     EXPECT_EQ(harness.text(10, 3, 23), "1. Style Name :________");
     EXPECT_EQ(harness.attr(10, 3), ColourAttr(14, 1));

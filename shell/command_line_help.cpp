@@ -1,0 +1,71 @@
+#include "shell/command_line_help.h"
+
+#include <cctype>
+
+#include "generator/internal_styles.h"
+#include "shell/version.h"
+
+namespace {
+
+// The internal styles' names as the list shows them, in lower case, as
+// lines of the option column: "block, comp. paper, shadow, ...".
+std::string styleNameLines() {
+  constexpr std::size_t kIndent = 21;
+  constexpr std::size_t kWidth = 78;
+  std::string lines;
+  std::string line(kIndent, ' ');
+  for (int style = 1; style <= kInternalStyleCount; ++style) {
+    const std::string& label = InternalStyleLabel(style);
+    std::string name = label.substr(0, label.find_last_not_of(' ', label.rfind('-') - 1) + 1);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (style < kInternalStyleCount) name += ",";
+    if (line.size() > kIndent && line.size() + 1 + name.size() > kWidth) {
+      lines += line + "\n";
+      line.assign(kIndent, ' ');
+    }
+    if (line.size() > kIndent) line += ' ';
+    line += name;
+  }
+  return lines + line + "\n";
+}
+
+}  // namespace
+
+std::string PlacardoHelpText() {
+  return "Usage: placardo [--dir DIR]\n"
+         "       placardo [--dir DIR] generate --style STYLE [OPTIONS] TEXTFILE\n"
+         "       placardo show FILE...\n"
+         "       placardo --help | --version\n"
+         "\n"
+         "Frames a bulletin text in a border and writes the ANSI, MONO and TEXT\n"
+         "display files of a BBS. Without a command, placardo starts its\n"
+         "full-screen program on the terminal.\n"
+         "\n"
+         "  --dir DIR          the folder of the settings files, the style files and\n"
+         "                     the relative display paths of PLACARDO.CFG\n"
+         "                     (default: the current folder)\n"
+         "\n"
+         "generate writes the display files for TEXTFILE without a screen:\n"
+         "  --style STYLE      1-14, a style file NAME.STY, or an internal style:\n" +
+         styleNameLines() +
+         "  --title TITLE      title frame of a new display: 1-6, flare, single,\n"
+         "                     double, thick, shade, arrowhead or none (default);\n"
+         "                     with --add, the title an added Block display repeats\n"
+         "  --add              add a display to the end of the display files\n"
+         "  --banner TEXT      a new banner, stored in PLACARDO.CFN\n"
+         "  --footer TEXT      a new footer, stored in PLACARDO.CFN (\" \": none)\n"
+         "  --ansi PATH        this run's ANSI display file (else PLACARDO.CFG's)\n"
+         "  --mono PATH        this run's MONO display file\n"
+         "  --text PATH        this run's TEXT display file\n"
+         "\n"
+         "show writes display files to standard output as a caller's terminal\n"
+         "shows them, for example: placardo show BULL1.BBS | less -R\n"
+         "\n"
+         "Exit status: 0 done, 1 a file could not be read or written, 2 a usage\n"
+         "error (nothing was touched).\n";
+}
+
+std::string PlacardoVersionText() {
+  std::string version = kPlacardoVersion;  // "Placardo! v2.2"
+  return "placardo " + version.substr(version.rfind('v') + 1) + "\n";
+}

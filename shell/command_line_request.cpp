@@ -1,0 +1,110 @@
+#include "shell/command_line_request.h"
+
+#include <array>
+
+#include "platform/command_line.h"
+
+namespace {
+
+constexpr std::array<OptionSpec, 3> kProgramOptions = {{
+    {"dir", true},
+    {"help", false},
+    {"version", false},
+}};
+
+constexpr std::array<OptionSpec, 10> kGenerateOptions = {{
+    {"add", false},
+    {"ansi", true},
+    {"banner", true},
+    {"footer", true},
+    {"help", false},
+    {"mono", true},
+    {"style", true},
+    {"text", true},
+    {"title", true},
+    {"dir", true},
+}};
+
+constexpr std::array<OptionSpec, 1> kShowOptions = {{{"help", false}}};
+
+bool asksForHelp(const ParsedArguments& parsed) {
+  for (const ParsedOption& option : parsed.options) {
+    if (option.name == "help") return true;
+  }
+  return false;
+}
+
+void readGenerate(std::span<const std::string> args, PlacardoRequest& request) {
+  ParsedArguments parsed = ParseArguments(args, kGenerateOptions, OperandPolicy::Anywhere);
+  if (asksForHelp(parsed)) {
+    request.action = PlacardoRequest::Action::Help;
+    return;
+  }
+  GenerateRequest& generate = request.generate;
+  std::optional<std::string> style;
+  std::optional<std::string> title;
+  // A repeated option counts as given last, as with most tools.
+  for (ParsedOption& option : parsed.options) {
+    if (option.name == "add") generate.add = true;
+    if (option.name == "ansi") generate.ansiPath = option.value;
+    if (option.name == "banner") generate.banner = option.value;
+    if (option.name == "footer") generate.footer = option.value;
+    if (option.name == "mono") generate.monoPath = option.value;
+    if (option.name == "style") style = option.value;
+    if (option.name == "text") generate.textPath = option.value;
+    if (option.name == "title") title = option.value;
+    if (option.name == "dir") request.dir = option.value;
+  }
+  if (!style) throw UsageError("generate needs --style");
+  generate.style = ParseStyleChoice(*style);
+  if (title) generate.title = ParseTitleChoice(*title);
+  if (parsed.operands.empty()) throw UsageError("generate needs the bulletin text file");
+  if (parsed.operands.size() > 1) {
+    throw UsageError("generate takes one bulletin text file, not '" + parsed.operands[1] + "' as well");
+  }
+  generate.textFile = parsed.operands.front();
+  if (generate.textFile.empty()) throw UsageError("the bulletin text file has an empty name");
+  if (request.dir && request.dir->empty()) throw UsageError("option '--dir' needs a directory name");
+}
+
+void readShow(std::span<const std::string> args, PlacardoRequest& request) {
+  ParsedArguments parsed = ParseArguments(args, kShowOptions, OperandPolicy::Anywhere);
+  if (asksForHelp(parsed)) {
+    request.action = PlacardoRequest::Action::Help;
+    return;
+  }
+  if (request.dir) throw UsageError("show takes no --dir: its files are named from here");
+  if (parsed.operands.empty()) throw UsageError("show needs at least one display file");
+  request.files = std::move(parsed.operands);
+}
+
+}  // namespace
+
+PlacardoRequest ParsePlacardoArguments(std::span<const std::string> args) {
+  PlacardoRequest request;
+  ParsedArguments parsed = ParseArguments(args, kProgramOptions, OperandPolicy::StopAtFirst);
+  for (const ParsedOption& option : parsed.options) {
+    if (option.name == "help") request.action = PlacardoRequest::Action::Help;
+    if (option.name == "version" && request.action != PlacardoRequest::Action::Help) {
+      request.action = PlacardoRequest::Action::Version;
+    }
+    if (option.name == "dir") request.dir = option.value;
+  }
+  // --help and --version answer whatever else the line holds.
+  if (request.action != PlacardoRequest::Action::FullScreen) return request;
+  if (request.dir && request.dir->empty()) throw UsageError("option '--dir' needs a directory name");
+  if (parsed.operands.empty()) return request;
+
+  const std::string& command = parsed.operands.front();
+  std::span<const std::string> rest = std::span(parsed.operands).subspan(1);
+  if (command == "generate") {
+    request.action = PlacardoRequest::Action::Generate;
+    readGenerate(rest, request);
+  } else if (command == "show") {
+    request.action = PlacardoRequest::Action::Show;
+    readShow(rest, request);
+  } else {
+    throw UsageError("unknown command '" + command + "' (generate or show)");
+  }
+  return request;
+}

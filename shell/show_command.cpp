@@ -1,0 +1,57 @@
+#include "shell/show_command.h"
+
+#include <cerrno>
+
+#include "platform/failure.h"
+#include "platform/file_reader.h"
+#include "shell/terminal_view.h"
+#include "toolkit/failure_messages.h"
+
+namespace {
+
+// Output in pieces of about this size, so that a large file needs little
+// memory and a pager sees the first rows at once.
+constexpr std::size_t kOutputPiece = 64 * 1024;
+
+struct OutputRefused {
+  int error;
+};
+
+void flushPiece(std::string& piece, std::FILE* out) {
+  errno = 0;
+  if (!WriteText(out, piece)) throw OutputRefused{errno == 0 ? EIO : errno};
+  piece.clear();
+}
+
+void showOne(const std::string& file, const std::array<std::string, 256>& glyphs, std::FILE* out) {
+  TextFileReader in(file);
+  TerminalView view(glyphs);
+  std::string piece;
+  for (std::string_view bytes = in.buffered(); !bytes.empty(); bytes = in.buffered()) {
+    view.feed(bytes, piece);
+    in.skip(bytes.size());
+    if (piece.size() >= kOutputPiece) flushPiece(piece, out);
+  }
+  view.finish(piece);
+  flushPiece(piece, out);
+}
+
+}  // namespace
+
+int ShowDisplayFiles(const std::vector<std::string>& files, const std::array<std::string, 256>& glyphs,
+                     const CommandLineStreams& streams) {
+  int status = 0;
+  for (const std::string& file : files) {
+    try {
+      showOne(file, glyphs, streams.out);
+    } catch (const Failure& failure) {
+      WriteText(streams.err, FailureLine("placardo", failure, file) + "\n");
+      status = 1;
+    } catch (const OutputRefused& refused) {
+      WriteText(streams.err,
+                FailureLine("placardo", Failure(FailureNumberFromErrno(refused.error)), "standard output") + "\n");
+      return 1;
+    }
+  }
+  return status;
+}

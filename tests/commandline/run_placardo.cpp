@@ -1,0 +1,67 @@
+#include "run_placardo.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "shell/placardo_command_line.h"
+#include "support/tmux_session.h"
+
+namespace {
+
+std::string contents(std::FILE* file) {
+  std::string text;
+  std::rewind(file);
+  for (int c; (c = std::fgetc(file)) != EOF;) text.push_back(static_cast<char>(c));
+  return text;
+}
+
+}  // namespace
+
+CommandRun RunInProcess(const std::vector<std::string>& args) {
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  CommandRun run;
+  run.status = RunPlacardoCommandLine(args, {out, err});
+  run.out = contents(out);
+  run.err = contents(err);
+  std::fclose(out);
+  std::fclose(err);
+  std::filesystem::current_path(here);
+  return run;
+}
+
+CommandRun RunBuilt(const std::string& program, const std::vector<std::string>& args,
+                    const std::filesystem::path& folder, const std::string& environment) {
+  const std::filesystem::path binary = e2e::BuiltProgram(program);
+  EXPECT_TRUE(std::filesystem::exists(binary)) << "BBS_BINARY_DIR names the build folder: " << binary;
+  static int runs = 0;
+  const std::filesystem::path errFile =
+      std::filesystem::temp_directory_path() /
+      ("bbs-stderr-" + std::to_string(getpid()) + "-" + std::to_string(++runs));
+  std::string command = "cd " + e2e::ShellQuoted(folder.string()) + " && env -u TERM " + environment + " " +
+                        e2e::ShellQuoted(binary.string());
+  for (const std::string& arg : args) command += " " + e2e::ShellQuoted(arg);
+  command += " </dev/null 2>" + e2e::ShellQuoted(errFile.string());
+  const e2e::CommandResult result = e2e::RunCommand(command);
+  CommandRun run;
+  run.status = WIFEXITED(result.status) ? WEXITSTATUS(result.status) : -1;
+  run.out = result.output;
+  run.err = e2e::ReadBytes(errFile);
+  std::filesystem::remove(errFile);
+  return run;
+}
+
+std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}

@@ -1,0 +1,98 @@
+// placardo's command line before any work: help, version and usage errors,
+// which never start the full-screen program and never touch a file.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run_placardo.h"
+#include "support/harness.h"
+
+TEST(PlacardoUsage, MisfitLinesAreRefusedWithStatusTwoAndTheDirectoryStaysEmpty) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"--dir"}, "option '--dir' needs a value"},
+      {{"--dir="}, "option '--dir' needs a directory name"},
+      {{"frobnicate"}, "unknown command 'frobnicate' (generate or show)"},
+      {{"generate", "IN.TXT"}, "generate needs --style"},
+      {{"generate", "--style", "3"}, "generate needs the bulletin text file"},
+      {{"generate", "--style", "3", "A.TXT", "B.TXT"},
+       "generate takes one bulletin text file, not 'B.TXT' as well"},
+      {{"generate", "--style", "15", "IN.TXT"},
+       "unknown style '15' (a number 1-14, a style name such as 'block', or a file NAME.STY)"},
+      {{"generate", "--style", "glow", "IN.TXT"},
+       "unknown style 'glow' (a number 1-14, a style name such as 'block', or a file NAME.STY)"},
+      {{"generate", "--style", "1", "--title", "7", "IN.TXT"},
+       "unknown title frame '7' (1-6, flare, single, double, thick, shade, arrowhead or none)"},
+      {{"generate", "--style", "1", "--add=yes", "IN.TXT"}, "option '--add' takes no value"},
+      {{"generate", "--style", "1", "--t", "x", "IN.TXT"}, "ambiguous option '--t'"},
+      {{"generate", "--style", "1", "--colour", "red", "IN.TXT"}, "unknown option '--colour'"},
+      {{"show"}, "show needs at least one display file"},
+      {{"--dir", "X", "show", "A.ANS"}, "show takes no --dir: its files are named from here"},
+      {{"show", "--ansi", "A.ANS"}, "unknown option '--ansi'"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const CommandRun run = RunInProcess(c.args);
+    EXPECT_EQ(run.status, 2) << c.message;
+    EXPECT_EQ(run.err, "placardo: " + c.message + "; try 'placardo --help'\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(FolderEntries(dir.path()).empty()) << c.message;
+  }
+}
+
+TEST(PlacardoUsage, HelpAndVersionNeedNoTerminalAndCreateNoSettings) {
+  TempDir dir;
+  struct Case {
+    std::vector<std::string> args;
+    std::string firstLine;
+  };
+  const Case cases[] = {
+      {{"--help"}, "Usage: placardo [--dir DIR]"},
+      {{"-h"}, "Usage: placardo [--dir DIR]"},
+      {{"--he"}, "Usage: placardo [--dir DIR]"},
+      {{"--dir", "NOWHERE", "--help"}, "Usage: placardo [--dir DIR]"},
+      {{"generate", "--help"}, "Usage: placardo [--dir DIR]"},
+      {{"show", "--help"}, "Usage: placardo [--dir DIR]"},
+      {{"--version"}, "placardo 2.2"},
+      {{"--version", "generate", "--bogus"}, "placardo 2.2"},
+  };
+  for (const Case& c : cases) {
+    const CommandRun run = RunBuilt("placardo", c.args, dir.path());
+    EXPECT_EQ(run.status, 0) << c.args.front();
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), c.firstLine) << c.args.front();
+    EXPECT_EQ(run.err, "") << c.args.front();
+  }
+  const CommandRun help = RunBuilt("placardo", {"--help"}, dir.path());
+  for (const char* form : {"generate --style STYLE [OPTIONS] TEXTFILE", "show FILE...", "--title TITLE",
+                           "--add", "--banner TEXT", "--footer TEXT", "--ansi PATH", "--mono PATH",
+                           "--text PATH", "comp. paper", "Exit status"}) {
+    EXPECT_NE(help.out.find(form), std::string::npos) << form;
+  }
+  // Without a terminal, the full-screen program refuses to start, and even
+  // then leaves the folder as it was.
+  const CommandRun bare = RunBuilt("placardo", {}, dir.path());
+  EXPECT_EQ(bare.status, 2);
+  EXPECT_EQ(bare.err, "placardo: must be started on a terminal\n");
+  const CommandRun usage = RunBuilt("placardo", {"generate", "--style", "1"}, dir.path());
+  EXPECT_EQ(usage.status, 2);
+  EXPECT_EQ(usage.err, "placardo: generate needs the bulletin text file; try 'placardo --help'\n");
+  EXPECT_TRUE(FolderEntries(dir.path()).empty());
+}
+
+TEST(PlacardoUsage, AMissingDirectoryIsAFailureNamingIt) {
+  TempDir dir;
+  dir.write("PLAIN", "");
+  const CommandRun missing = RunInProcess({"--dir", "NOWHERE"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "placardo: NOWHERE: PATH NOT FOUND!\n");
+  const CommandRun file = RunInProcess({"--dir=PLAIN", "generate", "--style", "1", "IN.TXT"});
+  EXPECT_EQ(file.status, 1);
+  EXPECT_EQ(file.err, "placardo: PLAIN: PATH NOT FOUND!\n");
+  EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"PLAIN"});
+}
