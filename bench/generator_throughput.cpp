@@ -1,31 +1,34 @@
 // Display-file generation throughput: a 1,000,000-line bulletin framed with
 // every internal style and with a five-frame external style. Each run is a
 // child process, so that its peak resident memory can be read on its own.
-// For comparison, the same run times `cat` copying as many bytes as one
-// generation writes, and Debian's `boxes` framing the same text (skipped
-// when boxes is not installed).
+// For comparison, `cat` and Debian's `boxes` (skipped when it is not
+// installed) process the same bulletin text as placardo: their time per
+// input line against placardo's, as the median of paired, alternating runs
+// (bench/paired_runs.h).
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "generator/bulletin_file.h"
+#include "bench/paired_runs.h"
 #include "generator/display_composition.h"
 #include "generator/external_styles.h"
-#include "generator/generation_state.h"
 #include "generator/internal_styles.h"
+#include "generator/make_display.h"
 #include "platform/failure.h"
-#include "shell/settings.h"
-#include "shell/settings_files.h"
+#include "settings/settings_files.h"
 
 namespace {
 
@@ -120,17 +123,19 @@ void WriteFiveFrameStyle() {
   }
 }
 
-void PrepareSettings() {
-  resetSettingsForTests();
-  ResetGenerationState();
-  Settings& s = TheSettings();
-  s = DefaultSettings();
-  s.ansiFile = "OUT.ANS";
-  s.monoFile = "OUT.MON";
-  s.textFile = "OUT.TXT";
-  BulletinFile() = "BULL.TXT";
-  CentreBbsName();
-  SetTitleLines(3);
+// A new display of `bulletin` with the default settings and the Double
+// title frame, the banner and footer composed for the kind of style.
+DisplayJob NewDisplayJob(const DisplayStyle& style, BannerDecoration decoration, const char* bulletin) {
+  DisplayJob job;
+  job.settings = DefaultSettings();
+  job.settings.banner = ComposedBanner(job.settings.banner, decoration);
+  job.settings.footer = ComposedFooter(job.settings.footer);
+  job.bulletinPath = bulletin;
+  job.paths = {"OUT.ANS", "OUT.MON", "OUT.TXT"};
+  job.style = style;
+  job.mode = WriteMode::New;
+  job.title = TitleChoice::Double;
+  return job;
 }
 
 void Report(const std::string& what, std::uintmax_t bytes, const Measurement& m) {
@@ -139,6 +144,50 @@ void Report(const std::string& what, std::uintmax_t bytes, const Measurement& m)
               static_cast<double>(bytes) / 1e6 / m.seconds, static_cast<double>(m.peakKilobytes) / 1024.0,
               m.ok ? "" : "  FAILED");
 }
+
+// One generation from `bulletin` into fresh display files (as for the other
+// programs below: replacing the previous run's files would add the cost of
+// freeing them). Style 0 is the five-frame external style.
+constexpr int kExternal = 0;
+
+Measurement Generate(int style, const char* bulletin) {
+  for (const char* name : {"OUT.ANS", "OUT.MON", "OUT.TXT"}) std::filesystem::remove(name);
+  return InChild([style, bulletin] {
+    if (style == kExternal) {
+      MakeDisplay(NewDisplayJob(ReadStyleFile("FIVE"), BannerDecoration::External, bulletin));
+    } else {
+      MakeDisplay(NewDisplayJob(InternalStyle{style}, BannerDecoration::Internal, bulletin));
+    }
+  });
+}
+
+// Another program reading `input` and writing a fresh `output`, in a child
+// like a generation.
+Measurement RunProgram(std::vector<std::string> arguments, const char* input, const char* output) {
+  std::filesystem::remove(output);
+  return InChild([&] {
+    const int in = ::open(input, O_RDONLY);
+    const int out = ::open(output, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (in < 0 || out < 0 || null < 0) ::_exit(126);
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(null, 2);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+  });
+}
+
+double SecondsOf(const Measurement& m) { return m.ok ? m.seconds : -1; }
+
+// Pairs of runs per comparison, and the lines of the text given to boxes,
+// which holds its whole input and is slow: a tenth of the bulletin keeps
+// its runs short.
+constexpr int kPairs = 5;
+constexpr long kBoxesLines = kLines / 10;
 
 }  // namespace
 
@@ -152,77 +201,71 @@ int main() {
   WriteFiveFrameStyle();
   std::printf("bulletin: %ld lines, %.1f MB\n", kLines, static_cast<double>(SizeOf("BULL.TXT")) / 1e6);
 
-  double slowest = 1e300;
   long peak = 0;
-  std::uintmax_t bytesOfSlowest = 0;
   for (int style = 1; style <= kInternalStyleCount; ++style) {
-    // Fresh files each time, as for cat below: replacing the previous run's
-    // files would add the cost of freeing them.
-    const Measurement m = BestOf(kRepeats, [style] {
-      for (const char* name : {"OUT.ANS", "OUT.MON", "OUT.TXT"}) std::filesystem::remove(name);
-      PrepareSettings();
-      return InChild([style] {
-        ComposeBanner(BannerDecoration::Internal);
-        ComposeFooter();
-        WriteInternalDisplay(style, WriteMode::New);
-      });
-    });
-    const std::uintmax_t bytes = SizeOf("OUT.ANS") + SizeOf("OUT.MON") + SizeOf("OUT.TXT");
-    Report(InternalStyleLabel(style), bytes, m);
-    const double rate = static_cast<double>(bytes) / m.seconds;
-    if (rate < slowest) {
-      slowest = rate;
-      bytesOfSlowest = bytes;
-    }
+    const Measurement m = BestOf(kRepeats, [style] { return Generate(style, "BULL.TXT"); });
+    Report(InternalStyleLabel(style), SizeOf("OUT.ANS") + SizeOf("OUT.MON") + SizeOf("OUT.TXT"), m);
     if (m.peakKilobytes > peak) peak = m.peakKilobytes;
   }
-  const Measurement external = BestOf(kRepeats, [] {
-    for (const char* name : {"OUT.ANS", "OUT.MON", "OUT.TXT"}) std::filesystem::remove(name);
-    PrepareSettings();
-    return InChild([] {
-      ComposeBanner(BannerDecoration::External);
-      ComposeFooter();
-      WriteExternalDisplay(ReadStyleFile("FIVE"), WriteMode::New);
-    });
-  });
+  const Measurement external = BestOf(kRepeats, [] { return Generate(kExternal, "BULL.TXT"); });
   Report("External, 5 frames", SizeOf("OUT.ANS"), external);
   if (external.peakKilobytes > peak) peak = external.peakKilobytes;
+  std::printf("peak resident memory of a generation: %.1f MB%s\n", static_cast<double>(peak) / 1024.0,
+              peak < 10 * 1024 ? " (below 10 MB)" : " (10 MB or more)");
 
-  // cat copying as many bytes as the slowest internal generation wrote.
-  {
-    std::ofstream out("CAT.IN", std::ios::binary);
-    const std::string block(1 << 20, 'c');
-    for (std::uintmax_t done = 0; done < bytesOfSlowest; done += block.size()) out << block;
-  }
-  double catSeconds = 1e300;
-  for (int run = 0; run < kRepeats; ++run) {
-    std::filesystem::remove("CAT.OUT");
-    const double seconds = Timed("cat CAT.IN > CAT.OUT");
-    if (seconds > 0 && seconds < catSeconds) catSeconds = seconds;
-  }
-  const double catRate = static_cast<double>(SizeOf("CAT.OUT")) / catSeconds;
-  std::printf("%-22s %8.1f MB %7.3f s %8.1f MB/s\n", "cat", static_cast<double>(SizeOf("CAT.OUT")) / 1e6,
-              catSeconds, catRate / 1e6);
-
-  double boxesRate = 0;
-  if (Timed("command -v boxes > /dev/null 2>&1") >= 0) {
-    // boxes holds its whole input; a tenth of the text keeps the run short.
-    WriteBulletin("BOXES.IN", kLines / 10);
-    const double seconds = Timed("boxes -d stone BOXES.IN > BOXES.OUT 2>/dev/null");
-    if (seconds > 0) {
-      boxesRate = static_cast<double>(SizeOf("BOXES.OUT")) / seconds;
-      std::printf("%-22s %8.1f MB %7.3f s %8.1f MB/s  (%ld lines)\n", "boxes -d stone",
-                  static_cast<double>(SizeOf("BOXES.OUT")) / 1e6, seconds, boxesRate / 1e6, kLines / 10);
+  // The same text through cat and boxes: time per input line, and the
+  // median of the paired ratios.
+  const bool haveBoxes = Timed("command -v boxes > /dev/null 2>&1") >= 0;
+  if (haveBoxes) WriteBulletin("BOXES.IN", kBoxesLines);
+  std::printf(
+      "\nthe same text, time per input line (median of %d paired runs; cat on the %ld lines, "
+      "boxes -d stone on the first %ld)\n",
+      kPairs, kLines, kBoxesLines);
+  std::printf("%-22s %12s %12s %9s %12s %12s %9s\n", "", "placardo", "cat", "vs cat", "placardo", "boxes",
+              "vs boxes");
+  std::vector<std::pair<double, std::string>> catRatios;
+  std::vector<std::pair<double, std::string>> boxesRatios;
+  const auto perLine = [](const std::vector<double>& seconds, long lines) {
+    return bench::Median(seconds) / static_cast<double>(lines) * 1e9;
+  };
+  for (int style = 1; style <= kInternalStyleCount + 1; ++style) {
+    const int which = style <= kInternalStyleCount ? style : kExternal;
+    const std::string label = which == kExternal ? "External, 5 frames" : InternalStyleLabel(which);
+    // The menu label pads the name to a column; the summary needs it plain.
+    std::string name;
+    for (const char c : label)
+      if (c != ' ' || name.empty() || name.back() != ' ') name += c;
+    const bench::PairedTimes againstCat = bench::RunPaired(
+        kPairs, [] { return SecondsOf(RunProgram({"cat"}, "BULL.TXT", "PEER.OUT")); },
+        [which] { return SecondsOf(Generate(which, "BULL.TXT")); });
+    std::printf("%-22s %9.0f ns %9.0f ns %7.1f x", label.c_str(), perLine(againstCat.second, kLines),
+                perLine(againstCat.first, kLines), againstCat.MedianRatio());
+    catRatios.emplace_back(againstCat.MedianRatio(), name);
+    if (haveBoxes) {
+      const bench::PairedTimes againstBoxes = bench::RunPaired(
+          kPairs, [which] { return SecondsOf(Generate(which, "BOXES.IN")); },
+          [] {
+            return SecondsOf(RunProgram({"boxes", "-d", "stone"}, "BOXES.IN", "PEER.OUT"));
+          });
+      std::printf(" %9.0f ns %9.0f ns %7.1f x%s", perLine(againstBoxes.first, kBoxesLines),
+                  perLine(againstBoxes.second, kBoxesLines), againstBoxes.MedianRatio(),
+                  againstBoxes.ok ? "" : "  FAILED");
+      boxesRatios.emplace_back(againstBoxes.MedianRatio(), name);
     }
+    std::printf("%s\n", againstCat.ok ? "" : "  FAILED");
+  }
+  std::sort(catRatios.begin(), catRatios.end());
+  std::printf("\nagainst cat: placardo takes %.1f x (%s) to %.1f x (%s) the time of cat per line\n",
+              catRatios.front().first, catRatios.front().second.c_str(), catRatios.back().first,
+              catRatios.back().second.c_str());
+  if (haveBoxes) {
+    std::sort(boxesRatios.begin(), boxesRatios.end());
+    std::printf("against boxes: placardo is %.1f x (%s) to %.1f x (%s) faster per line\n",
+                boxesRatios.front().first, boxesRatios.front().second.c_str(), boxesRatios.back().first,
+                boxesRatios.back().second.c_str());
   } else {
     std::printf("boxes: not installed, comparison skipped\n");
   }
-
-  std::printf("\nslowest internal style: %.1f MB/s = %.2f x cat%s\n", slowest / 1e6, slowest / catRate,
-              slowest * 2 >= catRate ? " (within 2x)" : " (slower than half of cat)");
-  if (boxesRate > 0) std::printf("against boxes: %.1f x faster\n", slowest / boxesRate);
-  std::printf("peak resident memory of a generation: %.1f MB%s\n", static_cast<double>(peak) / 1024.0,
-              peak < 10 * 1024 ? " (below 10 MB)" : " (10 MB or more)");
 
   std::filesystem::current_path("/");
   std::filesystem::remove_all(directory);

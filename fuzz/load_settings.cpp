@@ -2,6 +2,9 @@
 // temporary directory: the input holds the five files separated by the
 // bytes 0xFF 0x00 (a part left out means a missing file). loadSettings must
 // either succeed or raise a Failure; after a success every file exists.
+// The settings are read from the working folder, so each input runs with the
+// private directory as working folder and the caller's is restored before
+// returning: the fuzzer names its corpus relative to it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,8 +14,8 @@
 #include <string>
 
 #include "platform/failure.h"
-#include "shell/settings.h"
-#include "shell/settings_files.h"
+#include "settings/settings.h"
+#include "settings/settings_files.h"
 
 namespace {
 
@@ -24,7 +27,6 @@ const std::filesystem::path& WorkDirectory() {
     std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("bbs-fuzz-settings-" + std::to_string(seed()));
     std::filesystem::create_directories(path);
-    std::filesystem::current_path(path);
     return path;
   }();
   return directory;
@@ -39,7 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool cleanupRegistered = [] {
     return std::atexit([] {
              std::error_code ignored;
-             std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
              std::filesystem::remove_all(WorkDirectory(), ignored);
            }) == 0;
   }();
@@ -61,6 +62,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     start = end + separator.size();
   }
+  // Restores the caller's working folder however the input ends.
+  struct InWorkDirectory {
+    std::filesystem::path caller = std::filesystem::current_path();
+    explicit InWorkDirectory(const std::filesystem::path& work) { std::filesystem::current_path(work); }
+    ~InWorkDirectory() {
+      std::error_code ignored;
+      std::filesystem::current_path(caller, ignored);
+    }
+  } inWorkDirectory(directory);
   resetSettingsForTests();
   try {
     loadSettings();

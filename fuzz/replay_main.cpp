@@ -24,8 +24,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no inputs in %s\n", argv[1]);
     return 1;
   }
+  // Each input is read just before it runs, as a fuzzer reads its corpus:
+  // a target that changes the working folder makes the next one unreadable.
   for (const auto& input : inputs) {
     std::ifstream in(input, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "cannot read %s\n", input.c_str());
+      return 1;
+    }
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   }

@@ -1,13 +1,15 @@
-// `cmake --install` puts exactly the two programs and their manual pages
-// under the prefix, and the installed programs run.
+// `cmake --install` and `make install` put exactly the two programs, their
+// manual pages, the sample styles and bulletin and the licence under the
+// prefix (below DESTDIR for make), the data files byte for byte as in the
+// sources, and the installed programs run.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -19,32 +21,80 @@ namespace fs = std::filesystem;
 
 std::string Quoted(const std::string& text) { return e2e::ShellQuoted(text); }
 
-TEST(Install, ProgramsAndManualPagesUnderThePrefix) {
-  if (std::system("command -v cmake >/dev/null 2>&1") != 0) GTEST_SKIP() << "cmake is not installed";
+struct InstallCase {
+  const char* name;
+  // The command, given the source folder, the build folder and a scratch
+  // folder; and where the prefix lands inside the scratch folder.
+  std::string (*command)(const std::string& source, const std::string& build, const fs::path& scratch);
+  const char* prefixInScratch;
+};
+
+const InstallCase kCases[] = {
+    {"CmakeInstallWithPrefix",
+     [](const std::string&, const std::string& build, const fs::path& scratch) {
+       return "cmake --install " + Quoted(build) + " --prefix " + Quoted((scratch / "prefix").string());
+     },
+     "prefix"},
+    {"MakeInstallWithDestdirAndPrefix",
+     [](const std::string& source, const std::string& build, const fs::path& scratch) {
+       return "make -s -C " + Quoted(source) + " install BUILD=" + Quoted(build) +
+              " JOBS=1 DESTDIR=" + Quoted((scratch / "stage").string()) + " PREFIX=/opt/placardo";
+     },
+     "stage/opt/placardo"},
+};
+
+void PrintTo(const InstallCase& c, std::ostream* out) { *out << c.name; }
+
+class Install : public testing::TestWithParam<InstallCase> {};
+
+TEST_P(Install, ProgramsPagesSamplesAndLicenceUnderThePrefix) {
+  const InstallCase& c = GetParam();
+  for (const char* tool : {"cmake", "make"}) {
+    if (std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) != 0)
+      GTEST_SKIP() << tool << " is not installed";
+  }
   const char* binaries = std::getenv("BBS_BINARY_DIR");
+  const char* sources = std::getenv("BBS_SOURCE_DIR");
   ASSERT_NE(binaries, nullptr) << "BBS_BINARY_DIR names the build folder";
-  const fs::path prefix = fs::temp_directory_path() / ("bbs-install-" + std::to_string(getpid()));
-  fs::remove_all(prefix);
-  struct RemovePrefix {
+  ASSERT_NE(sources, nullptr) << "BBS_SOURCE_DIR names the source folder";
+  const fs::path source = sources;
+  const fs::path scratch =
+      fs::temp_directory_path() / ("bbs-install-" + std::string(c.name) + "-" + std::to_string(getpid()));
+  fs::remove_all(scratch);
+  fs::create_directories(scratch);
+  struct RemoveScratch {
     fs::path path;
-    ~RemovePrefix() {
+    ~RemoveScratch() {
       std::error_code ignored;
       fs::remove_all(path, ignored);
     }
-  } removePrefix{prefix};
+  } removeScratch{scratch};
 
-  const std::string install =
-      "cmake --install " + Quoted(binaries) + " --prefix " + Quoted(prefix.string()) + " > /dev/null 2>&1";
+  const std::string install = c.command(source.string(), binaries, scratch) + " > /dev/null 2>&1";
   ASSERT_EQ(std::system(install.c_str()), 0) << install;
+  const fs::path prefix = scratch / c.prefixInScratch;
 
   std::set<std::string> installed;
-  for (const auto& entry : fs::recursive_directory_iterator(prefix))
+  for (const auto& entry : fs::recursive_directory_iterator(scratch))
     if (entry.is_regular_file()) installed.insert(fs::relative(entry.path(), prefix).string());
   // The manual pages are compressed when gzip was found at configure time.
   const bool compressed = installed.count("share/man/man1/placardo.1.gz") > 0;
   const std::string page = compressed ? ".1.gz" : ".1";
-  EXPECT_EQ(installed, (std::set<std::string>{"bin/placardo", "bin/borduro", "share/man/man1/placardo" + page,
-                                              "share/man/man1/borduro" + page}));
+  EXPECT_EQ(installed,
+            (std::set<std::string>{"bin/placardo", "bin/borduro", "share/man/man1/placardo" + page,
+                                   "share/man/man1/borduro" + page, "share/placardo/styles/TWIN.STY",
+                                   "share/placardo/styles/GLOW.STY", "share/placardo/examples/BULLETIN.TXT",
+                                   "share/doc/placardo/LICENSE"}));
+
+  const std::pair<const char*, const char*> copies[] = {
+      {"share/placardo/styles/TWIN.STY", "demo/TWIN.STY"},
+      {"share/placardo/styles/GLOW.STY", "demo/GLOW.STY"},
+      {"share/placardo/examples/BULLETIN.TXT", "demo/BULLETIN.TXT"},
+      {"share/doc/placardo/LICENSE", "LICENSE"},
+  };
+  for (const auto& [installedName, sourceName] : copies) {
+    EXPECT_EQ(e2e::ReadBytes(prefix / installedName), e2e::ReadBytes(source / sourceName)) << installedName;
+  }
 
   for (const char* program : {"placardo", "borduro"}) {
     const fs::path path = prefix / "bin" / program;
@@ -54,10 +104,21 @@ TEST(Install, ProgramsAndManualPagesUnderThePrefix) {
     EXPECT_EQ(WEXITSTATUS(status), 2) << program;
   }
   if (compressed && std::system("command -v gzip >/dev/null 2>&1") == 0) {
-    const std::string check = "gzip -dc " + Quoted((prefix / "share/man/man1/placardo.1.gz").string()) +
-                              " | head -1 | grep -q '^.TH PLACARDO 1'";
-    EXPECT_EQ(std::system(check.c_str()), 0);
+    for (const char* name : {"placardo", "borduro"}) {
+      const std::string unpacked = (scratch / (std::string(name) + ".1")).string();
+      const std::string unpack =
+          "gzip -dc " + Quoted((prefix / "share/man/man1" / (std::string(name) + ".1.gz")).string()) + " > " +
+          Quoted(unpacked);
+      ASSERT_EQ(std::system(unpack.c_str()), 0) << unpack;
+      EXPECT_EQ(e2e::ReadBytes(unpacked), e2e::ReadBytes(source / "man" / (std::string(name) + ".1")))
+          << name;
+      fs::remove(unpacked);
+    }
   }
 }
+
+std::string CaseName(const testing::TestParamInfo<InstallCase>& param) { return param.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Commands, Install, testing::ValuesIn(kCases), CaseName);
 
 }  // namespace
