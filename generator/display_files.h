@@ -60,6 +60,8 @@ class DisplayFiles {
   std::optional<std::string> ReadTextLine() { return bulletin_.ReadTextLine(); }
   // Without a copy: the view stays valid until the next read.
   bool ReadTextLine(std::string_view& line) { return bulletin_.ReadTextLine(line); }
+  // The number in the bulletin text of the line last read (from 1).
+  long TextLineNumber() const { return bulletin_.lineNumber(); }
 
   // One row to a variant: the parts one after the other, then CR LF. The
   // parts go straight into the file's buffer. Rows to MONO and TEXT are

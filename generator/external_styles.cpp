@@ -110,6 +110,7 @@ long WriteExternalDisplay(const ExternalStyle& style, const DisplayJob& job, con
   std::string_view line;
   long lines = 0;
   while (files.ReadTextLine(line)) {
+    if (line.size() > width) observer.lineCut(files.TextLineNumber(), line.size() - width);
     files.AnsiText(textRow, line);
     if (!observer.lineWritten(++lines)) throw GenerationStopped();
   }
