@@ -65,16 +65,19 @@ TEST_F(ObserverTest, StoppingLeavesEveryFileAsItWas) {
 }  // namespace
 
 TEST_F(ObserverTest, HearsEveryLineCutAtTheStylesWidthWithWhatItLoses) {
-  dir.write("TWO.STY", "2\r\n\"T\"\r\n\"L\"\r\n\"R\"\r\n\"B\"\r\n\"C\"\r\n\"t\"\r\n\"l\"\r\n\"r\"\r\n\"b\"\r\n");
+  dir.write("TWO.STY",
+            "2\r\n\"T\"\r\n\"L\"\r\n\"R\"\r\n\"B\"\r\n\"C\"\r\n\"t\"\r\n\"l\"\r\n\"r\"\r\n\"b\"\r\n");
   // The text width of every style: the number of its label.
   const struct {
     DisplayStyle style;
     std::size_t width;
   } cases[] = {
-      {InternalStyle{1}, 79},  {InternalStyle{2}, 69},  {InternalStyle{3}, 76},  {InternalStyle{4}, 75},
-      {InternalStyle{5}, 75},  {InternalStyle{6}, 75},  {InternalStyle{7}, 75},  {InternalStyle{8}, 73},
-      {InternalStyle{9}, 73},  {InternalStyle{10}, 67}, {InternalStyle{11}, 79}, {InternalStyle{12}, 73},
-      {InternalStyle{13}, 77}, {InternalStyle{14}, 79}, {ReadStyleFile("ONE"), 77}, {ReadStyleFile("TWO"), 75},
+      {InternalStyle{1}, 79},     {InternalStyle{2}, 69},  {InternalStyle{3}, 76},
+      {InternalStyle{4}, 75},     {InternalStyle{5}, 75},  {InternalStyle{6}, 75},
+      {InternalStyle{7}, 75},     {InternalStyle{8}, 73},  {InternalStyle{9}, 73},
+      {InternalStyle{10}, 67},    {InternalStyle{11}, 79}, {InternalStyle{12}, 73},
+      {InternalStyle{13}, 77},    {InternalStyle{14}, 79}, {ReadStyleFile("ONE"), 77},
+      {ReadStyleFile("TWO"), 75},
   };
   for (const auto& c : cases) {
     const std::size_t w = c.width;
