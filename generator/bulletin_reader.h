@@ -51,6 +51,11 @@ class BulletinReader {
   // of its own) and stays valid until the next read.
   bool ReadTextLine(std::string_view& line);
 
+  // False when the line read last holds no control character other than
+  // its line end (no tab, no ESC ...), so that a plain fit is all it needs;
+  // true when it may hold one.
+  bool lineHasControl() const { return lineHasControl_; }
+
   // How the text is being read: Undecided until a byte above 127 is met.
   TextEncoding encoding() const { return encoding_; }
 
@@ -64,6 +69,7 @@ class BulletinReader {
   std::string pieceStore_;  // a line that crosses the end of a buffer load
   std::string decoded_;     // a UTF-8 line in code page 437
   bool ended_ = false;
+  bool lineHasControl_ = false;
   TextEncoding encoding_ = TextEncoding::Undecided;
   unsigned long long checkedUntil_ = 0;  // file offset up to which all bytes are below 128
 };
