@@ -121,11 +121,20 @@ std::optional<std::string> BulletinReader::ReadTextLine() {
 
 void BulletinReader::Decide() {
   // Everything before the reader's position, and up to the first byte above
-  // 127, is ASCII: valid either way. The rest decides.
+  // 127, is ASCII: valid either way. The rest of the text decides; what
+  // follows a Ctrl-Z is not part of it.
   Utf8Check check;
-  const bool whole = reader_->lookAhead([&check](std::string_view piece) { return check.feed(piece); });
+  bool textEnded = false;
+  const bool whole = reader_->lookAhead([&](std::string_view piece) {
+    const void* end = std::memchr(piece.data(), kEndOfText, piece.size());
+    if (end == nullptr) return check.feed(piece);
+    check.feed(piece.substr(0, static_cast<std::size_t>(static_cast<const char*>(end) - piece.data())));
+    textEnded = true;
+    return false;
+  });
   // A pipe longer than the look-ahead limit is judged by what was seen.
-  const bool utf8 = whole ? check.complete() : check.feed(std::string_view());
+  const bool valid = whole || textEnded ? check.complete() : check.feed(std::string_view());
+  const bool utf8 = valid && check.sawNonAscii();
   encoding_ = utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437;
   if (utf8 && reader_->offset() == 0 && pieceStore_.empty() && StartsWithByteOrderMark(reader_->buffered())) {
     reader_->skip(kByteOrderMarkLength);
