@@ -43,9 +43,10 @@ class BulletinReader {
   // ends the text; a last line without a line end is returned; NUL, tabs and
   // other control characters stay in the line. A line longer than
   // kMaxTextLine characters continues as the next line right after the
-  // piece returned; a piece never ends inside a colour sequence (ESC "["
-  // digits and ";") that the next piece would finish, nor inside a UTF-8
-  // character.
+  // piece returned. A piece never ends inside a UTF-8 character, nor inside
+  // a colour sequence (ESC "[" digits and ";") that the next piece would
+  // finish, unless that sequence began in an earlier load of the reader's
+  // buffer (one line in 64 KiB can lie across such a seam).
   std::optional<std::string> ReadTextLine();
   // The same without copying: `line` views the reader's buffer (or a store
   // of its own) and stays valid until the next read.
