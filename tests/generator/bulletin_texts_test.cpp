@@ -78,8 +78,8 @@ std::size_t VisibleColumns(const std::string& row) {
 class BulletinTexts : public GeneratorTest {
  protected:
   void SetUp() override {
-    TheSettings().bulletinColour.sequence = kX;
-    TheSettings().frameColour.sequence = kF;
+    settings.bulletinColour.sequence = kX;
+    settings.frameColour.sequence = kF;
     CentreBbsName();
     SetTitleLines(2);
     const std::string frame = kC + "\xC9" + std::string(77, '\xCD') + "\xBB";
@@ -88,13 +88,13 @@ class BulletinTexts : public GeneratorTest {
                              "\"\r\n\"" + kT + "\"\r\n");
   }
 
-  void generate(const std::string& style) {
+  void generateWith(const std::string& style) {
     for (const char* name : {"OUT.ANS", "OUT.MON", "OUT.TXT"}) std::filesystem::remove(dir.path() / name);
-    const Settings saved = TheSettings();
+    const Settings saved = settings;
     if (style == "Double") WriteInternalDisplay(4, WriteMode::New);
     if (style == "Arrow") WriteInternalDisplay(14, WriteMode::New);
     if (style == "external") WriteExternalDisplay(ReadStyleFile("ONE"), WriteMode::New);
-    TheSettings() = saved;
+    settings = saved;
   }
 };
 
@@ -130,7 +130,7 @@ TEST_F(BulletinTexts, ThroughTheReaderIntoEveryVariant) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(style.name) + ": " + c.name);
       dir.write("BULL.TXT", c.bytes);
-      generate(style.name);
+      generateWith(style.name);
       const std::string fitted = Padded(c.plain, style.width);
       std::string ansiColumn = fitted;
       if (!c.ansi.empty()) {
