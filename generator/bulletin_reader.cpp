@@ -5,11 +5,13 @@
 #include <cstring>
 
 #include "platform/file_reader.h"
+#include "platform/utf8_text.h"
 
 namespace {
 constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
 constexpr char kEndOfText = 26;  // Ctrl-Z
+constexpr char kEscape = 27;
 
 bool EndsLine(char c) { return c == kCarriageReturn || c == kLineFeed || c == kEndOfText; }
 
@@ -36,6 +38,51 @@ std::size_t OrdinaryPrefix(const char* bytes, std::size_t limit) {
   while (length < limit && !EndsLine(bytes[length])) ++length;
   return length;
 }
+
+bool HasByteAbove127(std::string_view bytes) {
+  std::size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + at, 8);
+    if ((word & kHighs) != 0) return true;
+  }
+  for (; at < bytes.size(); ++at) {
+    if (static_cast<unsigned char>(bytes[at]) >= 0x80) return true;
+  }
+  return false;
+}
+
+// Where a piece of the longest length ends so that it does not cut a colour
+// sequence in two: before an ESC near its end that only "[", digits and ";"
+// follow. `end` when there is none, or when the ESC is at `from` (the piece
+// would otherwise give nothing of its own).
+std::size_t PieceEnd(std::string_view bytes, std::size_t from, std::size_t end) {
+  constexpr std::size_t kLongestUnfinished = 16;
+  const std::size_t lowest = end - from > kLongestUnfinished ? end - kLongestUnfinished : from;
+  for (std::size_t at = end; at > lowest;) {
+    --at;
+    const char c = bytes[at];
+    if (c == kEscape) {
+      const bool unfinished = at + 1 == end || bytes[at + 1] == '[';
+      return unfinished && at > from ? at : end;
+    }
+    if (!((c >= '0' && c <= '9') || c == ';' || (c == '[' && at > lowest && bytes[at - 1] == kEscape))) {
+      return end;
+    }
+  }
+  return end;
+}
+
+// A UTF-8 character begins at every byte that is not a continuation byte.
+bool BeginsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+
+std::size_t CharacterCount(std::string_view bytes) {
+  return static_cast<std::size_t>(std::count_if(bytes.begin(), bytes.end(), BeginsCharacter));
+}
+
+// The most bytes one piece of a UTF-8 line can take: kMaxTextLine
+// characters of four bytes, and the first byte of the next.
+constexpr std::size_t kMaxUtf8Piece = kMaxTextLine * 4 + 1;
 
 // Takes one line end if one follows: CR LF, a lone CR or a lone LF (a text
 // with LF-only line ends).
@@ -64,6 +111,19 @@ std::optional<std::string> BulletinReader::ReadTextLine() {
   return std::string(line);
 }
 
+void BulletinReader::Decide() {
+  // Everything before the reader's position, and up to the first byte above
+  // 127, is ASCII: valid either way. The rest decides.
+  Utf8Check check;
+  const bool whole = reader_->lookAhead([&check](std::string_view piece) { return check.feed(piece); });
+  // A pipe longer than the look-ahead limit is judged by what was seen.
+  const bool utf8 = whole ? check.complete() : check.feed(std::string_view());
+  encoding_ = utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437;
+  if (utf8 && reader_->offset() == 0 && pieceStore_.empty() && StartsWithByteOrderMark(reader_->buffered())) {
+    reader_->skip(kByteOrderMarkLength);
+  }
+}
+
 bool BulletinReader::ReadTextLine(std::string_view& line) {
   line = std::string_view();
   if (ended_) return false;
@@ -72,6 +132,10 @@ bool BulletinReader::ReadTextLine(std::string_view& line) {
   if (first < 0 || first == kEndOfText) {
     ended_ = true;
     return false;
+  }
+  if (encoding_ == TextEncoding::Utf8) {
+    pieceStore_.clear();
+    return ReadUtf8Line(line);
   }
   // Most lines lie whole in the reader's buffer and are handed out from
   // there; a line that crosses the end of a buffer load is gathered in
@@ -86,8 +150,24 @@ bool BulletinReader::ReadTextLine(std::string_view& line) {
       line = pieceStore_;
       return true;
     }
+    if (encoding_ == TextEncoding::Undecided && in.offset() + chunk.size() > checkedUntil_) {
+      // Each buffer load is looked at once for a byte above 127.
+      const std::size_t unchecked =
+          static_cast<std::size_t>(checkedUntil_ > in.offset() ? checkedUntil_ - in.offset() : 0);
+      if (HasByteAbove127(chunk.substr(unchecked))) {
+        const bool atStart = in.offset() == 0 && pieceStore_.empty();
+        Decide();
+        if (encoding_ == TextEncoding::Utf8) {
+          // Dropping a byte-order mark may have left nothing of the text.
+          if (atStart) return ReadTextLine(line);
+          return ReadUtf8Line(line);
+        }
+        continue;
+      }
+      checkedUntil_ = in.offset() + chunk.size();
+    }
     const std::size_t limit = std::min(chunk.size(), kMaxTextLine - pieceStore_.size());
-    const std::size_t length = OrdinaryPrefix(chunk.data(), limit);
+    std::size_t length = OrdinaryPrefix(chunk.data(), limit);
     const bool longest = pieceStore_.size() + length == kMaxTextLine;
     if (length == chunk.size() && !longest) {
       // The buffer load ends inside the line: keep this part, read on.
@@ -96,6 +176,9 @@ bool BulletinReader::ReadTextLine(std::string_view& line) {
       in.skip(length);
       continue;
     }
+    // A longest piece ends before a colour sequence it would cut; the
+    // sequence begins the next piece.
+    if (longest) length = PieceEnd(chunk, 0, length);
     const bool endOfText = length < chunk.size() && chunk[length] == kEndOfText;
     if (gathered || length + 1 >= chunk.size()) {
       // Taking the line end may refill the buffer, which a view into it
@@ -125,4 +208,62 @@ bool BulletinReader::ReadTextLine(std::string_view& line) {
     TakeLineEnd(in);
     return true;
   }
+}
+
+bool BulletinReader::ReadUtf8Line(std::string_view& line) {
+  // pieceStore_ holds the ASCII start of the line, if any; the raw bytes of
+  // the line are gathered there and decoded at its end. Characters are
+  // counted only for a line longer in bytes than a piece may be in
+  // characters.
+  TextFileReader& in = *reader_;
+  std::size_t counted = 0;  // bytes of pieceStore_ whose characters are in `characters`
+  std::size_t characters = 0;
+  bool endOfText = false;
+  for (;;) {
+    const std::string_view chunk = in.buffered();
+    if (chunk.empty()) {
+      ended_ = true;
+      break;
+    }
+    enum class Stop { None, LineEnd, Full } stop = Stop::None;
+    const std::size_t limit = std::min(chunk.size(), kMaxUtf8Piece - pieceStore_.size());
+    std::size_t at = OrdinaryPrefix(chunk.data(), limit);
+    if (at < chunk.size() && EndsLine(chunk[at])) {
+      stop = Stop::LineEnd;
+    } else if (at == limit && at < chunk.size()) {
+      stop = Stop::Full;  // as many bytes as the longest piece can hold
+    }
+    if (pieceStore_.size() + at > kMaxTextLine) {
+      characters += CharacterCount(std::string_view(pieceStore_).substr(counted));
+      std::size_t i = 0;
+      for (; i < at; ++i) {
+        if (BeginsCharacter(chunk[i])) {
+          if (characters == kMaxTextLine) break;
+          ++characters;
+        }
+      }
+      if (i < at) {
+        at = i;
+        stop = Stop::Full;
+      }
+      counted = pieceStore_.size() + at;
+    }
+    if (stop == Stop::Full) at = PieceEnd(chunk, 0, at);
+    pieceStore_.append(chunk.data(), at);
+    in.skip(at);
+    if (stop == Stop::None) continue;
+    if (stop == Stop::LineEnd) {
+      if (chunk[at] == kEndOfText) {
+        endOfText = true;
+      } else {
+        TakeLineEnd(in);
+      }
+    }
+    break;
+  }
+  if (endOfText) ended_ = true;
+  decoded_.clear();
+  AppendUtf8AsCp437(pieceStore_, decoded_);
+  line = decoded_;
+  return true;
 }

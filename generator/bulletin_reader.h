@@ -1,5 +1,13 @@
 #pragma once
 // Line-by-line reading of the bulletin text with bounded memory.
+//
+// A text is read as code page 437, byte for byte, unless it is valid UTF-8
+// throughout and holds at least one character above 127: then each
+// character becomes its code page 437 code ('?' for one that code page 437
+// cannot show) and a byte-order mark at its start is dropped. The text is
+// classified as a whole, at its first byte above 127: the rest of the file
+// is checked once from there (see TextFileReader::lookAhead), so a text of
+// plain ASCII is read once and a code page 437 text keeps every byte.
 
 #include <cstddef>
 #include <memory>
@@ -12,6 +20,13 @@ class TextFileReader;
 // At most this many characters make one line; a longer line comes back as
 // several lines of up to this length.
 inline constexpr std::size_t kMaxTextLine = 255;
+
+// How the bytes of a bulletin text are taken.
+enum class TextEncoding {
+  Undecided,  // no byte above 127 met yet: ASCII, the same either way
+  Cp437,
+  Utf8,
+};
 
 class BulletinReader {
  public:
@@ -26,15 +41,29 @@ class BulletinReader {
   // The next line, or nothing at the end of the text. A line ends at CR, CR
   // LF or a lone LF (one LF right after a CR belongs to that CR); Ctrl-Z (26)
   // ends the text; a last line without a line end is returned; NUL, tabs and
-  // 8-bit bytes stay in the line. A line longer than kMaxTextLine continues
-  // as the next line right after the piece returned.
+  // other control characters stay in the line. A line longer than
+  // kMaxTextLine characters continues as the next line right after the
+  // piece returned; a piece never ends inside a colour sequence (ESC "["
+  // digits and ";") that the next piece would finish, nor inside a UTF-8
+  // character.
   std::optional<std::string> ReadTextLine();
   // The same without copying: `line` views the reader's buffer (or a store
   // of its own) and stays valid until the next read.
   bool ReadTextLine(std::string_view& line);
 
+  // How the text is being read: Undecided until a byte above 127 is met.
+  TextEncoding encoding() const { return encoding_; }
+
  private:
+  // Classifies the text at its first byte above 127.
+  void Decide();
+  // A line of a UTF-8 text, starting with the bytes already in pieceStore_.
+  bool ReadUtf8Line(std::string_view& line);
+
   std::unique_ptr<TextFileReader> reader_;
   std::string pieceStore_;  // a line that crosses the end of a buffer load
+  std::string decoded_;     // a UTF-8 line in code page 437
   bool ended_ = false;
+  TextEncoding encoding_ = TextEncoding::Undecided;
+  unsigned long long checkedUntil_ = 0;  // file offset up to which all bytes are below 128
 };

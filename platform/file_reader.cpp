@@ -87,6 +87,7 @@ void TextFileReader::fill() {
     if (waitsForData_ && wanted > 0) WaitUntilReady(fd_, POLLIN);
     const ssize_t got = wanted == 0 ? 0 : ::read(fd_, buffer_.data(), wanted);
     if (got > 0) {
+      bufferStart_ += length_;
       position_ = 0;
       length_ = static_cast<std::size_t>(got);
       if (remaining_ >= 0) remaining_ -= got;
@@ -97,6 +98,61 @@ void TextFileReader::fill() {
       return;
     }
     if (errno != EINTR && errno != EAGAIN) RaiseErrno(errno, "cannot read " + path_, path_);
+  }
+}
+
+std::string_view TextFileReader::aheadPiece(unsigned long long seen, bool& ended) {
+  ended = false;
+  if (ended_ || fd_ < 0) {
+    ended = true;
+    return std::string_view();
+  }
+  if (remaining_ >= 0) {
+    // A regular file: the bytes after the buffer start at the descriptor's
+    // offset, and pread leaves that offset where it is.
+    if (seen >= static_cast<unsigned long long>(remaining_)) {
+      ended = true;
+      return std::string_view();
+    }
+    const off_t bufferEnd = ::lseek(fd_, 0, SEEK_CUR);
+    if (bufferEnd < 0) RaiseErrno(errno, "cannot read " + path_, path_);
+    aheadBuffer_.resize(kBufferSize);
+    const unsigned long long left = static_cast<unsigned long long>(remaining_) - seen;
+    const std::size_t wanted = left < kBufferSize ? static_cast<std::size_t>(left) : kBufferSize;
+    for (;;) {
+      const ssize_t got = ::pread(fd_, aheadBuffer_.data(), wanted, bufferEnd + static_cast<off_t>(seen));
+      if (got > 0) return std::string_view(aheadBuffer_.data(), static_cast<std::size_t>(got));
+      if (got == 0) {
+        ended = true;  // the file has shrunk since it was opened
+        return std::string_view();
+      }
+      if (errno != EINTR) RaiseErrno(errno, "cannot read " + path_, path_);
+    }
+  }
+  // A pipe or device: what is read now stays in the buffer for get(). The
+  // taken part of the buffer is dropped first, so that the buffer holds only
+  // the bytes to come.
+  if (position_ > 0) {
+    buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(position_));
+    bufferStart_ += position_;
+    length_ -= position_;
+    position_ = 0;
+  }
+  if (length_ >= kLookAheadLimit) return std::string_view();
+  if (buffer_.size() < length_ + kBufferSize) buffer_.resize(length_ + kBufferSize);
+  for (;;) {
+    const ssize_t got = ::read(fd_, buffer_.data() + length_, kBufferSize);
+    if (got > 0) {
+      const std::size_t start = length_;
+      length_ += static_cast<std::size_t>(got);
+      return std::string_view(buffer_.data() + start, static_cast<std::size_t>(got));
+    }
+    if (got == 0) {
+      ended_ = true;
+      ended = true;
+      return std::string_view();
+    }
+    if (errno != EINTR) RaiseErrno(errno, "cannot read " + path_, path_);
   }
 }
 

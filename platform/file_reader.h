@@ -50,6 +50,20 @@ class TextFileReader {
   // empty only at the end of the file. skip(n) takes n of them.
   std::string_view buffered();
   void skip(std::size_t count) { position_ += count; }
+  // How many bytes have been taken so far: the offset in the file of the
+  // first byte of buffered().
+  unsigned long long offset() const { return bufferStart_ + position_; }
+
+  // Shows the bytes not yet taken, from the next one to the end of the
+  // file, piece by piece to `visit`, without taking any: the next get()
+  // still gives the next byte. Stops when visit returns false. A regular
+  // file is read once more for this, through a buffer of its own and only
+  // as far as it reached when opened; a pipe or device cannot be read
+  // twice, so its bytes are kept in the buffer, up to kLookAheadLimit.
+  // Returns true when visit was shown every byte up to the end.
+  template <typename Visit>
+  bool lookAhead(Visit visit);
+  static constexpr std::size_t kLookAheadLimit = 64 * 1024 * 1024;
 
   // A plain line: everything up to CR LF (or a lone CR or LF), without the
   // line end. At the end of the file: Failure(62). A last line without a
@@ -74,6 +88,12 @@ class TextFileReader {
 
  private:
   void fill();
+  // One further piece for lookAhead after `seen` bytes beyond the buffer:
+  // empty at the end (ended true) or when nothing more can be seen.
+  std::string_view aheadPiece(unsigned long long seen, bool& ended);
+
+  std::vector<char> aheadBuffer_;
+  unsigned long long bufferStart_ = 0;  // file offset of buffer_[0]
 
   std::string path_;
   int fd_ = -1;
@@ -84,6 +104,21 @@ class TextFileReader {
   long long remaining_ = -1;   // bytes left of a regular file; -1: read to the end
   bool waitsForData_ = false;  // a pipe or device: poll before each read
 };
+
+template <typename Visit>
+bool TextFileReader::lookAhead(Visit visit) {
+  if (position_ < length_ && !visit(std::string_view(buffer_.data() + position_, length_ - position_))) {
+    return false;
+  }
+  unsigned long long seen = 0;
+  for (;;) {
+    bool ended = false;
+    const std::string_view piece = aheadPiece(seen, ended);
+    if (piece.empty()) return ended;
+    if (!visit(piece)) return false;
+    seen += piece.size();
+  }
+}
 
 // The decimal number at the start of `text` (sign, digits, fraction,
 // exponent), 0 when it does not start with one or the value is not finite.

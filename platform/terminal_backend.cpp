@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/grid_reprint.h"
 #include "platform/signal_events.h"
 #include "platform/terminal_capabilities.h"
 #include "platform/terminal_session.h"
@@ -424,11 +425,12 @@ void TerminalBackend::suspend() {
   if (shapeChanged_) sendCursorShape(kShapeDefault);
   curs_set(1);
   endwin();
-  // The child runs on the normal screen: the last grid is written there as
-  // text, with the cursor below it, so that the child's output follows what
-  // the program showed (the command shell's "Type EXIT" line, for one).
+  // The child runs on the normal screen: the last grid is written there in
+  // its colours, with the cursor where the program left it, so that the
+  // child's output follows what the program showed (the command shell's
+  // "Type EXIT" line, for one).
   if (alternateScreen_) {
-    printLastGrid();
+    printWholeGrid();
   } else {
     placePromptBelowGrid();
   }
@@ -525,31 +527,39 @@ void TerminalBackend::placePromptBelowGrid() {
   if (keep >= kScreenRows) WriteAll(options_.outputFd, "\r\n");
 }
 
+ReprintTerminal TerminalBackend::reprintTerminal() const {
+  ReprintTerminal terminal;
+  terminal.depth = depth_;
+  terminal.unicode = unicode_;
+  for (int code = 0; code < 256; ++code)
+    terminal.wideGlyph[static_cast<std::size_t>(code)] = wideGlyph_[code];
+  const char* enter = tigetstr("smacs");
+  const char* leave = tigetstr("rmacs");
+  if (UsableString(enter) && UsableString(leave)) {
+    terminal.enterLineDrawing = WithoutPadding(enter);
+    terminal.leaveLineDrawing = WithoutPadding(leave);
+  }
+  return terminal;
+}
+
 void TerminalBackend::printLastGrid() {
-  // Leaving the alternate screen took the grid away; write it out once more
-  // as plain text so that it stays readable after the program.
-  // Trailing blank rows are left out so that the last line break does not
-  // scroll the top rows (a farewell line, say) out of view.
-  std::vector<std::string> lines;
+  // Leaving the alternate screen took the grid away; write it out once more,
+  // in its colours, so that it stays readable after the program. Trailing
+  // blank rows are left out so that the last line break does not scroll the
+  // top rows (a farewell line, say) out of view.
+  const ReprintTerminal terminal = reprintTerminal();
+  std::string text;
   const int keep = rowsToKeep();
   for (int row = 0; row < keep; ++row) {
-    std::string line;
-    for (int column = 0; column < kScreenColumns; ++column) {
-      const ScreenCell& cell = wanted_[static_cast<std::size_t>(row * kScreenColumns + column)];
-      // Text in its own background colour cannot be seen on the screen and
-      // must not turn up in the plain copy either.
-      std::uint8_t code = InvisibleCell(cell) ? std::uint8_t{32} : cell.character;
-      if (unicode_ && !wideGlyph_[code]) {
-        line += Cp437ToUtf8(code);
-      } else {
-        NarrowGlyph glyph = NarrowGlyphOf(code);
-        line.push_back(glyph.lineDrawing ? '+' : glyph.letter);
-      }
-    }
-    line.erase(line.find_last_not_of(' ') + 1);
-    lines.push_back(line);
+    text += ReprintedRow(&wanted_[static_cast<std::size_t>(row * kScreenColumns)], kScreenColumns, terminal);
+    text += "\r\n";
   }
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
   WriteAll(options_.outputFd, text);
+}
+
+void TerminalBackend::printWholeGrid() {
+  // The child gets the screen the program drew for it, every row in its
+  // colours (the command shell's black screen with its title bar), with the
+  // cursor where the program put it.
+  WriteAll(options_.outputFd, ReprintedGrid(wanted_, cursorRow_, cursorColumn_, reprintTerminal()));
 }

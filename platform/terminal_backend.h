@@ -10,7 +10,8 @@
 // - Blank cells are written out, never erased with the background colour,
 //   so that their colour survives wherever the terminal keeps cells.
 // - present() sends only the cells that changed, in one refresh; a resize or
-//   coming back from a child process repaints everything. While the
+//   coming back from a child process repaints everything. Before a child
+//   process the grid is written onto the normal screen in its colours. While the
 //   terminal is smaller than 80 x 25 a notice replaces the grid and keys are
 //   held back until it is large enough again.
 // - Keys are read by poll() on the input descriptor and the signal
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/grid_reprint.h"
 #include "platform/terminal_input_wait.h"
 #include "platform/terminal_look.h"
 
@@ -62,7 +64,7 @@ class TerminalBackend : public Backend {
 
   // Gives the terminal back in the modes it had: cursor shape and
   // visibility, line discipline, main screen. With clearScreen false the
-  // last grid is left readable on the terminal (printed again as plain text
+  // last grid is left readable on the terminal (printed again in its colours
   // after leaving an alternate screen) down to its last row with text, or
   // the program's cursor row if lower, and the cursor stands at the start of
   // the next row, where the shell's prompt follows. Safe to call twice.
@@ -89,6 +91,8 @@ class TerminalBackend : public Backend {
   void sendCursorShape(int decscusrShape);
   void leaveScreen(bool clearScreen);
   void printLastGrid();
+  void printWholeGrid();
+  ReprintTerminal reprintTerminal() const;
   void placePromptBelowGrid();
   int rowsToKeep() const;
   void checkSignals();

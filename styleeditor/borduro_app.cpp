@@ -1,5 +1,6 @@
 #include "styleeditor/borduro_app.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -65,7 +66,6 @@ MainChoice runMainMenuOnce() {
 int runBorduro(const StyleDraft* opened) {
   Screen& screen = TheScreen();
   const int startRow = screen.cursorRow();
-  const int startColumn = screen.cursorColumn();
   const bool startCursorVisible = screen.cursorVisible();
   // What the screen held at the start comes back at the end, also when a
   // cancelled modify pass has already taken the wallpaper away.
@@ -91,9 +91,12 @@ int runBorduro(const StyleDraft* opened) {
   for (int index = 0; index < kScreenCells; ++index) {
     *screen.cellAtIndex(index) = startScreen[static_cast<std::size_t>(index)];
   }
+  // The farewell stands on the row where the program started, in 14 on 1;
+  // the cursor goes to the start of the next row, where the shell's prompt
+  // follows, rather than back onto the farewell.
   std::string farewell = std::string("Thanks for using this ") + kMakersBanner + " Product!";
-  RevealText(1, 1, 80, 14, 1, farewell);
-  screen.locate(startRow, startColumn);
+  RevealText(startRow, 1, 80, 14, 1, farewell);
+  screen.locate(std::min(startRow + 1, kScreenRows), 1);
   screen.setCursorVisible(startCursorVisible);
   TheBackend().present(screen);
   return 0;

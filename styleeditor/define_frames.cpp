@@ -2,10 +2,13 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
+#include "platform/runtime.h"
 #include "styleeditor/console.h"
 #include "styleeditor/style_draft.h"
 #include "toolkit/cells.h"
+#include "toolkit/keyboard.h"
 #include "toolkit/line_editor.h"
 #include "toolkit/sounds.h"
 #include "toolkit/windows.h"
@@ -14,6 +17,7 @@ namespace {
 
 constexpr int kFirstPromptRow = 15;
 constexpr int kPromptColumn = 3;
+constexpr int kFieldColumn = 40;  // after a prompt of 37 characters
 
 // One prompt per element, in element order; 37 characters each, so every
 // field stands in columns 40 to 42.
@@ -26,9 +30,33 @@ const std::array<const char*, kFrameElements> kPrompts = {
 
 bool isCancelAnswer(const std::string& answer) { return answer.empty() || answer == " "; }
 
+// Says for a second, on the line under a field, which numbers a field takes;
+// the cells, the cursor and the print colour there are put back afterwards.
+// Keys typed meanwhile wait for the field.
+void showWhyRefused(int fieldRow) {
+  static const std::string kWhy = "0 to 255, not 34";
+  Screen& screen = TheScreen();
+  const int row = fieldRow + 1;
+  std::vector<ScreenCell> under;
+  for (int i = 0; i < static_cast<int>(kWhy.size()); ++i)
+    under.push_back(*screen.cellAt(row, kFieldColumn + i));
+  const int cursorRow = screen.cursorRow();
+  const int cursorColumn = screen.cursorColumn();
+  const int foreground = screen.printForeground();
+  const int background = screen.printBackground();
+  SetPrintColour(15, 4);
+  PrintAt(row, kFieldColumn, kWhy);
+  WaitSeconds(1);
+  for (int i = 0; i < static_cast<int>(kWhy.size()); ++i)
+    *screen.cellAt(row, kFieldColumn + i) = under[static_cast<std::size_t>(i)];
+  screen.locate(cursorRow, cursorColumn);
+  SetPrintColour(foreground, background);
+}
+
 // Asks one element's character number until it names a storable character
-// (0..255, not the double quote); a refused number sounds the error tone and
-// the field is asked again with the entry it had. Returns nothing when the
+// (0..255, not the double quote); a refused number sounds the error tone,
+// says why under the field for a moment, and the field is asked again with
+// the entry it had. Returns nothing when the
 // field may cancel and the answer is empty or one blank.
 std::optional<std::string> askCharacter(int element, const std::string& current, bool mayCancel) {
   for (;;) {
@@ -37,6 +65,7 @@ std::optional<std::string> askCharacter(int element, const std::string& current,
     if (mayCancel && isCancelAnswer(answer)) return std::nullopt;
     if (StorableCharacter(answer)) return answer;
     ErrorTone();
+    showWhyRefused(kFirstPromptRow + element);
   }
 }
 
@@ -53,16 +82,14 @@ std::string FrameHeading(int frame, int frameCount) {
   if (frame == frameCount) return "FRAME Definition - INNER Frame";
   if (frameCount == 2) return "FRAME Definition - OUTER Frame";
   static const std::array<const char*, 4> kMiddle = {
-      "FRAME Definition - OUTER Frame ", "FRAME Definition - 2nd Frame  ",
-      "FRAME Definition - 3rd Frame  ", "FRAME Definition - 4th Frame  "};
+      "FRAME Definition - OUTER Frame ", "FRAME Definition - 2nd Frame  ", "FRAME Definition - 3rd Frame  ",
+      "FRAME Definition - 4th Frame  "};
   return kMiddle[static_cast<std::size_t>(frame - 1)];
 }
 
 void drawMiniPreview() {
   const StyleDraft& draft = TheStyleDraft();
-  auto frame = [&](int k) -> const FrameDef& {
-    return draft.frames[static_cast<std::size_t>(k - 1)];
-  };
+  auto frame = [&](int k) -> const FrameDef& { return draft.frames[static_cast<std::size_t>(k - 1)]; };
   for (int k = 1; k <= kMaxFrames; ++k) putElement(frame(k), TopLeftCorner, 12 + k, 49 + k);
   for (int k = 1; k <= kMaxFrames; ++k) putElement(frame(k), TopRightCorner, 12 + k, 71 - k);
   for (int k = 1; k <= kMaxFrames; ++k) putElement(frame(k), TopLine, 12 + k, 50 + k, 21 - 2 * k);

@@ -1,11 +1,15 @@
 #include "generator/bulletin_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <fstream>
 #include <optional>
+#include <thread>
 
 #include "platform/failure.h"
 #include "platform/file_reader.h"
+#include "platform/utf8_text.h"
 #include "support/harness.h"
 
 namespace {
@@ -110,6 +114,130 @@ TEST(BulletinReader, LinesAcrossTheEndsOfBufferLoadsComeBackWhole) {
         while (reader.ReadTextLine(line)) lines.emplace_back(line);
         ASSERT_EQ(lines, ReadByteByByte(text));
       }
+    }
+  }
+}
+
+TEST(BulletinReader, TextsAreUtf8OnlyWhenValidThroughout) {
+  using L = std::vector<std::string>;
+  const std::string e = "\xC3\xA9";  // é in UTF-8; 130 in code page 437
+  const std::string colour = "\x1b[1;33m";
+  const struct {
+    const char* name;
+    std::string bytes;
+    L lines;
+    TextEncoding encoding;
+  } cases[] = {
+      {"plain ASCII", "news\r\n\tand more\r\n", L{"news", "\tand more"}, TextEncoding::Undecided},
+      {"accents and box drawing", "caf" + e + "\r\n\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97\r\n",
+       L{"caf\x82", "\xC9\xCD\xBB"}, TextEncoding::Utf8},
+      {"unmappable", "5 \xE2\x82\xAC\n", L{"5 ?"}, TextEncoding::Utf8},
+      {"byte-order mark dropped", "\xEF\xBB\xBFhi " + e + "\r\n", L{"hi \x82"}, TextEncoding::Utf8},
+      {"byte-order mark alone", "\xEF\xBB\xBF", L{}, TextEncoding::Utf8},
+      {"byte-order mark on an empty line", "\xEF\xBB\xBF\r\nx", L{"", "x"}, TextEncoding::Utf8},
+      {"a mark later is no mark", "a\r\n\xEF\xBB\xBF", L{"a", "?"}, TextEncoding::Utf8},
+      {"code page 437 unchanged", "\xC9\xCD\xBB caf\x82\r\n", L{"\xC9\xCD\xBB caf\x82"}, TextEncoding::Cp437},
+      {"one bad byte keeps every line as it is", "caf" + e + "\r\nok\r\nbad \xFF\r\n",
+       L{"caf" + e, "ok", "bad \xFF"}, TextEncoding::Cp437},
+      {"code page 437 with a mark", "\xEF\xBB\xBF\xC9\r\n", L{"\xEF\xBB\xBF\xC9"}, TextEncoding::Cp437},
+      {"Ctrl-Z ends a UTF-8 text", "a" + e + "\x1a" + e + "\r\n", L{"a\x82"}, TextEncoding::Utf8},
+      {"255 characters, not bytes",
+       [&] {
+         std::string line;
+         for (int i = 0; i < 300; ++i) line += e;
+         return line + "\r\n";
+       }(),
+       L{std::string(255, '\x82'), std::string(45, '\x82')}, TextEncoding::Utf8},
+      {"a piece ends before a colour sequence", std::string(250, 'x') + colour + "word\r\n",
+       L{std::string(250, 'x'), colour + "word"}, TextEncoding::Undecided},
+      {"also in UTF-8", e + std::string(249, 'x') + colour + "word\r\n",
+       L{"\x82" + std::string(249, 'x'), colour + "word"}, TextEncoding::Utf8},
+      {"a finished sequence stays", std::string(245, 'x') + colour + "ab\r\n",
+       L{std::string(245, 'x') + colour + "ab"}, TextEncoding::Undecided},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BulletinReader reader(std::make_unique<TextFileReader>(TextFileReader::InMemory{}, c.bytes, "text"));
+    L lines;
+    while (std::optional<std::string> line = reader.ReadTextLine()) lines.push_back(*line);
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(reader.encoding(), c.encoding);
+  }
+}
+
+TEST(BulletinReader, TheWholeFileDecidesEvenFarBeyondTheFirstCharacter) {
+  // The first character above 127 in the second buffer load, a byte that is
+  // not UTF-8 in the fourth: every line stays as it is. Without that byte
+  // the text is UTF-8 from its first line on.
+  std::string filler;
+  while (filler.size() < 100000) filler += "a plain line of the weekly news\r\n";
+  const std::string accent = "caf\xC3\xA9\r\n";
+  TempDir dir;
+  for (const bool bad : {true, false}) {
+    SCOPED_TRACE(bad ? "bad byte at the end" : "valid throughout");
+    const std::string text = filler + accent + filler + filler + (bad ? "\x82\r\n" : "end\r\n");
+    dir.write("TEXT", text);
+    BulletinReader reader((dir.path() / "TEXT").string());
+    std::string joined;
+    std::string_view line;
+    while (reader.ReadTextLine(line)) {
+      joined.append(line);
+      joined += "\r\n";
+    }
+    std::string expected = text;
+    if (!bad) expected.replace(filler.size(), accent.size(), "caf\x82\r\n");
+    EXPECT_TRUE(joined == expected);
+    EXPECT_EQ(reader.encoding(), bad ? TextEncoding::Cp437 : TextEncoding::Utf8);
+  }
+}
+
+TEST(BulletinReader, APipeIsClassifiedAsAWholeToo) {
+  TempDir dir;
+  const std::string fifo = (dir.path() / "FIFO").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string text;
+  while (text.size() < 200000) text += "line\r\n";
+  text += "\xC3\xA9\r\n";
+  std::thread writer([&] {
+    std::ofstream out(fifo, std::ios::binary);
+    out << text;
+  });
+  BulletinReader reader(fifo);
+  std::size_t lines = 0;
+  std::string last;
+  while (std::optional<std::string> line = reader.ReadTextLine()) {
+    ++lines;
+    last = *line;
+  }
+  writer.join();
+  EXPECT_EQ(lines, 200000 / 6 + 2);
+  EXPECT_EQ(last, "\x82");
+}
+
+TEST(BulletinReader, Utf8LinesAcrossTheEndsOfBufferLoadsComeBackWhole) {
+  // As above for a UTF-8 text, with characters of two and three bytes cut
+  // by the boundary: the lines are those of the decoded text.
+  std::string accents;
+  for (int i = 0; i < 300; ++i) accents += "\xC3\xA9";
+  const std::vector<std::string> tails = {"\xC3\xA9\r\nnext\r\n", "x\xE2\x95\x90y\r\n",
+                                          accents.substr(0, 510) + "\r\nafter", accents + "\r\n",
+                                          "\xE2\x95\x90\x1a"};
+  std::string after;
+  for (int i = 0; i < 4000; ++i) after += "after the tail \xE2\x94\x80 " + std::to_string(i) + "\r\n";
+  TempDir dir;
+  for (const std::string& tail : tails) {
+    for (std::size_t back = 0; back <= 260; back += (back < 5 ? 1 : 51)) {
+      const std::string text = TextWithTailAt(65536 - back, tail) + after;
+      SCOPED_TRACE(::testing::Message() << "tail at " << 65536 - back << ": " << tail.substr(0, 8));
+      dir.write("TEXT", text);
+      BulletinReader reader((dir.path() / "TEXT").string());
+      std::vector<std::string> lines;
+      std::string_view line;
+      while (reader.ReadTextLine(line)) lines.emplace_back(line);
+      std::string decoded;
+      AppendUtf8AsCp437(text, decoded);
+      ASSERT_EQ(lines, ReadByteByByte(decoded));
+      ASSERT_EQ(reader.encoding(), TextEncoding::Utf8);
     }
   }
 }

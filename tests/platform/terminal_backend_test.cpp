@@ -301,6 +301,30 @@ TEST_F(TerminalBackendTest, SuspendLeavesAndResumeRepaints) {
   EXPECT_EQ(after.c_oflag, before.c_oflag);
 }
 
+// Before a child process the whole grid goes onto the normal screen in its
+// colours (the command shell's black screen with its title bar).
+TEST_F(TerminalBackendTest, SuspendPrintsTheWholeGridInItsColours) {
+  PseudoTerminal terminal;
+  TerminalBackend backend(OptionsFor(terminal, "xterm-256color"));
+  Screen screen;
+  for (int row = 1; row <= 25; ++row) Put(screen, row, 1, std::string(80, ' '), AttributeFor(0, 0));
+  Put(screen, 2, 20, "Type EXIT", AttributeFor(14, 1));
+  screen.locate(5, 1);
+  screen.setCursorVisible(true);
+  backend.present(screen);
+  terminal.takeOutput();
+  backend.suspend();
+  const std::string output = std::regex_replace(terminal.takeOutput(), std::regex("\r\r\n"), "\r\n");
+  const std::size_t leave = output.find("\x1b[?1049l");
+  ASSERT_NE(leave, std::string::npos) << output;
+  // Sixteen colours and UTF-8, as ReprintTerminal has them unless told.
+  const std::string expected = ReprintedGrid(screen.cells(), 5, 1, ReprintTerminal{});
+  ASSERT_GE(output.size(), leave + expected.size()) << output;
+  EXPECT_EQ(output.substr(output.size() - expected.size()), expected) << output;
+  backend.resume();
+  backend.close(true);
+}
+
 TEST_F(TerminalBackendTest, RawModesWhileRunning) {
   PseudoTerminal terminal;
   TerminalBackend backend(OptionsFor(terminal, "xterm-256color"));
@@ -352,10 +376,11 @@ TEST_F(TerminalBackendTest, ClosingWithoutClearingPutsThePromptBelowTheGrid) {
     std::string ending;  // the last bytes sent
   };
   const Case cases[] = {
-      // With an alternate screen the grid is printed again down to the last
-      // row kept; blank rows below are left out.
-      {"xterm-256color", 1, 1, "\x1b[?1049l\x1b[23;0;0t\r\x1b[?1l\x1b>         THANKS\r\n"},
-      {"xterm-256color", 1, 4, "THANKS\r\n\r\n\r\n"},
+      // With an alternate screen the grid is printed again in its colours
+      // down to the last row kept; blank rows below are left out.
+      {"xterm-256color", 1, 1,
+       "\x1b[?1049l\x1b[23;0;0t\r\x1b[?1l\x1b>         \x1b[0;93;44mTHANKS\x1b[0m\r\n"},
+      {"xterm-256color", 1, 4, "THANKS\x1b[0m\r\n\r\n\r\n"},
       // Without one the grid stays on the terminal and the cursor moves below
       // it (vt100's cup asks for padding, which is not sent).
       {"vt100", 1, 1, "\x1b[2;1H"},

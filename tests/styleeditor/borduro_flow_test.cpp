@@ -14,8 +14,8 @@
 namespace {
 
 std::size_t filesIn(const TempDir& dir) {
-  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir.path()),
-                                                std::filesystem::directory_iterator()));
+  return static_cast<std::size_t>(
+      std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()));
 }
 
 // Runs the editor until its key script is used up, leaving the screen as it
@@ -40,15 +40,21 @@ TEST(BorduroFlow, DoubleDesignedByKeysIsTheWorkedExampleAndExitRestoresTheStart)
   EXPECT_EQ(written, DoubleStyleFile()) << FirstDifference(DoubleStyleFile(), written);
   EXPECT_EQ(filesIn(dir), 1u);
 
-  // The farewell opens from the middle of row 1; everything else is the
-  // screen the program started on.
-  EXPECT_EQ(harness.text(1, 13, 54), kFarewell);
-  EXPECT_EQ(harness.attr(1, 13), ColourAttr(14, 1));
-  EXPECT_EQ(harness.text(1, 1, 12), std::string(12, ' '));
-  EXPECT_EQ(harness.attr(1, 1), 7);
-  for (int row = 2; row <= 25; ++row) EXPECT_EQ(harness.row(row), std::string(80, ' ')) << row;
-  EXPECT_EQ(TheScreen().cursorRow(), 5);
-  EXPECT_EQ(TheScreen().cursorColumn(), 7);
+  // The farewell opens from the middle of the row the program started on,
+  // in 14 on 1; everything else is the screen the program started on, and
+  // the cursor waits at the start of the next row for the shell's prompt.
+  EXPECT_EQ(harness.text(5, 13, 54), kFarewell);
+  for (int col = 13; col <= 66; ++col) EXPECT_EQ(harness.attr(5, col), ColourAttr(14, 1)) << col;
+  EXPECT_EQ(harness.text(5, 1, 12), std::string(12, ' '));
+  EXPECT_EQ(harness.attr(5, 1), 7);
+  EXPECT_EQ(harness.attr(5, 67), 7);
+  for (int row = 1; row <= 25; ++row) {
+    if (row != 5) {
+      EXPECT_EQ(harness.row(row), std::string(80, ' ')) << row;
+    }
+  }
+  EXPECT_EQ(TheScreen().cursorRow(), 6);
+  EXPECT_EQ(TheScreen().cursorColumn(), 1);
 }
 
 TEST(BorduroFlow, TitleScreenWaitsForEnterOnly) {
@@ -89,8 +95,8 @@ TEST(BorduroFlow, SecondStyleOffersTheNameKeepsColoursAndEmptiesCharacters) {
   script.menu(10).save().exit();
   EXPECT_EQ(runBorduro(), 0);
   const std::string& s = kWhiteBoldOnBlue;
-  std::string expected = "1\r\n" + quotedField(s + "A" + s + std::string(77, 'C') + s + "B") +
-                         "\r\n" + quotedField(s + "E") + "\r\n" + quotedField(s + "F") + "\r\n" +
+  std::string expected = "1\r\n" + quotedField(s + "A" + s + std::string(77, 'C') + s + "B") + "\r\n" +
+                         quotedField(s + "E") + "\r\n" + quotedField(s + "F") + "\r\n" +
                          quotedField(s + "G" + s + std::string(77, 'D') + s + "H") + "\r\n" +
                          quotedField(kYellowBoldOnBlue) + "\r\n";
   EXPECT_EQ(dir.read("AGAIN.STY"), expected) << FirstDifference(expected, dir.read("AGAIN.STY"));
@@ -188,6 +194,33 @@ TEST(BorduroFlow, HelpOverTheMainMenuLeavesItUnchanged) {
     EXPECT_EQ(harness.text(1, 36, 9), "« HELP! »");
     EXPECT_EQ(harness.text(19, 29, 23), "[ Press Esc to Return ]");
     EXPECT_EQ(harness.attr(5, 5), ColourAttr(15, 3));
+    // The guide fills the window's 17 rows, centred in its 78 columns.
+    const std::vector<std::string> expected = {
+        "Borduro designs frame styles for Placardo's list of External Styles.",
+        "",
+        "1. Create Style, then the number of frames: 1 to 5, one inside the other.",
+        "2. The style's name: up to 8 letters; NAME.STY is made in this folder.",
+        "3. Each frame, the outer one first, takes eight character numbers: the",
+        "   corners, the top and bottom lines, the left and right sides (0 to 255,",
+        "   not 34). F2 shows the chart of the characters with their numbers; the",
+        "   drawing beside the fields shows every frame entered so far. Answer N",
+        "   to \"Make Changes?\" to go on to the next frame, Y to enter it again.",
+        "4. The blackboard shows the style: in each frame's menu choose an element",
+        "   (or the Text Color) and give it a foreground and a background; Frame n",
+        "   goes to another frame, and End, in the last frame's menu, finishes.",
+        "5. Modify Frame goes back to the numbers; Save It writes NAME.STY.",
+        "",
+        "Menus: the cursor keys and Enter; Esc goes back. Fields: Home, End, Left,",
+        "Right, Del, Backspace; Ins switches insert and overwrite; Ctrl-End erases",
+        "the field. F1 shows this help and F2 the chart, wherever you are.",
+    };
+    for (std::size_t line = 0; line < expected.size(); ++line) {
+      const int row = static_cast<int>(line) + 2;
+      std::string shown = expected[line];
+      shown.resize(76, ' ');
+      EXPECT_EQ(harness.text(row, 1, 80), "│ " + shown + " │") << row;
+      EXPECT_EQ(harness.attr(row, 3), ColourAttr(15, 3)) << row;
+    }
   }
   {
     Harness harness;
@@ -214,6 +247,80 @@ TEST(BorduroFlow, RefusedCharacterNumbersAreAskedAgain) {
   EXPECT_EQ(runBorduro(), 0);
   EXPECT_EQ(harness.soundNames(), std::vector<std::string>{"error"});
   EXPECT_EQ(dir.read("DOUBLE.STY"), DoubleStyleFile());
+}
+
+namespace {
+
+// A clock that notes the cells of a row (code page 437 bytes and
+// attributes) during the first wait.
+class WatchingClock : public ManualClock {
+ public:
+  explicit WatchingClock(int row) : row_(row) {}
+  void sleepMilliseconds(int milliseconds) override {
+    if (seen.empty()) {
+      for (int col = 1; col <= 80; ++col) {
+        seen.push_back(static_cast<char>(TheScreen().cellAt(row_, col)->character));
+        seenAttributes.push_back(TheScreen().cellAt(row_, col)->attribute);
+      }
+    }
+    ManualClock::sleepMilliseconds(milliseconds);
+  }
+  std::string seen;
+  std::vector<std::uint8_t> seenAttributes;
+
+ private:
+  int row_;
+};
+
+}  // namespace
+
+// Each refusal says for a second, under the field, which numbers it takes;
+// then the line under it is as it was and the same field asks again.
+TEST(BorduroFlow, RefusedCharacterNumbersSayWhyUnderTheField) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> before;  // accepted answers before the refused one
+    std::string refused;
+    int fieldRow;
+  };
+  const Case cases[] = {
+      {"above 255 in the first corner", {}, "999", 15},
+      {"the double quote in the top line", {"201", "187"}, "34", 17},
+      {"below 0 in the last corner", {"201", "187", "205", "205", "186", "186", "200"}, "-1", 22},
+  };
+  for (const Case& c : cases) {
+    Harness harness;
+    TempDir dir;
+    BorduroScript script(harness);
+    script.title().create(1, "double");
+    for (const std::string& answer : c.before) script.type(answer + "\r");
+    script.type(c.refused + "\r");
+    WatchingClock clock(c.fieldRow + 1);
+    InstallClock(&clock);
+    runUntilKeysRunOut();
+    const Screen asked = TheScreen();
+    InstallClock(&harness.clock());
+
+    EXPECT_EQ(clock.sleptMilliseconds(), 1000) << c.name;
+    EXPECT_EQ(clock.seen.substr(39, 16), "0 to 255, not 34") << c.name;
+    for (int col = 40; col <= 55; ++col) {
+      EXPECT_EQ(clock.seenAttributes[static_cast<std::size_t>(col - 1)], ColourAttr(15, 4))
+          << c.name << " " << col;
+    }
+    EXPECT_EQ(clock.seenAttributes[55], ColourAttr(14, 1)) << c.name;
+    EXPECT_EQ(harness.soundNames(), std::vector<std::string>{"error"}) << c.name;
+
+    // Asked again, the screen is the one of the first asking, to the cell.
+    Harness first;
+    TempDir again;
+    BorduroScript same(first);
+    same.title().create(1, "double");
+    for (const std::string& answer : c.before) same.type(answer + "\r");
+    runUntilKeysRunOut();
+    EXPECT_EQ(asked.cells(), TheScreen().cells()) << c.name << "\n" << first.snapshot();
+    EXPECT_EQ(asked.cursorRow(), c.fieldRow) << c.name;
+    EXPECT_EQ(asked.cursorColumn(), 40) << c.name;
+  }
 }
 
 TEST(BorduroFlow, EmptyNameOrFirstCornerCancelsWithNothingCreated) {
@@ -360,8 +467,7 @@ TEST(BorduroFlow, NameScreenStatesTheRulesAndTheFrameCount) {
     std::string third;
   };
   const Case cases[] = {
-      {1, "[ Create Style - Set Margins ]",
-       "3. This is a SINGLE FRAME style that you are creating!"},
+      {1, "[ Create Style - Set Margins ]", "3. This is a SINGLE FRAME style that you are creating!"},
       {3, "[ Create Style ]", "3. This style will contain 3 frames!!"},
   };
   for (const Case& c : cases) {
@@ -372,9 +478,8 @@ TEST(BorduroFlow, NameScreenStatesTheRulesAndTheFrameCount) {
     EXPECT_EQ(harness.text(2, 4, static_cast<int>(c.title.size())), c.title);
     EXPECT_EQ(harness.text(4, 5, 73),
               "1. Enter the name for the STYLE FILE (extension .STY added automatically)");
-    EXPECT_EQ(
-        harness.text(5, 5, 73),
-        "   Style file is created in the current (default) directory." + std::string(13, ' '));
+    EXPECT_EQ(harness.text(5, 5, 73),
+              "   Style file is created in the current (default) directory." + std::string(13, ' '));
     EXPECT_EQ(harness.text(9, 5, 73), c.third + std::string(73 - c.third.size(), ' '));
     EXPECT_EQ(harness.text(10, 3, 23), "1. Style Name :________");
     EXPECT_EQ(harness.attr(10, 3), ColourAttr(14, 1));

@@ -1,0 +1,161 @@
+// A generation cut off half-way, end to end: placardo in a tmux pane writes
+// a large display; the moment its temporary files appear the program is
+// killed outright (kill -9, as by the out-of-memory killer) or told to end
+// (SIGTERM). Either way the display files hold exactly the bytes they held
+// before, and after the next generation no temporary file is left.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/tmux_session.h"
+
+namespace {
+
+namespace fs = e2e::fs;
+using e2e::ReadBytes;
+
+const std::vector<std::string> kDisplayNames = {"BULL.ANS", "BULL.MON", "BULL.TXT"};
+
+bool IsTemporary(const std::string& name) {
+  return name.size() > 4 && name.front() == '.' && name.compare(name.size() - 4, 4, ".tmp") == 0;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Starts placardo in `folder` and walks it to the start of a Single display
+// of TEXTS/NEWS.TXT into OUT/, new or added, up to the last key before the
+// writing. Its pid goes to PID.
+::testing::AssertionResult StartGeneration(e2e::TmuxSession& pane, const fs::path& folder, bool added) {
+  const fs::path program = e2e::BuiltProgram("placardo");
+  fs::remove(folder / "PID");
+  // A shell of its own, so that $$ is the pid that exec hands to placardo.
+  const std::string command =
+      "sh -c " + e2e::ShellQuoted("echo $$ > PID; exec " + e2e::ShellQuoted(program.string()));
+  if (auto started = pane.start(command, {.folder = folder}); !started) return started;
+  if (auto walked = pane.walk({{.shows = "Placardo! v2.2"},
+                               {.keys = "Space", .shows = "Configure Menu, DOS Shell"},
+                               {.keys = "Right Right Right Right", .shows = "This will generate"},
+                               {.keys = "Enter", .shows = "Path....:"},
+                               {.typed = "texts", .keys = "Enter", .shows = "TEXTS\\"},
+                               {.typed = "news.txt", .keys = "Enter", .shows = "news.txt"},
+                               {.keys = "Enter", .shows = "Internal Styles"},
+                               {.keys = "Enter", .shows = "Display File Path"}});
+      !walked) {
+    return walked;
+  }
+  for (const char* path : {"out\\bull.ans", "out\\bull.mon", "out\\bull.txt"}) {
+    pane.keys("C-End");
+    pane.text(path);
+    pane.keys("Enter");
+  }
+  std::vector<e2e::Step> rest = {{.shows = "Change your existing Banner?"},
+                                 {.typed = "n", .keys = "Enter", .shows = "Change your existing Footer?"},
+                                 {.typed = "n", .keys = "Enter", .shows = "Single      -75"},
+                                 {.keys = "Down Down Down Down Enter", .shows = "Overwrite Old Display"}};
+  if (!added) rest.push_back({.keys = "Enter", .shows = "TITLE FRAME"});
+  return pane.walk(rest);
+}
+
+// The keys that start the writing once StartGeneration has walked there:
+// the first title frame, or the added display.
+std::string KeysThatStartWriting(bool added) { return added ? "Down Enter" : "Enter"; }
+
+int PidIn(const fs::path& folder) {
+  int pid = 0;
+  e2e::Eventually([&] { return (pid = std::atoi(ReadBytes(folder / "PID").c_str())) > 0; });
+  return pid;
+}
+
+// Stops the program the moment a temporary file of its own shows in `out`:
+// it is then half-way through writing. False when none appeared.
+bool StopMidWay(int pid, const fs::path& out) {
+  const std::string own = "placardo-" + std::to_string(pid) + "-";
+  const auto until = std::chrono::steady_clock::now() + e2e::kPatience;
+  while (std::chrono::steady_clock::now() < until) {
+    for (const std::string& name : e2e::Entries(out)) {
+      if (IsTemporary(name) && name.find(own) != std::string::npos) {
+        ::kill(pid, SIGSTOP);
+        return true;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return false;
+}
+
+TEST(InterruptedGeneration, KilledOrEndedMidWayTheDisplayFilesStayAsTheyWere) {
+  if (!e2e::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  ASSERT_TRUE(fs::exists(e2e::BuiltProgram("placardo")));
+  e2e::WorkFolder work("placardo-interrupted");
+  const fs::path& folder = work.path();
+  fs::create_directories(folder / "TEXTS");
+  fs::create_directories(folder / "OUT");
+  // Large enough that writing it takes a while.
+  std::string news;
+  for (int line = 0; line < 1000000; ++line) news += "Line " + std::to_string(line) + " of the news.\r\n";
+  e2e::WriteBytes(folder / "TEXTS" / "NEWS.TXT", news);
+  for (const std::string& name : kDisplayNames)
+    e2e::WriteBytes(folder / "OUT" / name, "old " + name + "\r\n");
+
+  struct Case {
+    bool added;
+    int signal;
+    int status;  // the exit status the pane reports
+  };
+  // SIGHUP is what a closed terminal sends; SIGINT what Ctrl-C would.
+  for (const Case c : {Case{false, SIGKILL, 128 + SIGKILL}, Case{true, SIGKILL, 128 + SIGKILL},
+                       Case{false, SIGTERM, 128 + SIGTERM}, Case{true, SIGTERM, 128 + SIGTERM},
+                       Case{false, SIGHUP, 128 + SIGHUP}, Case{true, SIGINT, 128 + SIGINT}}) {
+    const std::string what =
+        std::string(c.added ? "added" : "new") + " display, signal " + std::to_string(c.signal);
+    e2e::TmuxSession pane;
+    ASSERT_TRUE(StartGeneration(pane, folder, c.added)) << what;
+    const int pid = PidIn(folder);
+    bool stopped = false;
+    std::thread watch([&] { stopped = StopMidWay(pid, folder / "OUT"); });
+    pane.keys(KeysThatStartWriting(c.added));
+    watch.join();
+    ASSERT_TRUE(stopped) << what << ": no temporary file appeared\n" << pane.screenText();
+    ::kill(pid, c.signal);
+    ::kill(pid, SIGCONT);
+    ASSERT_EQ(pane.waitForExit(), std::optional<int>(c.status)) << what << "\n" << pane.screenText();
+    for (const std::string& name : kDisplayNames) {
+      EXPECT_EQ(ReadBytes(folder / "OUT" / name), "old " + name + "\r\n") << what << ": " << name;
+    }
+    if (c.signal != SIGKILL) {
+      // Ended in order: nothing of the generation is left, the terminal is
+      // as it was.
+      EXPECT_EQ(Sorted(e2e::Entries(folder / "OUT")), kDisplayNames) << what;
+      EXPECT_EQ(pane.terminalModesAfter(), pane.terminalModesBefore()) << what;
+    }
+  }
+
+  // The next generation removes what the killed ones left, and completes.
+  e2e::WriteBytes(folder / "TEXTS" / "NEWS.TXT", "Short news.\r\n");
+  e2e::TmuxSession pane;
+  ASSERT_TRUE(StartGeneration(pane, folder, false));
+  pane.keys(KeysThatStartWriting(false));
+  ASSERT_TRUE(pane.waitForText("Current Color Settings"));
+  pane.keys("Escape");
+  ASSERT_TRUE(pane.waitForText("Quit?"));
+  pane.text("Y");
+  ASSERT_EQ(pane.waitForExit(), std::optional<int>(0)) << pane.screenText();
+  EXPECT_EQ(Sorted(e2e::Entries(folder / "OUT")), kDisplayNames);
+  for (const std::string& name : kDisplayNames) {
+    const std::string bytes = ReadBytes(folder / "OUT" / name);
+    EXPECT_NE(bytes.find("Short news."), std::string::npos) << name;
+    EXPECT_EQ(bytes.find("old "), std::string::npos) << name;
+  }
+}
+
+}  // namespace
