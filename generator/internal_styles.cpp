@@ -39,7 +39,8 @@ struct StyleRun {
   void eachLine(TextRow textRow) {
     std::string_view line;
     while (files.ReadTextLine(line)) {
-      if (line.size() > width) observer.lineCut(files.TextLineNumber(), line.size() - width);
+      const std::size_t columns = files.TextLineColumns();
+      if (columns > width) observer.lineCut(files.TextLineNumber(), columns - width);
       textRow(line);
       if (!observer.lineWritten(++lines)) throw GenerationStopped();
     }

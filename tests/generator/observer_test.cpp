@@ -82,13 +82,15 @@ TEST_F(ObserverTest, HearsEveryLineCutAtTheStylesWidthWithWhatItLoses) {
   for (const auto& c : cases) {
     const std::size_t w = c.width;
     // Line 1 fits exactly, line 2 loses 3, line 3 is short, line 4 comes in
-    // two pieces of which the first is cut.
+    // two pieces of which the first is cut; the colour sequence of line 5
+    // takes no column, the tab of line 6 eight.
     dir.write("BULL.TXT", std::string(w, 'a') + "\r\n" + std::string(w + 3, 'b') + "\r\nshort\r\n" +
-                              std::string(300, 'c') + "\r\n");
+                              std::string(300, 'c') + "\r\n\x1b[1;31m" + std::string(w, 'd') + "\r\n\t" +
+                              std::string(w - 7, 'e') + "\r\n");
     Listener listener;
     MakeDisplay(job(c.style, WriteMode::New), listener);
-    const std::vector<std::pair<long, std::size_t>> expected = {{2, 3}, {4, 255 - w}};
+    const std::vector<std::pair<long, std::size_t>> expected = {{2, 3}, {4, 255 - w}, {6, 1}};
     EXPECT_EQ(listener.cuts, expected) << "width " << w;
-    EXPECT_EQ(listener.counts.size(), 5u);
+    EXPECT_EQ(listener.counts.size(), 7u);
   }
 }
