@@ -23,14 +23,12 @@
 #include <vector>
 
 #include "bench/paired_runs.h"
-#include "generator/bulletin_file.h"
 #include "generator/display_composition.h"
 #include "generator/external_styles.h"
-#include "generator/generation_state.h"
 #include "generator/internal_styles.h"
+#include "generator/make_display.h"
 #include "platform/failure.h"
-#include "shell/settings.h"
-#include "shell/settings_files.h"
+#include "settings/settings_files.h"
 
 namespace {
 
@@ -125,17 +123,19 @@ void WriteFiveFrameStyle() {
   }
 }
 
-void PrepareSettings(const char* bulletin) {
-  resetSettingsForTests();
-  ResetGenerationState();
-  Settings& s = TheSettings();
-  s = DefaultSettings();
-  s.ansiFile = "OUT.ANS";
-  s.monoFile = "OUT.MON";
-  s.textFile = "OUT.TXT";
-  BulletinFile() = bulletin;
-  CentreBbsName();
-  SetTitleLines(3);
+// A new display of `bulletin` with the default settings and the Double
+// title frame, the banner and footer composed for the kind of style.
+DisplayJob NewDisplayJob(const DisplayStyle& style, BannerDecoration decoration, const char* bulletin) {
+  DisplayJob job;
+  job.settings = DefaultSettings();
+  job.settings.banner = ComposedBanner(job.settings.banner, decoration);
+  job.settings.footer = ComposedFooter(job.settings.footer);
+  job.bulletinPath = bulletin;
+  job.paths = {"OUT.ANS", "OUT.MON", "OUT.TXT"};
+  job.style = style;
+  job.mode = WriteMode::New;
+  job.title = TitleChoice::Double;
+  return job;
 }
 
 void Report(const std::string& what, std::uintmax_t bytes, const Measurement& m) {
@@ -152,16 +152,11 @@ constexpr int kExternal = 0;
 
 Measurement Generate(int style, const char* bulletin) {
   for (const char* name : {"OUT.ANS", "OUT.MON", "OUT.TXT"}) std::filesystem::remove(name);
-  PrepareSettings(bulletin);
-  return InChild([style] {
+  return InChild([style, bulletin] {
     if (style == kExternal) {
-      ComposeBanner(BannerDecoration::External);
-      ComposeFooter();
-      WriteExternalDisplay(ReadStyleFile("FIVE"), WriteMode::New);
+      MakeDisplay(NewDisplayJob(ReadStyleFile("FIVE"), BannerDecoration::External, bulletin));
     } else {
-      ComposeBanner(BannerDecoration::Internal);
-      ComposeFooter();
-      WriteInternalDisplay(style, WriteMode::New);
+      MakeDisplay(NewDisplayJob(InternalStyle{style}, BannerDecoration::Internal, bulletin));
     }
   });
 }

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "platform/key_decoder.h"
-#include "platform/pseudo_terminal.h"
 #include "platform/terminal_backend.h"
+#include "support/pseudo_terminal.h"
 
 namespace {
 
@@ -37,10 +37,12 @@ Screen MenuScreen() {
   screen.clear();
   const std::uint8_t frame = AttributeFor(15, 1);
   Put(screen, 1, 1, "\xc9" + std::string(78, '\xcd') + "\xbb", frame);
-  Put(screen, 2, 1, "\xba  Config   Colors   Banner   Bulletin   Generate   Quit" + std::string(23, ' ') + "\xba", frame);
+  Put(screen, 2, 1,
+      "\xba  Config   Colors   Banner   Bulletin   Generate   Quit" + std::string(23, ' ') + "\xba", frame);
   Put(screen, 3, 1, "\xc8" + std::string(78, '\xcd') + "\xbc", frame);
   for (int item = 0; item < 6; ++item) {
-    Put(screen, 5 + item, 10, "\xb3 Menu item number " + std::to_string(item + 1) + "      \xb3", AttributeFor(14, 1));
+    Put(screen, 5 + item, 10, "\xb3 Menu item number " + std::to_string(item + 1) + "      \xb3",
+        AttributeFor(14, 1));
   }
   Paint(screen, 5, 11, 26, AttributeFor(15, 5));
   Put(screen, 24, 1, "Choose a command with the arrow keys and press Enter", AttributeFor(14, 1));
@@ -88,7 +90,9 @@ Figures MeasureBytes(const char* terminalType) {
 double CpuMilliseconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0; };
+  auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
+  };
   return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
@@ -143,7 +147,8 @@ void MeasureTiming() {
 
 void BM_DecodePastedText(benchmark::State& state) {
   std::string text;
-  for (int line = 0; line < 100; ++line) text += "The quick brown fox jumps over the lazy dog, line " + std::to_string(line) + "\r\n";
+  for (int line = 0; line < 100; ++line)
+    text += "The quick brown fox jumps over the lazy dog, line " + std::to_string(line) + "\r\n";
   for (auto _ : state) {
     KeyDecoder decoder;
     decoder.feed(text, 0);
@@ -151,7 +156,8 @@ void BM_DecodePastedText(benchmark::State& state) {
     for (KeyCode key = decoder.next(0); !key.empty(); key = decoder.next(0)) ++keys;
     benchmark::DoNotOptimize(keys);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_DecodePastedText);
 

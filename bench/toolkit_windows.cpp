@@ -5,8 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/headless_backend.h"
 #include "platform/runtime.h"
+#include "support/headless_backend.h"
 #include "toolkit/menus.h"
 #include "toolkit/toolkit_state.h"
 #include "toolkit/windows.h"
@@ -44,11 +44,7 @@ void BM_MakeAndRemoveWindow(benchmark::State& state) {
   state.counters["frames/window"] =
       benchmark::Counter(static_cast<double>(run.backend().frames()), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_MakeAndRemoveWindow)
-    ->Args({11, 65, 0})
-    ->Args({11, 65, 1})
-    ->Args({23, 76, 0})
-    ->Args({23, 76, 1});
+BENCHMARK(BM_MakeAndRemoveWindow)->Args({11, 65, 0})->Args({11, 65, 1})->Args({23, 76, 0})->Args({23, 76, 1});
 
 void BM_PullDownMenuToEnter(benchmark::State& state) {
   HeadlessRun run;

@@ -56,3 +56,16 @@ function(bbs_add_folder_sources target)
     target_sources(${target} PRIVATE ${sources})
   endif()
 endfunction()
+
+# A room of the house: a static library of every .cpp file of the calling
+# folder (less EXCLUDE), linked to the rooms named in BELOW.
+function(bbs_add_room name)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE;BELOW" ${ARGN})
+  add_library(${name} STATIC)
+  bbs_apply_settings(${name})
+  bbs_add_folder_sources(${name} EXCLUDE ${ARG_EXCLUDE})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(ARG_BELOW)
+    target_link_libraries(${name} PUBLIC ${ARG_BELOW})
+  endif()
+endfunction()

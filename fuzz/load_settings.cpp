@@ -14,8 +14,8 @@
 #include <string>
 
 #include "platform/failure.h"
-#include "shell/settings.h"
-#include "shell/settings_files.h"
+#include "settings/settings.h"
+#include "settings/settings_files.h"
 
 namespace {
 

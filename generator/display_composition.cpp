@@ -1,8 +1,6 @@
 #include "generator/display_composition.h"
 
-#include "generator/generation_state.h"
 #include "platform/failure.h"
-#include "shell/settings.h"
 
 namespace {
 
@@ -35,43 +33,38 @@ std::string Repeat(char c, std::size_t count) { return std::string(count, c); }
 
 }  // namespace
 
-void ComposeBanner(BannerDecoration decoration) {
-  std::string& banner = TheSettings().banner;
+std::string ComposedBanner(const std::string& banner, BannerDecoration decoration) {
   const std::string decorated = decoration == BannerDecoration::Internal
                                     ? " \xAE\xAE- " + banner + " -\xAF\xAF "
                                     : "     " + banner + "     ";
   if (decorated.size() > kLongestCentredText) {
     throw Failure(kBannerTooLongFailure, "banner too long to be centred");
   }
-  banner = Centred(decorated, CentringOffset(decorated.size()));
+  return Centred(decorated, CentringOffset(decorated.size()));
 }
 
-bool HasFooter() {
-  const std::string& footer = TheSettings().footer;
-  return !footer.empty() && footer != " ";
-}
+bool HasFooter(const std::string& footer) { return !footer.empty() && footer != " "; }
 
-void ComposeFooter() {
-  if (!HasFooter()) return;
-  std::string& footer = TheSettings().footer;
+std::string ComposedFooter(const std::string& footer) {
+  if (!HasFooter(footer)) return footer;
   const std::string decorated = " [ " + footer + " ] ";
   const long n = CentringOffset(decorated.size());
-  footer = n >= 1 ? Centred(decorated, n) : decorated.substr(0, kDisplayWidth);
+  return n >= 1 ? Centred(decorated, n) : decorated.substr(0, kDisplayWidth);
 }
 
-void CentreBbsName() {
-  std::string& name = TheSettings().bbsName;
-  if (name.size() < kNameWidth) {
+std::string CentredBbsName(const std::string& name) {
+  std::string centred = name;
+  if (centred.size() < kNameWidth) {
     // One blank at each end per round: the left side gets the odd one.
-    const std::size_t missing = kNameWidth - name.size();
+    const std::size_t missing = kNameWidth - centred.size();
     const std::size_t rounds = (missing + 1) / 2;
-    name = Repeat(' ', rounds) + name + Repeat(' ', rounds);
+    centred = Repeat(' ', rounds) + centred + Repeat(' ', rounds);
   }
-  name.resize(kNameWidth);
+  centred.resize(kNameWidth);
+  return centred;
 }
 
-void SetTitleLines(int choice) {
-  const std::string& name = TheSettings().bbsName;
+TitleLines TitleFrameLines(int frame, const std::string& centredName) {
   // Built by appending (no "literal" + temporary): GCC 12 at -O3 warns
   // falsely about the overlap of that form.
   const auto bar = [](char left, char fill, char right) {
@@ -80,53 +73,28 @@ void SetTitleLines(int choice) {
     line += right;
     return line;
   };
-  const auto middle = [&name](char left, char fill, std::size_t fillCount, char right) {
+  const auto middle = [&centredName](char left, char fill, std::size_t fillCount, char right) {
     std::string line(1, left);
     line.append(fillCount, fill);
     line.append(16 - fillCount, ' ');
-    line += name;
+    line += centredName;
     line.append(16 - fillCount, ' ');
     line.append(fillCount, fill);
     line += right;
     return line;
   };
-  GenerationState& state = TheGenerationState();
-  switch (choice) {
+  switch (frame) {
     case 1:  // Flare: shade runs of 15, one blank each side of the name
-      state.titleTop = bar('\xDA', '\xC4', '\xBF');
-      state.titleMiddle = middle('\xB3', '\xB0', 15, '\xB3');
-      state.titleBottom = bar('\xC0', '\xC4', '\xD9');
-      break;
+      return {bar('\xDA', '\xC4', '\xBF'), middle('\xB3', '\xB0', 15, '\xB3'), bar('\xC0', '\xC4', '\xD9')};
     case 2:  // Single
-      state.titleTop = bar('\xDA', '\xC4', '\xBF');
-      state.titleMiddle = middle('\xB3', ' ', 0, '\xB3');
-      state.titleBottom = bar('\xC0', '\xC4', '\xD9');
-      break;
+      return {bar('\xDA', '\xC4', '\xBF'), middle('\xB3', ' ', 0, '\xB3'), bar('\xC0', '\xC4', '\xD9')};
     case 3:  // Double
-      state.titleTop = bar('\xC9', '\xCD', '\xBB');
-      state.titleMiddle = middle('\xBA', ' ', 0, '\xBA');
-      state.titleBottom = bar('\xC8', '\xCD', '\xBC');
-      break;
+      return {bar('\xC9', '\xCD', '\xBB'), middle('\xBA', ' ', 0, '\xBA'), bar('\xC8', '\xCD', '\xBC')};
     case 4:  // Thick
-      state.titleTop = bar('\xDB', '\xDF', '\xDB');
-      state.titleMiddle = middle('\xDB', ' ', 0, '\xDB');
-      state.titleBottom = Repeat('\xDF', 79);
-      break;
+      return {bar('\xDB', '\xDF', '\xDB'), middle('\xDB', ' ', 0, '\xDB'), Repeat('\xDF', 79)};
     case 6:  // Arrowhead
-      state.titleTop = bar('\x11', '\xCD', '\x10');
-      state.titleMiddle = middle('\x11', ' ', 0, '\x10');
-      state.titleBottom = bar('\x11', '\xCD', '\x10');
-      break;
+      return {bar('\x11', '\xCD', '\x10'), middle('\x11', ' ', 0, '\x10'), bar('\x11', '\xCD', '\x10')};
     default:  // 5 Shade, also what Esc in the title-frame menu means
-      state.titleTop = Repeat('\xB1', 79);
-      state.titleMiddle = middle('\xB1', ' ', 0, '\xB1');
-      state.titleBottom = Repeat('\xB1', 79);
-      break;
+      return {Repeat('\xB1', 79), middle('\xB1', ' ', 0, '\xB1'), Repeat('\xB1', 79)};
   }
-}
-
-std::string FitLine(std::string_view line, std::size_t width) {
-  std::string fitted(line.substr(0, width));
-  fitted.append(width - fitted.size(), ' ');
-  return fitted;
 }

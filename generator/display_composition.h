@@ -1,11 +1,10 @@
 #pragma once
-// Composition of the banner, footer, centred BBS name and title lines. They
-// change TheSettings() (banner, footer, bbsName) and TheGenerationState()
-// (title lines) in memory only.
+// The pieces of a display that are made from the settings before any file
+// is written: the 79-column banner and footer, the centred BBS name and the
+// three title lines. Plain functions of their arguments, so that every
+// caller (the Generate screens, a command line, a test) composes the same.
 
-#include <cstddef>
 #include <string>
-#include <string_view>
 
 enum class BannerDecoration { Internal, External };
 
@@ -13,21 +12,27 @@ enum class BannerDecoration { Internal, External };
 // function call", the operation cannot be carried out with that argument.
 inline constexpr int kBannerTooLongFailure = 5;
 
-// Replaces banner by its 79-column centred form: D = " ««- " banner " -»» "
-// (internal) or five blanks, banner, five blanks (external); n = (80 - |D|)/2
-// rounded half to even; n blanks, D, blanks up to 79. A D longer than 74
-// raises Failure(kBannerTooLongFailure) and leaves banner unchanged.
-void ComposeBanner(BannerDecoration decoration);
-// Replaces a footer that is neither empty nor a single blank by its
-// 79-column centred form of " [ " footer " ] ".
-void ComposeFooter();
-// Pads bbsName with blanks on both ends to 45 characters, or cuts it to 45.
-void CentreBbsName();
-// Title frame 1 (Flare) .. 6 (Arrowhead) from the centred bbsName. Any other
-// number is taken as 5 (Shade).
-void SetTitleLines(int choice);
+// The banner's 79-column centred form: D = " ««- " banner " -»» " (internal)
+// or five blanks, banner, five blanks (external); n = (80 - |D|)/2 rounded
+// half to even; n blanks, D, blanks up to 79. A D longer than 74 raises
+// Failure(kBannerTooLongFailure).
+std::string ComposedBanner(const std::string& banner, BannerDecoration decoration);
+// True when a footer row is written: the footer is neither empty nor a
+// single blank.
+bool HasFooter(const std::string& footer);
+// A footer with a row of its own in its 79-column centred form of
+// " [ " footer " ] "; any other footer as it is.
+std::string ComposedFooter(const std::string& footer);
+// The name padded with blanks on both ends to 45 characters, or cut to 45.
+std::string CentredBbsName(const std::string& name);
 
-// The line padded with blanks or cut to exactly `width` characters.
-std::string FitLine(std::string_view line, std::size_t width);
-// True when a footer row is written: footer compares greater than " ".
-bool HasFooter();
+// The three rows of the title box of a new display.
+struct TitleLines {
+  std::string top;  // all three empty until a title frame is chosen
+  std::string middle;
+  std::string bottom;
+};
+
+// Title frame 1 (Flare) .. 6 (Arrowhead) around a name centred by
+// CentredBbsName. Any other number is taken as 5 (Shade).
+TitleLines TitleFrameLines(int frame, const std::string& centredName);

@@ -2,13 +2,9 @@
 
 #include <vector>
 
-#include "generator/bulletin_file.h"
-#include "generator/display_composition.h"
 #include "generator/display_guard.h"
 #include "generator/display_sequences.h"
-#include "generator/generation_state.h"
 #include "platform/file_paths.h"
-#include "shell/settings.h"
 
 namespace {
 
@@ -28,45 +24,24 @@ TextRowLayout::TextRowLayout(std::string_view before, std::size_t width, std::st
   bytes_.append(kLineEnd);
 }
 
-DisplayFiles::DisplayFiles(WriteMode mode, DisplayVariants variants)
-    : mode_(mode), variants_(variants), bulletin_(ResolveOperatorPath(BulletinFile())) {
-  const Settings& settings = TheSettings();
-  const bool all = variants_ == DisplayVariants::All;
-  const std::string monoPath = all ? ResolveOperatorPath(settings.monoFile) : std::string();
-  const std::string ansiPath = ResolveOperatorPath(settings.ansiFile);
-  const std::string textPath = all ? ResolveOperatorPath(settings.textFile) : std::string();
+DisplayFiles::DisplayFiles(WriteMode mode, DisplayVariants variants, const std::string& bulletinPath,
+                           const DisplayPaths& paths)
+    : bulletin_(ResolveOperatorPath(bulletinPath)) {
+  const bool all = variants == DisplayVariants::All;
+  const std::string monoPath = all ? ResolveOperatorPath(paths.mono) : std::string();
+  const std::string ansiPath = ResolveOperatorPath(paths.ansi);
+  const std::string textPath = all ? ResolveOperatorPath(paths.text) : std::string();
   // The bulletin text is open (a missing one has failed already); nothing
   // has been created yet.
   RefuseUnsafeDisplayPaths(
-      ResolveOperatorPath(BulletinFile()),
+      ResolveOperatorPath(bulletinPath),
       all ? std::vector<std::string>{monoPath, ansiPath, textPath} : std::vector<std::string>{ansiPath});
   if (all) mono_ = OpenDisplayFile(monoPath, mode);
   ansi_ = OpenDisplayFile(ansiPath, mode);
   if (all) text_ = OpenDisplayFile(textPath, mode);
-
-  if (mode_ == WriteMode::New && variants_ == DisplayVariants::All) {
-    Ansi(kClearScreen);
-    const GenerationState& state = TheGenerationState();
-    if (!state.titleNone) {
-      const std::string& name = settings.nameColour.sequence;
-      for (const std::string* line : {&state.titleTop, &state.titleMiddle, &state.titleBottom}) {
-        Mono(*line);
-        Ansi(name, *line, kResetSequence);
-      }
-    }
-  }
 }
 
 DisplayFiles::~DisplayFiles() = default;
-
-void DisplayFiles::WriteFooterRows() {
-  const Settings& settings = TheSettings();
-  if (HasFooter()) {
-    Mono(settings.footer);
-    Ansi(settings.footerColour.sequence, settings.footer, kGreyReset);
-  }
-  Text(kRuleLine);
-}
 
 void DisplayFiles::Close() {
   // Every file is complete and closed before the first one is put in place,

@@ -4,10 +4,10 @@
 // siblings that replace the display files only when the whole display is
 // written; an added display is cut back to its previous length on failure.
 // Open order (for which failure is reported first): bulletin text, MONO,
-// ANSI, TEXT. Paths are taken from TheSettings() and BulletinFile() as the
-// operator typed them. Before any display file is created, a display path
+// ANSI, TEXT. Paths are given as the operator typed them. Before any display file is created, a display path
 // naming the bulletin text or another display path is refused with
 // Failure(75) (RefuseUnsafeDisplayPaths), so no caller can destroy its text.
+// The engine's writers use it; nothing above the engine needs it.
 
 #include <memory>
 #include <optional>
@@ -18,6 +18,14 @@
 #include "platform/file_writer.h"
 
 enum class WriteMode { New, Added };
+
+// The paths of the three display files as the operator typed them (a
+// backslash separates folders, case does not matter for existing parts).
+struct DisplayPaths {
+  std::string ansi;
+  std::string mono;
+  std::string text;
+};
 
 // A text row laid out once for a whole display: the pieces before the
 // text, `width` blanks where the text goes, the pieces after it, CR LF.
@@ -41,11 +49,11 @@ enum class DisplayVariants { All, AnsiOnly };
 
 class DisplayFiles {
  public:
-  // Opens the bulletin text and the display files. New + All also writes the
-  // start rows of a new display (clear-screen line, title rows unless
-  // titleNone); New + AnsiOnly writes nothing yet (the external styles write
-  // their own start rows).
-  DisplayFiles(WriteMode mode, DisplayVariants variants = DisplayVariants::All);
+  // Opens the bulletin text and the display files (New: temporary siblings;
+  // Added: for appending). AnsiOnly opens the ANSI file alone. Nothing is
+  // written yet.
+  DisplayFiles(WriteMode mode, DisplayVariants variants, const std::string& bulletinPath,
+               const DisplayPaths& paths);
   // Without Close(): every display file is left as it was before.
   ~DisplayFiles();
 
@@ -75,8 +83,6 @@ class DisplayFiles {
   void AnsiText(const TextRowLayout& layout, std::string_view line) { WriteText(ansi_.get(), layout, line); }
   void TextText(const TextRowLayout& layout, std::string_view line) { WriteText(text_.get(), layout, line); }
 
-  // Footer rows of an internal display and the final TEXT rule line.
-  void WriteFooterRows();
   // Finishes every file and only then puts all of them in place.
   void Close();
 
@@ -96,8 +102,6 @@ class DisplayFiles {
     file->writeOverlaid(layout.bytes(), layout.textOffset(), line.substr(0, layout.width()));
   }
 
-  WriteMode mode_;
-  DisplayVariants variants_;
   BulletinReader bulletin_;
   std::unique_ptr<FileWriter> mono_;
   std::unique_ptr<FileWriter> ansi_;

@@ -4,11 +4,12 @@
 #include <cmath>
 
 #include "generator/display_composition.h"
+#include "generator/display_files.h"
+#include "generator/display_job.h"
 #include "generator/display_sequences.h"
-#include "generator/generation_state.h"
+#include "generator/generation_observer.h"
 #include "platform/file_paths.h"
 #include "platform/file_reader.h"
-#include "shell/settings.h"
 
 namespace {
 
@@ -62,21 +63,18 @@ ExternalStyle ReadStyleFile(const std::string& baseName) {
   return ReadStyleFromReader(in);
 }
 
-void UseStyleTextColour(const ExternalStyle& style) {
-  TheSettings().bulletinColour.sequence = style.textColour;
-}
-
-void WriteExternalDisplay(const ExternalStyle& style, WriteMode mode) {
-  UseStyleTextColour(style);
-  const Settings& settings = TheSettings();
+long WriteExternalDisplay(const ExternalStyle& style, const DisplayJob& job, const RunState& state,
+                          GenerationObserver& observer) {
+  const Settings& settings = job.settings;
+  const WriteMode mode = job.mode;
   const std::string& R = kResetSequence;
-  DisplayFiles files(mode, DisplayVariants::AnsiOnly);
+  DisplayFiles files(mode, DisplayVariants::AnsiOnly, job.bulletinPath, job.paths);
 
   if (mode == WriteMode::New) {
     files.Ansi(kClearScreen);
-    const GenerationState& state = TheGenerationState();
-    if (!state.titleNone) {
-      for (const std::string* line : {&state.titleTop, &state.titleMiddle, &state.titleBottom}) {
+    if (job.title != TitleChoice::None) {
+      const TitleLines& title = state.titleLines;
+      for (const std::string* line : {&title.top, &title.middle, &title.bottom}) {
         files.Ansi(settings.nameColour.sequence + *line + R);
       }
     }
@@ -110,9 +108,14 @@ void WriteExternalDisplay(const ExternalStyle& style, WriteMode mode) {
   const std::size_t width = static_cast<std::size_t>(79 - 2 * n);
   const TextRowLayout textRow(lefts(n) + style.textColour, width, rights(n) + R);
   std::string_view line;
-  while (files.ReadTextLine(line)) files.AnsiText(textRow, line);
+  long lines = 0;
+  while (files.ReadTextLine(line)) {
+    files.AnsiText(textRow, line);
+    if (!observer.lineWritten(++lines)) throw GenerationStopped();
+  }
   for (int k = n; k >= 1; --k) files.Ansi(lefts(k - 1) + frame(k).bottom + rights(k - 1) + R);
 
-  if (HasFooter()) files.Ansi(settings.footerColour.sequence + settings.footer + R);
+  if (HasFooter(settings.footer)) files.Ansi(settings.footerColour.sequence + settings.footer + R);
   files.Close();
+  return lines;
 }

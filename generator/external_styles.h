@@ -4,7 +4,9 @@
 #include <array>
 #include <string>
 
-#include "generator/display_files.h"
+struct DisplayJob;
+struct RunState;
+class GenerationObserver;
 
 struct ExternalFrame {
   std::string top;
@@ -32,12 +34,8 @@ ExternalStyle ReadStyleFile(const std::string& baseName);
 class TextFileReader;
 ExternalStyle ReadStyleFromReader(TextFileReader& in);
 
-// Puts the style's text colour into bulletinColour.sequence (for the rest of
-// the run).
-void UseStyleTextColour(const ExternalStyle& style);
-
-// Writes the ANSI display for the style (MONO and TEXT untouched), complete
-// or nothing: calls UseStyleTextColour first. For New the caller has already
-// called CentreBbsName and SetTitleLines (or set titleNone); for both modes
-// ComposeBanner(External) and ComposeFooter.
-void WriteExternalDisplay(const ExternalStyle& style, WriteMode mode);
+// Writes the ANSI display of the job for the style (MONO and TEXT
+// untouched), complete or nothing. The title lines in `state` are those of
+// the job already. Returns the number of text lines written.
+long WriteExternalDisplay(const ExternalStyle& style, const DisplayJob& job, const RunState& state,
+                          GenerationObserver& observer);

@@ -4,10 +4,10 @@
 #include <array>
 
 #include "generator/display_composition.h"
+#include "generator/display_job.h"
 #include "generator/display_sequences.h"
-#include "generator/generation_state.h"
+#include "generator/generation_observer.h"
 #include "platform/failure.h"
-#include "shell/settings.h"
 
 namespace {
 
@@ -16,8 +16,9 @@ std::string Cp(int code, std::size_t count = 1) { return std::string(count, stat
 
 const std::string& R = kResetSequence;
 
-// What every style's rows are made of: the files, the write mode and the
-// colour sequences of the settings (banner A, bulletin X, frame F, name N).
+// What every style's rows are made of: the files, the write mode, the
+// colour sequences of the settings (banner A, bulletin X, frame F, name N),
+// the run state the display carries on and the caller's observer.
 struct StyleRun {
   DisplayFiles& files;
   WriteMode mode;
@@ -25,6 +26,9 @@ struct StyleRun {
   std::string X;
   std::string F;
   std::string N;
+  RunState& state;
+  GenerationObserver& observer;
+  long lines = 0;
 
   bool added() const { return mode == WriteMode::Added; }
 
@@ -33,7 +37,10 @@ struct StyleRun {
   template <typename TextRow>
   void eachLine(TextRow textRow) {
     std::string_view line;
-    while (files.ReadTextLine(line)) textRow(line);
+    while (files.ReadTextLine(line)) {
+      textRow(line);
+      if (!observer.lineWritten(++lines)) throw GenerationStopped();
+    }
   }
 };
 
@@ -58,7 +65,7 @@ void CompPaper(StyleRun& run) {
   run.files.Mono(top);
   run.files.Ansi((run.added() ? R : std::string()), run.F, top, R);
   run.files.Text(kRuleLine);
-  int& phase = TheGenerationState().paperPhase;
+  int& phase = run.state.paperPhase;
   // Phase 1: the hole piece and the bulletin colour; phase 2: the plain
   // piece and black on grey.
   const TextRowLayout mono[2] = {{hole, 69, hole}, {plain, 69, plain}};
@@ -358,16 +365,20 @@ void WriteStyleRows(int style, StyleRun& run) {
   }
 }
 
-// Opens the files, writes every row of the display and closes.
-void WriteWholeDisplay(int style, WriteMode mode) {
-  const Settings& settings = TheSettings();
-  DisplayFiles files(mode);
+// Opens the files, writes every row of the display and closes. Returns the
+// number of text lines.
+long WriteWholeDisplay(int style, const DisplayJob& job, RunState& state, GenerationObserver& observer) {
+  const Settings& settings = job.settings;
+  DisplayFiles files(job.mode, DisplayVariants::All, job.bulletinPath, job.paths);
   StyleRun run{files,
-               mode,
+               job.mode,
                settings.bannerColour.sequence,
                settings.bulletinColour.sequence,
                settings.frameColour.sequence,
-               settings.nameColour.sequence};
+               settings.nameColour.sequence,
+               state,
+               observer};
+  const TitleLines& title = state.titleLines;
 
   if (run.added()) {
     files.Mono("");
@@ -375,13 +386,20 @@ void WriteWholeDisplay(int style, WriteMode mode) {
     if (style == 1) {
       // An added Block display repeats the title lines of the last new
       // display that had a title frame (empty ones before any).
-      const GenerationState& state = TheGenerationState();
-      for (const std::string* line : {&state.titleTop, &state.titleMiddle, &state.titleBottom}) {
+      for (const std::string* line : {&title.top, &title.middle, &title.bottom}) {
         files.Mono(*line);
         files.Ansi(run.N, *line, R);
       }
       files.Mono("");
       files.Ansi("");
+    }
+  } else {
+    files.Ansi(kClearScreen);
+    if (job.title != TitleChoice::None) {
+      for (const std::string* line : {&title.top, &title.middle, &title.bottom}) {
+        files.Mono(*line);
+        files.Ansi(run.N, *line, kResetSequence);
+      }
     }
   }
   files.Mono(settings.banner);
@@ -389,8 +407,13 @@ void WriteWholeDisplay(int style, WriteMode mode) {
 
   WriteStyleRows(style, run);
 
-  files.WriteFooterRows();
+  if (HasFooter(settings.footer)) {
+    files.Mono(settings.footer);
+    files.Ansi(settings.footerColour.sequence, settings.footer, kGreyReset);
+  }
+  files.Text(kRuleLine);
   files.Close();
+  return run.lines;
 }
 
 }  // namespace
@@ -405,18 +428,17 @@ const std::string& InternalStyleLabel(int style) {
   return labels[static_cast<std::size_t>(style - 1)];
 }
 
-void WriteInternalDisplay(int style, WriteMode mode) {
+long WriteInternalDisplay(int style, const DisplayJob& job, RunState& state, GenerationObserver& observer) {
   if (style < 1 || style > kInternalStyleCount) {
     throw Failure(5, "no internal style " + std::to_string(style));
   }
   // A display that fails leaves no rows behind, so the Comp. Paper
   // alternation must go on from the last display that was put in place.
-  int& paperPhase = TheGenerationState().paperPhase;
-  const int phaseBefore = paperPhase;
+  const int phaseBefore = state.paperPhase;
   try {
-    WriteWholeDisplay(style, mode);
+    return WriteWholeDisplay(style, job, state, observer);
   } catch (...) {
-    paperPhase = phaseBefore;
+    state.paperPhase = phaseBefore;
     throw;
   }
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The speaker: sound cues are queued as lists of tones. Nothing here can play
-// a real tone on a terminal; each cue becomes one terminal bell (unless sound
-// is switched off), and tests read the queue of cues requested.
+// The speaker: sound cues are lists of tones. Nothing here can play a real
+// tone on a terminal; each cue becomes one terminal bell (unless sound is
+// switched off). Tests install a speaker of their own that keeps the cues.
 
 #include <string>
 #include <vector>
@@ -19,14 +19,12 @@ struct SoundCue {
 
 class Speaker {
  public:
-  // Queues a cue; the installed backend rings its bell for it when sound is on.
-  void play(const SoundCue& cue);
-  const std::vector<SoundCue>& played() const { return played_; }
-  void clearPlayed() { played_.clear(); }
+  virtual ~Speaker() = default;
+  // Plays a cue: the installed backend rings its bell for it when sound is on.
+  virtual void play(const SoundCue& cue);
   void setEnabled(bool enabled) { enabled_ = enabled; }
   bool enabled() const { return enabled_; }
 
  private:
-  std::vector<SoundCue> played_;
   bool enabled_ = true;
 };

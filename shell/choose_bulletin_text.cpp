@@ -1,8 +1,8 @@
 #include "shell/choose_bulletin_text.h"
 
-#include "generator/bulletin_file.h"
 #include "platform/keycode.h"
 #include "platform/runtime.h"
+#include "shell/bulletin_file.h"
 #include "toolkit/cells.h"
 #include "toolkit/file_picker.h"
 #include "toolkit/keyboard.h"
@@ -98,8 +98,8 @@ bool chooseBulletinText() {
   // cut, without the blanks that pad the field.
   std::string entryName;
   PickerColours();
-  FilePicker(5, 5, 15, 18, searchPath + fileMask, 0, " Files ", 2000, 1, 1, shownField,
-             resultAttributes, lastKey, entryName);
+  FilePicker(5, 5, 15, 18, searchPath + fileMask, 0, " Files ", 2000, 1, 1, shownField, resultAttributes,
+             lastKey, entryName);
   // Esc cancels: the hint says so, and a message entry such as "<Bad path>"
   // must never be taken for a file name.
   const bool chosen = lastKey != keys::Esc && !entryName.empty();

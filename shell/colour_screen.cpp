@@ -5,8 +5,8 @@
 
 #include "colours/colour_pickers.h"
 #include "platform/runtime.h"
-#include "shell/settings.h"
-#include "shell/settings_files.h"
+#include "settings/settings.h"
+#include "settings/settings_files.h"
 #include "toolkit/cells.h"
 #include "toolkit/line_editor.h"
 #include "toolkit/menus.h"

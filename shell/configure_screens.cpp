@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/runtime.h"
+#include "settings/settings.h"
+#include "settings/settings_files.h"
 #include "shell/main_screen.h"
-#include "shell/settings.h"
-#include "shell/settings_files.h"
 #include "toolkit/cells.h"
 #include "toolkit/line_editor.h"
 #include "toolkit/menus.h"

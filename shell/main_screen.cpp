@@ -4,11 +4,11 @@
 #include <functional>
 #include <string>
 
-#include "generator/generate_display.h"
 #include "platform/keycode.h"
 #include "platform/runtime.h"
 #include "shell/colour_screen.h"
 #include "shell/configure_screens.h"
+#include "shell/generate_display.h"
 #include "shell/text_screens.h"
 #include "shell/version.h"
 #include "toolkit/cells.h"

@@ -8,9 +8,9 @@
 
 #include "platform/failure.h"
 #include "platform/terminal_session.h"
+#include "settings/settings_files.h"
 #include "shell/error_trap.h"
 #include "shell/main_screen.h"
-#include "shell/settings_files.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/line_editor.h"
 #include "toolkit/menus.h"

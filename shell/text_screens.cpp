@@ -4,8 +4,8 @@
 
 #include "platform/failure.h"
 #include "platform/runtime.h"
-#include "shell/settings.h"
-#include "shell/settings_files.h"
+#include "settings/settings.h"
+#include "settings/settings_files.h"
 #include "toolkit/cells.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/line_editor.h"

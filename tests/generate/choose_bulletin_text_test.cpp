@@ -1,13 +1,14 @@
 // The text-file chooser seen from the Generate command: its windows, the
 // search path rules, the mask, the picker and cancelling with Esc.
 
+#include "shell/choose_bulletin_text.h"
+
 #include <filesystem>
 #include <string>
 
 #include "generate_fixture.h"
-#include "generator/bulletin_file.h"
-#include "generator/generate_display.h"
-#include "shell/choose_bulletin_text.h"
+#include "shell/bulletin_file.h"
+#include "shell/generate_display.h"
 #include "toolkit/windows.h"
 
 using ChooserTest = GenerateTest;

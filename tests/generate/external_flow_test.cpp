@@ -5,7 +5,7 @@
 #include <string>
 
 #include "generate_fixture.h"
-#include "generator/generate_display.h"
+#include "shell/generate_display.h"
 #include "toolkit/windows.h"
 
 namespace {
@@ -33,7 +33,9 @@ std::string Quoted(const std::string& field) { return "\"" + field + "\"" + kCrL
 
 std::string ThreeFrameStyleFile() {
   std::string bytes = "3" + kCrLf;
-  auto frame = [&](const Frame& f) { bytes += Quoted(f.top) + Quoted(f.left) + Quoted(f.right) + Quoted(f.bottom); };
+  auto frame = [&](const Frame& f) {
+    bytes += Quoted(f.top) + Quoted(f.left) + Quoted(f.right) + Quoted(f.bottom);
+  };
   frame(kFrames[0]);
   bytes += Quoted(kTextColour);
   frame(kFrames[1]);
@@ -107,8 +109,8 @@ TEST_F(ExternalGenerate, ThreeFramesNewThenAddedWriteTheAnsiFileOnly) {
   EXPECT_EQ(OpenWindowCount(), 0);
 
   const Settings& s = TheSettings();
-  const std::string expected = "\x1b[2J" + kCrLf + SingleTitleRows(s) + ThreeFrameBody(true, s) + kCrLf +
-                               ThreeFrameBody(false, s);
+  const std::string expected =
+      "\x1b[2J" + kCrLf + SingleTitleRows(s) + ThreeFrameBody(true, s) + kCrLf + ThreeFrameBody(false, s);
   EXPECT_BYTES(expected, dir.read("OUT/BULL.ANS"));
   EXPECT_EQ(dir.read("OUT/BULL.MON"), "old mono\r\n");
   EXPECT_EQ(dir.read("OUT/BULL.TXT"), "old text\r\n");

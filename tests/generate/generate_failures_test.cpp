@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "generate_fixture.h"
-#include "generator/generate_display.h"
 #include "platform/failure.h"
+#include "shell/generate_display.h"
 #include "shell/main_screen.h"
 #include "shell/placardo_app.h"
 #include "toolkit/keyboard.h"

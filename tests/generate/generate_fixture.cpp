@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
-#include "generator/bulletin_file.h"
 #include "generator/display_composition.h"
-#include "generator/internal_styles.h"
+#include "generator/make_display.h"
+#include "settings/settings_files.h"
+#include "shell/bulletin_file.h"
 #include "shell/choose_bulletin_text.h"
-#include "shell/settings_files.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/windows.h"
 
@@ -79,40 +79,24 @@ DisplayBytes GenerateTest::outputFiles() const {
 }
 
 DisplayBytes GenerateTest::referenceFiles(const std::vector<CoreStep>& steps) {
-  const Settings flowSettings = TheSettings();
-  const GenerationState flowState = TheGenerationState();
-  const std::string flowBulletin = BulletinFile();
-
-  Settings& settings = TheSettings();
-  settings = startSettings;
-  settings.ansiFile = "REF\\BULL.ANS";
-  settings.monoFile = "REF\\BULL.MON";
-  settings.textFile = "REF\\BULL.TXT";
-  BulletinFile() = kBulletinPath;
-  ResetGenerationState();
+  Settings settings = startSettings;
+  RunState state;
   for (const CoreStep& step : steps) {
-    settings.banner = startSettings.banner;
-    settings.footer = startSettings.footer;
-    TheGenerationState().titleNone = false;
-    ComposeBanner(BannerDecoration::Internal);
-    ComposeFooter();
-    if (step.mode == WriteMode::New) {
-      CentreBbsName();
-      if (step.titleFrame == 7) {
-        TheGenerationState().titleNone = true;
-      } else {
-        SetTitleLines(step.titleFrame);
-      }
-    }
-    WriteInternalDisplay(step.style, step.mode);
+    DisplayJob job;
+    job.settings = settings;
+    job.settings.banner = ComposedBanner(startSettings.banner, BannerDecoration::Internal);
+    job.settings.footer = ComposedFooter(startSettings.footer);
+    job.bulletinPath = kBulletinPath;
+    job.paths = {"REF\\BULL.ANS", "REF\\BULL.MON", "REF\\BULL.TXT"};
+    job.style = InternalStyle{step.style};
+    job.mode = step.mode;
+    job.title = static_cast<TitleChoice>(step.titleFrame);
+    job.state = state;
+    const GenerationResult result = MakeDisplay(job);
+    state = result.state;
+    settings.bbsName = result.settings.bbsName;
   }
-  const DisplayBytes reference{dir.read("REF/BULL.ANS"), dir.read("REF/BULL.MON"),
-                               dir.read("REF/BULL.TXT")};
-
-  TheSettings() = flowSettings;
-  TheGenerationState() = flowState;
-  BulletinFile() = flowBulletin;
-  return reference;
+  return {dir.read("REF/BULL.ANS"), dir.read("REF/BULL.MON"), dir.read("REF/BULL.TXT")};
 }
 
 void GenerateTest::writeOldDisplays(const std::string& bytes) const {

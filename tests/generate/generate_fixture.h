@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "generator/display_files.h"
-#include "generator/generation_state.h"
-#include "shell/settings.h"
+#include "generator/display_job.h"
+#include "settings/settings.h"
+#include "shell/generation_state.h"
 #include "support/harness.h"
 
 // The bulletin text of every test: three lines, the last longer than any
@@ -53,8 +53,8 @@ class GenerateTest : public ::testing::Test {
   void internalGeneration(int style, WriteMode mode, int titleFrame);
 
   DisplayBytes outputFiles() const;  // OUT\BULL.*
-  // The files the core writes into REF for the steps, started from the
-  // settings and generation state this fixture began with.
+  // The files the engine writes into REF for the steps, started from the
+  // settings this fixture began with and the run state of a program start.
   DisplayBytes referenceFiles(const std::vector<CoreStep>& steps);
   // Puts the same old bytes into all three display files.
   void writeOldDisplays(const std::string& bytes) const;
@@ -71,9 +71,7 @@ class GenerateTest : public ::testing::Test {
 
   // A row of the screen as code page 437 bytes.
   std::string line(int row) const { return harness.bytes(row, 1, 80); }
-  bool rowHas(int row, const std::string& cp437) const {
-    return line(row).find(cp437) != std::string::npos;
-  }
+  bool rowHas(int row, const std::string& cp437) const { return line(row).find(cp437) != std::string::npos; }
 
   Harness harness;
   TempDir dir;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "generate_fixture.h"
-#include "generator/generate_display.h"
+#include "shell/generate_display.h"
 #include "toolkit/windows.h"
 
 namespace {
@@ -50,7 +50,7 @@ TEST_F(GenerateScreens, TheTitleFrameMenuListsItsSevenFrames) {
   pick(1);
   EXPECT_THROW(GenerateDisplay(), ScriptExhausted);
   EXPECT_NE(harness.bytes(3, 48, 28).find("TITLE FRAME"), std::string::npos);
-  const char* items[] = {"Flare  Box   ", "Single Box   ", "Double Box   ", "Thick  Box   ",
+  const char* items[] = {"Flare  Box   ",    "Single Box   ",          "Double Box   ", "Thick  Box   ",
                          "\xB0      Box   ", "\x11\xCD\x10    Box   ", "None         "};
   for (int i = 0; i < 7; ++i) EXPECT_NE(harness.bytes(4 + i, 49, 26).find(items[i]), std::string::npos) << i;
   EXPECT_EQ(harness.attr(11, 49), kMenuAttr);
@@ -144,8 +144,7 @@ class EscapeFromGenerate : public GenerateTest, public ::testing::WithParamInter
   void keysUpToTheWayOut(WayOut way) {
     chooseTheText();
     if (way == WayOut::StyleKindMenu) return keys({keys::Esc});
-    const bool internal =
-        way == WayOut::InternalStyleList || way == WayOut::WriteModeMenu;
+    const bool internal = way == WayOut::InternalStyleList || way == WayOut::WriteModeMenu;
     pick(internal ? 1 : 2);
     if (internal) {
       acceptInternalQuestions();
@@ -188,5 +187,5 @@ TEST_P(EscapeFromGenerate, WritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Menus, EscapeFromGenerate,
                          ::testing::Values(WayOut::StyleKindMenu, WayOut::InternalStyleList,
-                                           WayOut::WriteModeMenu, WayOut::ExternalStyleList,
-                                           WayOut::NullSlot, WayOut::EmptySlot, WayOut::SelectMenu));
+                                           WayOut::WriteModeMenu, WayOut::ExternalStyleList, WayOut::NullSlot,
+                                           WayOut::EmptySlot, WayOut::SelectMenu));

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "generate_fixture.h"
-#include "generator/bulletin_file.h"
-#include "generator/generate_display.h"
+#include "settings/settings_files.h"
+#include "shell/bulletin_file.h"
 #include "shell/choose_bulletin_text.h"
-#include "shell/settings_files.h"
+#include "shell/generate_display.h"
 #include "toolkit/windows.h"
 
 namespace {
@@ -123,8 +123,8 @@ TEST_F(GenerateTest, AddedBlockRepeatsTheLastTitleFrameEvenAfterANoneDisplay) {
   const std::string mono = outputFiles().mono;
   const std::string doubleTop = "\xC9" + Repeat(205, 77) + "\xBB\r\n";
   EXPECT_EQ(mono.find(doubleTop), mono.find("\r\n\r\n") + 4) << "added Block starts with the kept title";
-  EXPECT_BYTES(referenceFiles({{5, WriteMode::New, 3}, {5, WriteMode::New, 7}, {1, WriteMode::Added, 0}}).mono,
-               mono);
+  EXPECT_BYTES(
+      referenceFiles({{5, WriteMode::New, 3}, {5, WriteMode::New, 7}, {1, WriteMode::Added, 0}}).mono, mono);
 }
 
 TEST_F(GenerateTest, PathsTypedInThePathWindowStayForTheNextGeneration) {
@@ -163,6 +163,7 @@ TEST_F(GenerateTest, NoneHoldsForOneGenerateCommandOnly) {
   EXPECT_EQ(outputFiles().mono.rfind(std::string(24, ' ') + " \xAE\xAE-", 0), 0u) << "banner row first";
   internalGeneration(5, WriteMode::New, 4);
   GenerateDisplay();
-  EXPECT_EQ(outputFiles().mono.rfind("\xDB" + Repeat(223, 77) + "\xDB\r\n", 0), 0u) << "the Thick title frame";
+  EXPECT_EQ(outputFiles().mono.rfind("\xDB" + Repeat(223, 77) + "\xDB\r\n", 0), 0u)
+      << "the Thick title frame";
   EXPECT_FALSE(TheGenerationState().titleNone);
 }

@@ -26,26 +26,26 @@ TEST_F(Composition, BannerIsCentredWithHalvesRoundedToEven) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.banner);
-    TheSettings().banner = c.banner;
+    settings.banner = c.banner;
     ComposeBanner(c.decoration);
     const std::string decorated = c.decoration == BannerDecoration::Internal
                                       ? " \xAE\xAE- " + c.banner + " -\xAF\xAF "
                                       : Blanks(5) + c.banner + Blanks(5);
-    EXPECT_EQ(TheSettings().banner, Blanks(c.left) + decorated + Blanks(79 - c.left - decorated.size()));
+    EXPECT_EQ(settings.banner, Blanks(c.left) + decorated + Blanks(79 - c.left - decorated.size()));
   }
 }
 
 TEST_F(Composition, BannerTooLongToCentreFailsAndStaysAsItWas) {
   const std::string banner(65, 'b');  // D = 75
   for (BannerDecoration decoration : {BannerDecoration::Internal, BannerDecoration::External}) {
-    TheSettings().banner = banner;
+    settings.banner = banner;
     try {
       ComposeBanner(decoration);
       FAIL() << "no failure";
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.number(), kBannerTooLongFailure);
     }
-    EXPECT_EQ(TheSettings().banner, banner);
+    EXPECT_EQ(settings.banner, banner);
   }
 }
 
@@ -64,9 +64,9 @@ TEST_F(Composition, FooterIsCentredOrCutOrLeftAlone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.footer);
-    TheSettings().footer = c.footer;
+    settings.footer = c.footer;
     ComposeFooter();
-    EXPECT_EQ(TheSettings().footer, c.composed);
+    EXPECT_EQ(settings.footer, c.composed);
   }
 }
 
@@ -82,16 +82,16 @@ TEST_F(Composition, BbsNameIsCentredInFortyFiveColumns) {
       {std::string(50, 'n'), std::string(45, 'n')},
   };
   for (const auto& c : cases) {
-    TheSettings().bbsName = c.name;
+    settings.bbsName = c.name;
     CentreBbsName();
-    EXPECT_EQ(TheSettings().bbsName, c.centred);
+    EXPECT_EQ(settings.bbsName, c.centred);
   }
 }
 
 TEST_F(Composition, TitleLinesOfTheSixFrames) {
-  TheSettings().bbsName = "Owl";
+  settings.bbsName = "Owl";
   CentreBbsName();
-  const Pieces n{{"N", TheSettings().bbsName}};
+  const Pieces n{{"N", settings.bbsName}};
   const struct {
     int choice;
     const char* top;
@@ -108,19 +108,11 @@ TEST_F(Composition, TitleLinesOfTheSixFrames) {
   for (const auto& frame : frames) {
     SCOPED_TRACE(frame.choice);
     SetTitleLines(frame.choice);
-    const GenerationState& state = TheGenerationState();
-    EXPECT_EQ(state.titleTop, Row(frame.top, n));
-    EXPECT_EQ(state.titleMiddle, Row(frame.middle, n));
-    EXPECT_EQ(state.titleBottom, Row(frame.bottom, n));
-    EXPECT_EQ(state.titleMiddle.size(), 79u);
+    EXPECT_EQ(state.titleLines.top, Row(frame.top, n));
+    EXPECT_EQ(state.titleLines.middle, Row(frame.middle, n));
+    EXPECT_EQ(state.titleLines.bottom, Row(frame.bottom, n));
+    EXPECT_EQ(state.titleLines.middle.size(), 79u);
   }
-}
-
-TEST(FitLine, PadsOrCuts) {
-  EXPECT_EQ(FitLine("abc", 5), "abc  ");
-  EXPECT_EQ(FitLine("abcdef", 4), "abcd");
-  EXPECT_EQ(FitLine("", 3), "   ");
-  EXPECT_EQ(FitLine(std::string("a\0b", 3), 3), std::string("a\0b", 3));
 }
 
 }  // namespace

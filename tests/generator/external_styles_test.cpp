@@ -55,11 +55,10 @@ class ExternalStylesTest : public GeneratorTest {
     return rows;
   }
   std::string newStart() const {
-    const GenerationState& state = TheGenerationState();
-    return "\x1b[2J\r\n<N>" + state.titleTop + kR + "\r\n<N>" + state.titleMiddle + kR + "\r\n<N>" +
-           state.titleBottom + kR + "\r\n<A>" + TheSettings().banner + kR + "\r\n";
+    return "\x1b[2J\r\n<N>" + state.titleLines.top + kR + "\r\n<N>" + state.titleLines.middle + kR +
+           "\r\n<N>" + state.titleLines.bottom + kR + "\r\n<A>" + settings.banner + kR + "\r\n";
   }
-  std::string footerRow() const { return "<O>" + TheSettings().footer + kR + "\r\n"; }
+  std::string footerRow() const { return "<O>" + settings.footer + kR + "\r\n"; }
 };
 
 TEST_F(ExternalStylesTest, NewAndAddedDisplaysForOneToFiveFrames) {
@@ -72,7 +71,7 @@ TEST_F(ExternalStylesTest, NewAndAddedDisplaysForOneToFiveFrames) {
     const std::string expectedNew = newStart() + FrameRows(frames, WriteMode::New) + footerRow();
     EXPECT_EQ(ansi(), expectedNew) << FirstDifference(expectedNew, ansi());
     WriteExternalDisplay(style, WriteMode::Added);
-    const std::string expectedAdded = expectedNew + "\r\n<A>" + TheSettings().banner + kR + "\r\n" +
+    const std::string expectedAdded = expectedNew + "\r\n<A>" + settings.banner + kR + "\r\n" +
                                       FrameRows(frames, WriteMode::Added) + footerRow();
     EXPECT_EQ(ansi(), expectedAdded) << FirstDifference(expectedAdded, ansi());
     EXPECT_EQ(mono(), "untouched\r\n");
@@ -102,7 +101,7 @@ TEST_F(ExternalStylesTest, CountsOutsideTwoToFiveMeanOneFrame) {
 TEST_F(ExternalStylesTest, TheTextColourStaysForLaterGenerations) {
   dir.write("PLAIN.STY", StyleFileBytes("1", 1, ""));
   WriteExternalDisplay(ReadStyleFile("plain"), WriteMode::New);
-  EXPECT_EQ(TheSettings().bulletinColour.sequence, "");
+  EXPECT_EQ(settings.bulletinColour.sequence, "");
   EXPECT_NE(ansi().find("\r\nL1" + FitLine("hello", 77) + "R1" + kR + "\r\n"), std::string::npos);
 }
 
@@ -119,9 +118,9 @@ TEST_F(ExternalStylesTest, TheWorkedDoubleStyleReadsBack) {
   EXPECT_EQ(style.frames[0].left, s + "\xBA");
   EXPECT_EQ(style.frames[0].bottom, bottom);
   EXPECT_EQ(style.textColour, t);
-  TheGenerationState().titleNone = true;
+  titleNone = true;
   WriteExternalDisplay(style, WriteMode::New);
-  const std::string expected = "\x1b[2J\r\n<A>" + TheSettings().banner + kR + "\r\n" + top + kR + "\r\n" + s +
+  const std::string expected = "\x1b[2J\r\n<A>" + settings.banner + kR + "\r\n" + top + kR + "\r\n" + s +
                                "\xBA" + t + FitLine("hello", 77) + s + "\xBA" + kR + "\r\n" + bottom + kR +
                                "\r\n" + footerRow();
   EXPECT_EQ(ansi(), expected) << FirstDifference(expected, ansi());

@@ -48,6 +48,7 @@ class FailureTest : public GeneratorTest {
     for (const char* name : {"OUT.MON", "OUT.ANS", "OUT.TXT"})
       dir.write(name, std::string("previous ") + name + "\r\n");
     std::filesystem::create_directory("SUBDIR");
+    TheSettings() = settings;
     writeBbsFile();
     writeColourFile();
   }
@@ -96,13 +97,13 @@ TEST_F(FailureTest, FailedGenerationsLeaveEveryFileAsItWas) {
   for (WriteMode mode : {WriteMode::New, WriteMode::Added}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (mode == WriteMode::New ? " (new)" : " (added)"));
-      Settings saved = TheSettings();
+      Settings saved = settings;
       const std::string field = c.field;
-      if (field == "bulletin") BulletinFile() = c.value;
-      if (field == "mono") TheSettings().monoFile = c.value;
-      if (field == "ansi") TheSettings().ansiFile = c.value;
-      if (field == "text") TheSettings().textFile = c.value;
-      if (std::string(c.name) == "TEXT is a new MONO file") TheSettings().monoFile = "SUBDIR\\new.mon";
+      if (field == "bulletin") bulletinPath = c.value;
+      if (field == "mono") settings.monoFile = c.value;
+      if (field == "ansi") settings.ansiFile = c.value;
+      if (field == "text") settings.textFile = c.value;
+      if (std::string(c.name) == "TEXT is a new MONO file") settings.monoFile = "SUBDIR\\new.mon";
       for (int style : {1, 5, 12}) {
         expectNothingChanged(
             c.failure, [&] { WriteInternalDisplay(style, mode); }, c.path);
@@ -114,8 +115,8 @@ TEST_F(FailureTest, FailedGenerationsLeaveEveryFileAsItWas) {
             c.failure, [&] { WriteExternalDisplay(style, mode); }, c.path);
       }
       std::filesystem::remove("ONE.STY");
-      TheSettings() = saved;
-      BulletinFile() = "BULL.TXT";
+      settings = saved;
+      bulletinPath = "BULL.TXT";
     }
   }
 }
@@ -124,10 +125,10 @@ TEST_F(FailureTest, NoPermissionIsAnAccessFailure) {
   // Root may write anywhere: it gives up that right for the generation.
   const bool root = ::geteuid() == 0;
   ::chmod("SUBDIR", 0555);
-  TheSettings().ansiFile = "SUBDIR\\OUT.ANS";
+  settings.ansiFile = "SUBDIR\\OUT.ANS";
   if (root && ::seteuid(65534) != 0) GTEST_SKIP() << "cannot drop privileges";
   for (WriteMode mode : {WriteMode::New, WriteMode::Added}) {
-    expectNothingChanged(75, [mode] { WriteInternalDisplay(4, mode); });
+    expectNothingChanged(75, [this, mode] { WriteInternalDisplay(4, mode); });
   }
   if (root) {
     ASSERT_EQ(::seteuid(0), 0);
@@ -136,7 +137,7 @@ TEST_F(FailureTest, NoPermissionIsAnAccessFailure) {
 }
 
 TEST_F(FailureTest, SuccessLeavesNoTemporaryFiles) {
-  TheSettings().monoFile = "subdir\\out.mon";
+  settings.monoFile = "subdir\\out.mon";
   WriteInternalDisplay(4, WriteMode::New);
   std::size_t files = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
@@ -152,8 +153,8 @@ TEST_F(FailureTest, SuccessLeavesNoTemporaryFiles) {
 
 TEST_F(FailureTest, PathsMatchExistingEntriesWhateverTheirCase) {
   std::filesystem::create_directory("SUBDIR/Bull");
-  TheSettings().ansiFile = "C:subdir\\BULL\\new.ans";
-  TheSettings().monoFile = "out.mon";  // the existing OUT.MON is replaced
+  settings.ansiFile = "C:subdir\\BULL\\new.ans";
+  settings.monoFile = "out.mon";  // the existing OUT.MON is replaced
   WriteInternalDisplay(14, WriteMode::New);
   EXPECT_TRUE(dir.exists("SUBDIR/Bull/new.ans"));
   EXPECT_NE(dir.read("OUT.MON"), "previous OUT.MON\r\n");
@@ -186,12 +187,12 @@ TEST_F(FailureTest, DiskFullAndReadOnlyDisksOnRealFileSystems) {
   SmallFileSystem disk(where, "size=64k");
   if (!disk.mounted()) GTEST_SKIP() << "cannot mount a file system here";
   dir.write("disk/OUT.ANS", "previous on the small disk\r\n");
-  TheSettings().ansiFile = "DISK\\OUT.ANS";
-  expectNothingChanged(61, [] { WriteInternalDisplay(3, WriteMode::New); });
-  expectNothingChanged(61, [] { WriteInternalDisplay(3, WriteMode::Added); });
+  settings.ansiFile = "DISK\\OUT.ANS";
+  expectNothingChanged(61, [this] { WriteInternalDisplay(3, WriteMode::New); });
+  expectNothingChanged(61, [this] { WriteInternalDisplay(3, WriteMode::Added); });
   ASSERT_TRUE(disk.remountReadOnly());
-  expectNothingChanged(70, [] { WriteInternalDisplay(3, WriteMode::New); });
-  expectNothingChanged(70, [] { WriteInternalDisplay(3, WriteMode::Added); });
+  expectNothingChanged(70, [this] { WriteInternalDisplay(3, WriteMode::New); });
+  expectNothingChanged(70, [this] { WriteInternalDisplay(3, WriteMode::Added); });
 }
 
 }  // namespace
@@ -200,8 +201,8 @@ namespace {
 
 TEST_F(FailureTest, DevicesMayStandForSeveralVariants) {
   // /dev/null for the variants the board does not show is no conflict.
-  TheSettings().monoFile = "/dev/null";
-  TheSettings().textFile = "/dev/null";
+  settings.monoFile = "/dev/null";
+  settings.textFile = "/dev/null";
   dir.write("BULL.TXT", "one\r\n");
   WriteInternalDisplay(5, WriteMode::New);
   WriteInternalDisplay(5, WriteMode::Added);
@@ -212,12 +213,12 @@ TEST_F(FailureTest, DevicesMayStandForSeveralVariants) {
 TEST_F(FailureTest, AFailedCompPaperDisplayLeavesThePhaseAsItWas) {
   dir.write("BULL.TXT", "a\r\nb\r\nc\r\n");
   WriteInternalDisplay(2, WriteMode::New);
-  ASSERT_EQ(TheGenerationState().paperPhase, 2);
-  TheSettings().textFile = "/dev/full";
-  expectNothingChanged(61, [] { WriteInternalDisplay(2, WriteMode::Added); });
+  ASSERT_EQ(state.paperPhase, 2);
+  settings.textFile = "/dev/full";
+  expectNothingChanged(61, [this] { WriteInternalDisplay(2, WriteMode::Added); });
   // The display that failed left no rows, so the next one goes on from the
   // last display put in place.
-  EXPECT_EQ(TheGenerationState().paperPhase, 2);
+  EXPECT_EQ(state.paperPhase, 2);
 }
 
 }  // namespace

@@ -1,24 +1,24 @@
 #pragma once
 // A temporary directory with a bulletin text, settings whose colour
 // sequences are short markers (so that a misplaced colour shows in a diff)
-// and the generation state of a fresh program run.
+// and the run state of a fresh program run. The steps a caller takes around
+// the engine are members here, working on this test's own settings and run
+// state, so that the tests read as the Generate command's steps do.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "generator/bulletin_file.h"
-#include "generator/generation_state.h"
-#include "shell/settings.h"
-#include "shell/settings_files.h"
+#include "generator/display_composition.h"
+#include "generator/make_display.h"
+#include "settings/settings.h"
+#include "settings/settings_files.h"
 #include "support/harness.h"
 
 class GeneratorTest : public ::testing::Test {
  protected:
   GeneratorTest() {
-    resetSettingsForTests();
-    ResetGenerationState();
-    Settings& s = TheSettings();
+    Settings& s = settings;
     s = DefaultSettings();
     s.ansiFile = "OUT.ANS";
     s.monoFile = "OUT.MON";
@@ -31,17 +31,54 @@ class GeneratorTest : public ::testing::Test {
     s.bbsName = "Owl";
     s.banner = "BANNER";
     s.footer = "FOOTER";
-    BulletinFile() = "BULL.TXT";
   }
-  ~GeneratorTest() override {
-    resetSettingsForTests();
-    ResetGenerationState();
-    BulletinFile().clear();
+  ~GeneratorTest() override { resetSettingsForTests(); }
+
+  void ComposeBanner(BannerDecoration decoration) {
+    settings.banner = ComposedBanner(settings.banner, decoration);
   }
+  void ComposeFooter() { settings.footer = ComposedFooter(settings.footer); }
+  void CentreBbsName() { settings.bbsName = CentredBbsName(settings.bbsName); }
+  void SetTitleLines(int frame) { state.titleLines = TitleFrameLines(frame, settings.bbsName); }
+
+  // The job of this test's values: the title lines as they stand, or none.
+  DisplayJob job(const DisplayStyle& style, WriteMode mode) const {
+    DisplayJob job;
+    job.settings = settings;
+    job.bulletinPath = bulletinPath;
+    job.paths = {settings.ansiFile, settings.monoFile, settings.textFile};
+    job.style = style;
+    job.mode = mode;
+    job.title = titleNone ? TitleChoice::None : TitleChoice::Kept;
+    job.state = state;
+    return job;
+  }
+  // One generation; the run state, centred name and bulletin colour are
+  // taken back as the Generate command takes them.
+  void generate(const DisplayStyle& style, WriteMode mode) {
+    const GenerationResult result = MakeDisplay(job(style, mode));
+    state = result.state;
+    settings.bbsName = result.settings.bbsName;
+    settings.bulletinColour.sequence = result.settings.bulletinColour.sequence;
+  }
+  void WriteInternalDisplay(int style, WriteMode mode) { generate(InternalStyle{style}, mode); }
+  void WriteExternalDisplay(const ExternalStyle& style, WriteMode mode) { generate(style, mode); }
 
   std::string mono() const { return dir.read("OUT.MON"); }
   std::string ansi() const { return dir.read("OUT.ANS"); }
   std::string text() const { return dir.read("OUT.TXT"); }
 
   TempDir dir;
+  Settings settings;
+  RunState state;
+  std::string bulletinPath = "BULL.TXT";
+  bool titleNone = false;
 };
+
+// The line padded with blanks or cut to exactly `width` characters, as a
+// text column shows it.
+inline std::string FitLine(std::string_view line, std::size_t width) {
+  std::string fitted(line.substr(0, width));
+  fitted.append(width - fitted.size(), ' ');
+  return fitted;
+}

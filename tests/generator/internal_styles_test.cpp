@@ -227,15 +227,13 @@ struct ExpectedDisplay {
 
 // The three files of one display of `rows` for kBulletinLines, the title
 // frame and banner already composed in the settings.
-ExpectedDisplay Expected(const StyleRows& rows, WriteMode mode) {
-  const Settings& s = TheSettings();
-  const GenerationState& state = TheGenerationState();
+ExpectedDisplay Expected(const Settings& s, const RunState& state, const StyleRows& rows, WriteMode mode) {
   const bool added = mode == WriteMode::Added;
   const Pieces& p = rows.pieces;
   std::vector<std::string> mono, ansi, text;
   if (!added) {
     ansi.push_back(kEsc + "[2J");
-    for (const std::string& line : {state.titleTop, state.titleMiddle, state.titleBottom}) {
+    for (const std::string& line : {state.titleLines.top, state.titleLines.middle, state.titleLines.bottom}) {
       mono.push_back(line);
       ansi.push_back("<N>" + line + p.at("R"));
     }
@@ -243,7 +241,8 @@ ExpectedDisplay Expected(const StyleRows& rows, WriteMode mode) {
     mono.emplace_back();
     ansi.emplace_back();
     if (rows.style == 1) {
-      for (const std::string& line : {state.titleTop, state.titleMiddle, state.titleBottom}) {
+      for (const std::string& line :
+           {state.titleLines.top, state.titleLines.middle, state.titleLines.bottom}) {
         mono.push_back(line);
         ansi.push_back("<N>" + line + p.at("R"));
       }
@@ -295,7 +294,7 @@ TEST_F(InternalStylesTest, NewDisplaysHoldTheRowsOfEachStyle) {
   for (const StyleRows& rows : StyleTable()) {
     SCOPED_TRACE(InternalStyleLabel(rows.style));
     WriteInternalDisplay(rows.style, WriteMode::New);
-    expectFiles(Expected(rows, WriteMode::New));
+    expectFiles(Expected(settings, state, rows, WriteMode::New));
   }
 }
 
@@ -305,7 +304,7 @@ TEST_F(InternalStylesTest, AddedDisplaysAppendTheirRowsToWhatWasThere) {
     SCOPED_TRACE(InternalStyleLabel(rows.style));
     for (const char* name : {"OUT.MON", "OUT.ANS", "OUT.TXT"}) dir.write(name, before);
     WriteInternalDisplay(rows.style, WriteMode::Added);
-    expectFiles(Expected(rows, WriteMode::Added), before);
+    expectFiles(Expected(settings, state, rows, WriteMode::Added), before);
   }
 }
 
@@ -375,7 +374,7 @@ TEST_F(InternalStylesTest, CompPaperAlternatesAcrossGenerationsOfTheRun) {
   const std::string bottom = "\xC0\xC4\xC4\xC4\xC1" + std::string(69, '\xC4') + "\xC1\xC4\xC4\xC4\xD9";
   EXPECT_NE(added.find("\x1b[0;30;40m<F>" + bottom + "\x1b[0;37;40m\r\n"), std::string::npos);
   EXPECT_NE(added.find("\r\n\x1b[0;30;40m<F>" + top + "\x1b[0;30;40m\r\n"), std::string::npos);
-  EXPECT_EQ(TheGenerationState().paperPhase, 1);
+  EXPECT_EQ(state.paperPhase, 1);
 }
 
 TEST_F(InternalStylesTest, HeraldMarksRestartInEveryGeneration) {
@@ -398,9 +397,9 @@ TEST_F(InternalStylesTest, HeraldMarksRestartInEveryGeneration) {
 }
 
 TEST_F(InternalStylesTest, AddedBlockBeforeAnyNewDisplayWritesEmptyTitleLines) {
-  ResetGenerationState();
+  state = RunState();
   WriteInternalDisplay(1, WriteMode::Added);
-  const std::string banner = TheSettings().banner;
+  const std::string banner = settings.banner;
   EXPECT_EQ(mono().substr(0, 10 + banner.size() + 2), "\r\n\r\n\r\n\r\n\r\n" + banner + "\r\n");
   const std::string r = "\x1b[0;30;40m";
   EXPECT_EQ(ansi().substr(0, 2 + 3 * (3 + r.size() + 2) + 2),
@@ -411,22 +410,22 @@ TEST_F(InternalStylesTest, CatStyleIgnoresTheConfiguredColours) {
   dir.write("BULL.TXT", "cat\r\n");
   WriteInternalDisplay(11, WriteMode::New);
   const std::string first = ansi();
-  TheSettings().frameColour.sequence = "<other frame>";
-  TheSettings().bulletinColour.sequence = "<other text>";
+  settings.frameColour.sequence = "<other frame>";
+  settings.bulletinColour.sequence = "<other text>";
   WriteInternalDisplay(11, WriteMode::New);
   EXPECT_EQ(ansi(), first);
 }
 
 TEST_F(InternalStylesTest, NoneTitleFrameGoesFromClearScreenToBanner) {
-  TheGenerationState().titleNone = true;
+  titleNone = true;
   WriteInternalDisplay(5, WriteMode::New);
-  EXPECT_EQ(ansi().substr(0, 6 + 3 + 79 + 10), "\x1b[2J\r\n<A>" + TheSettings().banner + "\x1b[0;30;40m");
-  EXPECT_EQ(mono().substr(0, 81), TheSettings().banner + "\r\n");
+  EXPECT_EQ(ansi().substr(0, 6 + 3 + 79 + 10), "\x1b[2J\r\n<A>" + settings.banner + "\x1b[0;30;40m");
+  EXPECT_EQ(mono().substr(0, 81), settings.banner + "\r\n");
 }
 
 TEST_F(InternalStylesTest, EmptyFooterWritesOnlyTheFinalRuleLine) {
   for (const char* footer : {"", " "}) {
-    TheSettings().footer = footer;
+    settings.footer = footer;
     dir.write("BULL.TXT", "");
     WriteInternalDisplay(14, WriteMode::New);
     const std::string bar = "\xAE" + std::string(77, '\xC4') + "\xAF";
@@ -450,7 +449,7 @@ TEST_F(InternalStylesTest, DisplaysLargerThanTheWriteBuffersKeepEveryRow) {
   dir.write("BULL.TXT", bulletin);
   WriteInternalDisplay(5, WriteMode::New);
   const std::string bottom = "\xC0" + std::string(77, '\xC4') + "\xD9\r\n";
-  const std::string expected = rows + bottom + TheSettings().footer + "\r\n";
+  const std::string expected = rows + bottom + settings.footer + "\r\n";
   const std::string bytes = mono();
   ASSERT_GT(bytes.size(), expected.size());
   const std::string tail = bytes.substr(bytes.size() - expected.size());

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/failure.h"
-#include "platform/headless_backend.h"
 #include "platform/runtime.h"
+#include "support/headless_backend.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <regex>
 #include <string>
 
-#include "platform/pseudo_terminal.h"
 #include "platform/signal_events.h"
 #include "platform/terminal_session.h"
+#include "support/pseudo_terminal.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/settings_files.h"
+#include "settings/settings_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/failure.h"
-#include "shell/settings.h"
-#include "shell/settings_format.h"
+#include "settings/settings.h"
+#include "settings/settings_format.h"
 #include "support/harness.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/keycode.h"
-#include "shell/settings.h"
-#include "shell/settings_files.h"
+#include "settings/settings.h"
+#include "settings/settings_files.h"
 #include "shell_fixture.h"
 #include "toolkit/cells.h"
 #include "toolkit/windows.h"

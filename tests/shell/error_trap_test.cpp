@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/keycode.h"
+#include "settings/settings.h"
+#include "settings/settings_files.h"
 #include "shell/main_screen.h"
 #include "shell/placardo_app.h"
-#include "shell/settings.h"
-#include "shell/settings_files.h"
 #include "shell_fixture.h"
 #include "toolkit/cells.h"
 #include "toolkit/windows.h"

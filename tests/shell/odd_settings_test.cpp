@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/keycode.h"
+#include "settings/settings.h"
 #include "shell/placardo_app.h"
-#include "shell/settings.h"
 #include "shell_fixture.h"
 #include "toolkit/windows.h"
 

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "generator/bulletin_file.h"
+#include "settings/settings.h"
+#include "settings/settings_files.h"
+#include "shell/bulletin_file.h"
 #include "shell/main_screen.h"
-#include "shell/settings.h"
-#include "shell/settings_files.h"
 
 ShellTest::ShellTest() {
   TheSettings() = Settings{};

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "platform/headless_backend.h"
 #include "support/harness.h"
+#include "support/headless_backend.h"
 
 class ShellTest : public ::testing::Test {
  protected:

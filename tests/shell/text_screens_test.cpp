@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "generator/bulletin_file.h"
 #include "platform/failure.h"
 #include "platform/keycode.h"
 #include "platform/runtime.h"
-#include "shell/settings.h"
-#include "shell/settings_files.h"
+#include "settings/settings.h"
+#include "settings/settings_files.h"
+#include "shell/bulletin_file.h"
 #include "shell_fixture.h"
 #include "support/saved_environment.h"
 #include "toolkit/cells.h"

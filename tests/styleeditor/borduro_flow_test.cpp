@@ -3,12 +3,12 @@
 #include <filesystem>
 
 #include "borduro_script.h"
-#include "platform/headless_backend.h"
 #include "platform/runtime.h"
 #include "styleeditor/borduro_app.h"
 #include "styleeditor/style_draft.h"
 #include "styleeditor_samples.h"
 #include "support/harness.h"
+#include "support/headless_backend.h"
 #include "toolkit/cells.h"
 
 namespace {
@@ -240,7 +240,7 @@ TEST(BorduroFlow, RefusedCharacterNumbersAreAskedAgain) {
   EXPECT_EQ(harness.text(15, 40, 3), "___");  // the same field, as it was
   EXPECT_EQ(TheScreen().cursorRow(), 15);
 
-  TheSpeaker().clearPlayed();
+  harness.clearSounds();
   script.title().create(1, "double").type("256\r").frame(kDoubleCharacters);
   colourDoubleAndSave(script);
   script.exit();

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "borduro_script.h"
-#include "platform/headless_backend.h"
 #include "styleeditor/borduro_app.h"
 #include "styleeditor/info_screens.h"
 #include "styleeditor/wallpaper.h"
 #include "support/harness.h"
+#include "support/headless_backend.h"
 #include "toolkit/cells.h"
 
 namespace {
@@ -57,10 +57,8 @@ TEST(Layout, MiniPreviewAndBlackboardNestAllFiveFrames) {
     std::function<void(const Harness&, int)> check;
   };
   const Case cases[] = {
-      {"mini preview", 4,
-       [](const Harness& h, int k) { expectRing(h, k, 12 + k, 24 - k, 49 + k, 71 - k); }},
-      {"blackboard", 5,
-       [](const Harness& h, int k) { expectRing(h, k, 4 + k, 21 - k, 19 + k, 81 - k); }},
+      {"mini preview", 4, [](const Harness& h, int k) { expectRing(h, k, 12 + k, 24 - k, 49 + k, 71 - k); }},
+      {"blackboard", 5, [](const Harness& h, int k) { expectRing(h, k, 4 + k, 21 - k, 19 + k, 81 - k); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "borduro_script.h"
-#include "platform/headless_backend.h"
+#include "support/headless_backend.h"
 #include "styleeditor/borduro_app.h"
 #include "styleeditor/borduro_command_line.h"
 #include "styleeditor/style_draft.h"

@@ -4,12 +4,9 @@
 #include <vector>
 
 #include "borduro_script.h"
-#include "generator/bulletin_file.h"
 #include "generator/display_composition.h"
 #include "generator/external_styles.h"
-#include "generator/generation_state.h"
-#include "shell/settings.h"
-#include "shell/settings_files.h"
+#include "generator/make_display.h"
 #include "styleeditor/borduro_app.h"
 #include "styleeditor/style_draft.h"
 #include "styleeditor/style_file.h"
@@ -31,24 +28,18 @@ std::vector<std::string> crlfLines(const std::string& bytes) {
 
 // placardo's external branch, as an added display of BULL.TXT into OUT.ANS.
 std::vector<std::string> renderAdded(const TempDir& dir, const std::string& styleName) {
-  resetSettingsForTests();
-  ResetGenerationState();
-  Settings& settings = TheSettings();
-  settings.ansiFile = "OUT.ANS";
-  settings.monoFile = "OUT.MON";
-  settings.textFile = "OUT.TXT";
-  settings.banner = "News";
-  settings.footer = "";
-  ComposeBanner(BannerDecoration::External);
-  ComposeFooter();
+  DisplayJob job;
+  job.settings.banner = ComposedBanner("News", BannerDecoration::External);
+  job.settings.footer = ComposedFooter("");
+  job.paths = {"OUT.ANS", "OUT.MON", "OUT.TXT"};
   dir.write("BULL.TXT", "Hello\r\nWorld\r\n");
-  BulletinFile() = "BULL.TXT";
-  WriteExternalDisplay(ReadStyleFile(styleName), WriteMode::Added);
+  job.bulletinPath = "BULL.TXT";
+  job.style = ReadStyleFile(styleName);
+  job.mode = WriteMode::Added;
+  MakeDisplay(job);
   EXPECT_FALSE(dir.exists("OUT.MON"));
   EXPECT_FALSE(dir.exists("OUT.TXT"));
-  std::vector<std::string> rows = crlfLines(dir.read("OUT.ANS"));
-  resetSettingsForTests();
-  return rows;
+  return crlfLines(dir.read("OUT.ANS"));
 }
 
 }  // namespace

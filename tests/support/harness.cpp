@@ -14,9 +14,8 @@
 Harness::Harness() {
   InstallBackend(&backend_);
   InstallClock(&clock_);
+  InstallSpeaker(&speaker_);
   TheScreen() = Screen();
-  TheSpeaker().clearPlayed();
-  TheSpeaker().setEnabled(true);
   ResetToolkit();
   SetColourPickerVariant(ColourPickerVariant::Placardo);
 }
@@ -24,6 +23,7 @@ Harness::Harness() {
 Harness::~Harness() {
   InstallBackend(nullptr);
   InstallClock(nullptr);
+  InstallSpeaker(nullptr);
 }
 
 void Harness::keys(std::initializer_list<KeyCode> keys) {
@@ -67,11 +67,11 @@ std::string Harness::bytes(int row, int col, int length) const {
   return out;
 }
 
-const std::vector<SoundCue>& Harness::sounds() const { return TheSpeaker().played(); }
+const std::vector<SoundCue>& Harness::sounds() const { return speaker_.played(); }
 
 std::vector<std::string> Harness::soundNames() const {
   std::vector<std::string> names;
-  for (const SoundCue& cue : TheSpeaker().played()) names.push_back(cue.name);
+  for (const SoundCue& cue : speaker_.played()) names.push_back(cue.name);
   return names;
 }
 
@@ -98,8 +98,8 @@ TempDir::~TempDir() {
     std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);
   }
-  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::add, ignored);
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                               ignored);
   std::filesystem::remove_all(path_, ignored);
 }
 
@@ -114,9 +114,7 @@ std::string TempDir::read(const std::string& name) const {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool TempDir::exists(const std::string& name) const {
-  return std::filesystem::exists(path_ / name);
-}
+bool TempDir::exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
 
 namespace {
 
@@ -152,8 +150,7 @@ std::string FirstDifference(const std::string& expected, const std::string& actu
     std::string a = i < want.size() ? want[i] : "<none>";
     std::string b = i < got.size() ? got[i] : "<none>";
     if (a != b) {
-      return "row " + std::to_string(i + 1) + " differs\n  expected: " + hex(a) +
-             "\n  actual:   " + hex(b);
+      return "row " + std::to_string(i + 1) + " differs\n  expected: " + hex(a) + "\n  actual:   " + hex(b);
     }
   }
   return "sizes differ";

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_backend.h"
 #include "platform/keycode.h"
 #include "platform/speaker.h"
+#include "support/headless_backend.h"
+#include "support/recording_speaker.h"
 
 class Harness {
  public:
@@ -39,12 +40,14 @@ class Harness {
   std::string bytes(int row, int col, int length) const;
 
   const std::vector<SoundCue>& sounds() const;
+  void clearSounds() { speaker_.clearPlayed(); }
   // Names of the cues played, in order ("error", "beep" ...).
   std::vector<std::string> soundNames() const;
 
  private:
   HeadlessBackend backend_;
   ManualClock clock_;
+  RecordingSpeaker speaker_;
 };
 
 // A fresh temporary directory that is the current directory while the

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_backend.h"
 #include "platform/keycode.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
+#include "support/headless_backend.h"
 #include "toolkit/file_picker.h"
 
 class RecordingBackend : public HeadlessBackend {

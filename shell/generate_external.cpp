@@ -1,15 +1,15 @@
-#include "generator/generate_external.h"
+#include "shell/generate_external.h"
 
 #include <vector>
 
 #include "generator/display_composition.h"
 #include "generator/external_styles.h"
-#include "generator/generate_menus.h"
-#include "generator/generate_progress.h"
-#include "generator/generate_questions.h"
-#include "shell/settings.h"
-#include "shell/settings_files.h"
-#include "toolkit/windows.h"
+#include "settings/settings.h"
+#include "settings/settings_files.h"
+#include "shell/generate_job.h"
+#include "shell/generate_menus.h"
+#include "shell/generate_progress.h"
+#include "shell/generate_questions.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ bool IsEmptySlot(const std::string& entry) { return entry.empty() || entry == "<
 // cut short leaves the display as it was.
 ExternalStyle ReadStyleForUse(const std::string& baseName) {
   ExternalStyle style = ReadStyleFile(baseName);
-  UseStyleTextColour(style);
+  TheSettings().bulletinColour.sequence = style.textColour;
   return style;
 }
 
@@ -31,8 +31,8 @@ void GenerateExternal() {
   rereadBannerFile();
   EditAnsiPath();
   AskBannerAndFooter();
-  ComposeBanner(BannerDecoration::External);
-  ComposeFooter();
+  settings.banner = ComposedBanner(settings.banner, BannerDecoration::External);
+  settings.footer = ComposedFooter(settings.footer);
   const std::vector<std::string> slots(settings.styleFiles.begin(), settings.styleFiles.end());
   const int slot = GenerationMenu("[ STYLE ]", slots);
   if (slot == 0) return;
@@ -47,16 +47,15 @@ void RenderStyleFile(const std::string& baseName) {
   ReadStyleFrameCount(baseName);
   const int choice = GenerationMenu("SELECT", {"Overwrite Old Bulletin", "Add to Current Bulletin"});
   if (choice == 1) {
-    CentreBbsName();
+    Settings& settings = TheSettings();
+    settings.bbsName = CentredBbsName(settings.bbsName);
     const ExternalStyle style = ReadStyleForUse(baseName);
-    ChooseTitleFrame();
-    ShowProgressWindow("Generating NEW Bulletin!");
-    WriteExternalDisplay(style, WriteMode::New);
-    RemoveWindow();
+    const TitleChoice title = ChooseTitleFrame();
+    ProgressWindow progress("Generating NEW Bulletin!");
+    RunJob(JobInForce(style, WriteMode::New, title), progress);
   } else if (choice == 2) {
-    ShowProgressWindow("Updating Bulletin!");
+    ProgressWindow progress("Updating Bulletin!");
     const ExternalStyle style = ReadStyleForUse(baseName);
-    WriteExternalDisplay(style, WriteMode::Added);
-    RemoveWindow();
+    RunJob(JobInForce(style, WriteMode::Added, TitleChoice::Kept), progress);
   }
 }

@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "shell/settings.h"
+#include "settings/settings.h"
 
 // Thrown by a re-read when its file was missing: the defaults were put into
 // Settings and written to a new file, and the program goes on at its restart

@@ -1,4 +1,4 @@
-#include "shell/settings_files.h"
+#include "settings/settings_files.h"
 
 #include <sys/stat.h>
 
@@ -14,7 +14,7 @@
 #include "platform/file_paths.h"
 #include "platform/file_reader.h"
 #include "platform/file_writer.h"
-#include "shell/settings_format.h"
+#include "settings/settings_format.h"
 
 namespace {
 

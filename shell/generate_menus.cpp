@@ -1,7 +1,8 @@
-#include "generator/generate_menus.h"
+#include "shell/generate_menus.h"
 
 #include "generator/display_composition.h"
-#include "generator/generation_state.h"
+#include "settings/settings.h"
+#include "shell/generation_state.h"
 #include "toolkit/cells.h"
 #include "toolkit/menus.h"
 
@@ -26,24 +27,23 @@ int GenerationMenu(const std::string& title, const std::vector<std::string>& ite
 
 const std::vector<std::string>& TitleFrameItems() {
   static const std::vector<std::string> items = {
-      "Flare  Box   ",
-      "Single Box   ",
-      "Double Box   ",
-      "Thick  Box   ",
-      "\xB0      Box   ",
-      "\x11\xCD\x10    Box   ",
-      "None         ",
+      "Flare  Box   ",    "Single Box   ",          "Double Box   ", "Thick  Box   ",
+      "\xB0      Box   ", "\x11\xCD\x10    Box   ", "None         ",
   };
   return items;
 }
 
-void ChooseTitleFrame() {
+TitleChoice ChooseTitleFrame() {
   const int choice = GenerationMenu("TITLE FRAME", TitleFrameItems());
   if (choice == kNoTitleFrame) {
     TheGenerationState().titleNone = true;
-    return;
+    return TitleChoice::None;
   }
-  SetTitleLines(choice == 0 ? kShadeFrame : choice);
+  const int frame = choice == 0 ? kShadeFrame : choice;
+  // The lines are the run's from the choice on, whether or not the display
+  // is then written.
+  TheGenerationState().run.titleLines = TitleFrameLines(frame, TheSettings().bbsName);
+  return static_cast<TitleChoice>(frame);
 }
 
 std::optional<WriteMode> ChooseWriteMode() {

@@ -1,4 +1,4 @@
-#include "generator/bulletin_file.h"
+#include "shell/bulletin_file.h"
 
 std::string& BulletinFile() {
   static std::string bulletinFile;

@@ -1,10 +1,10 @@
-#include "generator/generate_display.h"
+#include "shell/generate_display.h"
 
-#include "generator/generate_external.h"
-#include "generator/generate_internal.h"
-#include "generator/generate_menus.h"
-#include "generator/generation_state.h"
 #include "shell/choose_bulletin_text.h"
+#include "shell/generate_external.h"
+#include "shell/generate_internal.h"
+#include "shell/generate_menus.h"
+#include "shell/generation_state.h"
 
 void GenerateDisplay() {
   if (!chooseBulletinText()) return;

@@ -1,4 +1,4 @@
-#include "generator/generation_state.h"
+#include "shell/generation_state.h"
 
 GenerationState& TheGenerationState() {
   static GenerationState state;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "generator/display_files.h"
+#include "generator/display_job.h"
 
 // One menu of the Generate command, shown through the program-wide menu
 // settings with the geometry they all share: top row 3, column 48, width 28,
@@ -20,10 +20,10 @@ int GenerationMenu(const std::vector<std::string>& items);
 // The seven items of the title-frame menu, 13 characters each.
 const std::vector<std::string>& TitleFrameItems();
 
-// "TITLE FRAME": items 1-6 compose those title lines from the centred BBS
-// name; item 7 ("None") sets titleNone and keeps the title lines; Esc takes
-// the shade frame (5).
-void ChooseTitleFrame();
+// "TITLE FRAME": items 1-6 compose those title lines of the run from the
+// centred BBS name; item 7 ("None") sets titleNone and keeps the title
+// lines; Esc takes the shade frame (5). Returns the choice.
+TitleChoice ChooseTitleFrame();
 
 // "Overwrite Old Display" (New) or "Add to Current Display" (Added); nothing
 // after Esc. The menu shows the title of the menu before it.

@@ -1,8 +1,8 @@
-#include "generator/generate_questions.h"
+#include "shell/generate_questions.h"
 
 #include <string>
 
-#include "shell/settings.h"
+#include "settings/settings.h"
 #include "shell/text_screens.h"
 #include "toolkit/cells.h"
 #include "toolkit/line_editor.h"

@@ -1,4 +1,4 @@
-#include "shell/settings_format.h"
+#include "settings/settings_format.h"
 
 std::string PrintFormNumber(long value) {
   std::string text = value < 0 ? "-" : " ";

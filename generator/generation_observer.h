@@ -1,0 +1,26 @@
+#pragma once
+// What a caller hears from a generation while it runs, and how it asks the
+// generation to stop.
+
+#include <stdexcept>
+
+class GenerationObserver {
+ public:
+  virtual ~GenerationObserver() = default;
+  // After the rows of every line of the bulletin text; `lines` counts the
+  // lines written so far. Returning false stops the generation: it raises
+  // GenerationStopped, and every display file stays as it was before. An
+  // exception of the observer's own leaves the files alone in the same way.
+  virtual bool lineWritten(long lines) {
+    (void)lines;
+    return true;
+  }
+  // Once every display file is complete and in place.
+  virtual void finished(long lines) { (void)lines; }
+};
+
+// Raised when an observer asks a generation to stop.
+class GenerationStopped : public std::runtime_error {
+ public:
+  GenerationStopped() : std::runtime_error("generation stopped before it was complete") {}
+};

@@ -1,0 +1,11 @@
+#include "shell/generate_progress.h"
+
+#include "toolkit/cells.h"
+#include "toolkit/windows.h"
+
+ProgressWindow::ProgressWindow(const std::string& message) {
+  MakeWindow(5, 5, 3, 70, ColourAttr(15, 4), 1, 2, 1);
+  WindowCentre(1, message);
+}
+
+void ProgressWindow::finished(long) { RemoveWindow(); }
