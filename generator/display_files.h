@@ -1,13 +1,20 @@
 #pragma once
 // One generation's files: the bulletin text and the MONO, ANSI and TEXT
-// display files, complete or not at all. A new display writes temporary
-// siblings that replace the display files only when the whole display is
-// written; an added display is cut back to its previous length on failure.
+// display files, complete or not at all, also after kill -9 or a power loss
+// (platform/file_writer.h): a new display is written to temporary files
+// beside the display files, an added display to temporary copies of them,
+// and all of them are put in place together when the whole display is
+// written; if one cannot be, the others get their old files back.
+// While the files are open the folders that hold them are locked, so that
+// a second generation into the same files waits for the first instead of
+// mixing with it.
 // Open order (for which failure is reported first): bulletin text, MONO,
-// ANSI, TEXT. Paths are given as the operator typed them. Before any display file is created, a display path
-// naming the bulletin text or another display path is refused with
-// Failure(75) (RefuseUnsafeDisplayPaths), so no caller can destroy its text.
-// The engine's writers use it; nothing above the engine needs it.
+// ANSI, TEXT. Paths are given as the operator typed them. Before any
+// display file is created, a display path naming the bulletin text, a
+// settings file, the style file in use or another display path is refused
+// with Failure(75) (RefuseUnsafeDisplayPaths), so no caller can destroy its
+// text or settings. The engine's writers use it; nothing above the engine
+// needs it.
 
 #include <memory>
 #include <optional>
@@ -16,6 +23,7 @@
 
 #include "generator/bulletin_reader.h"
 #include "platform/file_writer.h"
+#include "platform/folder_lock.h"
 
 enum class WriteMode { New, Added };
 
@@ -50,10 +58,11 @@ enum class DisplayVariants { All, AnsiOnly };
 class DisplayFiles {
  public:
   // Opens the bulletin text and the display files (New: temporary siblings;
-  // Added: for appending). AnsiOnly opens the ANSI file alone. Nothing is
-  // written yet.
+  // Added: temporary copies). AnsiOnly opens the ANSI file alone. Nothing
+  // is written yet. `styleFilePath` is the style file the display is made
+  // from, if any: no display file may be written over it.
   DisplayFiles(WriteMode mode, DisplayVariants variants, const std::string& bulletinPath,
-               const DisplayPaths& paths);
+               const DisplayPaths& paths, const std::string& styleFilePath = std::string());
   // Without Close(): every display file is left as it was before.
   ~DisplayFiles();
 
@@ -103,6 +112,7 @@ class DisplayFiles {
   }
 
   BulletinReader bulletin_;
+  std::unique_ptr<FolderLocks> locks_;  // taken before, given back after the files
   std::unique_ptr<FileWriter> mono_;
   std::unique_ptr<FileWriter> ansi_;
   std::unique_ptr<FileWriter> text_;
