@@ -43,13 +43,19 @@ class BulletinReader {
   // ends the text; a last line without a line end is returned; NUL, tabs and
   // other control characters stay in the line. A line longer than
   // kMaxTextLine characters continues as the next line right after the
-  // piece returned; a piece never ends inside a colour sequence (ESC "["
-  // digits and ";") that the next piece would finish, nor inside a UTF-8
-  // character.
+  // piece returned. A piece never ends inside a UTF-8 character, nor inside
+  // a colour sequence (ESC "[" digits and ";") that the next piece would
+  // finish, unless that sequence began in an earlier load of the reader's
+  // buffer (one line in 64 KiB can lie across such a seam).
   std::optional<std::string> ReadTextLine();
   // The same without copying: `line` views the reader's buffer (or a store
   // of its own) and stays valid until the next read.
   bool ReadTextLine(std::string_view& line);
+
+  // False when the line read last holds no control character other than
+  // its line end (no tab, no ESC ...), so that a plain fit is all it needs;
+  // true when it may hold one.
+  bool lineHasControl() const { return lineHasControl_; }
 
   // How the text is being read: Undecided until a byte above 127 is met.
   TextEncoding encoding() const { return encoding_; }
@@ -64,6 +70,7 @@ class BulletinReader {
   std::string pieceStore_;  // a line that crosses the end of a buffer load
   std::string decoded_;     // a UTF-8 line in code page 437
   bool ended_ = false;
+  bool lineHasControl_ = false;
   TextEncoding encoding_ = TextEncoding::Undecided;
   unsigned long long checkedUntil_ = 0;  // file offset up to which all bytes are below 128
 };

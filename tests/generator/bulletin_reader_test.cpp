@@ -141,6 +141,8 @@ TEST(BulletinReader, TextsAreUtf8OnlyWhenValidThroughout) {
        L{"caf" + e, "ok", "bad \xFF"}, TextEncoding::Cp437},
       {"code page 437 with a mark", "\xEF\xBB\xBF\xC9\r\n", L{"\xEF\xBB\xBF\xC9"}, TextEncoding::Cp437},
       {"Ctrl-Z ends a UTF-8 text", "a" + e + "\x1a" + e + "\r\n", L{"a\x82"}, TextEncoding::Utf8},
+      {"what follows Ctrl-Z does not count", "a" + e + "\x1a\xFF", L{"a\x82"}, TextEncoding::Utf8},
+      {"a character after Ctrl-Z decides nothing", "ab\x1a\xC3\xA9", L{"ab"}, TextEncoding::Cp437},
       {"255 characters, not bytes",
        [&] {
          std::string line;
