@@ -77,7 +77,10 @@ class CutLineReport : public GenerationObserver {
 // A style file read whole before anything is written.
 ExternalStyle readStyleFile(const std::string& path) {
   TextFileReader in(ResolveOperatorPath(path));
-  return ReadStyleFromReader(in);
+  ExternalStyle style = ReadStyleFromReader(in);
+  // No display may be written over the style it is made from.
+  style.sourcePath = in.path();
+  return style;
 }
 
 // Fails as the generation would when the bulletin text cannot be read, but

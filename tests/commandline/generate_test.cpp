@@ -72,6 +72,9 @@ TEST(Generate, FailuresNameThePathAndLeaveEveryFileAsItWas) {
       {{"--style", "SHORT.STY", "NEWS.TXT"}, "placardo: SHORT.STY: ends too early\n"},
       {{"--style", "5", "--mono", "/dev/full", "NEWS.TXT"}, "placardo: /dev/full: DISK FULL!\n"},
       {{"--style", "5", "--ansi", "NEWS.TXT", "NEWS.TXT"}, "placardo: NEWS.TXT: PATH / FILE ACCESS ERROR!\n"},
+      {{"--style", "styles/glow.sty", "--ansi", "STYLES\\GLOW.STY", "NEWS.TXT"},
+       "placardo: STYLES\\GLOW.STY: PATH / FILE ACCESS ERROR!\n"},
+      {{"--style", "1", "--ansi", "PLACARDO.CFG", "NEWS.TXT"}, "placardo: PLACARDO.CFG: PATH / FILE ACCESS ERROR!\n"},
       {{"--style", "5", "--dir", "NOWHERE", "NEWS.TXT"}, "placardo: NOWHERE: PATH NOT FOUND!\n"},
       {{"--style", "5", "--dir", "LONG", "NEWS.TXT"},
        "placardo: LONG/PLACARDO.CFN: banner longer than 74 characters\n"},
@@ -88,6 +91,8 @@ TEST(Generate, FailuresNameThePathAndLeaveEveryFileAsItWas) {
       dir.write(name, "old display\r\n");
     dir.write("NEWS.TXT", kText);
     dir.write("SHORT.STY", "2\r\n\"\xC9\"\r\n");
+    fs::create_directories(dir.path() / "STYLES");
+    dir.write("STYLES/GLOW.STY", "1\r\n\"T\"\r\n\"L\"\r\n\"R\"\r\n\"B\"\r\n\"\"\r\n");
     const auto before = everyFile(dir);
 
     std::vector<std::string> args = {"generate"};
