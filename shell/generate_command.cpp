@@ -1,6 +1,9 @@
 #include "shell/generate_command.h"
 
 #include <map>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "generator/display_composition.h"
 #include "generator/display_job.h"
