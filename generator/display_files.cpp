@@ -23,6 +23,25 @@ TextRowLayout::TextRowLayout(std::string_view before, std::size_t width, std::st
   bytes_.append(width, ' ');
   bytes_.append(after);
   bytes_.append(kLineEnd);
+  const std::string_view colour = LastColourSequence(before);
+  if (!colour.empty()) {
+    textColourOffset_ = static_cast<std::size_t>(colour.data() - before.data());
+    textColourLength_ = colour.size();
+  }
+}
+
+void DisplayFiles::WriteShapedAnsi(FileWriter& file, const TextRowLayout& layout, std::string_view line) {
+  bool coloured = false;
+  const std::size_t columns = ShapeForAnsi(line, layout.width(), shapeStore_, coloured);
+  if (!coloured) return WriteFitted(file, layout, shapeStore_);
+  // The line's own colours end with it: the padding and the pieces after
+  // it show in the colours the style gave them.
+  file.write(layout.before());
+  file.write(shapeStore_);
+  file.write(kResetSequence);
+  file.write(layout.textColour());
+  file.write(std::string(layout.width() - columns, ' '));
+  file.write(layout.after());
 }
 
 DisplayFiles::DisplayFiles(WriteMode mode, DisplayVariants variants, const std::string& bulletinPath,

@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "generator/bulletin_reader.h"
+#include "generator/text_line_shaping.h"
 #include "platform/file_writer.h"
 #include "platform/folder_lock.h"
 
@@ -45,11 +46,19 @@ class TextRowLayout {
   const std::string& bytes() const { return bytes_; }
   std::size_t textOffset() const { return textOffset_; }
   std::size_t width() const { return width_; }
+  std::string_view before() const { return std::string_view(bytes_).substr(0, textOffset_); }
+  // The pieces after the text, CR LF included.
+  std::string_view after() const { return std::string_view(bytes_).substr(textOffset_ + width_); }
+  // The colour in force where the text starts: the last colour sequence
+  // before it, empty when there is none.
+  std::string_view textColour() const { return before().substr(textColourOffset_, textColourLength_); }
 
  private:
   std::string bytes_;
   std::size_t textOffset_;
   std::size_t width_;
+  std::size_t textColourOffset_ = 0;
+  std::size_t textColourLength_ = 0;
 };
 
 // Which display variants a generation writes.
@@ -68,7 +77,17 @@ class DisplayFiles {
 
   std::optional<std::string> ReadTextLine() { return bulletin_.ReadTextLine(); }
   // Without a copy: the view stays valid until the next read.
-  bool ReadTextLine(std::string_view& line) { return bulletin_.ReadTextLine(line); }
+  bool ReadTextLine(std::string_view& line) {
+    const bool read = bulletin_.ReadTextLine(line);
+    lastLine_ = line;
+    lastLineShaped_ = read && bulletin_.lineHasControl() && NeedsShaping(line);
+    return read;
+  }
+  // The number in the bulletin text of the line last read (from 1).
+  long TextLineNumber() const { return bulletin_.lineNumber(); }
+  // The columns the line read last takes (LineColumns), for telling whether
+  // a style's text width cuts it.
+  std::size_t TextLineColumns() const { return lastLineShaped_ ? LineColumns(lastLine_) : lastLine_.size(); }
 
   // One row to a variant: the parts one after the other, then CR LF. The
   // parts go straight into the file's buffer. Rows to MONO and TEXT are
@@ -87,10 +106,22 @@ class DisplayFiles {
   }
 
   // One text row of a variant: `line` fitted to the layout's width in its
-  // place. Dropped like the other rows for AnsiOnly.
-  void MonoText(const TextRowLayout& layout, std::string_view line) { WriteText(mono_.get(), layout, line); }
-  void AnsiText(const TextRowLayout& layout, std::string_view line) { WriteText(ansi_.get(), layout, line); }
-  void TextText(const TextRowLayout& layout, std::string_view line) { WriteText(text_.get(), layout, line); }
+  // place. Dropped like the other rows for AnsiOnly. Tabs are expanded and
+  // colour sequences take no width (text_line_shaping.h): ANSI keeps them
+  // and, after a line that holds one, puts the reset sequence and the
+  // layout's text colour before the padding, so the style's colours go on
+  // as before; MONO and TEXT leave them out.
+  void MonoText(const TextRowLayout& layout, std::string_view line) {
+    WritePlainText(mono_.get(), layout, line);
+  }
+  void AnsiText(const TextRowLayout& layout, std::string_view line) {
+    if (ansi_ == nullptr) return;
+    if (!Shaped(line)) return WriteFitted(*ansi_, layout, line);
+    WriteShapedAnsi(*ansi_, layout, line);
+  }
+  void TextText(const TextRowLayout& layout, std::string_view line) {
+    WritePlainText(text_.get(), layout, line);
+  }
 
   // Finishes every file and only then puts all of them in place.
   void Close();
@@ -106,9 +137,20 @@ class DisplayFiles {
     (WritePart(*file, parts), ...);
     file->writeLineEnd();
   }
-  static void WriteText(FileWriter* file, const TextRowLayout& layout, std::string_view line) {
+  static void WriteFitted(FileWriter& file, const TextRowLayout& layout, std::string_view line) {
+    file.writeOverlaid(layout.bytes(), layout.textOffset(), line.substr(0, layout.width()));
+  }
+  void WritePlainText(FileWriter* file, const TextRowLayout& layout, std::string_view line) {
     if (file == nullptr) return;
-    file->writeOverlaid(layout.bytes(), layout.textOffset(), line.substr(0, layout.width()));
+    if (!Shaped(line)) return WriteFitted(*file, layout, line);
+    ShapePlain(line, layout.width(), shapeStore_);
+    WriteFitted(*file, layout, shapeStore_);
+  }
+  void WriteShapedAnsi(FileWriter& file, const TextRowLayout& layout, std::string_view line);
+  // Whether a line needs shaping; known without a look for the line read last.
+  bool Shaped(std::string_view line) const {
+    if (line.data() == lastLine_.data() && line.size() == lastLine_.size()) return lastLineShaped_;
+    return NeedsShaping(line);
   }
 
   BulletinReader bulletin_;
@@ -116,4 +158,7 @@ class DisplayFiles {
   std::unique_ptr<FileWriter> mono_;
   std::unique_ptr<FileWriter> ansi_;
   std::unique_ptr<FileWriter> text_;
+  std::string_view lastLine_;
+  bool lastLineShaped_ = false;
+  std::string shapeStore_;
 };
