@@ -93,15 +93,18 @@ std::size_t CharacterCount(std::string_view bytes) {
 constexpr std::size_t kMaxUtf8Piece = kMaxTextLine * 4 + 1;
 
 // Takes one line end if one follows: CR LF, a lone CR or a lone LF (a text
-// with LF-only line ends).
-void TakeLineEnd(TextFileReader& in) {
+// with LF-only line ends). True when one was taken or the text ends.
+bool TakeLineEnd(TextFileReader& in) {
   const int next = in.peek();
   if (next == kCarriageReturn) {
     in.get();
     if (in.peek() == kLineFeed) in.get();
   } else if (next == kLineFeed) {
     in.get();
+  } else {
+    return next < 0 || next == kEndOfText;
   }
+  return true;
 }
 
 }  // namespace
@@ -142,6 +145,14 @@ void BulletinReader::Decide() {
 }
 
 bool BulletinReader::ReadTextLine(std::string_view& line) {
+  const bool pieceOfTheLastLine = lineGoesOn_;
+  lineGoesOn_ = false;
+  if (!ReadPiece(line)) return false;
+  if (!pieceOfTheLastLine) ++lineNumber_;
+  return true;
+}
+
+bool BulletinReader::ReadPiece(std::string_view& line) {
   line = std::string_view();
   if (ended_) return false;
   TextFileReader& in = *reader_;
@@ -177,7 +188,7 @@ bool BulletinReader::ReadTextLine(std::string_view& line) {
         Decide();
         if (encoding_ == TextEncoding::Utf8) {
           // Dropping a byte-order mark may have left nothing of the text.
-          if (atStart) return ReadTextLine(line);
+          if (atStart) return ReadPiece(line);
           return ReadUtf8Line(line);
         }
         continue;
@@ -220,10 +231,12 @@ bool BulletinReader::ReadTextLine(std::string_view& line) {
         in.skip(chunk[length + 1] == kLineFeed ? 2 : 1);
       } else if (end == kLineFeed) {
         in.skip(1);
+      } else {
+        lineGoesOn_ = true;
       }
       return true;
     }
-    TakeLineEnd(in);
+    lineGoesOn_ = !TakeLineEnd(in);
     return true;
   }
 }
@@ -266,7 +279,10 @@ bool BulletinReader::ReadUtf8Line(std::string_view& line) {
       }
       counted = pieceStore_.size() + at;
     }
-    if (stop == Stop::Full) at = PieceEnd(chunk, 0, at);
+    if (stop == Stop::Full) {
+      at = PieceEnd(chunk, 0, at);
+      lineGoesOn_ = true;
+    }
     pieceStore_.append(chunk.data(), at);
     in.skip(at);
     if (stop == Stop::None) continue;

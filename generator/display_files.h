@@ -83,6 +83,11 @@ class DisplayFiles {
     lastLineShaped_ = read && bulletin_.lineHasControl() && NeedsShaping(line);
     return read;
   }
+  // The number in the bulletin text of the line last read (from 1).
+  long TextLineNumber() const { return bulletin_.lineNumber(); }
+  // The columns the line read last takes (LineColumns), for telling whether
+  // a style's text width cuts it.
+  std::size_t TextLineColumns() const { return lastLineShaped_ ? LineColumns(lastLine_) : lastLine_.size(); }
 
   // One row to a variant: the parts one after the other, then CR LF. The
   // parts go straight into the file's buffer. Rows to MONO and TEXT are

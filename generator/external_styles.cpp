@@ -112,6 +112,8 @@ long WriteExternalDisplay(const ExternalStyle& style, const DisplayJob& job, con
   std::string_view line;
   long lines = 0;
   while (files.ReadTextLine(line)) {
+    const std::size_t columns = files.TextLineColumns();
+    if (columns > width) observer.lineCut(files.TextLineNumber(), columns - width);
     files.AnsiText(textRow, line);
     if (!observer.lineWritten(++lines)) throw GenerationStopped();
   }

@@ -64,6 +64,12 @@ std::string_view LastColourSequence(std::string_view text) {
   return std::string_view();
 }
 
+std::size_t LineColumns(std::string_view line) {
+  if (!NeedsShaping(line)) return line.size();
+  return Walk(
+      line, static_cast<std::size_t>(-1), [](char) {}, [](std::string_view) {});
+}
+
 void ShapePlain(std::string_view line, std::size_t width, std::string& out) {
   out.clear();
   Walk(

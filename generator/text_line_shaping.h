@@ -21,6 +21,9 @@ std::size_t ColourSequenceLength(std::string_view text);
 // The last colour sequence in `text`, or empty when it holds none.
 std::string_view LastColourSequence(std::string_view text);
 
+// The columns the whole line takes: tabs expanded, colour sequences none.
+std::size_t LineColumns(std::string_view line);
+
 // The line for MONO and TEXT: tabs expanded, colour sequences left out, at
 // most `width` columns (not padded).
 void ShapePlain(std::string_view line, std::size_t width, std::string& out);
