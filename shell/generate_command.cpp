@@ -1,6 +1,8 @@
 #include "shell/generate_command.h"
 
+#include <filesystem>
 #include <map>
+#include <system_error>
 
 #include "generator/display_composition.h"
 #include "generator/display_job.h"
@@ -77,12 +79,22 @@ class CutLineReport : public GenerationObserver {
 // A style file read whole before anything is written.
 ExternalStyle readStyleFile(const std::string& path) {
   TextFileReader in(ResolveOperatorPath(path));
-  return ReadStyleFromReader(in);
+  ExternalStyle style = ReadStyleFromReader(in);
+  // No display of the style may be written over its file.
+  style.sourcePath = in.path();
+  return style;
 }
 
 // Fails as the generation would when the bulletin text cannot be read, but
-// before the banner or footer is stored.
-void checkReadable(const std::string& path) { TextFileReader in(ResolveOperatorPath(path)); }
+// before the banner or footer is stored. A pipe (a script's `<(command)`)
+// is left to the generation: what its writer sent would go with the first
+// reader.
+void checkReadable(const std::string& path) {
+  const std::string hostPath = ResolveOperatorPath(path);
+  std::error_code error;
+  if (std::filesystem::is_fifo(hostPath, error)) return;
+  TextFileReader in(hostPath, ReadSource::Stream);
+}
 
 TitleChoice titleChoice(int title) {
   return title == 0 ? TitleChoice::None : static_cast<TitleChoice>(title);
