@@ -1,10 +1,14 @@
 // `placardo generate` as scripts and cron jobs use it: where its paths are
 // taken from, what a failure reports and leaves behind, cut lines.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -193,4 +197,37 @@ TEST(Generate, ABulletinFromAPipeIsFramedWhole) {
   EXPECT_EQ(WaitForChildEnd(writer, 5000).status, 0);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(dir.read("OUT/BULL.MON").find(singleMonoRow("Second line")), std::string::npos);
+}
+
+TEST(Generate, ASignalEndsAGenerationBlockedInAPipeAndLeavesEveryFileAsItWas) {
+  const char* built = std::getenv("BBS_BINARY_DIR");
+  ASSERT_NE(built, nullptr);
+  const std::string program = (fs::path(built) / "placardo").string();
+  TempDir dir;
+  writeSettings(dir, "");
+  fs::create_directories(dir.path() / "OUT");
+  for (const char* name : {"OUT/BULL.ANS", "OUT/BULL.MON", "OUT/BULL.TXT"})
+    dir.write(name, "old display\r\n");
+  std::string news;
+  for (int line = 0; line < 5000; ++line) news += "A line of the news\r\n";
+  dir.write("NEWS.TXT", news);
+  // The ANSI display goes to a pipe whose reader takes nothing.
+  ASSERT_EQ(::mkfifo("ANSI.PIPE", 0644), 0);
+  const int idleReader = ::open("ANSI.PIPE", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(idleReader, 0);
+  const auto before = everyFile(dir);
+
+  const ChildEnd end = RunInChild(
+      [&] {
+        ::execl(program.c_str(), "placardo", "generate", "--style", "5", "--ansi", "ANSI.PIPE", "NEWS.TXT",
+                static_cast<char*>(nullptr));
+        return 97;
+      },
+      1000, 500, SIGTERM);
+  ::close(idleReader);
+  EXPECT_TRUE(end.ended) << "still writing a second after SIGTERM";
+  EXPECT_EQ(end.status, 128 + SIGTERM);
+  EXPECT_EQ(everyFile(dir), before);
+  EXPECT_EQ(FolderEntries(dir.path() / "OUT"),
+            (std::vector<std::string>{"BULL.ANS", "BULL.MON", "BULL.TXT"}));
 }
