@@ -84,6 +84,8 @@ TEST(Generate, FailuresNameThePathAndLeaveEveryFileAsItWas) {
        "placardo: PLACARDO.CFG: PATH / FILE ACCESS ERROR!\n"},
       {{"--style", "ONE.STY", "--ansi", "one.sty", "NEWS.TXT"},
        "placardo: one.sty: PATH / FILE ACCESS ERROR!\n"},
+      {{"--style", "styles/glow.sty", "--ansi", "STYLES\\GLOW.STY", "NEWS.TXT"},
+       "placardo: STYLES\\GLOW.STY: PATH / FILE ACCESS ERROR!\n"},
       {{"--style", "5", "--dir", "NOWHERE", "NEWS.TXT"}, "placardo: NOWHERE: PATH NOT FOUND!\n"},
       {{"--style", "5", "--dir", "LONG", "NEWS.TXT"},
        "placardo: LONG/PLACARDO.CFN: banner longer than 74 characters\n"},
@@ -101,6 +103,8 @@ TEST(Generate, FailuresNameThePathAndLeaveEveryFileAsItWas) {
     dir.write("NEWS.TXT", kText);
     dir.write("SHORT.STY", "2\r\n\"\xC9\"\r\n");
     dir.write("ONE.STY", "1\r\n\"T\"\r\n\"L\"\r\n\"R\"\r\n\"B\"\r\n\"C\"\r\n");
+    fs::create_directories(dir.path() / "STYLES");
+    dir.write("STYLES/GLOW.STY", "1\r\n\"T\"\r\n\"L\"\r\n\"R\"\r\n\"B\"\r\n\"\"\r\n");
     const auto before = everyFile(dir);
 
     std::vector<std::string> args = {"generate"};
