@@ -152,13 +152,6 @@ void pickBackground(ColourChoice& choice) {
   choice.backgroundNumber = 0;
 }
 
-ColourChoice pickColour() {
-  ColourChoice choice;
-  pickForeground(choice);
-  pickBackground(choice);
-  return choice;
-}
-
 std::optional<ColourChoice> ChoiceOfSequence(std::string_view sequence) {
   const auto& families = ForegroundFamilies();
   std::optional<ColourChoice> substituted;

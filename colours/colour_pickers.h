@@ -34,9 +34,6 @@ void pickForeground(ColourChoice& choice);
 // backgroundNumber only.
 void pickBackground(ColourChoice& choice);
 
-// pickForeground, then pickBackground.
-ColourChoice pickColour();
-
 // The choice the pickers (in the current variant) make that gives
 // `sequence`, for a colour read back from a file. Where two picks give the
 // same sequence (borduro's "BLACK - Normal" and "GREY  - Normal" are both

@@ -6,11 +6,13 @@
 
 #include <string>
 
+#include "platform/failure.h"
+
 enum class BannerDecoration { Internal, External };
 
 // The failure number of a banner too long to be centred: 5, "illegal
 // function call", the operation cannot be carried out with that argument.
-inline constexpr int kBannerTooLongFailure = 5;
+inline constexpr int kBannerTooLongFailure = kIllegalFunctionCall;
 
 // The banner's 79-column centred form: D = " ««- " banner " -»» " (internal)
 // or five blanks, banner, five blanks (external); n = (80 - |D|)/2 rounded

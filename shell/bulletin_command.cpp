@@ -4,13 +4,13 @@
 #include "platform/command_lookup.h"
 #include "platform/failure.h"
 #include "platform/file_paths.h"
+#include "platform/runtime.h"
+#include "platform/utf8_text.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"
 #include "shell/bulletin_file.h"
-#include "shell/generate_display.h"
-#include "platform/runtime.h"
-#include "platform/utf8_text.h"
 #include "shell/editor_choice.h"
+#include "shell/generate_display.h"
 #include "shell/main_screen.h"
 #include "shell/text_screens.h"
 #include "toolkit/cells.h"
@@ -36,15 +36,16 @@ std::string RunEditor(const std::string& typedPath) {
   // the interpreter would run the text file itself as a program.
   if (editor.command.empty()) {
     bool plain = true;
-    throw Failure(53, "no editor found for: " + configured, CommandWord(configured, plain));
+    throw Failure(kFileNotFound, "no editor found for: " + configured, CommandWord(configured, plain));
   }
   const std::string path = ResolveOperatorPath(typedPath);
   const std::string commandLine = editor.command + " " + QuoteArgument(path);
   const int status = RunThroughInterpreter(commandLine);
   // The editor's own exit status is its business; only an editor that never
   // started is a failure of ours.
-  if (status == kCommandNotFound) throw Failure(53, "editor not found: " + commandLine);
-  if (status == kCommandNotExecutable) throw Failure(75, "editor cannot be run: " + commandLine);
+  if (status == kCommandNotFound) throw Failure(kFileNotFound, "editor not found: " + commandLine);
+  if (status == kCommandNotExecutable)
+    throw Failure(kPathFileAccessError, "editor cannot be run: " + commandLine);
   return editor.standIn ? editor.command : std::string();
 }
 
