@@ -19,6 +19,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# placardo offers sensible-editor as the editor when none is set; the
+# libraries it links are added by dpkg-shlibdeps.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "sensible-utils")
 # Terminal descriptions beyond the few of ncurses-base (screen-256color ...).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ncurses-term")
 set(CPACK_STRIP_FILES ON)

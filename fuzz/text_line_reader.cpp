@@ -1,6 +1,8 @@
 // The bulletin text reader over arbitrary bytes: lines of at most 255
-// characters, never a line end or Ctrl-Z inside a line, and no byte lost
-// before the first Ctrl-Z except line ends.
+// characters, never a line end or Ctrl-Z inside a line, and no character
+// lost before the first Ctrl-Z except line ends (and, in a text read as
+// UTF-8, its byte-order mark): a byte each for a code page 437 text, a
+// character each for a UTF-8 text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 
 #include "generator/bulletin_reader.h"
 #include "platform/file_reader.h"
+#include "platform/utf8_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -19,8 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (line->find_first_of(std::string("\r\n\x1a", 3)) != std::string::npos) std::abort();
     kept += line->size();
   }
+  std::string text = bytes;
+  if (reader.encoding() == TextEncoding::Utf8) {
+    text.clear();
+    AppendUtf8AsCp437(StartsWithByteOrderMark(bytes) ? bytes.substr(kByteOrderMarkLength) : bytes, text);
+  }
   std::size_t expected = 0;
-  for (char c : bytes) {
+  for (char c : text) {
     if (c == '\x1a') break;
     if (c != '\r' && c != '\n') ++expected;
   }

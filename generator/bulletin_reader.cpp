@@ -15,28 +15,36 @@ constexpr char kEscape = 27;
 
 bool EndsLine(char c) { return c == kCarriageReturn || c == kLineFeed || c == kEndOfText; }
 
-// Eight bytes at a time: a word holds a byte equal to c exactly when the
-// word XOR (c repeated) holds a zero byte, which ZeroBytes shows as nonzero.
-// The word that holds one is then looked at byte by byte.
+// Eight bytes at a time: BytesBelow32 is nonzero exactly when the word
+// holds a byte below 32 (a control character, line ends among them). Such
+// a word is then looked at byte by byte; words of ordinary characters,
+// most of every text, pass with a few operations.
 constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
 constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-constexpr std::uint64_t ZeroBytes(std::uint64_t word) { return (word - kOnes) & ~word & kHighs; }
+constexpr std::uint64_t BytesBelow32(std::uint64_t word) { return (word - kOnes * 0x20) & ~word & kHighs; }
 
 // How many bytes from the start of `bytes` (at most `limit`) hold ordinary
-// characters, that is, come before the first CR, LF or Ctrl-Z.
-std::size_t OrdinaryPrefix(const char* bytes, std::size_t limit) {
+// characters, that is, come before the first CR, LF or Ctrl-Z. `control`
+// is set when they hold another control character (a tab, an ESC ...).
+std::size_t OrdinaryPrefix(const char* bytes, std::size_t limit, bool& control) {
   std::size_t length = 0;
-  while (length + 8 <= limit) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes + length, 8);
-    const std::uint64_t found = ZeroBytes(word ^ (kOnes * static_cast<unsigned char>(kCarriageReturn))) |
-                                ZeroBytes(word ^ (kOnes * static_cast<unsigned char>(kLineFeed))) |
-                                ZeroBytes(word ^ (kOnes * static_cast<unsigned char>(kEndOfText)));
-    if (found != 0) break;
-    length += 8;
+  for (;;) {
+    while (length + 8 <= limit) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, bytes + length, 8);
+      if (BytesBelow32(word) != 0) break;
+      length += 8;
+    }
+    const std::size_t wordEnd = std::min(length + 8, limit);
+    for (; length < wordEnd; ++length) {
+      const char c = bytes[length];
+      if (static_cast<unsigned char>(c) < 0x20) {
+        if (EndsLine(c)) return length;
+        control = true;
+      }
+    }
+    if (length >= limit) return length;
   }
-  while (length < limit && !EndsLine(bytes[length])) ++length;
-  return length;
 }
 
 bool HasByteAbove127(std::string_view bytes) {
@@ -85,15 +93,18 @@ std::size_t CharacterCount(std::string_view bytes) {
 constexpr std::size_t kMaxUtf8Piece = kMaxTextLine * 4 + 1;
 
 // Takes one line end if one follows: CR LF, a lone CR or a lone LF (a text
-// with LF-only line ends).
-void TakeLineEnd(TextFileReader& in) {
+// with LF-only line ends). True when one was taken or the text ends.
+bool TakeLineEnd(TextFileReader& in) {
   const int next = in.peek();
   if (next == kCarriageReturn) {
     in.get();
     if (in.peek() == kLineFeed) in.get();
   } else if (next == kLineFeed) {
     in.get();
+  } else {
+    return next < 0 || next == kEndOfText;
   }
+  return true;
 }
 
 }  // namespace
@@ -113,11 +124,20 @@ std::optional<std::string> BulletinReader::ReadTextLine() {
 
 void BulletinReader::Decide() {
   // Everything before the reader's position, and up to the first byte above
-  // 127, is ASCII: valid either way. The rest decides.
+  // 127, is ASCII: valid either way. The rest of the text decides; what
+  // follows a Ctrl-Z is not part of it.
   Utf8Check check;
-  const bool whole = reader_->lookAhead([&check](std::string_view piece) { return check.feed(piece); });
+  bool textEnded = false;
+  const bool whole = reader_->lookAhead([&](std::string_view piece) {
+    const void* end = std::memchr(piece.data(), kEndOfText, piece.size());
+    if (end == nullptr) return check.feed(piece);
+    check.feed(piece.substr(0, static_cast<std::size_t>(static_cast<const char*>(end) - piece.data())));
+    textEnded = true;
+    return false;
+  });
   // A pipe longer than the look-ahead limit is judged by what was seen.
-  const bool utf8 = whole ? check.complete() : check.feed(std::string_view());
+  const bool valid = whole || textEnded ? check.complete() : check.feed(std::string_view());
+  const bool utf8 = valid && check.sawNonAscii();
   encoding_ = utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437;
   if (utf8 && reader_->offset() == 0 && pieceStore_.empty() && StartsWithByteOrderMark(reader_->buffered())) {
     reader_->skip(kByteOrderMarkLength);
@@ -125,6 +145,14 @@ void BulletinReader::Decide() {
 }
 
 bool BulletinReader::ReadTextLine(std::string_view& line) {
+  const bool pieceOfTheLastLine = lineGoesOn_;
+  lineGoesOn_ = false;
+  if (!ReadPiece(line)) return false;
+  if (!pieceOfTheLastLine) ++lineNumber_;
+  return true;
+}
+
+bool BulletinReader::ReadPiece(std::string_view& line) {
   line = std::string_view();
   if (ended_) return false;
   TextFileReader& in = *reader_;
@@ -133,6 +161,7 @@ bool BulletinReader::ReadTextLine(std::string_view& line) {
     ended_ = true;
     return false;
   }
+  lineHasControl_ = false;
   if (encoding_ == TextEncoding::Utf8) {
     pieceStore_.clear();
     return ReadUtf8Line(line);
@@ -159,7 +188,7 @@ bool BulletinReader::ReadTextLine(std::string_view& line) {
         Decide();
         if (encoding_ == TextEncoding::Utf8) {
           // Dropping a byte-order mark may have left nothing of the text.
-          if (atStart) return ReadTextLine(line);
+          if (atStart) return ReadPiece(line);
           return ReadUtf8Line(line);
         }
         continue;
@@ -167,7 +196,7 @@ bool BulletinReader::ReadTextLine(std::string_view& line) {
       checkedUntil_ = in.offset() + chunk.size();
     }
     const std::size_t limit = std::min(chunk.size(), kMaxTextLine - pieceStore_.size());
-    std::size_t length = OrdinaryPrefix(chunk.data(), limit);
+    std::size_t length = OrdinaryPrefix(chunk.data(), limit, lineHasControl_);
     const bool longest = pieceStore_.size() + length == kMaxTextLine;
     if (length == chunk.size() && !longest) {
       // The buffer load ends inside the line: keep this part, read on.
@@ -202,10 +231,12 @@ bool BulletinReader::ReadTextLine(std::string_view& line) {
         in.skip(chunk[length + 1] == kLineFeed ? 2 : 1);
       } else if (end == kLineFeed) {
         in.skip(1);
+      } else {
+        lineGoesOn_ = true;
       }
       return true;
     }
-    TakeLineEnd(in);
+    lineGoesOn_ = !TakeLineEnd(in);
     return true;
   }
 }
@@ -227,7 +258,7 @@ bool BulletinReader::ReadUtf8Line(std::string_view& line) {
     }
     enum class Stop { None, LineEnd, Full } stop = Stop::None;
     const std::size_t limit = std::min(chunk.size(), kMaxUtf8Piece - pieceStore_.size());
-    std::size_t at = OrdinaryPrefix(chunk.data(), limit);
+    std::size_t at = OrdinaryPrefix(chunk.data(), limit, lineHasControl_);
     if (at < chunk.size() && EndsLine(chunk[at])) {
       stop = Stop::LineEnd;
     } else if (at == limit && at < chunk.size()) {
@@ -248,7 +279,10 @@ bool BulletinReader::ReadUtf8Line(std::string_view& line) {
       }
       counted = pieceStore_.size() + at;
     }
-    if (stop == Stop::Full) at = PieceEnd(chunk, 0, at);
+    if (stop == Stop::Full) {
+      at = PieceEnd(chunk, 0, at);
+      lineGoesOn_ = true;
+    }
     pieceStore_.append(chunk.data(), at);
     in.skip(at);
     if (stop == Stop::None) continue;

@@ -43,18 +43,30 @@ class BulletinReader {
   // ends the text; a last line without a line end is returned; NUL, tabs and
   // other control characters stay in the line. A line longer than
   // kMaxTextLine characters continues as the next line right after the
-  // piece returned; a piece never ends inside a colour sequence (ESC "["
-  // digits and ";") that the next piece would finish, nor inside a UTF-8
-  // character.
+  // piece returned. A piece never ends inside a UTF-8 character, nor inside
+  // a colour sequence (ESC "[" digits and ";") that the next piece would
+  // finish, unless that sequence began in an earlier load of the reader's
+  // buffer (one line in 64 KiB can lie across such a seam).
   std::optional<std::string> ReadTextLine();
   // The same without copying: `line` views the reader's buffer (or a store
   // of its own) and stays valid until the next read.
   bool ReadTextLine(std::string_view& line);
+  // The number in the text (from 1) of the line the last piece read belongs
+  // to; the pieces of a line longer than kMaxTextLine share its number.
+  long lineNumber() const { return lineNumber_; }
+
+  // False when the line read last holds no control character other than
+  // its line end (no tab, no ESC ...), so that a plain fit is all it needs;
+  // true when it may hold one.
+  bool lineHasControl() const { return lineHasControl_; }
 
   // How the text is being read: Undecided until a byte above 127 is met.
   TextEncoding encoding() const { return encoding_; }
 
  private:
+  // The next piece of a line into `line`; sets lineGoesOn_ when the piece
+  // is not the end of its line.
+  bool ReadPiece(std::string_view& line);
   // Classifies the text at its first byte above 127.
   void Decide();
   // A line of a UTF-8 text, starting with the bytes already in pieceStore_.
@@ -64,6 +76,9 @@ class BulletinReader {
   std::string pieceStore_;  // a line that crosses the end of a buffer load
   std::string decoded_;     // a UTF-8 line in code page 437
   bool ended_ = false;
+  long lineNumber_ = 0;
+  bool lineGoesOn_ = false;  // the last piece was not the end of its line
+  bool lineHasControl_ = false;
   TextEncoding encoding_ = TextEncoding::Undecided;
   unsigned long long checkedUntil_ = 0;  // file offset up to which all bytes are below 128
 };

@@ -5,6 +5,7 @@
 #include "generator/display_guard.h"
 #include "generator/display_sequences.h"
 #include "platform/file_paths.h"
+#include "settings/settings_files.h"
 
 namespace {
 
@@ -22,10 +23,29 @@ TextRowLayout::TextRowLayout(std::string_view before, std::size_t width, std::st
   bytes_.append(width, ' ');
   bytes_.append(after);
   bytes_.append(kLineEnd);
+  const std::string_view colour = LastColourSequence(before);
+  if (!colour.empty()) {
+    textColourOffset_ = static_cast<std::size_t>(colour.data() - before.data());
+    textColourLength_ = colour.size();
+  }
+}
+
+void DisplayFiles::WriteShapedAnsi(FileWriter& file, const TextRowLayout& layout, std::string_view line) {
+  bool coloured = false;
+  const std::size_t columns = ShapeForAnsi(line, layout.width(), shapeStore_, coloured);
+  if (!coloured) return WriteFitted(file, layout, shapeStore_);
+  // The line's own colours end with it: the padding and the pieces after
+  // it show in the colours the style gave them.
+  file.write(layout.before());
+  file.write(shapeStore_);
+  file.write(kResetSequence);
+  file.write(layout.textColour());
+  file.write(std::string(layout.width() - columns, ' '));
+  file.write(layout.after());
 }
 
 DisplayFiles::DisplayFiles(WriteMode mode, DisplayVariants variants, const std::string& bulletinPath,
-                           const DisplayPaths& paths)
+                           const DisplayPaths& paths, const std::string& styleFilePath)
     : bulletin_(ResolveOperatorPath(bulletinPath)) {
   const bool all = variants == DisplayVariants::All;
   const std::string monoPath = all ? ResolveOperatorPath(paths.mono) : std::string();
@@ -33,9 +53,19 @@ DisplayFiles::DisplayFiles(WriteMode mode, DisplayVariants variants, const std::
   const std::string textPath = all ? ResolveOperatorPath(paths.text) : std::string();
   // The bulletin text is open (a missing one has failed already); nothing
   // has been created yet.
+  std::vector<std::string> kept = SettingsFilePaths();
+  kept.push_back(styleFilePath);
   RefuseUnsafeDisplayPaths(
       ResolveOperatorPath(bulletinPath),
-      all ? std::vector<std::string>{monoPath, ansiPath, textPath} : std::vector<std::string>{ansiPath});
+      all ? std::vector<std::string>{monoPath, ansiPath, textPath} : std::vector<std::string>{ansiPath},
+      kept);
+  // All folders at once, before the first file is opened: an added display
+  // copies the old file, which another generation must not be changing.
+  std::vector<std::string> targets;
+  for (const std::string* path : {&monoPath, &ansiPath, &textPath}) {
+    if (!path->empty()) targets.push_back(FinalLinkTarget(*path));
+  }
+  locks_ = std::make_unique<FolderLocks>(targets);
   if (all) mono_ = OpenDisplayFile(monoPath, mode);
   ansi_ = OpenDisplayFile(ansiPath, mode);
   if (all) text_ = OpenDisplayFile(textPath, mode);
@@ -45,11 +75,11 @@ DisplayFiles::~DisplayFiles() = default;
 
 void DisplayFiles::Close() {
   // Every file is complete and closed before the first one is put in place,
-  // so that a late write error replaces none of them.
+  // so that a late write error replaces none of them, and a file that
+  // cannot be put in place takes the others back with it.
+  std::vector<FileWriter*> files;
   for (FileWriter* file : {mono_.get(), ansi_.get(), text_.get()}) {
-    if (file != nullptr) file->finish();
+    if (file != nullptr) files.push_back(file);
   }
-  for (FileWriter* file : {mono_.get(), ansi_.get(), text_.get()}) {
-    if (file != nullptr) file->commit();
-  }
+  CommitTogether(files);
 }

@@ -23,15 +23,18 @@ bool SameFile(const fs::path& one, const fs::path& other) {
   // Hard links and symbolic links to one existing file.
   if (fs::equivalent(one, other, error) && !error) return true;
   // Files still to be created: the same place, however it is spelt.
-  const fs::path a = fs::weakly_canonical(one, error);
+  // Made absolute first: a relative path with no existing part would stay
+  // relative, and "OUT.ANS" would differ from "./OUT.ANS".
+  const fs::path a = fs::weakly_canonical(fs::absolute(one, error), error);
   if (error) return false;
-  const fs::path b = fs::weakly_canonical(other, error);
+  const fs::path b = fs::weakly_canonical(fs::absolute(other, error), error);
   return !error && a == b;
 }
 
 }  // namespace
 
-void RefuseUnsafeDisplayPaths(const std::string& bulletinPath, const std::vector<std::string>& displayPaths) {
+void RefuseUnsafeDisplayPaths(const std::string& bulletinPath, const std::vector<std::string>& displayPaths,
+                              const std::vector<std::string>& keptPaths) {
   std::error_code error;
   const bool bulletinIsFile = !bulletinPath.empty() && fs::is_regular_file(bulletinPath, error);
   for (std::size_t i = 0; i < displayPaths.size(); ++i) {
@@ -39,6 +42,13 @@ void RefuseUnsafeDisplayPaths(const std::string& bulletinPath, const std::vector
     if (display.empty() || !Replaceable(display)) continue;
     if (bulletinIsFile && SameFile(display, bulletinPath)) {
       throw Failure(kPathFileAccessError, "display file " + display + " is the bulletin text", display);
+    }
+    for (const std::string& kept : keptPaths) {
+      // Also one not made yet: the program would read the display next time.
+      if (!kept.empty() && Replaceable(kept) && SameFile(display, kept)) {
+        throw Failure(kAccessFailure, "display file " + display + " is " + kept + ", which the program reads",
+                      display);
+      }
     }
     for (std::size_t j = 0; j < i; ++j) {
       if (!displayPaths[j].empty() && Replaceable(displayPaths[j]) && SameFile(display, displayPaths[j])) {

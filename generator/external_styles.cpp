@@ -54,7 +54,9 @@ ExternalStyle ReadStyleFromReader(TextFileReader& in) {
 
 ExternalStyle ReadStyleFile(const std::string& baseName) {
   TextFileReader in(StyleFilePath(baseName));
-  return ReadStyleFromReader(in);
+  ExternalStyle style = ReadStyleFromReader(in);
+  style.sourcePath = in.path();
+  return style;
 }
 
 long WriteExternalDisplay(const ExternalStyle& style, const DisplayJob& job, const RunState& state,
@@ -62,7 +64,7 @@ long WriteExternalDisplay(const ExternalStyle& style, const DisplayJob& job, con
   const Settings& settings = job.settings;
   const WriteMode mode = job.mode;
   const std::string& R = kResetSequence;
-  DisplayFiles files(mode, DisplayVariants::AnsiOnly, job.bulletinPath, job.paths);
+  DisplayFiles files(mode, DisplayVariants::AnsiOnly, job.bulletinPath, job.paths, style.sourcePath);
 
   if (mode == WriteMode::New) {
     files.Ansi(kClearScreen);
@@ -104,6 +106,8 @@ long WriteExternalDisplay(const ExternalStyle& style, const DisplayJob& job, con
   std::string_view line;
   long lines = 0;
   while (files.ReadTextLine(line)) {
+    const std::size_t columns = files.TextLineColumns();
+    if (columns > width) observer.lineCut(files.TextLineNumber(), columns - width);
     files.AnsiText(textRow, line);
     if (!observer.lineWritten(++lines)) throw GenerationStopped();
   }

@@ -19,6 +19,9 @@ struct ExternalStyle {
   int frameCount = 1;                   // 1..5
   std::array<ExternalFrame, 5> frames;  // index 0 = outermost; frameCount used
   std::string textColour;               // complete colour sequence, may be empty
+  // The host path of the style file it was read from (empty when read from
+  // elsewhere): no display of this style may be written over it.
+  std::string sourcePath;
 };
 
 // The frame count as read (first field of baseName + ".STY" in the current

@@ -2,6 +2,7 @@
 // What a caller hears from a generation while it runs, and how it asks the
 // generation to stop.
 
+#include <cstddef>
 #include <stdexcept>
 
 class GenerationObserver {
@@ -14,6 +15,14 @@ class GenerationObserver {
   virtual bool lineWritten(long lines) {
     (void)lines;
     return true;
+  }
+  // A line of the bulletin text longer than the style's text width, before
+  // its rows are written: `line` is its number in the text (from 1), `lost`
+  // the characters cut off. A line too long to be read in one piece may be
+  // reported once for every piece that is cut.
+  virtual void lineCut(long line, std::size_t lost) {
+    (void)line;
+    (void)lost;
   }
   // Once every display file is complete and in place.
   virtual void finished(long lines) { (void)lines; }

@@ -28,6 +28,7 @@ struct StyleRun {
   std::string N;
   RunState& state;
   GenerationObserver& observer;
+  std::size_t width;  // of the text column
   long lines = 0;
 
   bool added() const { return mode == WriteMode::Added; }
@@ -38,6 +39,8 @@ struct StyleRun {
   void eachLine(TextRow textRow) {
     std::string_view line;
     while (files.ReadTextLine(line)) {
+      const std::size_t columns = files.TextLineColumns();
+      if (columns > width) observer.lineCut(files.TextLineNumber(), columns - width);
       textRow(line);
       if (!observer.lineWritten(++lines)) throw GenerationStopped();
     }
@@ -377,7 +380,8 @@ long WriteWholeDisplay(int style, const DisplayJob& job, RunState& state, Genera
                settings.frameColour.sequence,
                settings.nameColour.sequence,
                state,
-               observer};
+               observer,
+               InternalStyleTextWidth(style)};
   const TitleLines& title = state.titleLines;
 
   if (run.added()) {
@@ -426,6 +430,11 @@ const std::string& InternalStyleLabel(int style) {
   if (style < 1 || style > kInternalStyleCount)
     throw Failure(kIllegalFunctionCall, "no internal style " + std::to_string(style));
   return labels[static_cast<std::size_t>(style - 1)];
+}
+
+std::size_t InternalStyleTextWidth(int style) {
+  const std::string& label = InternalStyleLabel(style);
+  return static_cast<std::size_t>(std::stoi(label.substr(label.rfind('-') + 1)));
 }
 
 long WriteInternalDisplay(int style, const DisplayJob& job, RunState& state, GenerationObserver& observer) {

@@ -1,6 +1,7 @@
 #pragma once
 // The fourteen built-in frame styles.
 
+#include <cstddef>
 #include <string>
 
 struct DisplayJob;
@@ -11,6 +12,8 @@ inline constexpr int kInternalStyleCount = 14;
 
 // The style list label of style 1..14 ("Block       -79" ...).
 const std::string& InternalStyleLabel(int style);
+// The width of style 1..14's text column: the number its label ends with.
+std::size_t InternalStyleTextWidth(int style);
 
 // Writes a whole display of the job with internal style 1..14: opens the
 // files, writes every row, the footer rows, and closes; complete or nothing

@@ -244,3 +244,12 @@ void rereadBannerFile() {
   TheSettings().banner = banner;
   TheSettings().footer = footer;
 }
+
+std::vector<std::string> SettingsFilePaths() {
+  std::vector<std::string> paths;
+  for (const std::string* name :
+       {&kBbsFileName, &kStyleListFileName, &kEditorFileName, &kBannerFileName, &kColourFileName}) {
+    paths.push_back(ResolveFixedName(*name));
+  }
+  return paths;
+}

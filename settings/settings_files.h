@@ -11,6 +11,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "settings/settings.h"
 
@@ -47,6 +48,11 @@ void rereadEditorFile();             // PLEDITOR.CFG with the field reader
 void rereadStyleListForForm();       // PLSTYLE.CFG, 20 fields, empty -> "<NULL>"
 void rereadStyleListForGenerator();  // PLSTYLE.CFG, 20 fields exactly as read
 void rereadBannerFile();             // PLACARDO.CFN, two plain lines
+
+// The host paths of the five settings files in the current directory (as
+// their names are matched there), so that no display file can be written
+// over one of them.
+std::vector<std::string> SettingsFilePaths();
 
 // Puts every field of TheSettings() back to its initial state (empty texts,
 // zero numbers), as at program start. For tests.

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/command_line.h"
+#include "platform/utf8_text.h"
 
 namespace {
 
@@ -26,6 +27,22 @@ constexpr std::array<OptionSpec, 10> kGenerateOptions = {{
 }};
 
 constexpr std::array<OptionSpec, 1> kShowOptions = {{{"help", false}}};
+
+// The banner and footer entry fields hold 40 characters.
+constexpr std::size_t kLongestBannerOrFooter = 40;
+
+// A banner or footer as code page 437 (UTF-8 decoded as the bulletin texts
+// are), held to what its entry field would take.
+std::string bannerOrFooter(const std::string& written, const std::string& option) {
+  std::string text = TextForCp437Screen(written);
+  if (text.size() > kLongestBannerOrFooter) {
+    throw UsageError("option '--" + option + "' takes at most 40 characters");
+  }
+  for (unsigned char c : text) {
+    if (c < 32 || c == 127) throw UsageError("option '--" + option + "' takes no control characters");
+  }
+  return text;
+}
 
 bool asksForHelp(const ParsedArguments& parsed) {
   for (const ParsedOption& option : parsed.options) {
@@ -55,6 +72,13 @@ void readGenerate(std::span<const std::string> args, PlacardoRequest& request) {
     if (option.name == "title") title = option.value;
     if (option.name == "dir") request.dir = option.value;
   }
+  if (generate.banner) {
+    generate.banner = bannerOrFooter(*generate.banner, "banner");
+    if (generate.banner->empty() || generate.banner->front() == ' ') {
+      throw UsageError("the banner can't be empty or begin with a space");
+    }
+  }
+  if (generate.footer) generate.footer = bannerOrFooter(*generate.footer, "footer");
   if (!style) throw UsageError("generate needs --style");
   generate.style = ParseStyleChoice(*style);
   if (title) generate.title = ParseTitleChoice(*title);

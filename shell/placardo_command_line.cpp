@@ -7,6 +7,7 @@
 #include "platform/working_directory.h"
 #include "shell/command_line_help.h"
 #include "shell/command_line_request.h"
+#include "shell/generate_command.h"
 #include "shell/placardo_app.h"
 #include "shell/show_command.h"
 #include "toolkit/failure_messages.h"
@@ -28,6 +29,7 @@ int RunPlacardoCommandLine(std::span<const std::string> args, const CommandLineS
     case PlacardoRequest::Action::Show:
       return ShowDisplayFiles(request.files, Cp437GlyphsIn(LocaleCodeset()), streams);
     case PlacardoRequest::Action::Generate:
+      return RunGenerateCommand(request.generate, request.dir, streams);
     case PlacardoRequest::Action::FullScreen:
       break;
   }
@@ -39,10 +41,6 @@ int RunPlacardoCommandLine(std::span<const std::string> args, const CommandLineS
       WriteText(streams.err, FailureLine("placardo", failure, *request.dir) + "\n");
       return 1;
     }
-  }
-  if (request.action == PlacardoRequest::Action::Generate) {
-    WriteText(streams.err, "placardo: generate is not available yet\n");
-    return 1;
   }
   return RunOnTerminal("placardo", runPlacardo);
 }

@@ -48,8 +48,9 @@ int ShowDisplayFiles(const std::vector<std::string>& files, const std::array<std
       WriteText(streams.err, FailureLine("placardo", failure, file) + "\n");
       status = 1;
     } catch (const OutputRefused& refused) {
-      WriteText(streams.err,
-                FailureLine("placardo", Failure(FailureNumberFromErrno(refused.error)), "standard output") + "\n");
+      WriteText(
+          streams.err,
+          FailureLine("placardo", Failure(FailureNumberFromErrno(refused.error)), "standard output") + "\n");
       return 1;
     }
   }

@@ -32,6 +32,15 @@ TEST(PlacardoUsage, MisfitLinesAreRefusedWithStatusTwoAndTheDirectoryStaysEmpty)
       {{"generate", "--style", "1", "--add=yes", "IN.TXT"}, "option '--add' takes no value"},
       {{"generate", "--style", "1", "--t", "x", "IN.TXT"}, "ambiguous option '--t'"},
       {{"generate", "--style", "1", "--colour", "red", "IN.TXT"}, "unknown option '--colour'"},
+      {{"generate", "--style", "1", "--banner=", "IN.TXT"}, "the banner can't be empty or begin with a space"},
+      {{"generate", "--style", "1", "--banner", " News", "IN.TXT"},
+       "the banner can't be empty or begin with a space"},
+      {{"generate", "--style", "1", "--banner", std::string(41, 'x'), "IN.TXT"},
+       "option '--banner' takes at most 40 characters"},
+      {{"generate", "--style", "1", "--footer", std::string(41, 'x'), "IN.TXT"},
+       "option '--footer' takes at most 40 characters"},
+      {{"generate", "--style", "1", "--footer", "\x1b[5mNews", "IN.TXT"},
+       "option '--footer' takes no control characters"},
       {{"show"}, "show needs at least one display file"},
       {{"--dir", "X", "show", "A.ANS"}, "show takes no --dir: its files are named from here"},
       {{"show", "--ansi", "A.ANS"}, "unknown option '--ansi'"},
@@ -95,4 +104,21 @@ TEST(PlacardoUsage, AMissingDirectoryIsAFailureNamingIt) {
   EXPECT_EQ(file.status, 1);
   EXPECT_EQ(file.err, "placardo: PLAIN: PATH NOT FOUND!\n");
   EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"PLAIN"});
+}
+
+TEST(BorduroUsage, HelpVersionAndMisfitsNeedNoTerminal) {
+  TempDir dir;
+  const CommandRun help = RunBuilt("borduro", {"--help"}, dir.path());
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.substr(0, help.out.find('\n')), "Usage: borduro [--dir DIR] [STYLE]");
+  const CommandRun version = RunBuilt("borduro", {"--version"}, dir.path());
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "borduro 1.0\n");
+  const CommandRun misfit = RunBuilt("borduro", {"--frames=3"}, dir.path());
+  EXPECT_EQ(misfit.status, 2);
+  EXPECT_EQ(misfit.err, "borduro: unknown option '--frames'; try 'borduro --help'\n");
+  const CommandRun missing = RunBuilt("borduro", {"glow"}, dir.path());
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "borduro: glow.STY: FILE NOT FOUND!\n");
+  EXPECT_TRUE(FolderEntries(dir.path()).empty());
 }

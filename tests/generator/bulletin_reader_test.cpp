@@ -141,6 +141,8 @@ TEST(BulletinReader, TextsAreUtf8OnlyWhenValidThroughout) {
        L{"caf" + e, "ok", "bad \xFF"}, TextEncoding::Cp437},
       {"code page 437 with a mark", "\xEF\xBB\xBF\xC9\r\n", L{"\xEF\xBB\xBF\xC9"}, TextEncoding::Cp437},
       {"Ctrl-Z ends a UTF-8 text", "a" + e + "\x1a" + e + "\r\n", L{"a\x82"}, TextEncoding::Utf8},
+      {"what follows Ctrl-Z does not count", "a" + e + "\x1a\xFF", L{"a\x82"}, TextEncoding::Utf8},
+      {"a character after Ctrl-Z decides nothing", "ab\x1a\xC3\xA9", L{"ab"}, TextEncoding::Cp437},
       {"255 characters, not bytes",
        [&] {
          std::string line;
@@ -259,3 +261,26 @@ TEST(BulletinReader, AHugeLineIsReadInPiecesWithoutHoldingIt) {
 }
 
 }  // namespace
+
+TEST(BulletinReader, PiecesOfALongLineShareItsNumberInTheText) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<long> numbers;  // of every piece read
+  } cases[] = {
+      {"CR LF, LF, CR", "a\r\nb\nc\rd", {1, 2, 3, 4}},
+      {"empty lines count", "\r\n\r\nx\r\n", {1, 2, 3}},
+      {"exactly 255 ends its line", std::string(255, 'x') + "\r\nnext\r\n", {1, 2}},
+      {"300 in two pieces", "a\r\n" + std::string(300, 'x') + "\r\nb\r\n", {1, 2, 2, 3}},
+      {"510 in exactly two", std::string(510, 'z') + "\nlast", {1, 1, 2}},
+      {"a long last line", "a\r\n" + std::string(600, 'y'), {1, 2, 2, 2}},
+      {"UTF-8 in pieces", "\xC3\xA9\r\n" + std::string(300, 'x') + "\xC3\xA9\r\nb", {1, 2, 2, 3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BulletinReader reader(std::make_unique<TextFileReader>(TextFileReader::InMemory{}, c.bytes, "text"));
+    std::vector<long> numbers;
+    while (reader.ReadTextLine()) numbers.push_back(reader.lineNumber());
+    EXPECT_EQ(numbers, c.numbers);
+  }
+}

@@ -44,6 +44,27 @@ TEST(FolderLocks, TwoAddedDisplaysAtOnceBothArriveWhole) {
   for (const char* name : {"A.MON", "B.BBS", "C.TXT"}) EXPECT_EQ(dir.read(name), both) << name;
 }
 
+TEST(FolderLocks, TwoWritersOfOneFileInPlaceNeverTearIt) {
+  TempDir dir;
+  dir.write("PLACARDO.CFG", "old");
+  // With a second name the file is written over in place, not renamed.
+  std::filesystem::create_hard_link("PLACARDO.CFG", "SAVED.CFG");
+  const std::size_t size = 1024 * 1024;
+  auto writer = [size](char fill) {
+    return [size, fill] {
+      for (int round = 0; round < 5; ++round) WriteWholeFile("PLACARDO.CFG", std::string(size, fill));
+      return 0;
+    };
+  };
+  const pid_t one = StartChild(writer('a'));
+  const pid_t other = StartChild(writer('b'));
+  EXPECT_EQ(WaitForChildEnd(one, 20000).status, 0);
+  EXPECT_EQ(WaitForChildEnd(other, 20000).status, 0);
+  const std::string bytes = dir.read("SAVED.CFG");
+  ASSERT_EQ(bytes.size(), size);
+  EXPECT_TRUE(bytes == std::string(size, 'a') || bytes == std::string(size, 'b')) << "torn";
+}
+
 TEST(FolderLocks, ALockHeldInThisProcessIsTakenAgainAtOnce) {
   TempDir dir;
   FolderLocks outer({"A.MON"});

@@ -1,0 +1,166 @@
+#include "shell/generate_command.h"
+
+#include <map>
+
+#include "generator/display_composition.h"
+#include "generator/display_job.h"
+#include "generator/external_styles.h"
+#include "generator/make_display.h"
+#include "platform/failure.h"
+#include "platform/file_paths.h"
+#include "platform/file_reader.h"
+#include "platform/working_directory.h"
+#include "settings/settings.h"
+#include "settings/settings_files.h"
+#include "toolkit/failure_messages.h"
+
+namespace {
+
+// The paths a failure may name, back in the user's own words: a path given
+// on the command line as written there, a display path of PLACARDO.CFG
+// below the --dir folder.
+class PathNames {
+ public:
+  explicit PathNames(std::optional<std::string> dir) : dir_(std::move(dir)) {}
+
+  // The path to hand on for `typed`, made independent of the directory
+  // change, and remembered for messages.
+  std::string anchored(const std::string& typed, const std::string& here) {
+    const std::string path = AnchorTypedPath(typed, here);
+    written_[ResolveOperatorPath(path)] = typed;
+    return path;
+  }
+
+  std::string named(const std::string& path) const {
+    if (const auto found = written_.find(path); found != written_.end()) return found->second;
+    if (dir_ && !path.empty() && path.front() != '/') return *dir_ + "/" + path;
+    return path;
+  }
+
+ private:
+  std::optional<std::string> dir_;
+  std::map<std::string, std::string> written_;
+};
+
+// Tells the user of every bulletin line cut at the style's text width. A
+// line too long to be read in one piece comes in several; what all of them
+// lose is told once.
+class CutLineReport : public GenerationObserver {
+ public:
+  CutLineReport(const CommandLineStreams& streams, std::string text)
+      : streams_(streams), text_(std::move(text)) {}
+  ~CutLineReport() override = default;
+
+  void lineCut(long line, std::size_t lost) override {
+    if (line != line_) tell();
+    line_ = line;
+    lost_ += lost;
+  }
+  void finished(long) override { tell(); }
+
+ private:
+  void tell() {
+    if (lost_ > 0) {
+      WriteText(streams_.err, "placardo: " + text_ + ": line " + std::to_string(line_) + " cut, " +
+                                  std::to_string(lost_) + (lost_ == 1 ? " character" : " characters") +
+                                  " lost\n");
+    }
+    lost_ = 0;
+  }
+
+  const CommandLineStreams& streams_;
+  std::string text_;
+  long line_ = 0;
+  std::size_t lost_ = 0;
+};
+
+// A style file read whole before anything is written.
+ExternalStyle readStyleFile(const std::string& path) {
+  TextFileReader in(ResolveOperatorPath(path));
+  return ReadStyleFromReader(in);
+}
+
+// Fails as the generation would when the bulletin text cannot be read, but
+// before the banner or footer is stored.
+void checkReadable(const std::string& path) { TextFileReader in(ResolveOperatorPath(path)); }
+
+TitleChoice titleChoice(int title) {
+  return title == 0 ? TitleChoice::None : static_cast<TitleChoice>(title);
+}
+
+}  // namespace
+
+int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::string>& dir,
+                       const CommandLineStreams& streams) {
+  PathNames names(dir);
+  try {
+    const std::string here = CurrentDirectory();
+    const std::string textFile = names.anchored(request.textFile, here);
+    const std::string styleFile =
+        request.style.internal == 0 ? names.anchored(request.style.styleFile, here) : "";
+    auto given = [&](const std::optional<std::string>& path) {
+      return path ? std::optional<std::string>(names.anchored(*path, here)) : std::nullopt;
+    };
+    const std::optional<std::string> ansi = given(request.ansiPath);
+    const std::optional<std::string> mono = given(request.monoPath);
+    const std::optional<std::string> text = given(request.textPath);
+
+    if (dir) {
+      try {
+        EnterDirectory(*dir);
+      } catch (const Failure& failure) {
+        WriteText(streams.err, FailureLine("placardo", failure, *dir) + "\n");
+        return 1;
+      }
+    }
+
+    // The run starts as the program does: every settings file read, a
+    // missing one created with its defaults.
+    loadSettings();
+    Settings& settings = TheSettings();
+
+    DisplayJob job;
+    if (request.style.internal != 0) {
+      job.style = InternalStyle{request.style.internal};
+    } else {
+      const ExternalStyle style = readStyleFile(styleFile);
+      // The style's text colour is the bulletin colour from now on.
+      settings.bulletinColour.sequence = style.textColour;
+      job.style = style;
+    }
+    checkReadable(textFile);
+
+    // As answered to the Generate questions: stored at once.
+    if (request.banner || request.footer) {
+      if (request.banner) settings.banner = *request.banner;
+      if (request.footer) settings.footer = *request.footer;
+      writeBannerFile();
+    }
+
+    const bool internal = request.style.internal != 0;
+    job.settings = settings;
+    job.settings.banner =
+        ComposedBanner(settings.banner, internal ? BannerDecoration::Internal : BannerDecoration::External);
+    job.settings.footer = ComposedFooter(settings.footer);
+    job.bulletinPath = textFile;
+    job.paths = {ansi.value_or(settings.ansiFile), mono.value_or(settings.monoFile),
+                 text.value_or(settings.textFile)};
+    job.mode = request.add ? WriteMode::Added : WriteMode::New;
+    if (job.mode == WriteMode::New) {
+      job.title = titleChoice(request.title);
+    } else if (request.title != 0) {
+      // The title lines an earlier new display of the run would have left.
+      job.state.titleLines = TitleFrameLines(request.title, CentredBbsName(settings.bbsName));
+    }
+
+    CutLineReport report(streams, request.textFile);
+    MakeDisplay(job, report);
+    return 0;
+  } catch (const Failure& failure) {
+    // A banner that cannot be centred can only come from PLACARDO.CFN.
+    const std::string path =
+        failure.number() == kBannerTooLongFailure ? std::string("PLACARDO.CFN") : failure.path();
+    WriteText(streams.err, FailureLine("placardo", failure, names.named(path)) + "\n");
+    return 1;
+  }
+}

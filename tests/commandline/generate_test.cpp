@@ -1,0 +1,170 @@
+// `placardo generate` as scripts and cron jobs use it: where its paths are
+// taken from, what a failure reports and leaves behind, cut lines.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "run_placardo.h"
+#include "support/harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kText = "First line\r\nSecond line\r\n" + std::string(80, 'x') + "\r\n";
+
+std::string numberLine(const std::string& fg, const std::string& bg) {
+  return " " + fg + std::string(12 - fg.size(), ' ') + " " + bg + " \r\n";
+}
+
+// All five settings files of a BBS in `folder` ("" for the directory
+// itself), its display files in OUT below it.
+void writeSettings(const TempDir& dir, const std::string& folder, const std::string& banner = "News") {
+  const std::string at = folder.empty() ? "" : folder + "/";
+  if (!folder.empty()) fs::create_directories(dir.path() / folder);
+  dir.write(at + "PLACARDO.CFG",
+            "Night Owl BBS\r\nSysop\r\nOUT\\BULL.ANS\r\nOUT\\BULL.MON\r\nOUT\\BULL.TXT\r\n");
+  std::string styles;
+  for (int i = 0; i < 20; ++i) styles += "\"<NULL>\"\r\n";
+  dir.write(at + "PLSTYLE.CFG", styles);
+  dir.write(at + "PLEDITOR.CFG", "nano\r\n");
+  dir.write(at + "PLACARDO.CFN", banner + "\r\nBye\r\n");
+  dir.write(at + "PLCOLOR.SET",
+            "\x1b[1;37;44m\r\n\x1b[1;33;41m\r\n\x1b[1;33;40m\r\n\x1b[1;33;45m\r\n\x1b[1;37;42m\r\n" +
+                numberLine("15", "1") + numberLine("14", "4") + numberLine("14", "0") +
+                numberLine("14", "5") + numberLine("15", "2"));
+}
+
+// Every file below the folder with its bytes.
+std::map<std::string, std::string> everyFile(const TempDir& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name = fs::relative(entry.path(), dir.path()).string();
+    files[name] = dir.read(name);
+  }
+  return files;
+}
+
+// The Single display's MONO text rows for kText: "│ " line " │".
+std::string singleMonoRow(const std::string& line) {
+  std::string padded = line;
+  padded.resize(75, ' ');
+  return "\xB3 " + padded + " \xB3\r\n";
+}
+
+}  // namespace
+
+TEST(Generate, FailuresNameThePathAndLeaveEveryFileAsItWas) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--style", "1", "--ansi", "NOWHERE/X.ANS", "NEWS.TXT"}, "placardo: NOWHERE/X.ANS: PATH NOT FOUND!\n"},
+      {{"--style", "1", "MISSING.TXT"}, "placardo: MISSING.TXT: FILE NOT FOUND!\n"},
+      {{"--style", "1", "--banner", "Not stored", "MISSING.TXT"}, "placardo: MISSING.TXT: FILE NOT FOUND!\n"},
+      {{"--style", "GONE.STY", "NEWS.TXT"}, "placardo: GONE.STY: FILE NOT FOUND!\n"},
+      {{"--style", "SHORT.STY", "NEWS.TXT"}, "placardo: SHORT.STY: ends too early\n"},
+      {{"--style", "5", "--mono", "/dev/full", "NEWS.TXT"}, "placardo: /dev/full: DISK FULL!\n"},
+      {{"--style", "5", "--ansi", "NEWS.TXT", "NEWS.TXT"}, "placardo: NEWS.TXT: PATH / FILE ACCESS ERROR!\n"},
+      {{"--style", "5", "--dir", "NOWHERE", "NEWS.TXT"}, "placardo: NOWHERE: PATH NOT FOUND!\n"},
+      {{"--style", "5", "--dir", "LONG", "NEWS.TXT"},
+       "placardo: LONG/PLACARDO.CFN: banner longer than 74 characters\n"},
+      {{"--style", "5", "--dir", "CUT", "NEWS.TXT"}, "placardo: CUT/PLACARDO.CFG: ends too early\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    writeSettings(dir, "");
+    writeSettings(dir, "LONG", std::string(70, 'B'));
+    writeSettings(dir, "CUT");
+    dir.write("CUT/PLACARDO.CFG", "Night Owl BBS\r\nSysop\r\n");
+    fs::create_directories(dir.path() / "OUT");
+    for (const char* name : {"OUT/BULL.ANS", "OUT/BULL.MON", "OUT/BULL.TXT"})
+      dir.write(name, "old display\r\n");
+    dir.write("NEWS.TXT", kText);
+    dir.write("SHORT.STY", "2\r\n\"\xC9\"\r\n");
+    const auto before = everyFile(dir);
+
+    std::vector<std::string> args = {"generate"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CommandRun run = RunInProcess(args);
+    EXPECT_EQ(run.status, 1) << c.err;
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(everyFile(dir), before) << c.err;
+  }
+}
+
+TEST(Generate, CommandLinePathsFromHereSettingsAndTheirPathsFromDir) {
+  TempDir dir;
+  writeSettings(dir, "BBS");
+  fs::create_directories(dir.path() / "BBS" / "OUT");
+  fs::create_directories(dir.path() / "Mine");
+  fs::create_directories(dir.path() / "TEXTS");
+  dir.write("TEXTS/NEWS.TXT", kText);
+  const auto settingsBefore = everyFile(dir);
+
+  // The ANSI path typed the DOS way finds the folder Mine whatever its case;
+  // MONO and TEXT are PLACARDO.CFG's, below BBS.
+  const CommandRun run = RunInProcess(
+      {"--dir", "BBS", "generate", "--style", "single", "--ansi", "MINE\\Bull.ans", "texts/news.txt"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(dir.exists("Mine/Bull.ans"));
+  EXPECT_TRUE(dir.exists("BBS/OUT/BULL.MON"));
+  EXPECT_TRUE(dir.exists("BBS/OUT/BULL.TXT"));
+  EXPECT_FALSE(dir.exists("BBS/OUT/BULL.ANS"));
+  EXPECT_FALSE(dir.exists("PLACARDO.CFG"));
+  for (const auto& [name, bytes] : settingsBefore) EXPECT_EQ(dir.read(name), bytes) << name;
+  EXPECT_NE(dir.read("BBS/OUT/BULL.MON").find(singleMonoRow("Second line")), std::string::npos);
+  EXPECT_EQ(dir.read("Mine/Bull.ans").substr(0, 6), "\x1b[2J\r\n");
+
+  // The --dir option may also follow the command.
+  const CommandRun again = RunInProcess({"generate", "--dir=BBS", "--style=5", "--add", "TEXTS/NEWS.TXT"});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_TRUE(dir.exists("BBS/OUT/BULL.ANS"));
+}
+
+TEST(Generate, AFolderWithoutSettingsGetsTheDefaults) {
+  TempDir dir;
+  dir.write("NEWS.TXT", kText);
+  const CommandRun run = RunInProcess(
+      {"generate", "--style", "2", "--ansi", "B.ANS", "--mono", "B.MON", "--text", "B.TXT", "NEWS.TXT"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(FolderEntries(dir.path()),
+            (std::vector<std::string>{"B.ANS", "B.MON", "B.TXT", "NEWS.TXT", "PLACARDO.CFG", "PLACARDO.CFN",
+                                      "PLCOLOR.SET", "PLEDITOR.CFG", "PLSTYLE.CFG"}));
+  EXPECT_EQ(dir.read("PLACARDO.CFN"), "Hot Off The Keyboard!\r\n> Placardo <\r\n");
+}
+
+TEST(Generate, CutLinesAreReportedAndTheDisplayIsStillWritten) {
+  TempDir dir;
+  writeSettings(dir, "");
+  fs::create_directories(dir.path() / "OUT");
+  dir.write("NEWS.TXT", kText + std::string(76, 'y') + "\r\n" + std::string(300, 'z') + "\r\n");
+  const CommandRun run = RunInProcess({"generate", "--style", "single", "NEWS.TXT"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            "placardo: NEWS.TXT: line 3 cut, 5 characters lost\n"
+            "placardo: NEWS.TXT: line 4 cut, 1 character lost\n"
+            "placardo: NEWS.TXT: line 5 cut, 180 characters lost\n");
+  EXPECT_NE(dir.read("OUT/BULL.MON").find(singleMonoRow(std::string(75, 'x'))), std::string::npos);
+}
+
+TEST(Generate, ProgramRunsWithoutATerminal) {
+  TempDir dir;
+  writeSettings(dir, "");
+  fs::create_directories(dir.path() / "OUT");
+  dir.write("NEWS.TXT", "Hello\r\n");
+  const CommandRun run =
+      RunBuilt("placardo", {"generate", "--style", "double", "--title", "flare", "NEWS.TXT"}, dir.path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(dir.read("OUT/BULL.MON").find("Hello"), std::string::npos);
+  EXPECT_NE(dir.read("OUT/BULL.ANS").find("\xB0\xB0\xB0 "), std::string::npos) << "the flare title";
+}

@@ -1,0 +1,157 @@
+// The display files of a generation as a set: never written over a file the
+// program reads or onto a terminal, put in place together or not at all,
+// and never mixed with a second generation into the same files.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+
+#include "generator/external_styles.h"
+#include "generator_fixture.h"
+#include "platform/failure.h"
+#include "support/child_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every entry of the folder with its bytes ("<dir>" for a folder).
+std::map<std::string, std::string> Contents(const TempDir& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    const std::string name = entry.path().filename().string();
+    files[name] = entry.is_regular_file() ? dir.read(name) : "<dir>";
+  }
+  return files;
+}
+
+// Calls `atLine` once the given line has been written.
+class AtLine : public GenerationObserver {
+ public:
+  AtLine(long line, std::function<void()> atLine) : line_(line), atLine_(std::move(atLine)) {}
+  bool lineWritten(long lines) override {
+    if (lines == line_) atLine_();
+    return true;
+  }
+
+ private:
+  long line_;
+  std::function<void()> atLine_;
+};
+
+class DisplaySetTest : public GeneratorTest {
+ protected:
+  void SetUp() override {
+    ComposeBanner(BannerDecoration::Internal);
+    ComposeFooter();
+    std::string bulletin;
+    for (int i = 0; i < 100; ++i) bulletin += "Line " + std::to_string(i) + " of the news\r\n";
+    dir.write("BULL.TXT", bulletin);
+    dir.write("ONE.STY", "1\r\n\"T\"\r\n\"L\"\r\n\"R\"\r\n\"B\"\r\n\"C\"\r\n");
+    for (const char* name : {"OUT.MON", "OUT.ANS", "OUT.TXT"})
+      dir.write(name, std::string("old ") + name + "\r\n");
+    TheSettings() = settings;
+    writeBbsFile();
+    writeColourFile();
+  }
+
+  int failureOf(const DisplayJob& job, GenerationObserver& observer) {
+    try {
+      MakeDisplay(job, observer);
+      return 0;
+    } catch (const Failure& failure) {
+      return failure.number();
+    }
+  }
+  int failureOf(const DisplayJob& job) {
+    GenerationObserver quiet;
+    return failureOf(job, quiet);
+  }
+};
+
+TEST_F(DisplaySetTest, NoDisplayIsWrittenOverTheProgramsFilesOrOntoATerminal) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const std::string terminal = ::ptsname(master);
+  const DisplayStyle external = ReadStyleFile("ONE");
+  struct Case {
+    std::string path;
+    bool externalOnly;  // refused as the style file in use
+  };
+  const Case cases[] = {{"PLACARDO.CFG", false},
+                        {"plcolor.set", false},
+                        {".\\PLACARDO.CFN", false},
+                        {terminal, false},
+                        {"one.sty", true}};
+  for (const Case& c : cases) {
+    for (WriteMode mode : {WriteMode::New, WriteMode::Added}) {
+      for (int variant = 0; variant < 3; ++variant) {
+        DisplayJob job =
+            this->job(c.externalOnly || variant == 1 ? external : DisplayStyle(InternalStyle{4}), mode);
+        // An external style writes the ANSI file only.
+        if (std::holds_alternative<ExternalStyle>(job.style) && variant != 1) continue;
+        std::string& path = variant == 0 ? job.paths.mono : variant == 1 ? job.paths.ansi : job.paths.text;
+        path = c.path;
+        const auto before = Contents(dir);
+        EXPECT_EQ(failureOf(job), 75) << c.path << " variant " << variant;
+        EXPECT_EQ(Contents(dir), before) << c.path;
+      }
+    }
+  }
+  ::close(master);
+}
+
+TEST_F(DisplaySetTest, ASetThatCannotBePutInPlaceLeavesTheOldSet) {
+  for (WriteMode mode : {WriteMode::New, WriteMode::Added}) {
+    fs::remove_all("OUT.TXT");
+    const auto before = Contents(dir);
+    // While the display is written, the TEXT file's name becomes a folder:
+    // MONO and ANSI are put in place, TEXT cannot be.
+    AtLine blocker(100, [] { fs::create_directories("OUT.TXT/inside"); });
+    EXPECT_NE(failureOf(job(InternalStyle{4}, mode), blocker), 0);
+    auto after = Contents(dir);
+    EXPECT_EQ(after.erase("OUT.TXT"), 1u);
+    auto expected = before;
+    expected.erase("OUT.TXT");
+    EXPECT_EQ(after, expected) << (mode == WriteMode::New ? "new" : "added");
+  }
+}
+
+TEST_F(DisplaySetTest, TwoGenerationsAtOnceBothArriveWhole) {
+  const auto old = Contents(dir);
+  // Each writes slowly enough that the other starts while it runs.
+  auto slowAddition = [this] {
+    AtLine slow(1, [] {});
+    class Slow : public GenerationObserver {
+      bool lineWritten(long) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return true;
+      }
+    } observer;
+    return failureOf(job(InternalStyle{4}, WriteMode::Added), observer);
+  };
+  const pid_t first = StartChild(slowAddition);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const pid_t second = StartChild(slowAddition);
+  EXPECT_EQ(WaitForChildEnd(first, 10000).status, 0);
+  EXPECT_EQ(WaitForChildEnd(second, 10000).status, 0);
+  const auto together = Contents(dir);
+
+  // The same two additions one after the other.
+  for (const auto& [name, bytes] : old) dir.write(name, bytes);
+  MakeDisplay(job(InternalStyle{4}, WriteMode::Added));
+  MakeDisplay(job(InternalStyle{4}, WriteMode::Added));
+  EXPECT_EQ(together, Contents(dir));
+  EXPECT_NE(together, old);
+}
+
+}  // namespace
