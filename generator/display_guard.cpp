@@ -46,7 +46,7 @@ void RefuseUnsafeDisplayPaths(const std::string& bulletinPath, const std::vector
     for (const std::string& kept : keptPaths) {
       // Also one not made yet: the program would read the display next time.
       if (!kept.empty() && Replaceable(kept) && SameFile(display, kept)) {
-        throw Failure(kAccessFailure, "display file " + display + " is " + kept + ", which the program reads",
+        throw Failure(kPathFileAccessError, "display file " + display + " is " + kept + ", which the program reads",
                       display);
       }
     }
