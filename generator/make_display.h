@@ -14,7 +14,11 @@
 
 // Writes the display files of the job, complete or not at all: a Failure
 // (or GenerationStopped, or an observer's own exception) leaves every
-// display file as it was before. Returns the run state and the settings as
+// display file as it was before. So does an ending signal (SIGINT,
+// SIGTERM, SIGHUP) once the platform's signal handling is installed: every
+// read and write checks for one and raises ProgramExit (platform/
+// termination.h), which unwinds the generation the same way and ends the
+// program; no observer is needed for it. Returns the run state and the settings as
 // the generation leaves them; on a failure the caller's state is untouched.
 // Failures: 5 for an internal style number outside 1..14, the file
 // failures of opening, reading and writing (53, 61, 70, 75, 76 ...).

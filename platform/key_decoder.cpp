@@ -180,13 +180,16 @@ KeyCode KeyDecoder::next(std::int64_t nowMs) {
     Scan scan = ScanFront(rest, encoding_);
     if (scan.kind == Scan::Incomplete) {
       if (nowMs - lastArrivalMs_ < kEscapeWaitMs) return KeyCode();
-      // Nothing more came: a lone Esc is the Esc key; the start of a
+      // Nothing more came: a lone Esc is the Esc key, and Esc with only "["
+      // or "O" after it was Alt with that character; the start of a longer
       // sequence or of a character that never finished is dropped.
-      bool loneEsc = rest.size() == 1 && ByteAt(rest, 0) == kEscByte;
+      KeyCode decided;
+      if (rest.size() == 1 && ByteAt(rest, 0) == kEscByte) decided = keys::Esc;
+      if (rest.size() == 2 && ByteAt(rest, 0) == kEscByte) decided = AltKeyFor(rest[1]);
       discard(rest.size());
-      if (loneEsc) {
+      if (!decided.empty()) {
         lastWasCarriageReturn_ = false;
-        return keys::Esc;
+        return decided;
       }
       continue;
     }

@@ -9,8 +9,9 @@
 // - A lone Esc byte becomes the Esc key only once kEscapeWaitMs have passed
 //   with nothing following it, since it also starts every sequence.
 // - Esc followed within that wait by a printable character is Alt with that
-//   character, an extended key (AltKeyFor). "[" and "O" are the exception:
-//   they begin sequences, and on their own they are dropped as unfinished.
+//   character, an extended key (AltKeyFor). "[" and "O" also begin
+//   sequences: Esc with one of them is Alt only once the wait has passed
+//   with nothing more.
 // - Backspace (127 or 8) gives 8; Enter (CR, LF, or a CR LF pair) gives 13.
 // - Characters beyond ASCII become their code page 437 byte when code page
 //   437 has the glyph, and are dropped otherwise.

@@ -1,6 +1,8 @@
 // Failures during a generation: they reach the error trap as Failure, and
 // every display file stays exactly as it was.
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,6 +27,8 @@ enum class Fault {
   BulletinAsNewMono,
   BulletinAsAddedAnsi,
   BulletinAsExternalAnsi,
+  StyleFileIsAPipe,
+  SettingsFileAsNewMono,
 };
 
 struct FaultCase {
@@ -104,6 +108,19 @@ class FailingGeneration : public GenerateTest, public ::testing::WithParamInterf
         keys({keys::Enter, keys::Enter, keys::Enter});
         pick(1);
         return pick(2);
+      case Fault::StyleFileIsAPipe:
+        // Opened without waiting for a writer, and refused.
+        ASSERT_EQ(::mkfifo("PIPE.STY", 0644), 0);
+        dir.write("PLSTYLE.CFG", "\"PIPE\"\r\n" + StyleList());
+        pick(2);
+        keys({keys::Enter, keys::Enter, keys::Enter});
+        return pick(1);
+      case Fault::SettingsFileAsNewMono:
+        pick(1);
+        keys({keys::Enter, keys::CtrlEnd});
+        type("placardo.cfg");
+        keys({keys::Enter, keys::Enter, keys::Enter, keys::Enter});
+        return newSingleDisplay();
     }
   }
 
@@ -156,7 +173,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{Fault::StyleFileCutShort, 62, "Updating Bulletin!", "SHORT.STY"},
                       FaultCase{Fault::BulletinAsNewMono, 75, "Generating NEW Display!", "TEXTS/NEWS.TXT"},
                       FaultCase{Fault::BulletinAsAddedAnsi, 75, "Updating Display!", "TEXTS/./NEWS.TXT"},
-                      FaultCase{Fault::BulletinAsExternalAnsi, 75, "Updating Bulletin!", "TEXTS/NEWS.TXT"}));
+                      FaultCase{Fault::BulletinAsExternalAnsi, 75, "Updating Bulletin!", "TEXTS/NEWS.TXT"},
+                      FaultCase{Fault::StyleFileIsAPipe, 75, "", "PIPE.STY"},
+                      FaultCase{Fault::SettingsFileAsNewMono, 75, "Generating NEW Display!",
+                                "PLACARDO.CFG"}));
 
 // The same through the whole program: from the main menu to the error
 // window, and after Esc back to the title windows with every file closed.

@@ -110,7 +110,9 @@ const std::vector<Case>& Cases() {
         keys::Extended(52), keys::Extended(53)}},
       {"alt-space", "\x1b ", {keys::Extended(57)}},
       {"esc then alt-y", "\x1b\x1by", {keys::Esc, keys::Extended(21)}},
-      {"alt-o alone is an unfinished sequence", "\x1bO", {}},
+      // Alone after the wait, the two that begin sequences are Alt keys too.
+      {"alt-shift-o", "\x1bO", {keys::Extended(24)}},
+      {"alt-[", "\x1b[", {keys::Extended(26)}},
       // Keys no screen binds: the PC's extended codes.
       {"f11 f12", "\x1b[23~\x1b[24~", {keys::Extended(133), keys::Extended(134)}},
       {"shift-f1 xterm and konsole", "\x1b[1;2P\x1bO2P", {keys::Extended(84), keys::Extended(84)}},
@@ -152,7 +154,7 @@ const std::vector<Case>& Cases() {
       {"sequence broken by cr", "\x1b[1\r", {keys::Enter}},
       {"sequence broken by esc", "\x1b[1\x1b[B", {keys::Down}},
       {"unfinished sequence", "\x1b[1;", {}},
-      {"unfinished ss3", "\x1bO", {}},
+      {"unfinished ss3", "\x1bO1", {}},
       {"overlong garbage", "\x1b[" + std::string(40, '1') + "~e", {Char('e')}},
       // Ordinary text, also as a paste.
       {"paste", "Hi!\r\nok", {Char('H'), Char('i'), Char('!'), keys::Enter, Char('o'), Char('k')}},
