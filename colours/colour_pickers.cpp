@@ -106,7 +106,6 @@ Shade VariantShade(int family, const Shade& shade, int shadeNumber) {
 std::string ColourChoice::sequence() const { return AnsiSequence(foregroundCode, backgroundCode); }
 
 void SetColourPickerVariant(ColourPickerVariant variant) { pickerVariant = variant; }
-ColourPickerVariant CurrentColourPickerVariant() { return pickerVariant; }
 
 void pickForeground(ColourChoice& choice) {
   const auto& families = ForegroundFamilies();

@@ -14,6 +14,4 @@ void PrintAt(int row, int col, int foreground, int background, const std::string
   PrintAt(row, col, text);
 }
 
-void Print(const std::string& text) { TheScreen().print(text); }
-
 void ClearScreen() { TheScreen().clear(); }

@@ -10,7 +10,5 @@ void PrintAt(int row, int col, const std::string& text);
 // The same in the print colour foreground on background, which stays the
 // print colour afterwards.
 void PrintAt(int row, int col, int foreground, int background, const std::string& text);
-// Prints text at the cursor in the print colour.
-void Print(const std::string& text);
 // Blanks the whole screen in the print colour.
 void ClearScreen();
