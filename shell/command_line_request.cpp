@@ -72,6 +72,11 @@ void readGenerate(std::span<const std::string> args, PlacardoRequest& request) {
     if (option.name == "title") title = option.value;
     if (option.name == "dir") request.dir = option.value;
   }
+  for (const auto& [path, option] :
+       {std::pair{&generate.ansiPath, "ansi"}, std::pair{&generate.monoPath, "mono"},
+        std::pair{&generate.textPath, "text"}}) {
+    if (*path && (*path)->empty()) throw UsageError("option '--" + std::string(option) + "' needs a path");
+  }
   if (generate.banner) {
     generate.banner = bannerOrFooter(*generate.banner, "banner");
     if (generate.banner->empty() || generate.banner->front() == ' ') {

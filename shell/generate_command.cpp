@@ -1,6 +1,11 @@
 #include "shell/generate_command.h"
 
+#include <filesystem>
 #include <map>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
 
 #include "generator/display_composition.h"
 #include "generator/display_job.h"
@@ -9,6 +14,8 @@
 #include "platform/failure.h"
 #include "platform/file_paths.h"
 #include "platform/file_reader.h"
+#include "platform/program_exit.h"
+#include "platform/signal_events.h"
 #include "platform/working_directory.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"
@@ -77,12 +84,38 @@ class CutLineReport : public GenerationObserver {
 // A style file read whole before anything is written.
 ExternalStyle readStyleFile(const std::string& path) {
   TextFileReader in(ResolveOperatorPath(path));
-  return ReadStyleFromReader(in);
+  ExternalStyle style = ReadStyleFromReader(in);
+  // No display of the style may be written over its file.
+  style.sourcePath = in.path();
+  return style;
 }
 
 // Fails as the generation would when the bulletin text cannot be read, but
-// before the banner or footer is stored.
-void checkReadable(const std::string& path) { TextFileReader in(ResolveOperatorPath(path)); }
+// before the banner or footer is stored. A pipe (a script's `<(command)`)
+// is left to the generation: what its writer sent would go with the first
+// reader.
+void checkReadable(const std::string& path) {
+  const std::string hostPath = ResolveOperatorPath(path);
+  std::error_code error;
+  if (std::filesystem::is_fifo(hostPath, error)) return;
+  TextFileReader in(hostPath, ReadSource::Stream);
+}
+
+// While a generation runs from the command line, SIGINT, SIGTERM and SIGHUP
+// end it as they do on the terminal: abandoned like a failure (no temporary
+// file left, every display file as it was), exit status 128 + the signal.
+class EndingSignalsHandled {
+ public:
+  EndingSignalsHandled() : installed_(!signal_events::Installed() && signal_events::Install()) {}
+  ~EndingSignalsHandled() {
+    if (installed_) signal_events::Uninstall();
+  }
+  EndingSignalsHandled(const EndingSignalsHandled&) = delete;
+  EndingSignalsHandled& operator=(const EndingSignalsHandled&) = delete;
+
+ private:
+  bool installed_;
+};
 
 TitleChoice titleChoice(int title) {
   return title == 0 ? TitleChoice::None : static_cast<TitleChoice>(title);
@@ -93,6 +126,7 @@ TitleChoice titleChoice(int title) {
 int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::string>& dir,
                        const CommandLineStreams& streams) {
   PathNames names(dir);
+  EndingSignalsHandled signals;
   try {
     const std::string here = CurrentDirectory();
     const std::string textFile = names.anchored(request.textFile, here);
@@ -156,6 +190,10 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
     CutLineReport report(streams, request.textFile);
     MakeDisplay(job, report);
     return 0;
+  } catch (const ProgramExit& exit) {
+    // Told to end: the generation was abandoned, every display file is as
+    // it was.
+    return exit.status;
   } catch (const Failure& failure) {
     // A banner that cannot be centred can only come from PLACARDO.CFN.
     const std::string path =

@@ -1,14 +1,21 @@
 // `placardo generate` as scripts and cron jobs use it: where its paths are
 // taken from, what a failure reports and leaves behind, cut lines.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "run_placardo.h"
+#include "support/child_run.h"
 #include "support/harness.h"
 
 namespace {
@@ -72,6 +79,13 @@ TEST(Generate, FailuresNameThePathAndLeaveEveryFileAsItWas) {
       {{"--style", "SHORT.STY", "NEWS.TXT"}, "placardo: SHORT.STY: ends too early\n"},
       {{"--style", "5", "--mono", "/dev/full", "NEWS.TXT"}, "placardo: /dev/full: DISK FULL!\n"},
       {{"--style", "5", "--ansi", "NEWS.TXT", "NEWS.TXT"}, "placardo: NEWS.TXT: PATH / FILE ACCESS ERROR!\n"},
+      // Nor over the settings or the style in use.
+      {{"--style", "5", "--mono", "PLACARDO.CFG", "NEWS.TXT"},
+       "placardo: PLACARDO.CFG: PATH / FILE ACCESS ERROR!\n"},
+      {{"--style", "ONE.STY", "--ansi", "one.sty", "NEWS.TXT"},
+       "placardo: one.sty: PATH / FILE ACCESS ERROR!\n"},
+      {{"--style", "styles/glow.sty", "--ansi", "STYLES\\GLOW.STY", "NEWS.TXT"},
+       "placardo: STYLES\\GLOW.STY: PATH / FILE ACCESS ERROR!\n"},
       {{"--style", "5", "--dir", "NOWHERE", "NEWS.TXT"}, "placardo: NOWHERE: PATH NOT FOUND!\n"},
       {{"--style", "5", "--dir", "LONG", "NEWS.TXT"},
        "placardo: LONG/PLACARDO.CFN: banner longer than 74 characters\n"},
@@ -88,6 +102,9 @@ TEST(Generate, FailuresNameThePathAndLeaveEveryFileAsItWas) {
       dir.write(name, "old display\r\n");
     dir.write("NEWS.TXT", kText);
     dir.write("SHORT.STY", "2\r\n\"\xC9\"\r\n");
+    dir.write("ONE.STY", "1\r\n\"T\"\r\n\"L\"\r\n\"R\"\r\n\"B\"\r\n\"C\"\r\n");
+    fs::create_directories(dir.path() / "STYLES");
+    dir.write("STYLES/GLOW.STY", "1\r\n\"T\"\r\n\"L\"\r\n\"R\"\r\n\"B\"\r\n\"\"\r\n");
     const auto before = everyFile(dir);
 
     std::vector<std::string> args = {"generate"};
@@ -167,4 +184,54 @@ TEST(Generate, ProgramRunsWithoutATerminal) {
   EXPECT_EQ(run.out, "");
   EXPECT_NE(dir.read("OUT/BULL.MON").find("Hello"), std::string::npos);
   EXPECT_NE(dir.read("OUT/BULL.ANS").find("\xB0\xB0\xB0 "), std::string::npos) << "the flare title";
+}
+
+TEST(Generate, ABulletinFromAPipeIsFramedWhole) {
+  TempDir dir;
+  writeSettings(dir, "");
+  fs::create_directories(dir.path() / "OUT");
+  ASSERT_EQ(::mkfifo("NEWS.PIPE", 0644), 0);
+  const pid_t writer = StartChild([] {
+    FILE* out = std::fopen("NEWS.PIPE", "w");
+    std::fputs(kText.c_str(), out);
+    std::fclose(out);
+    return 0;
+  });
+  const CommandRun run = RunInProcess({"generate", "--style", "5", "NEWS.PIPE"});
+  EXPECT_EQ(WaitForChildEnd(writer, 5000).status, 0);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(dir.read("OUT/BULL.MON").find(singleMonoRow("Second line")), std::string::npos);
+}
+
+TEST(Generate, ASignalEndsAGenerationBlockedInAPipeAndLeavesEveryFileAsItWas) {
+  const char* built = std::getenv("BBS_BINARY_DIR");
+  ASSERT_NE(built, nullptr);
+  const std::string program = (fs::path(built) / "placardo").string();
+  TempDir dir;
+  writeSettings(dir, "");
+  fs::create_directories(dir.path() / "OUT");
+  for (const char* name : {"OUT/BULL.ANS", "OUT/BULL.MON", "OUT/BULL.TXT"})
+    dir.write(name, "old display\r\n");
+  std::string news;
+  for (int line = 0; line < 5000; ++line) news += "A line of the news\r\n";
+  dir.write("NEWS.TXT", news);
+  // The ANSI display goes to a pipe whose reader takes nothing.
+  ASSERT_EQ(::mkfifo("ANSI.PIPE", 0644), 0);
+  const int idleReader = ::open("ANSI.PIPE", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(idleReader, 0);
+  const auto before = everyFile(dir);
+
+  const ChildEnd end = RunInChild(
+      [&] {
+        ::execl(program.c_str(), "placardo", "generate", "--style", "5", "--ansi", "ANSI.PIPE", "NEWS.TXT",
+                static_cast<char*>(nullptr));
+        return 97;
+      },
+      1000, 500, SIGTERM);
+  ::close(idleReader);
+  EXPECT_TRUE(end.ended) << "still writing a second after SIGTERM";
+  EXPECT_EQ(end.status, 128 + SIGTERM);
+  EXPECT_EQ(everyFile(dir), before);
+  EXPECT_EQ(FolderEntries(dir.path() / "OUT"),
+            (std::vector<std::string>{"BULL.ANS", "BULL.MON", "BULL.TXT"}));
 }

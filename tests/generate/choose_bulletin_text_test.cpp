@@ -50,6 +50,17 @@ TEST_F(ChooserTest, AnEmptyPathIsRefusedAndTheChooserStartsAgain) {
   EXPECT_EQ(BulletinFile(), kBulletinPath);
 }
 
+TEST_F(ChooserTest, AltKeysInThePathAreRefusedNotTakenForEsc) {
+  // Alt-x, and Alt-] whose scan code 27 is also the Esc character's.
+  type("texts");
+  keys({keys::Extended(45), keys::Extended(27)});
+  EXPECT_THROW(chooseBulletinText(), ScriptExhausted);
+  EXPECT_EQ(OpenWindowCount(), 2) << "still the information and the path window";
+  EXPECT_EQ(harness.bytes(12, 6, 15), "Path....: texts");
+  EXPECT_FALSE(rowHas(11, "PATH MUST BE ENTERED!"));
+  EXPECT_EQ(harness.soundNames(), (std::vector<std::string>{"error", "error"}));
+}
+
 struct AcceptedPathCase {
   std::string typed;
   std::string accepted;
