@@ -162,7 +162,9 @@ Measurement Generate(int style, const char* bulletin) {
 }
 
 // Another program reading `input` and writing a fresh `output`, in a child
-// like a generation.
+// like a generation. A generation's files are on the disk (fsync) before it
+// ends; so that both do the same work, the other program's output is
+// flushed to the disk too before its run counts as done.
 Measurement RunProgram(std::vector<std::string> arguments, const char* input, const char* output) {
   std::filesystem::remove(output);
   return InChild([&] {
@@ -170,14 +172,21 @@ Measurement RunProgram(std::vector<std::string> arguments, const char* input, co
     const int out = ::open(output, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int null = ::open("/dev/null", O_WRONLY);
     if (in < 0 || out < 0 || null < 0) ::_exit(126);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(null, 2);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    ::execvp(argv[0], argv.data());
-    ::_exit(127);
+    const pid_t program = ::fork();
+    if (program == 0) {
+      ::dup2(in, 0);
+      ::dup2(out, 1);
+      ::dup2(null, 2);
+      std::vector<char*> argv;
+      for (std::string& argument : arguments) argv.push_back(argument.data());
+      argv.push_back(nullptr);
+      ::execvp(argv[0], argv.data());
+      ::_exit(127);
+    }
+    int status = 0;
+    if (program < 0 || ::waitpid(program, &status, 0) != program) ::_exit(126);
+    if (::fsync(out) != 0) ::_exit(126);
+    ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 126);
   });
 }
 

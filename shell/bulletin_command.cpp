@@ -32,10 +32,10 @@ constexpr int kCommandNotExecutable = 126;
 std::string RunEditor(const std::string& typedPath) {
   const std::string& configured = TheSettings().editorCommand;
   const EditorChoice editor = ChooseEditor(configured);
+  bool plain = true;
   // Without an editor the command line would be the bulletin file alone, and
   // the interpreter would run the text file itself as a program.
   if (editor.command.empty()) {
-    bool plain = true;
     throw Failure(kFileNotFound, "no editor found for: " + configured, CommandWord(configured, plain));
   }
   const std::string path = ResolveOperatorPath(typedPath);
@@ -43,9 +43,10 @@ std::string RunEditor(const std::string& typedPath) {
   const int status = RunThroughInterpreter(commandLine);
   // The editor's own exit status is its business; only an editor that never
   // started is a failure of ours.
-  if (status == kCommandNotFound) throw Failure(kFileNotFound, "editor not found: " + commandLine);
+  const std::string program = CommandWord(editor.command, plain);
+  if (status == kCommandNotFound) throw Failure(kFileNotFound, "editor not found: " + commandLine, program);
   if (status == kCommandNotExecutable)
-    throw Failure(kPathFileAccessError, "editor cannot be run: " + commandLine);
+    throw Failure(kPathFileAccessError, "editor cannot be run: " + commandLine, program);
   return editor.standIn ? editor.command : std::string();
 }
 

@@ -186,8 +186,12 @@ TEST_F(BulletinCommand, EditorThatCannotStartIsAFailure) {
   std::filesystem::create_directory(dir.path() / "text");
   dir.write("text/NEWS.TXT", "#!/bin/sh\necho ran > ran.txt\n");
   std::filesystem::permissions(dir.path() / "text/NEWS.TXT", std::filesystem::perms::owner_all);
-  const std::vector<std::pair<std::string, int>> editors = {{"no-such-editor-here", 0}, {"", 0}, {"   ", 0}};
-  for (const auto& [editor, interpreterRuns] : editors) {
+  const struct {
+    std::string editor;
+    int interpreterRuns;
+    std::string named;  // the program the failure names
+  } editors[] = {{"no-such-editor-here -w", 0, "no-such-editor-here"}, {"", 0, ""}, {"   ", 0, ""}};
+  for (const auto& [editor, interpreterRuns, named] : editors) {
     Harness h;
     TheSettings().editorCommand = editor;
     h.type("text\\news.txt");
@@ -197,6 +201,7 @@ TEST_F(BulletinCommand, EditorThatCannotStartIsAFailure) {
       FAIL() << "no failure for '" << editor << "'";
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.number(), 53) << editor;
+      EXPECT_EQ(failure.path(), named) << editor;
     }
     EXPECT_EQ(h.backend().suspends(), interpreterRuns) << editor;
     EXPECT_EQ(h.backend().resumes(), h.backend().suspends());
