@@ -24,7 +24,8 @@ void flushPiece(std::string& piece, std::FILE* out) {
 }
 
 void showOne(const std::string& file, const std::array<std::string, 256>& glyphs, std::FILE* out) {
-  TextFileReader in(file);
+  // Display files of any size, and displays coming through a pipe.
+  TextFileReader in(file, ReadSource::Stream);
   TerminalView view(glyphs);
   std::string piece;
   for (std::string_view bytes = in.buffered(); !bytes.empty(); bytes = in.buffered()) {

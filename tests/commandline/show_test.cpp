@@ -154,6 +154,25 @@ TEST(Show, UnreadableFilesAreReportedAndTheOthersStillShown) {
             "placardo: SUB: PATH / FILE ACCESS ERROR!\n");
 }
 
+TEST(Show, ALargeDisplayIsShownWhole) {
+  TempDir dir;
+  // Far larger than any buffer: 60000 rows, a colour sequence in every one
+  // and so also across the ends of buffer loads.
+  const std::string row = kEsc + "[1;33;44m" + std::string(79, '\xCD') + kEsc + "[0;30;40m\r\n";
+  std::string display;
+  for (int i = 0; i < 60000; ++i) display += row;
+  dir.write("BIG.ANS", display);
+  const CommandRun run = RunBuilt("placardo", {"show", "BIG.ANS"}, dir.path(), "LC_ALL=C.UTF-8");
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::string shownRow = kEsc + "[1;33;44m";
+  for (int i = 0; i < 79; ++i) shownRow += "═";
+  shownRow += kEsc + "[0;30;40m\n";
+  ASSERT_EQ(run.out.size(), 60000 * shownRow.size() + kReset.size());
+  EXPECT_EQ(run.out.substr(0, shownRow.size()), shownRow);
+  EXPECT_EQ(run.out.substr(run.out.size() - shownRow.size() - kReset.size()), shownRow + kReset);
+  EXPECT_EQ(run.out.find("←"), std::string::npos) << "no sequence broken";
+}
+
 TEST(Show, OutputThatCannotBeWrittenIsAFailure) {
   TempDir dir;
   dir.write("A.ANS", std::string(200000, 'A') + "\r\n");
