@@ -145,15 +145,16 @@ bool FileWriter::tryBeside(const struct stat* old) {
       tempPath_.clear();
       return false;
     }
+    long long copied = 0;
     try {
-      const long long copied = CopyFileBytes(from, 0, fd_, 0, static_cast<long long>(old->st_size), path_);
-      ::close(from);
-      if (::lseek(fd_, static_cast<off_t>(copied), SEEK_SET) < 0)
-        RaiseErrno(errno, "cannot write " + path_, path_);
+      copied = CopyFileBytes(from, 0, fd_, 0, static_cast<long long>(old->st_size), path_);
     } catch (...) {
       ::close(from);
-      throw;  // the destructor removes the temporary
+      throw;  // the constructor removes the temporary
     }
+    ::close(from);
+    if (::lseek(fd_, static_cast<off_t>(copied), SEEK_SET) < 0)
+      RaiseErrno(errno, "cannot write " + path_, path_);
   }
   return true;
 }
