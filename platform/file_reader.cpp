@@ -141,6 +141,9 @@ std::string_view TextFileReader::aheadPiece(unsigned long long seen, bool& ended
   if (length_ >= kLookAheadLimit) return std::string_view();
   if (buffer_.size() < length_ + kBufferSize) buffer_.resize(length_ + kBufferSize);
   for (;;) {
+    // Waits for the writer as fill() does.
+    StopIfTerminationPending();
+    if (waitsForData_) WaitUntilReady(fd_, POLLIN);
     const ssize_t got = ::read(fd_, buffer_.data() + length_, kBufferSize);
     if (got > 0) {
       const std::size_t start = length_;
@@ -152,7 +155,7 @@ std::string_view TextFileReader::aheadPiece(unsigned long long seen, bool& ended
       ended = true;
       return std::string_view();
     }
-    if (errno != EINTR) RaiseErrno(errno, "cannot read " + path_, path_);
+    if (errno != EINTR && errno != EAGAIN) RaiseErrno(errno, "cannot read " + path_, path_);
   }
 }
 

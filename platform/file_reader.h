@@ -63,7 +63,8 @@ class TextFileReader {
   // Returns true when visit was shown every byte up to the end.
   template <typename Visit>
   bool lookAhead(Visit visit);
-  static constexpr std::size_t kLookAheadLimit = 64 * 1024 * 1024;
+  // Far more than a bulletin holds, and little enough memory to keep.
+  static constexpr std::size_t kLookAheadLimit = 4 * 1024 * 1024;
 
   // A plain line: everything up to CR LF (or a lone CR or LF), without the
   // line end. At the end of the file: Failure(62). A last line without a

@@ -244,6 +244,31 @@ TEST(BulletinReader, Utf8LinesAcrossTheEndsOfBufferLoadsComeBackWhole) {
   }
 }
 
+TEST(BulletinReader, APipeBeyondTheLookAheadIsJudgedByWhatWasSeen) {
+  // A pipe is held in memory only up to the look-ahead limit: UTF-8 up to
+  // there makes a UTF-8 text, and a byte further on that is not UTF-8 is
+  // kept as the code page 437 byte it is.
+  TempDir dir;
+  const std::string fifo = (dir.path() / "FIFO").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string filler(70, 'f');
+  const std::size_t fillerLines = TextFileReader::kLookAheadLimit / 72 + 1000;
+  std::thread writer([&] {
+    std::ofstream out(fifo, std::ios::binary);
+    out << "caf\xC3\xA9\r\n";
+    for (std::size_t i = 0; i < fillerLines; ++i) out << filler << "\r\n";
+    out << "bad \xFF\r\n";
+  });
+  BulletinReader reader(fifo);
+  std::vector<std::string> lines;
+  while (std::optional<std::string> line = reader.ReadTextLine()) {
+    if (*line != filler) lines.push_back(*line);
+  }
+  writer.join();
+  EXPECT_EQ(lines, (std::vector<std::string>{"caf\x82", "bad \xFF"}));
+  EXPECT_EQ(reader.encoding(), TextEncoding::Utf8);
+}
+
 TEST(BulletinReader, AHugeLineIsReadInPiecesWithoutHoldingIt) {
   // Ten megabytes without a line end: pieces of 255, the last shorter.
   const std::size_t size = 10u * 1024 * 1024;
