@@ -3,7 +3,9 @@
 // them must keep their windows intact and go on.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -98,3 +100,38 @@ TEST_F(OddSettings, LongAndBinaryValuesStayInsideTheirWindows) {
 }
 
 }  // namespace
+
+// A settings file that is not a file: the FIFO blocked start-up in its open,
+// /dev/zero spun for ever. Each is now refused at once: the error window
+// says so, and after Esc the program goes on at its restart point.
+TEST_F(OddSettings, SpecialFilesInPlaceOfSettingsReachTheErrorWindow) {
+  struct Case {
+    const char* name;
+    const char* special;  // "fifo", or the device the name links to
+  };
+  const Case cases[] = {
+      {"PLACARDO.CFG", "fifo"}, {"PLCOLOR.SET", "/dev/zero"}, {"PLACARDO.CFN", "/dev/null"}};
+  for (const Case& c : cases) {
+    TempDir here;
+    if (std::string(c.special) == "fifo") {
+      ASSERT_EQ(::mkfifo(c.name, 0644), 0);
+    } else {
+      std::filesystem::create_symlink(c.special, c.name);
+    }
+    {
+      Harness h;
+      TheSettings() = Settings{};
+      EXPECT_THROW(runPlacardo(), ScriptExhausted) << c.name;
+      EXPECT_NE(h.row(13).find("PATH / FILE ACCESS ERROR!"), std::string::npos) << c.name << "\n"
+                                                                                << h.snapshot();
+    }
+    Harness h;
+    TheSettings() = Settings{};
+    h.keys({keys::Esc});
+    h.type("xx");
+    EXPECT_THROW(runPlacardo(), ScriptExhausted) << c.name;
+    EXPECT_NE(h.row(24).find("Configure Menu, DOS Shell"), std::string::npos) << c.name << "\n"
+                                                                              << h.snapshot();
+    EXPECT_EQ(h.row(11).find("ERROR"), std::string::npos) << c.name << "\n" << h.snapshot();
+  }
+}
