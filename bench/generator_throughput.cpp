@@ -128,8 +128,8 @@ void WriteFiveFrameStyle() {
 DisplayJob NewDisplayJob(const DisplayStyle& style, BannerDecoration decoration, const char* bulletin) {
   DisplayJob job;
   job.settings = DefaultSettings();
-  job.settings.banner = ComposedBanner(job.settings.banner, decoration);
-  job.settings.footer = ComposedFooter(job.settings.footer);
+  job.settings.banner = ComposeBanner(job.settings.banner, decoration);
+  job.settings.footer = ComposeFooter(job.settings.footer);
   job.bulletinPath = bulletin;
   job.paths = {"OUT.ANS", "OUT.MON", "OUT.TXT"};
   job.style = style;

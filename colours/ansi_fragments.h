@@ -8,8 +8,6 @@
 
 // The escape character (27) alone.
 inline constexpr std::string_view kAnsiEscape = "\x1b";
-// Escape + "[2J": clears the caller's screen.
-inline constexpr std::string_view kAnsiClearScreen = "\x1b[2J";
 
 // Escape + foregroundCode + backgroundCode.
 std::string AnsiSequence(std::string_view foregroundCode, std::string_view backgroundCode);

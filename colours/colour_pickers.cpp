@@ -106,7 +106,6 @@ Shade VariantShade(int family, const Shade& shade, int shadeNumber) {
 std::string ColourChoice::sequence() const { return AnsiSequence(foregroundCode, backgroundCode); }
 
 void SetColourPickerVariant(ColourPickerVariant variant) { pickerVariant = variant; }
-ColourPickerVariant CurrentColourPickerVariant() { return pickerVariant; }
 
 void pickForeground(ColourChoice& choice) {
   const auto& families = ForegroundFamilies();
@@ -150,13 +149,6 @@ void pickBackground(ColourChoice& choice) {
   }
   choice.backgroundCode = "40m";
   choice.backgroundNumber = 0;
-}
-
-ColourChoice pickColour() {
-  ColourChoice choice;
-  pickForeground(choice);
-  pickBackground(choice);
-  return choice;
 }
 
 std::optional<ColourChoice> ChoiceOfSequence(std::string_view sequence) {

@@ -21,7 +21,6 @@ struct ColourChoice {
 // as "[0;1;30;" (the grey code) and its blink as "[0;1;5;30;".
 enum class ColourPickerVariant { Placardo, Borduro };
 void SetColourPickerVariant(ColourPickerVariant variant);
-ColourPickerVariant CurrentColourPickerVariant();
 
 // Foreground menu ("FG Colors"), then the chosen colour's shade menu. Esc in
 // the foreground menu shows it again: a foreground must be picked. Esc in the
@@ -33,9 +32,6 @@ void pickForeground(ColourChoice& choice);
 // Background menu ("BG Colors"); Esc picks black. Fills backgroundCode and
 // backgroundNumber only.
 void pickBackground(ColourChoice& choice);
-
-// pickForeground, then pickBackground.
-ColourChoice pickColour();
 
 // The choice the pickers (in the current variant) make that gives
 // `sequence`, for a colour read back from a file. Where two picks give the

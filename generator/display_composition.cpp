@@ -31,40 +31,8 @@ std::string Centred(const std::string& decorated, long n) {
 
 std::string Repeat(char c, std::size_t count) { return std::string(count, c); }
 
-}  // namespace
-
-std::string ComposedBanner(const std::string& banner, BannerDecoration decoration) {
-  const std::string decorated = decoration == BannerDecoration::Internal
-                                    ? " \xAE\xAE- " + banner + " -\xAF\xAF "
-                                    : "     " + banner + "     ";
-  if (decorated.size() > kLongestCentredText) {
-    throw Failure(kBannerTooLongFailure, "banner too long to be centred");
-  }
-  return Centred(decorated, CentringOffset(decorated.size()));
-}
-
-bool HasFooter(const std::string& footer) { return !footer.empty() && footer != " "; }
-
-std::string ComposedFooter(const std::string& footer) {
-  if (!HasFooter(footer)) return footer;
-  const std::string decorated = " [ " + footer + " ] ";
-  const long n = CentringOffset(decorated.size());
-  return n >= 1 ? Centred(decorated, n) : decorated.substr(0, kDisplayWidth);
-}
-
-std::string CentredBbsName(const std::string& name) {
-  std::string centred = name;
-  if (centred.size() < kNameWidth) {
-    // One blank at each end per round: the left side gets the odd one.
-    const std::size_t missing = kNameWidth - centred.size();
-    const std::size_t rounds = (missing + 1) / 2;
-    centred = Repeat(' ', rounds) + centred + Repeat(' ', rounds);
-  }
-  centred.resize(kNameWidth);
-  return centred;
-}
-
-TitleLines TitleFrameLines(int frame, const std::string& centredName) {
+// The three lines of title frame 1..6 (5 for any other number).
+TitleLines TitleFrameLinesOf(int frame, const std::string& centredName) {
   // Built by appending (no "literal" + temporary): GCC 12 at -O3 warns
   // falsely about the overlap of that form.
   const auto bar = [](char left, char fill, char right) {
@@ -97,4 +65,41 @@ TitleLines TitleFrameLines(int frame, const std::string& centredName) {
     default:  // 5 Shade, also what Esc in the title-frame menu means
       return {Repeat('\xB1', 79), middle('\xB1', ' ', 0, '\xB1'), Repeat('\xB1', 79)};
   }
+}
+
+}  // namespace
+
+std::string ComposeBanner(const std::string& banner, BannerDecoration decoration) {
+  const std::string decorated = decoration == BannerDecoration::Internal
+                                    ? " \xAE\xAE- " + banner + " -\xAF\xAF "
+                                    : "     " + banner + "     ";
+  if (decorated.size() > kLongestCentredText) {
+    throw Failure(kBannerTooLongFailure, "banner too long to be centred");
+  }
+  return Centred(decorated, CentringOffset(decorated.size()));
+}
+
+bool HasFooter(const std::string& footer) { return !footer.empty() && footer != " "; }
+
+std::string ComposeFooter(const std::string& footer) {
+  if (!HasFooter(footer)) return footer;
+  const std::string decorated = " [ " + footer + " ] ";
+  const long n = CentringOffset(decorated.size());
+  return n >= 1 ? Centred(decorated, n) : decorated.substr(0, kDisplayWidth);
+}
+
+std::string CentreBbsName(const std::string& name) {
+  std::string centred = name;
+  if (centred.size() < kNameWidth) {
+    // One blank at each end per round: the left side gets the odd one.
+    const std::size_t missing = kNameWidth - centred.size();
+    const std::size_t rounds = (missing + 1) / 2;
+    centred = Repeat(' ', rounds) + centred + Repeat(' ', rounds);
+  }
+  centred.resize(kNameWidth);
+  return centred;
+}
+
+void SetTitleLines(TitleLines& lines, int frame, const std::string& centredName) {
+  lines = TitleFrameLinesOf(frame, centredName);
 }

@@ -6,25 +6,27 @@
 
 #include <string>
 
+#include "platform/failure.h"
+
 enum class BannerDecoration { Internal, External };
 
 // The failure number of a banner too long to be centred: 5, "illegal
 // function call", the operation cannot be carried out with that argument.
-inline constexpr int kBannerTooLongFailure = 5;
+inline constexpr int kBannerTooLongFailure = kIllegalFunctionCall;
 
 // The banner's 79-column centred form: D = " ««- " banner " -»» " (internal)
 // or five blanks, banner, five blanks (external); n = (80 - |D|)/2 rounded
 // half to even; n blanks, D, blanks up to 79. A D longer than 74 raises
 // Failure(kBannerTooLongFailure).
-std::string ComposedBanner(const std::string& banner, BannerDecoration decoration);
+std::string ComposeBanner(const std::string& banner, BannerDecoration decoration);
 // True when a footer row is written: the footer is neither empty nor a
 // single blank.
 bool HasFooter(const std::string& footer);
 // A footer with a row of its own in its 79-column centred form of
 // " [ " footer " ] "; any other footer as it is.
-std::string ComposedFooter(const std::string& footer);
+std::string ComposeFooter(const std::string& footer);
 // The name padded with blanks on both ends to 45 characters, or cut to 45.
-std::string CentredBbsName(const std::string& name);
+std::string CentreBbsName(const std::string& name);
 
 // The three rows of the title box of a new display.
 struct TitleLines {
@@ -33,6 +35,6 @@ struct TitleLines {
   std::string bottom;
 };
 
-// Title frame 1 (Flare) .. 6 (Arrowhead) around a name centred by
-// CentredBbsName. Any other number is taken as 5 (Shade).
-TitleLines TitleFrameLines(int frame, const std::string& centredName);
+// Sets the lines to title frame 1 (Flare) .. 6 (Arrowhead) around a name
+// centred by CentreBbsName. Any other number is taken as 5 (Shade).
+void SetTitleLines(TitleLines& lines, int frame, const std::string& centredName);

@@ -9,8 +9,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kAccessFailure = 75;
-
 // Only files that a display replaces or appends to can be damaged: regular
 // files and names that do not exist yet. Devices, pipes and directories are
 // left to the writers (written in place, or refused there).
@@ -43,18 +41,18 @@ void RefuseUnsafeDisplayPaths(const std::string& bulletinPath, const std::vector
     const std::string& display = displayPaths[i];
     if (display.empty() || !Replaceable(display)) continue;
     if (bulletinIsFile && SameFile(display, bulletinPath)) {
-      throw Failure(kAccessFailure, "display file " + display + " is the bulletin text", display);
+      throw Failure(kPathFileAccessError, "display file " + display + " is the bulletin text", display);
     }
     for (const std::string& kept : keptPaths) {
       // Also one not made yet: the program would read the display next time.
       if (!kept.empty() && Replaceable(kept) && SameFile(display, kept)) {
-        throw Failure(kAccessFailure, "display file " + display + " is " + kept + ", which the program reads",
+        throw Failure(kPathFileAccessError, "display file " + display + " is " + kept + ", which the program reads",
                       display);
       }
     }
     for (std::size_t j = 0; j < i; ++j) {
       if (!displayPaths[j].empty() && Replaceable(displayPaths[j]) && SameFile(display, displayPaths[j])) {
-        throw Failure(kAccessFailure,
+        throw Failure(kPathFileAccessError,
                       "display files " + displayPaths[j] + " and " + display + " are one file", display);
       }
     }

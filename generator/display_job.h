@@ -34,8 +34,8 @@ struct RunState {
 
 struct DisplayJob {
   // The settings in force: colours, BBS name, and the banner and footer
-  // already composed (ComposedBanner with the style's decoration,
-  // ComposedFooter). The display paths of the settings are not used.
+  // already composed (ComposeBanner with the style's decoration,
+  // ComposeFooter). The display paths of the settings are not used.
   Settings settings;
   std::string bulletinPath;  // as the operator typed it
   DisplayPaths paths;        // an external style writes the ANSI file only

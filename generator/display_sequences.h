@@ -3,7 +3,6 @@
 
 #include <string>
 
-inline const std::string kEscape = "\x1b";
 inline const std::string kClearScreen = "\x1b[2J";
 inline const std::string kResetSequence = "\x1b[0;30;40m";  // black on black, attributes off
 inline const std::string kGreyReset = "\x1b[0;37;40m";      // ends an internal footer row

@@ -1,13 +1,13 @@
 #include "generator/external_styles.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "generator/display_composition.h"
 #include "generator/display_files.h"
 #include "generator/display_job.h"
 #include "generator/display_sequences.h"
 #include "generator/generation_observer.h"
+#include "platform/decimal_number.h"
 #include "platform/file_paths.h"
 #include "platform/file_reader.h"
 
@@ -19,12 +19,6 @@ std::string StyleFilePath(const std::string& baseName) {
   // The style list holds bare names; "NAME" means NAME.STY in the current
   // directory, whatever case the file system gives it.
   return ResolveFixedName(baseName + ".STY");
-}
-
-int RoundedCount(double value) {
-  const double rounded = std::nearbyint(value);
-  if (!(rounded >= -1e9 && rounded <= 1e9)) return 0;
-  return static_cast<int>(rounded);
 }
 
 ExternalFrame ReadFrame(TextFileReader& in) {
@@ -40,7 +34,7 @@ ExternalFrame ReadFrame(TextFileReader& in) {
 
 // The count is the first field taken as a number, so that a count line that
 // is empty or not a number still leaves the frame fields where they are.
-static int ReadCount(TextFileReader& in) { return RoundedCount(LeadingNumber(in.readField())); }
+static int ReadCount(TextFileReader& in) { return RoundHalfEven(LeadingNumber(in.readField())); }
 
 int ReadStyleFrameCount(const std::string& baseName) {
   TextFileReader in(StyleFilePath(baseName));

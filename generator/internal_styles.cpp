@@ -428,7 +428,7 @@ const std::string& InternalStyleLabel(int style) {
       "Thick       -75", "Thick/Thin  -75", "Dual Frame  -73", "Herald      -73", "Roman       -67",
       "CatStyle    -79", "Triple      -73", "Jagged      -77", "Arrow       -79"};
   if (style < 1 || style > kInternalStyleCount)
-    throw Failure(5, "no internal style " + std::to_string(style));
+    throw Failure(kIllegalFunctionCall, "no internal style " + std::to_string(style));
   return labels[static_cast<std::size_t>(style - 1)];
 }
 
@@ -439,7 +439,7 @@ std::size_t InternalStyleTextWidth(int style) {
 
 long WriteInternalDisplay(int style, const DisplayJob& job, RunState& state, GenerationObserver& observer) {
   if (style < 1 || style > kInternalStyleCount) {
-    throw Failure(5, "no internal style " + std::to_string(style));
+    throw Failure(kIllegalFunctionCall, "no internal style " + std::to_string(style));
   }
   // A display that fails leaves no rows behind, so the Comp. Paper
   // alternation must go on from the last display that was put in place.

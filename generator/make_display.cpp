@@ -14,9 +14,9 @@ bool MakesTitleLines(TitleChoice choice) {
 GenerationResult MakeDisplay(const DisplayJob& job, GenerationObserver& observer) {
   GenerationResult result{job.state, job.settings};
   if (job.mode == WriteMode::New) {
-    result.settings.bbsName = CentredBbsName(job.settings.bbsName);
+    result.settings.bbsName = CentreBbsName(job.settings.bbsName);
     if (MakesTitleLines(job.title)) {
-      result.state.titleLines = TitleFrameLines(static_cast<int>(job.title), result.settings.bbsName);
+      SetTitleLines(result.state.titleLines, static_cast<int>(job.title), result.settings.bbsName);
     }
   }
   long lines = 0;

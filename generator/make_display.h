@@ -3,8 +3,8 @@
 // The Generate screens, a command line, the tests and the benchmarks all
 // call it; none of them needs any program-wide state set up first.
 //
-// A caller composes the banner and footer first (ComposedBanner with the
-// decoration of the kind of style, ComposedFooter): composing is not
+// A caller composes the banner and footer first (ComposeBanner with the
+// decoration of the kind of style, ComposeFooter): composing is not
 // repeatable, so the engine takes them as they are. For a new display the
 // engine centres the BBS name and makes the title lines of the job's title
 // choice itself.

@@ -66,13 +66,6 @@ std::string Cp437ToUtf8(std::uint8_t code) {
   return out;
 }
 
-std::string Cp437StringToUtf8(const std::string& bytes) {
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (unsigned char byte : bytes) AppendUtf8(out, kGlyphs[byte]);
-  return out;
-}
-
 int UnicodeToCp437(char32_t point) {
   // Sorted (code point, byte) pairs, built once from the glyph table. Later
   // bytes win on equal code points, so the blank is 32 rather than 0.

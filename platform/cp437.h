@@ -10,8 +10,6 @@
 char32_t Cp437ToUnicode(std::uint8_t code);
 // The same glyph as UTF-8.
 std::string Cp437ToUtf8(std::uint8_t code);
-// A whole byte string as UTF-8.
-std::string Cp437StringToUtf8(const std::string& bytes);
 // The code page 437 byte whose glyph is the code point, or -1 when code page
 // 437 has no such glyph. A blank maps to 32, never to 0.
 int UnicodeToCp437(char32_t point);

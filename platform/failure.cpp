@@ -12,30 +12,30 @@ Failure::Failure(int number, const std::string& detail, std::string path)
 int FailureNumberFromErrno(int error) {
   switch (error) {
     case ENOENT:
-      return 53;
+      return kFileNotFound;
     case ENOTDIR:
-      return 76;
+      return kPathNotFound;
     case ENOSPC:
     case EDQUOT:
-      return 61;
+      return kDiskFull;
     case EROFS:
-      return 70;
+      return kWriteProtected;
     case EACCES:
     case EPERM:
     case EISDIR:
     case ENAMETOOLONG:
     case EEXIST:
-      return 75;
+      return kPathFileAccessError;
     case EMFILE:
     case ENFILE:
-      return 67;
+      return kTooManyFiles;
     case ENOMEM:
-      return 7;
+      return kOutOfMemory;
     case ENXIO:
     case ENODEV:
-      return 68;
+      return kDeviceNotAvailable;
     default:
-      return 57;
+      return kDeviceIoError;
   }
 }
 

@@ -10,6 +10,27 @@
 #include <stdexcept>
 #include <string>
 
+// The failure numbers, with the meaning each has for the error window.
+enum FailureNumber : int {
+  kIllegalFunctionCall = 5,  // an operation given an argument it cannot take
+  kOutOfMemory = 7,
+  kDeviceTimeout = 24,
+  kDeviceFault = 25,
+  kOutOfPaper = 27,
+  kFileNotFound = 53,
+  kDeviceIoError = 57,
+  kFileExists = 58,
+  kDiskFull = 61,
+  kReadPastEnd = 62,  // a file that ends before everything was read
+  kTooManyFiles = 67,
+  kDeviceNotAvailable = 68,
+  kWriteProtected = 70,
+  kDiskNotReady = 71,
+  kMediaError = 72,
+  kPathFileAccessError = 75,
+  kPathNotFound = 76,
+};
+
 class Failure : public std::runtime_error {
  public:
   explicit Failure(int number, const std::string& detail = std::string(), std::string path = std::string());

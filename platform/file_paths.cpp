@@ -108,5 +108,5 @@ std::string FinalLinkTarget(const std::string& hostPath) {
       path = folder == "." ? pointsAt : (folder == "/" ? "/" : folder + "/") + pointsAt;
     }
   }
-  throw Failure(75, hostPath + ": too many levels of symbolic links", hostPath);
+  throw Failure(kPathFileAccessError, hostPath + ": too many levels of symbolic links", hostPath);
 }

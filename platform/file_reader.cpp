@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/decimal_number.h"
 #include "platform/failure.h"
 #include "platform/file_errors.h"
 #include "platform/termination.h"
@@ -23,7 +24,7 @@ constexpr std::size_t kMaxField = 255;
 constexpr std::size_t kMaxPlainLine = 32767;
 
 [[noreturn]] void ReadPastEnd(const std::string& path) {
-  throw Failure(62, "read past end of " + path, path);
+  throw Failure(kReadPastEnd, "read past end of " + path, path);
 }
 
 bool IsBlank(int c) { return c == ' '; }
@@ -32,7 +33,7 @@ bool IsBlankOrTab(int c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
 TextFileReader::TextFileReader(const std::string& hostPath, ReadSource source) : path_(hostPath) {
-  if (hostPath.empty()) throw Failure(53, "no file name given");
+  if (hostPath.empty()) throw Failure(kFileNotFound, "no file name given");
   // Without O_NONBLOCK a FIFO would hold the open until some writer came.
   fd_ = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd_ < 0) RaiseOpenFailure(errno, hostPath, "cannot open");
@@ -54,7 +55,7 @@ TextFileReader::TextFileReader(const std::string& hostPath, ReadSource source) :
   if (refusal != nullptr) {
     ::close(fd_);
     fd_ = -1;
-    throw Failure(75, hostPath + refusal, hostPath);
+    throw Failure(kPathFileAccessError, hostPath + refusal, hostPath);
   }
   if (S_ISREG(info.st_mode)) {
     // A regular file is read as long as it was when opened: a display added
@@ -245,28 +246,8 @@ double TextFileReader::readNumber() {
 }
 
 double LeadingNumber(const std::string& token) {
-  // Only a plain decimal number counts ("inf", "nan" and hex forms that
-  // strtod would also take do not).
-  std::size_t end = 0;
-  if (end < token.size() && (token[end] == '+' || token[end] == '-')) ++end;
-  const std::size_t digitsStart = end;
-  while (end < token.size() && token[end] >= '0' && token[end] <= '9') ++end;
-  if (end < token.size() && token[end] == '.') {
-    ++end;
-    while (end < token.size() && token[end] >= '0' && token[end] <= '9') ++end;
-  }
-  const std::size_t mantissaEnd = end;
-  if (mantissaEnd == digitsStart || (mantissaEnd == digitsStart + 1 && token[digitsStart] == '.')) {
-    return 0.0;
-  }
-  if (end < token.size() && (token[end] == 'e' || token[end] == 'E')) {
-    std::size_t exponent = end + 1;
-    if (exponent < token.size() && (token[exponent] == '+' || token[exponent] == '-')) ++exponent;
-    if (exponent < token.size() && token[exponent] >= '0' && token[exponent] <= '9') {
-      end = exponent;
-      while (end < token.size() && token[end] >= '0' && token[end] <= '9') ++end;
-    }
-  }
-  const double value = std::strtod(token.substr(0, end).c_str(), nullptr);
+  const DecimalPrefix number = ScanDecimal(token, true);
+  if (number.length == 0) return 0.0;
+  const double value = std::strtod(token.substr(0, number.length).c_str(), nullptr);
   return std::isfinite(value) ? value : 0.0;
 }

@@ -20,8 +20,8 @@
 namespace {
 
 void CheckUsablePath(const std::string& hostPath) {
-  if (hostPath.empty()) throw Failure(76, "no file name given");
-  if (hostPath.back() == '/') throw Failure(75, hostPath + " names a directory", hostPath);
+  if (hostPath.empty()) throw Failure(kPathNotFound, "no file name given");
+  if (hostPath.back() == '/') throw Failure(kPathFileAccessError, hostPath + " names a directory", hostPath);
 }
 
 mode_t NewFileMode() {
@@ -72,7 +72,7 @@ FileWriter::FileWriter(const std::string& hostPath, Mode mode)
 void FileWriter::open() {
   struct stat info {};
   const bool exists = ::stat(target_.c_str(), &info) == 0;
-  if (exists && S_ISDIR(info.st_mode)) throw Failure(75, path_ + " is a directory", path_);
+  if (exists && S_ISDIR(info.st_mode)) throw Failure(kPathFileAccessError, path_ + " is a directory", path_);
   if (exists && !S_ISREG(info.st_mode)) {
     // A device or pipe has no sibling to swap in: write it directly.
     openDevice(mode_ == Mode::Append ? O_APPEND : O_TRUNC);
@@ -113,7 +113,7 @@ void FileWriter::openDevice(int flags) {
     // A display sent to a terminal would garble the screen it is shown on.
     ::close(fd_);
     fd_ = -1;
-    throw Failure(75, path_ + " is a terminal", path_);
+    throw Failure(kPathFileAccessError, path_ + " is a terminal", path_);
   }
 }
 
@@ -167,7 +167,7 @@ void FileWriter::openInPlace() {
 // ---------------------------------------------------------------------------
 
 void FileWriter::writeThroughBuffer(std::string_view bytes) {
-  if (finished_) throw Failure(57, "write after close of " + path_, path_);
+  if (finished_) throw Failure(kDeviceIoError, "write after close of " + path_, path_);
   flushBuffer();
   if (bytes.size() >= kBufferCapacity) {
     writeAll(bytes.data(), bytes.size());
@@ -246,7 +246,7 @@ void FileWriter::install() {
           // What took the file's name meanwhile (a folder) is no file to
           // replace: it gets its place back.
           ::renameat2(AT_FDCWD, tempPath_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE);
-          throw Failure(75, path_ + " is not a regular file", path_);
+          throw Failure(kPathFileAccessError, path_ + " is not a regular file", path_);
         }
         oldPath_ = tempPath_;
       } else if (errno == ENOENT) {

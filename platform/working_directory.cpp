@@ -18,7 +18,7 @@ void EnterDirectory(const std::string& directory) {
   if (::chdir(directory.c_str()) == 0) return;
   const int error = errno;
   if (error == ENOENT || error == ENOTDIR || directory.empty()) {
-    throw Failure(76, "no directory " + directory);
+    throw Failure(kPathNotFound, "no directory " + directory);
   }
   RaiseErrno(error, "cannot enter " + directory);
 }

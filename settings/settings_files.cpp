@@ -4,12 +4,12 @@
 
 #include <array>
 #include <cerrno>
-#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/decimal_number.h"
 #include "platform/failure.h"
 #include "platform/file_paths.h"
 #include "platform/file_reader.h"
@@ -43,12 +43,6 @@ void WriteLines(const std::string& fixedName, const std::vector<std::string>& li
     bytes += "\r\n";
   }
   WriteWholeFile(ResolveFixedName(fixedName), bytes);
-}
-
-int RoundToInt(double value) {
-  const double rounded = std::nearbyint(value);
-  if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) return 0;
-  return static_cast<int>(rounded);
 }
 
 // Opens a settings file for reading. Returns false (after putting the file's
@@ -203,8 +197,8 @@ void loadSettings() {
     const auto colours = ColoursInFileOrder(s);
     for (ColourSetting* colour : colours) colour->sequence = in->readField();
     for (ColourSetting* colour : colours) {
-      colour->foreground = RoundToInt(in->readNumber());
-      colour->background = RoundToInt(in->readNumber());
+      colour->foreground = RoundHalfEven(in->readNumber());
+      colour->background = RoundHalfEven(in->readNumber());
     }
   }
 }

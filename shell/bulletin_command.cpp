@@ -36,7 +36,7 @@ std::string RunEditor(const std::string& typedPath) {
   // Without an editor the command line would be the bulletin file alone, and
   // the interpreter would run the text file itself as a program.
   if (editor.command.empty()) {
-    throw Failure(53, "no editor found for: " + configured, CommandWord(configured, plain));
+    throw Failure(kFileNotFound, "no editor found for: " + configured, CommandWord(configured, plain));
   }
   const std::string path = ResolveOperatorPath(typedPath);
   const std::string commandLine = editor.command + " " + QuoteArgument(path);
@@ -44,8 +44,9 @@ std::string RunEditor(const std::string& typedPath) {
   // The editor's own exit status is its business; only an editor that never
   // started is a failure of ours.
   const std::string program = CommandWord(editor.command, plain);
-  if (status == kCommandNotFound) throw Failure(53, "editor not found: " + commandLine, program);
-  if (status == kCommandNotExecutable) throw Failure(75, "editor cannot be run: " + commandLine, program);
+  if (status == kCommandNotFound) throw Failure(kFileNotFound, "editor not found: " + commandLine, program);
+  if (status == kCommandNotExecutable)
+    throw Failure(kPathFileAccessError, "editor cannot be run: " + commandLine, program);
   return editor.standIn ? editor.command : std::string();
 }
 

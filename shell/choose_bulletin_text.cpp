@@ -1,22 +1,15 @@
 #include "shell/choose_bulletin_text.h"
 
 #include "platform/keycode.h"
-#include "platform/runtime.h"
 #include "shell/bulletin_file.h"
 #include "toolkit/cells.h"
+#include "toolkit/console.h"
 #include "toolkit/file_picker.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/line_editor.h"
 #include "toolkit/windows.h"
 
 namespace {
-
-void PrintAt(int row, int col, const std::string& text) {
-  Screen& screen = TheScreen();
-  screen.setPrintColour(14, 1);
-  screen.locate(row, col);
-  screen.print(text);
-}
 
 void ShowInformationWindow() {
   MakeWindow(1, 1, 9, 80, ColourAttr(15, 2), 1, 0, 0);
@@ -34,8 +27,8 @@ void ShowPathWindow() {
   MakeWindow(11, 5, 4, 70, ColourAttr(15, 1), 2, 2, 1);
   WindowTitle("[ Enter Path to Search for Text Files]", 2);
   WindowTitle("[ Filename has WILDCARD Support - Press <Enter> for *.* ]", 5);
-  PrintAt(12, 6, "Path....: ");
-  PrintAt(13, 6, "Filename: ");
+  PrintAt(12, 6, 14, 1, "Path....: ");
+  PrintAt(13, 6, 14, 1, "Filename: ");
 }
 
 void ShowPathRequiredMessage() {
@@ -85,7 +78,7 @@ bool chooseBulletinText() {
     RemoveWindow();
   }
   searchPath = AcceptedPath(searchPath);
-  PrintAt(12, 16, searchPath);
+  PrintAt(12, 16, 14, 1, searchPath);
 
   fileMask = EditField(13, 6, 12, 14, 1, "Filename: ", fileMask, 1, 1);
   if (fileMask.empty() || fileMask == ".") fileMask = "*.*";
@@ -98,8 +91,8 @@ bool chooseBulletinText() {
   // cut, without the blanks that pad the field.
   std::string entryName;
   PickerColours();
-  FilePicker(5, 5, 15, 18, searchPath + fileMask, 0, " Files ", 2000, 1, 1, shownField, resultAttributes,
-             lastKey, entryName);
+  FilePicker(5, 5, 15, 18, searchPath + fileMask, 0, " Files ", 2000, 1, picker_options::AcceptFiles,
+             shownField, resultAttributes, lastKey, entryName);
   // Esc cancels: the hint says so, and a message entry such as "<Bad path>"
   // must never be taken for a file name.
   const bool chosen = lastKey != keys::Esc && !entryName.empty();

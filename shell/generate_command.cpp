@@ -174,8 +174,8 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
     const bool internal = request.style.internal != 0;
     job.settings = settings;
     job.settings.banner =
-        ComposedBanner(settings.banner, internal ? BannerDecoration::Internal : BannerDecoration::External);
-    job.settings.footer = ComposedFooter(settings.footer);
+        ComposeBanner(settings.banner, internal ? BannerDecoration::Internal : BannerDecoration::External);
+    job.settings.footer = ComposeFooter(settings.footer);
     job.bulletinPath = textFile;
     job.paths = {ansi.value_or(settings.ansiFile), mono.value_or(settings.monoFile),
                  text.value_or(settings.textFile)};
@@ -184,7 +184,7 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
       job.title = titleChoice(request.title);
     } else if (request.title != 0) {
       // The title lines an earlier new display of the run would have left.
-      job.state.titleLines = TitleFrameLines(request.title, CentredBbsName(settings.bbsName));
+      SetTitleLines(job.state.titleLines, request.title, CentreBbsName(settings.bbsName));
     }
 
     CutLineReport report(streams, request.textFile);

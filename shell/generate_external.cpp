@@ -31,8 +31,8 @@ void GenerateExternal() {
   rereadBannerFile();
   EditAnsiPath();
   AskBannerAndFooter();
-  settings.banner = ComposedBanner(settings.banner, BannerDecoration::External);
-  settings.footer = ComposedFooter(settings.footer);
+  settings.banner = ComposeBanner(settings.banner, BannerDecoration::External);
+  settings.footer = ComposeFooter(settings.footer);
   const std::vector<std::string> slots(settings.styleFiles.begin(), settings.styleFiles.end());
   const int slot = GenerationMenu("[ STYLE ]", slots);
   if (slot == 0) return;
@@ -48,13 +48,15 @@ void RenderStyleFile(const std::string& baseName) {
   const int choice = GenerationMenu("SELECT", {"Overwrite Old Bulletin", "Add to Current Bulletin"});
   if (choice == 1) {
     Settings& settings = TheSettings();
-    settings.bbsName = CentredBbsName(settings.bbsName);
+    settings.bbsName = CentreBbsName(settings.bbsName);
     const ExternalStyle style = ReadStyleForUse(baseName);
     const TitleChoice title = ChooseTitleFrame();
-    ProgressWindow progress("Generating NEW Bulletin!");
+    ShowProgressWindow("Generating NEW Bulletin!");
+    ProgressWindow progress;
     RunJob(JobInForce(style, WriteMode::New, title), progress);
   } else if (choice == 2) {
-    ProgressWindow progress("Updating Bulletin!");
+    ShowProgressWindow("Updating Bulletin!");
+    ProgressWindow progress;
     const ExternalStyle style = ReadStyleForUse(baseName);
     RunJob(JobInForce(style, WriteMode::Added, TitleChoice::Kept), progress);
   }

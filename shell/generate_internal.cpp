@@ -27,8 +27,8 @@ void GenerateInternal() {
   EditDisplayPaths();
   AskBannerAndFooter();
   Settings& settings = TheSettings();
-  settings.banner = ComposedBanner(settings.banner, BannerDecoration::Internal);
-  settings.footer = ComposedFooter(settings.footer);
+  settings.banner = ComposeBanner(settings.banner, BannerDecoration::Internal);
+  settings.footer = ComposeFooter(settings.footer);
   const int style = GenerationMenu("[ STYLE ]", InternalStyleItems());
   if (style == 0) return;
   RunInternalStyle(style);
@@ -40,9 +40,12 @@ void RunInternalStyle(int style) {
   TitleChoice title = TitleChoice::Kept;
   if (*mode == WriteMode::New) {
     Settings& settings = TheSettings();
-    settings.bbsName = CentredBbsName(settings.bbsName);
+    settings.bbsName = CentreBbsName(settings.bbsName);
     title = ChooseTitleFrame();
+    BeginNewDisplay();
+  } else {
+    BeginAddedDisplay();
   }
-  ProgressWindow progress(*mode == WriteMode::New ? kNewDisplayMessage : kAddedDisplayMessage);
+  ProgressWindow progress;
   RunJob(JobInForce(InternalStyle{style}, *mode, title), progress);
 }

@@ -42,7 +42,7 @@ TitleChoice ChooseTitleFrame() {
   const int frame = choice == 0 ? kShadeFrame : choice;
   // The lines are the run's from the choice on, whether or not the display
   // is then written.
-  TheGenerationState().run.titleLines = TitleFrameLines(frame, TheSettings().bbsName);
+  SetTitleLines(TheGenerationState().run.titleLines, frame, TheSettings().bbsName);
   return static_cast<TitleChoice>(frame);
 }
 

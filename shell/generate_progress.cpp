@@ -3,9 +3,15 @@
 #include "toolkit/cells.h"
 #include "toolkit/windows.h"
 
-ProgressWindow::ProgressWindow(const std::string& message) {
+void ShowProgressWindow(const std::string& message) {
   MakeWindow(5, 5, 3, 70, ColourAttr(15, 4), 1, 2, 1);
   WindowCentre(1, message);
 }
 
-void ProgressWindow::finished(long) { RemoveWindow(); }
+void BeginNewDisplay() { ShowProgressWindow("Generating NEW Display!"); }
+
+void BeginAddedDisplay() { ShowProgressWindow("Updating Display!"); }
+
+void FinishDisplay() { RemoveWindow(); }
+
+void ProgressWindow::finished(long) { FinishDisplay(); }

@@ -1,23 +1,29 @@
 #pragma once
-// The red progress window that stands while a display is written. It is the
-// observer of the engine's generation: shown before the engine opens
-// anything, removed when the engine reports the display files in place.
-// After a failure the window is left to the error trap, which drops every
-// open window.
+// The red progress window that stands while a display is written. A style
+// shows the window (BeginNewDisplay, BeginAddedDisplay or
+// ShowProgressWindow), has the display engine write the display with a
+// ProgressWindow as its observer, and the observer removes the window
+// (FinishDisplay) once the engine reports the display files in place. After
+// a failure the window is left to the error trap, which drops every open
+// window.
 
 #include <string>
 
 #include "generator/generation_observer.h"
 
+// The window of row 5, column 5, 3 x 70, white on red, with the message
+// centred on its one row.
+void ShowProgressWindow(const std::string& message);
+
+// "Generating NEW Display!"
+void BeginNewDisplay();
+// "Updating Display!"
+void BeginAddedDisplay();
+// Removes the progress window once the display files are closed.
+void FinishDisplay();
+
+// The engine's observer while the progress window stands.
 class ProgressWindow : public GenerationObserver {
  public:
-  // The window of row 5, column 5, 3 x 70, white on red, with the message
-  // centred on its one row.
-  explicit ProgressWindow(const std::string& message);
-  // Removes the window once the display files are closed.
   void finished(long lines) override;
 };
-
-// The messages of the internal styles' windows.
-inline constexpr const char* kNewDisplayMessage = "Generating NEW Display!";
-inline constexpr const char* kAddedDisplayMessage = "Updating Display!";

@@ -12,6 +12,7 @@
 #include "shell/text_screens.h"
 #include "shell/version.h"
 #include "toolkit/cells.h"
+#include "toolkit/console.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/menus.h"
 #include "toolkit/sounds.h"
@@ -45,13 +46,6 @@ const std::array<BarCommand, 6>& CommandTable() {
 
 // Row 25 between "F1 = Help" and the typing-mode mark at column 76.
 constexpr const char* kBottomLine = "Placardo! - framed bulletins for your callers";
-
-void PrintAt(int row, int col, int fg, int bg, const std::string& text) {
-  Screen& screen = TheScreen();
-  screen.setPrintColour(fg, bg);
-  screen.locate(row, col);
-  screen.print(text);
-}
 
 void OpenColourPanel() {
   MakeWindow(17, 1, 7, 80, ColourAttr(15, 0), 2, 0, 0);

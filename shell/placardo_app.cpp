@@ -38,10 +38,10 @@ Outcome Guarded(Step&& step) {
   } catch (const Failure& failure) {
     return Failed(failure);
   } catch (const std::bad_alloc&) {
-    return Failed(Failure(7));
+    return Failed(Failure(kOutOfMemory));
   } catch (const std::length_error&) {
     // A text grown past what the library can hold: out of memory as well.
-    return Failed(Failure(7));
+    return Failed(Failure(kOutOfMemory));
   } catch (const std::filesystem::filesystem_error& error) {
     return Failed(
         Failure(FailureNumberFromErrno(error.code().value()), error.what(), error.path1().string()));

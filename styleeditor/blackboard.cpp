@@ -3,7 +3,6 @@
 #include <array>
 
 #include "platform/failure.h"
-#include "styleeditor/console.h"
 #include "styleeditor/element_colour_pick.h"
 #include "styleeditor/main_menus.h"
 #include "styleeditor/save_failure.h"
@@ -11,6 +10,7 @@
 #include "styleeditor/style_file.h"
 #include "styleeditor/wallpaper.h"
 #include "toolkit/cells.h"
+#include "toolkit/console.h"
 #include "toolkit/menus.h"
 #include "toolkit/windows.h"
 
@@ -32,8 +32,7 @@ struct ElementMenuItem {
 std::vector<ElementMenuItem> elementMenu(int frame, int frameCount) {
   std::vector<ElementMenuItem> items;
   for (int e = 0; e < kFrameElements; ++e) {
-    items.push_back(
-        {ElementMenuItem::Kind::Element, e, kElementNames[static_cast<std::size_t>(e)]});
+    items.push_back({ElementMenuItem::Kind::Element, e, kElementNames[static_cast<std::size_t>(e)]});
   }
   if (frame == 1) items.push_back({ElementMenuItem::Kind::TextColour, 0, "Text Color"});
   for (int j = 1; j <= frameCount; ++j) {
@@ -59,8 +58,7 @@ const FrameElementDef& elementOf(int frame, FrameElement which) {
 void printElement(int frame, FrameElement which, int row, int col, int count = 1) {
   const FrameElementDef& e = elementOf(frame, which);
   SetPrintColour(e.colour.foreground, e.colour.background);
-  PrintAt(row, col,
-          std::string(static_cast<std::size_t>(count), static_cast<char>(EntryCharacter(e.entry))));
+  PrintAt(row, col, std::string(static_cast<std::size_t>(count), static_cast<char>(EntryCharacter(e.entry))));
 }
 
 void normalPrintColour() { SetPrintColour(14, 1); }

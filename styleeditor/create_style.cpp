@@ -3,11 +3,11 @@
 #include <string>
 
 #include "styleeditor/blackboard.h"
-#include "styleeditor/console.h"
 #include "styleeditor/define_frames.h"
 #include "styleeditor/main_menus.h"
 #include "styleeditor/style_draft.h"
 #include "toolkit/cells.h"
+#include "toolkit/console.h"
 #include "toolkit/line_editor.h"
 #include "toolkit/windows.h"
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/runtime.h"
-#include "styleeditor/console.h"
 #include "styleeditor/style_draft.h"
 #include "toolkit/cells.h"
+#include "toolkit/console.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/line_editor.h"
 #include "toolkit/sounds.h"

@@ -8,7 +8,7 @@ void ReplaceFileInCurrentDirectory(const std::string& fileName, const std::strin
   // The style file belongs in the current directory; a separator in the name
   // would put it somewhere else, as DOS would not.
   if (fileName.find_first_of("/\\") != std::string::npos) {
-    throw Failure(76, "a file name with a path separator: " + fileName);
+    throw Failure(kPathNotFound, "a file name with a path separator: " + fileName);
   }
   WriteWholeFile(ResolveFixedName(fileName), bytes);
 }

@@ -1,6 +1,9 @@
 #include "styleeditor/style_draft.h"
 
-#include <cctype>
+#include <algorithm>
+#include <string_view>
+
+#include "platform/decimal_number.h"
 
 namespace {
 
@@ -8,8 +11,6 @@ StyleDraft& draftStorage() {
   static StyleDraft draft;
   return draft;
 }
-
-bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
 }  // namespace
 
@@ -27,41 +28,25 @@ long EntryNumber(const std::string& entry) {
   // Numbers far beyond a character code are all equally out of range; the
   // ceiling only keeps the arithmetic from overflowing on long input.
   constexpr long kCeiling = 1000000;
-  std::size_t at = 0;
-  while (at < entry.size() && entry[at] == ' ') ++at;
-  bool negative = false;
-  if (at < entry.size() && (entry[at] == '+' || entry[at] == '-')) {
-    negative = entry[at] == '-';
-    ++at;
-  }
+  const std::size_t start = std::min(entry.find_first_not_of(' '), entry.size());
+  const DecimalPrefix number = ScanDecimal(std::string_view(entry).substr(start), false);
+  if (number.length == 0) return 0;
   long whole = 0;
-  bool anyDigit = false;
-  while (at < entry.size() && isDigit(entry[at])) {
-    if (whole < kCeiling) whole = whole * 10 + (entry[at] - '0');
-    anyDigit = true;
-    ++at;
+  for (const char digit : number.whole) {
+    if (whole < kCeiling) whole = whole * 10 + (digit - '0');
   }
-  std::string fraction;
-  if (at < entry.size() && entry[at] == '.') {
-    ++at;
-    while (at < entry.size() && isDigit(entry[at])) {
-      fraction += entry[at];
-      anyDigit = true;
-      ++at;
-    }
-  }
-  if (!anyDigit) return 0;
-  // Round the magnitude: above a half goes up, exactly a half goes to the
-  // even neighbour, below a half goes down.
+  // Round the magnitude on its decimal digits: above a half goes up, exactly
+  // a half goes to the even neighbour, below a half goes down.
+  const std::string_view fraction = number.fraction;
   if (!fraction.empty()) {
-    bool restIsZero = fraction.find_first_not_of('0', 1) == std::string::npos;
+    const bool restIsZero = fraction.find_first_not_of('0', 1) == std::string_view::npos;
     if (fraction[0] > '5' || (fraction[0] == '5' && !restIsZero)) {
       ++whole;
     } else if (fraction[0] == '5' && whole % 2 == 1) {
       ++whole;
     }
   }
-  return negative ? -whole : whole;
+  return number.negative ? -whole : whole;
 }
 
 std::optional<unsigned char> StorableCharacter(const std::string& entry) {

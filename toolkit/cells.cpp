@@ -28,10 +28,6 @@ GridSpan SpanOnGrid(long long start, long long extent, int gridSize) {
   return {static_cast<int>(first), static_cast<int>(end)};
 }
 
-struct FrameGlyphs {
-  std::uint8_t topLeft, top, topRight, left, right, bottomLeft, bottom, bottomRight;
-};
-
 // Frame styles 1-5, in the order top-left, top, top-right, left, right,
 // bottom-left, bottom, bottom-right.
 constexpr FrameGlyphs kFrameStyles[5] = {
@@ -142,13 +138,10 @@ void RestoreBlock(int row, int col, int height, int width, const SaveStore& stor
   }
 }
 
-void DrawFrame(int row, int col, int height, int width, int attr, int style) {
-  if (height <= 2 || width <= 2) return;
-  if (style < 1 || style > 5) {
-    FillBlock(row, col, height, width, 32, attr);
-    return;
-  }
-  const FrameGlyphs& g = kFrameStyles[style - 1];
+const FrameGlyphs& FrameStyleGlyphs(int style) { return kFrameStyles[std::clamp(style, 1, 5) - 1]; }
+
+void DrawBorder(int row, int col, int height, int width, int attr, int style) {
+  const FrameGlyphs& g = FrameStyleGlyphs(style);
   const long long top = row;
   const long long left = col;
   const long long bottom = top + height - 1;
@@ -163,5 +156,15 @@ void DrawFrame(int row, int col, int height, int width, int attr, int style) {
   FillSpan(bottom, left, 1, 1, g.bottomLeft, attr);
   FillSpan(bottom, left + 1, 1, innerWidth, g.bottom, attr);
   FillSpan(bottom, right, 1, 1, g.bottomRight, attr);
-  FillSpan(top + 1, left + 1, innerHeight, innerWidth, 32, attr);
+}
+
+void DrawFrame(int row, int col, int height, int width, int attr, int style) {
+  if (height <= 2 || width <= 2) return;
+  if (style < 1 || style > 5) {
+    FillBlock(row, col, height, width, 32, attr);
+    return;
+  }
+  DrawBorder(row, col, height, width, attr, style);
+  FillSpan(static_cast<long long>(row) + 1, static_cast<long long>(col) + 1, height - 2LL, width - 2LL, 32,
+           attr);
 }

@@ -23,7 +23,18 @@ using SaveStore = std::vector<std::uint16_t>;
 void SaveBlock(int row, int col, int height, int width, SaveStore& store, int firstSlot);
 void RestoreBlock(int row, int col, int height, int width, const SaveStore& store, int firstSlot);
 
-// Frame styles 1-5 (single, double, double sides, double top, double with
-// the arrow corner); any other style gives a blank box. Height or width of 2
-// or less draws nothing.
+// The eight characters of a frame style, 1-5 (single, double, double sides,
+// double top, double with the arrow corner); a style outside 1-5 is taken as
+// the nearest of them.
+struct FrameGlyphs {
+  std::uint8_t topLeft, top, topRight, left, right, bottomLeft, bottom, bottomRight;
+};
+const FrameGlyphs& FrameStyleGlyphs(int style);
+
+// The border of a frame style 1-5 alone: the corners, the top and bottom
+// rows between them and the sides; the inside is left as it is. Clipped at
+// the edges of the grid like FillBlock.
+void DrawBorder(int row, int col, int height, int width, int attr, int style);
+// A framed box: the border and a blank inside. Any other style than 1-5
+// gives a blank box. Height or width of 2 or less draws nothing.
 void DrawFrame(int row, int col, int height, int width, int attr, int style);

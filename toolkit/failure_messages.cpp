@@ -9,14 +9,21 @@ namespace {
 
 const std::map<int, std::string>& Messages() {
   static const std::map<int, std::string> messages = {
-      {7, "OUT OF MEMORY!!!"},       {24, "DEVICE TIME OUT"},
-      {25, "DEVICE FAULT!"},         {27, "OUT OF PAPER!"},
-      {53, "FILE NOT FOUND!"},       {57, "DEVICE I/O ERROR!"},
-      {58, "FILE EXISTS!"},          {61, "DISK FULL!"},
-      {67, "TOO MANY FILES!"},       {68, "DEVICE NOT AVAILABLE!"},
-      {70, "DISK WRITE PROTECTED!"}, {71, "DISK NOT READY!"},
-      {72, "MEDIA ERROR!"},          {75, "PATH / FILE ACCESS ERROR!"},
-      {76, "PATH NOT FOUND!"},
+      {kOutOfMemory, "OUT OF MEMORY!!!"},
+      {kDeviceTimeout, "DEVICE TIME OUT"},
+      {kDeviceFault, "DEVICE FAULT!"},
+      {kOutOfPaper, "OUT OF PAPER!"},
+      {kFileNotFound, "FILE NOT FOUND!"},
+      {kDeviceIoError, "DEVICE I/O ERROR!"},
+      {kFileExists, "FILE EXISTS!"},
+      {kDiskFull, "DISK FULL!"},
+      {kTooManyFiles, "TOO MANY FILES!"},
+      {kDeviceNotAvailable, "DEVICE NOT AVAILABLE!"},
+      {kWriteProtected, "DISK WRITE PROTECTED!"},
+      {kDiskNotReady, "DISK NOT READY!"},
+      {kMediaError, "MEDIA ERROR!"},
+      {kPathFileAccessError, "PATH / FILE ACCESS ERROR!"},
+      {kPathNotFound, "PATH NOT FOUND!"},
   };
   return messages;
 }
@@ -34,9 +41,9 @@ std::string FailureMessage(int number) {
 
 std::string FailurePlainWords(int number) {
   switch (number) {
-    case 5:
+    case kIllegalFunctionCall:
       return "banner longer than 74 characters";
-    case 62:
+    case kReadPastEnd:
       return "ends too early";
     default:
       return std::string();

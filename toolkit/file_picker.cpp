@@ -34,9 +34,9 @@ std::string CutTitle(const std::string& title, int width) {
 }
 
 bool Acceptable(int attributes, int options) {
-  if (attributes & entry_bits::VolumeLabel) return (options & 4) != 0;
-  if (attributes & entry_bits::Directory) return (options & 2) != 0;
-  return (options & 1) != 0;
+  if (attributes & entry_bits::VolumeLabel) return (options & picker_options::AcceptVolumeLabel) != 0;
+  if (attributes & entry_bits::Directory) return (options & picker_options::AcceptDirectories) != 0;
+  return (options & picker_options::AcceptFiles) != 0;
 }
 
 bool Printable(const KeyCode& key) {
@@ -192,7 +192,7 @@ void FilePicker(int top, int left, int height, int width, const std::string& fil
   // numbers, where its arithmetic could overflow.
   if (height < 0 || width < 0 || static_cast<long long>(height) * width > kLargestPickerCells ||
       top < -32768 || top > 32767 || left < -32768 || left > 32767) {
-    throw Failure(7, "file picker window too large");
+    throw Failure(kOutOfMemory, "file picker window too large");
   }
   const PickerWindow window{top, left, height, width, CutTitle(title, width)};
   SavedArea savedArea(window);
@@ -212,7 +212,7 @@ void FilePicker(int top, int left, int height, int width, const std::string& fil
       if (!session.message() && options != 0) Beep();
       continue;
     }
-    if ((options & 128) != 0 && Printable(key)) break;
+    if ((options & picker_options::PrintableKeyEnds) != 0 && Printable(key)) break;
     if (key == keys::PgUp) showPage = session.pageUp();
     if (key == keys::PgDn) showPage = session.pageDown();
   }

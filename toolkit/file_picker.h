@@ -24,10 +24,23 @@
 // monochrome); called right before each FilePicker.
 void PickerColours();
 
-// searchAttributes: DOS attribute bits, plus 64 = directories only and
-// 128 = leave out ".". options: 1 Enter accepts plain files, 2 directories,
-// 4 the volume label, 128 any printable key ends; non-zero also beeps on a
-// refused Enter. result is the highlighted 12-character field as shown.
+// The bits of searchAttributes beyond the DOS attribute bits (entry_bits).
+namespace picker_filters {
+constexpr int DirectoriesOnly = 64;
+constexpr int WithoutDot = 128;  // leave out the entry "."
+}  // namespace picker_filters
+
+// The bits of options: what Enter accepts, and whether any printable key
+// ends the picker. Options other than none also beep on a refused Enter.
+namespace picker_options {
+constexpr int AcceptFiles = 1;
+constexpr int AcceptDirectories = 2;
+constexpr int AcceptVolumeLabel = 4;
+constexpr int PrintableKeyEnds = 128;
+}  // namespace picker_options
+
+// searchAttributes: DOS attribute bits and picker_filters; options:
+// picker_options. result is the highlighted 12-character field as shown.
 // A window of more than sixteen screens' worth of cells, or placed beyond
 // the 16-bit range, is refused with Failure(7) before anything is drawn.
 void FilePicker(int top, int left, int height, int width, const std::string& fileSpec, int searchAttributes,

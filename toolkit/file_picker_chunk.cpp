@@ -4,6 +4,8 @@
 #include <new>
 #include <utility>
 
+#include "toolkit/file_picker.h"
+
 namespace {
 
 constexpr int kOutOfStringSpace = -14;

@@ -14,11 +14,6 @@
 constexpr unsigned char kCutNameMark = 175;
 
 // Filter bits of the picker's search attributes, beside the DOS bits.
-namespace picker_filters {
-constexpr int DirectoriesOnly = 64;
-constexpr int WithoutDot = 128;  // leave out the entry "."
-}  // namespace picker_filters
-
 // The field shown for a name: padded with blanks to the field width, or cut
 // with the mark in its last cell.
 std::string NameField(const std::string& name, int fieldWidth);

@@ -2,6 +2,7 @@
 
 #include "toolkit/file_picker.h"
 #include "toolkit/screen_image.h"
+#include "toolkit/toolkit_state.h"
 
 namespace {
 
@@ -10,10 +11,7 @@ namespace {
 constexpr PickerPalette kColourPalette{12, 113, 127, 113, 94, 113, 251};
 constexpr PickerPalette kMonochromePalette{12, 112, 112, 112, 15, 112, 240};
 
-PickerPalette& Palette() {
-  static PickerPalette palette = kColourPalette;
-  return palette;
-}
+PickerPalette& Palette() { return TheToolkit().pickerPalette; }
 
 }  // namespace
 

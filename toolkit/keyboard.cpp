@@ -7,23 +7,11 @@
 #include <utility>
 
 #include "platform/runtime.h"
-#include "toolkit/keyboard_state.h"
+#include "toolkit/toolkit_state.h"
 
 namespace {
 
-struct KeyboardState {
-  // Keys read from the backend but not yet handed to the program (a peek by
-  // KeyWaiting leaves its key here).
-  std::deque<KeyCode> buffer;
-  std::map<KeyCode, std::function<void()>> hotKeys;
-  // Hot keys whose handler is running now; their own key is ignored meanwhile.
-  std::set<KeyCode> running;
-};
-
-KeyboardState& State() {
-  static KeyboardState state;
-  return state;
-}
+KeyboardState& State() { return TheToolkit().keyboard; }
 
 // Everything of the console a hot-key handler might disturb, put back when
 // it returns (or leaves by an exception), so the interrupted screen goes on
@@ -159,11 +147,4 @@ void BindHotKey(const KeyCode& key, std::function<void()> handler) {
   } else {
     State().hotKeys.erase(key);
   }
-}
-
-void ResetKeyboard() {
-  KeyboardState& state = State();
-  state.buffer.clear();
-  state.hotKeys.clear();
-  state.running.clear();
 }

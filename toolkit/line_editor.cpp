@@ -7,13 +7,9 @@
 #include "platform/runtime.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/sounds.h"
-
-bool InsertMode = false;
-TextColours NormalColours;
+#include "toolkit/toolkit_state.h"
 
 namespace {
-
-EditorVariant currentVariant = EditorVariant::Placardo;
 
 constexpr int kIndicatorRow = 25;
 constexpr int kIndicatorColumn = 76;
@@ -52,9 +48,7 @@ struct Field {
   }
 };
 
-bool IsTypable(const KeyCode& key) {
-  return key.size() == 1 && key[0] >= ' ' && key[0] <= '~';
-}
+bool IsTypable(const KeyCode& key) { return key.size() == 1 && key[0] >= ' ' && key[0] <= '~'; }
 
 // Acts on one key; returns false when the key ends the field.
 bool ApplyKey(Field& field, const KeyCode& key) {
@@ -67,8 +61,7 @@ bool ApplyKey(Field& field, const KeyCode& key) {
   }
   if (key == keys::Enter) return false;
   if (key == keys::Del) {
-    if (field.position <= field.length())
-      field.text.erase(static_cast<std::size_t>(field.position - 1), 1);
+    if (field.position <= field.length()) field.text.erase(static_cast<std::size_t>(field.position - 1), 1);
     field.redraw();
   } else if (key == keys::Ins) {
     InsertMode = !InsertMode;
@@ -99,7 +92,7 @@ bool ApplyKey(Field& field, const KeyCode& key) {
   } else if (key == keys::Backspace) {
     if (field.position > 1) {
       --field.position;
-      if (currentVariant == EditorVariant::Borduro) {
+      if (TheToolkit().editorVariant == EditorVariant::Borduro) {
         if (!field.text.empty()) field.text.pop_back();
       } else if (field.position <= field.length()) {
         field.text.erase(static_cast<std::size_t>(field.position - 1), 1);
@@ -140,12 +133,12 @@ bool ApplyKey(Field& field, const KeyCode& key) {
 
 }  // namespace
 
-void SetEditorVariant(EditorVariant variant) { currentVariant = variant; }
+void SetEditorVariant(EditorVariant variant) { TheToolkit().editorVariant = variant; }
 
 std::string EditField(int row, int col, int maxLen, int fg, int bg, const std::string& prompt,
                       const std::string& defaultAnswer, int restoreColours, int upperCase) {
   Screen& screen = TheScreen();
-  const bool borduro = currentVariant == EditorVariant::Borduro;
+  const bool borduro = TheToolkit().editorVariant == EditorVariant::Borduro;
   if (!borduro) screen.setPrintColour(fg, bg);
   if (maxLen < 0) maxLen = 0;
   std::string text = defaultAnswer.substr(0, static_cast<std::size_t>(maxLen));

@@ -5,14 +5,14 @@
 #include <string>
 
 // Typing mode shared by every field of a run: false is overwrite.
-extern bool InsertMode;
+extern bool& InsertMode;
 
 struct TextColours {
   int foreground = 14;
   int background = 1;
 };
 // The program's normal text colours, 14 on 1.
-extern TextColours NormalColours;
+extern TextColours& NormalColours;
 
 // placardo's editor, or borduro's copy with its four differences (prompt in
 // the current print colour, "_" as fill, default shown only when it starts

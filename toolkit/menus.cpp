@@ -8,6 +8,7 @@
 #include "toolkit/cells.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/sounds.h"
+#include "toolkit/toolkit_state.h"
 #include "toolkit/windows.h"
 
 namespace {
@@ -28,10 +29,7 @@ int Wrapped(int choice, int count) {
 
 }  // namespace
 
-MenuSpec& ProgramMenu() {
-  static MenuSpec menu;
-  return menu;
-}
+MenuSpec& ProgramMenu() { return TheToolkit().programMenu; }
 
 void PlaceMenu(MenuSpec& menu, const MenuLayout& layout) {
   menu.top = layout.top;
@@ -143,14 +141,8 @@ void TitleBox(int row1, int col1, int row2, int col2, int& fg, int& bg, std::str
       screen.print(" ");
     }
   }
-  FillBlock(top, left, 1, 1, 201, attr);
-  FillBlock(bottom, left, 1, 1, 200, attr);
-  FillBlock(top, right, 1, 1, 187, attr);
-  FillBlock(bottom, right, 1, 1, 188, attr);
-  FillBlock(top, left + 1, 1, right - left - 1, 205, attr);
-  FillBlock(bottom, left + 1, 1, right - left - 1, 205, attr);
-  FillBlock(top + 1, left, bottom - top - 1, 1, 186, attr);
-  FillBlock(top + 1, right, bottom - top - 1, 1, 186, attr);
+  constexpr int kDoubleLine = 2;
+  DrawBorder(top, left, bottom - top + 1, right - left + 1, attr, kDoubleLine);
 
   const int titleLength = static_cast<int>(title.size());
   if (titleLength >= 1 && titleLength <= right - left - 3) {
@@ -188,14 +180,4 @@ void RevealText(int row, int leftCol, int rightCol, int fg, int bg, std::string&
 void RevealText(int row, int leftCol, int rightCol, int fg, int bg, const std::string& text) {
   std::string copy = text;
   RevealText(row, leftCol, rightCol, fg, bg, copy);
-}
-
-void ShowInfoPage(const InfoPage& page) {
-  MakeWindow(page.top, page.left, page.height, page.width, page.attr, page.frameStyle, page.shadowSide, 1);
-  WindowTitle(page.heading, 2);
-  int rowOffset = 2;
-  for (const std::string& line : page.lines) WindowCentre(rowOffset++, line);
-  WindowTitle(page.footer, 5);
-  WaitForEsc();
-  RemoveWindow();
 }

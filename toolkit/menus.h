@@ -52,21 +52,3 @@ void TitleBox(int row1, int col1, int row2, int col2, int& fg, int& bg, std::str
 // text gets one blank appended in the caller's variable.
 void RevealText(int row, int leftCol, int rightCol, int fg, int bg, std::string& text);
 void RevealText(int row, int leftCol, int rightCol, int fg, int bg, const std::string& text);
-
-// One page of a help or information screen: a window that explodes open,
-// the heading centred on its top border, body lines centred from row offset
-// 2 on, and the footer (the key to press) centred on the bottom border.
-struct InfoPage {
-  int top = 1;
-  int left = 1;
-  int height = 3;
-  int width = 3;
-  int attr = 0;
-  int frameStyle = 2;
-  int shadowSide = 2;
-  std::string heading;
-  std::vector<std::string> lines;
-  std::string footer;
-};
-// Shows the page, waits for Esc and removes the window again.
-void ShowInfoPage(const InfoPage& page);

@@ -4,14 +4,13 @@
 #include <cstddef>
 
 #include "platform/runtime.h"
+#include "toolkit/cells.h"
 #include "toolkit/file_picker_palette.h"
+#include "toolkit/toolkit_state.h"
 
 namespace {
 
-bool& Monochrome() {
-  static bool monochrome = false;
-  return monochrome;
-}
+bool& Monochrome() { return TheToolkit().monochrome; }
 
 std::size_t CellCount(int height, int width) {
   return static_cast<std::size_t>(std::max(height, 0)) * static_cast<std::size_t>(std::max(width, 0));
@@ -62,21 +61,24 @@ void FrameImage(const std::string& title, int height, int width, ScreenImage& im
 
   // A title too long for the border is cut at its right end, so the
   // corners stay in place.
+  const FrameGlyphs& g = FrameStyleGlyphs(1);  // single line
   const int length = static_cast<int>(title.size());
   const int leftRun = std::max((width - length) / 2 - 1, 0);
   const int rightRun = std::max(width - length - leftRun - 2, 0);
-  std::string top = std::string(1, Byte(218)) + std::string(static_cast<std::size_t>(leftRun), Byte(196)) +
-                    title + std::string(static_cast<std::size_t>(rightRun), Byte(196));
-  top.resize(static_cast<std::size_t>(std::max(width - 1, 0)), Byte(196));
-  top += Byte(191);
+  std::string top = std::string(1, Byte(g.topLeft)) +
+                    std::string(static_cast<std::size_t>(leftRun), Byte(g.top)) + title +
+                    std::string(static_cast<std::size_t>(rightRun), Byte(g.top));
+  top.resize(static_cast<std::size_t>(std::max(width - 1, 0)), Byte(g.top));
+  top += Byte(g.topRight);
   top.resize(static_cast<std::size_t>(width));
 
   const std::string middle =
-      width >= 2 ? Byte(179) + std::string(static_cast<std::size_t>(width - 2), ' ') + Byte(179)
+      width >= 2 ? Byte(g.left) + std::string(static_cast<std::size_t>(width - 2), ' ') + Byte(g.right)
                  : std::string(static_cast<std::size_t>(width), ' ');
   const std::string bottom =
-      width >= 2 ? Byte(192) + std::string(static_cast<std::size_t>(width - 2), Byte(196)) + Byte(217)
-                 : std::string(static_cast<std::size_t>(width), Byte(196));
+      width >= 2 ? Byte(g.bottomLeft) + std::string(static_cast<std::size_t>(width - 2), Byte(g.bottom)) +
+                       Byte(g.bottomRight)
+                 : std::string(static_cast<std::size_t>(width), Byte(g.bottom));
 
   const std::size_t rowWidth = static_cast<std::size_t>(width);
   for (int r = 0; r < height; ++r) {

@@ -6,19 +6,11 @@
 #include "platform/failure.h"
 #include "platform/runtime.h"
 #include "toolkit/cells.h"
+#include "toolkit/toolkit_state.h"
 
 namespace {
 
-struct WindowStackState {
-  int capacity = 15;
-  std::vector<TextWindow> windows;
-  SaveStore store = SaveStore(12000);
-};
-
-WindowStackState& Stack() {
-  static WindowStackState state;
-  return state;
-}
+WindowStackState& Stack() { return TheToolkit().windowStack; }
 
 // The rectangle a window saves: the frame, plus the shadow's two columns and
 // one row when it casts one.
@@ -50,8 +42,8 @@ int NextFreeSlot() {
   const WindowStackState& stack = Stack();
   if (stack.windows.empty()) return 0;
   const TextWindow& top = stack.windows.back();
-  return top.firstSlot +
-         static_cast<int>(ReservationOf(SavedAreaOf(top.top, top.left, top.height, top.width, top.shadowSide)));
+  return top.firstSlot + static_cast<int>(ReservationOf(
+                             SavedAreaOf(top.top, top.left, top.height, top.width, top.shadowSide)));
 }
 
 // Grows the frame from the window's centre, one box per step; wide windows
@@ -102,18 +94,18 @@ void MakeWindow(int top, int left, int height, int width, int attr, int frameSty
                 int explode) {
   WindowStackState& stack = Stack();
   if (!Within16Bits(top) || !Within16Bits(left) || !Within16Bits(height) || !Within16Bits(width)) {
-    throw Failure(7, "window outside the screen's number range");
+    throw Failure(kOutOfMemory, "window outside the screen's number range");
   }
   const SavedArea area = SavedAreaOf(top, left, height, width, shadowSide);
   const int firstSlot = NextFreeSlot();
   // Refuse before touching anything, so a refused window leaves the screen
   // and the stack exactly as they were.
   if (static_cast<int>(stack.windows.size()) >= stack.capacity) {
-    throw Failure(7, "window stack full");
+    throw Failure(kOutOfMemory, "window stack full");
   }
-  if (area.cells() < 0 || static_cast<long long>(firstSlot) + ReservationOf(area) >
-                              static_cast<long long>(stack.store.size())) {
-    throw Failure(7, "window save store full");
+  if (area.cells() < 0 ||
+      static_cast<long long>(firstSlot) + ReservationOf(area) > static_cast<long long>(stack.store.size())) {
+    throw Failure(kOutOfMemory, "window save store full");
   }
   const TextWindow window{top, left, height, width, attr, frameStyle, shadowSide, firstSlot};
   SaveBlock(area.row, area.col, area.height, area.width, stack.store, firstSlot);
@@ -202,7 +194,8 @@ void WindowCentre(int rowOffset, std::string_view text) {
   const TextWindow* w = TopWindow();
   if (!w) return;
   const long long left = w->left;
-  PutInWindow(*w, static_cast<long long>(w->top) + rowOffset, CentredStart(left, left + w->width, text), text);
+  PutInWindow(*w, static_cast<long long>(w->top) + rowOffset, CentredStart(left, left + w->width, text),
+              text);
 }
 
 int OpenWindowCount() { return static_cast<int>(Stack().windows.size()); }

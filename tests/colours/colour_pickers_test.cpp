@@ -139,7 +139,6 @@ TEST(ColourChoice, SequenceJoinsEscapeAndBothCodes) {
   choice.foregroundCode = "[0;1;37;";
   choice.backgroundCode = "44m";
   EXPECT_EQ(choice.sequence(), "\x1b[0;1;37;44m");
-  EXPECT_EQ(std::string(kAnsiClearScreen), "\x1b[2J");
 }
 
 // The menus as they stand on the screen while the user chooses: the

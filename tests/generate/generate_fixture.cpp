@@ -84,8 +84,8 @@ DisplayBytes GenerateTest::referenceFiles(const std::vector<CoreStep>& steps) {
   for (const CoreStep& step : steps) {
     DisplayJob job;
     job.settings = settings;
-    job.settings.banner = ComposedBanner(startSettings.banner, BannerDecoration::Internal);
-    job.settings.footer = ComposedFooter(startSettings.footer);
+    job.settings.banner = ComposeBanner(startSettings.banner, BannerDecoration::Internal);
+    job.settings.footer = ComposeFooter(startSettings.footer);
     job.bulletinPath = kBulletinPath;
     job.paths = {"REF\\BULL.ANS", "REF\\BULL.MON", "REF\\BULL.TXT"};
     job.style = InternalStyle{step.style};

@@ -181,8 +181,8 @@ class ProgramRun {
                                             : BannerDecoration::External;
     DisplayJob job;
     job.settings = settings_;
-    job.settings.banner = ComposedBanner(settings_.banner, decoration);
-    job.settings.footer = ComposedFooter(settings_.footer);
+    job.settings.banner = ComposeBanner(settings_.banner, decoration);
+    job.settings.footer = ComposeFooter(settings_.footer);
     job.bulletinPath = "NEWS.TXT";
     job.paths = {"OUT.ANS", "OUT.MON", "OUT.TXT"};
     job.style = style;

@@ -35,11 +35,11 @@ class GeneratorTest : public ::testing::Test {
   ~GeneratorTest() override { resetSettingsForTests(); }
 
   void ComposeBanner(BannerDecoration decoration) {
-    settings.banner = ComposedBanner(settings.banner, decoration);
+    settings.banner = ::ComposeBanner(settings.banner, decoration);
   }
-  void ComposeFooter() { settings.footer = ComposedFooter(settings.footer); }
-  void CentreBbsName() { settings.bbsName = CentredBbsName(settings.bbsName); }
-  void SetTitleLines(int frame) { state.titleLines = TitleFrameLines(frame, settings.bbsName); }
+  void ComposeFooter() { settings.footer = ::ComposeFooter(settings.footer); }
+  void CentreBbsName() { settings.bbsName = ::CentreBbsName(settings.bbsName); }
+  void SetTitleLines(int frame) { ::SetTitleLines(state.titleLines, frame, settings.bbsName); }
 
   // The job of this test's values: the title lines as they stand, or none.
   DisplayJob job(const DisplayStyle& style, WriteMode mode) const {

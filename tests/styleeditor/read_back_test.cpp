@@ -29,8 +29,8 @@ std::vector<std::string> crlfLines(const std::string& bytes) {
 // placardo's external branch, as an added display of BULL.TXT into OUT.ANS.
 std::vector<std::string> renderAdded(const TempDir& dir, const std::string& styleName) {
   DisplayJob job;
-  job.settings.banner = ComposedBanner("News", BannerDecoration::External);
-  job.settings.footer = ComposedFooter("");
+  job.settings.banner = ComposeBanner("News", BannerDecoration::External);
+  job.settings.footer = ComposeFooter("");
   job.paths = {"OUT.ANS", "OUT.MON", "OUT.TXT"};
   dir.write("BULL.TXT", "Hello\r\nWorld\r\n");
   job.bulletinPath = "BULL.TXT";

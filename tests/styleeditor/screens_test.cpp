@@ -9,6 +9,7 @@
 #include "styleeditor/define_frames.h"
 #include "styleeditor/info_screens.h"
 #include "styleeditor/wallpaper.h"
+#include "support/harness.h"
 
 TEST(ElementMenus, ItemsForOneThreeAndFiveFrames) {
   using Items = std::vector<std::string>;
@@ -71,12 +72,11 @@ TEST(CharacterChart, SeventeenLinesOfSeventyFiveCharacters) {
 }
 
 TEST(CharacterChart, EveryTableCharacterStandsBesideItsNumber) {
-  const int listed[] = {201, 205, 203, 187, 186, 204, 206, 185, 200, 202, 188, 214, 196, 210,
-                        183, 199, 215, 182, 211, 208, 189, 218, 194, 191, 195, 179, 197, 180,
-                        192, 193, 217, 213, 209, 184, 198, 216, 181, 212, 207, 190, 219, 220,
-                        223, 221, 222, 254, 176, 177, 178, 127, 157, 169, 170, 174, 175, 225,
-                        226, 227, 228, 229, 231, 232, 233, 234, 235, 236, 237, 238, 240, 242,
-                        243, 244, 245, 246, 247, 248, 249, 250, 251, 252, 253, 255};
+  const int listed[] = {201, 205, 203, 187, 186, 204, 206, 185, 200, 202, 188, 214, 196, 210, 183, 199, 215,
+                        182, 211, 208, 189, 218, 194, 191, 195, 179, 197, 180, 192, 193, 217, 213, 209, 184,
+                        198, 216, 181, 212, 207, 190, 219, 220, 223, 221, 222, 254, 176, 177, 178, 127, 157,
+                        169, 170, 174, 175, 225, 226, 227, 228, 229, 231, 232, 233, 234, 235, 236, 237, 238,
+                        240, 242, 243, 244, 245, 246, 247, 248, 249, 250, 251, 252, 253, 255};
   std::string chart;
   for (const std::string& line : CharacterChartLines()) chart += line;
   for (int code : listed) {

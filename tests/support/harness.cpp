@@ -155,3 +155,9 @@ std::string FirstDifference(const std::string& expected, const std::string& actu
   }
   return "sizes differ";
 }
+
+std::string Cp437StringToUtf8(const std::string& bytes) {
+  std::string out;
+  for (const unsigned char byte : bytes) out += Cp437ToUtf8(byte);
+  return out;
+}

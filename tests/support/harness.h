@@ -72,3 +72,7 @@ class TempDir {
 // Hex dump of the first row (CR LF separated) where two byte strings differ,
 // for readable failure messages of byte-exact comparisons.
 std::string FirstDifference(const std::string& expected, const std::string& actual);
+
+// A whole code page 437 byte string as UTF-8, for comparing rows with
+// literals.
+std::string Cp437StringToUtf8(const std::string& bytes);

@@ -207,31 +207,6 @@ TEST(RevealText, OpensFromTheMiddle) {
   EXPECT_EQ(harness.text(2, 38, 4), "odd ");
 }
 
-TEST(InfoPage, ShowsThePageUntilEsc) {
-  Harness harness;
-  const Screen before = TheScreen();
-  InfoPage page;
-  page.top = 4;
-  page.left = 10;
-  page.height = 8;
-  page.width = 60;
-  page.attr = 0x2F;
-  page.heading = "[ Help ]";
-  page.lines = {"first line", "second"};
-  page.footer = "{ --More-- Press Esc }";
-  EXPECT_THROW(ShowInfoPage(page), ScriptExhausted);
-  EXPECT_EQ(harness.text(4, 35, 8), "[ Help ]");
-  EXPECT_EQ(harness.text(6, 35, 10), "first line");
-  EXPECT_EQ(harness.text(7, 37, 6), "second");
-  EXPECT_EQ(harness.text(11, 28, 22), "{ --More-- Press Esc }");
-  EmptyWindowStack();
-  TheScreen() = before;
-  harness.keys({"x", keys::Esc});
-  ShowInfoPage(page);
-  EXPECT_EQ(TheScreen().cells(), before.cells());
-  EXPECT_EQ(harness.keysLeft(), 0u);
-}
-
 TEST(TitleBox, TitleColumnRoundsHalvesToTheEvenNeighbour) {
   struct Case {
     std::string title;

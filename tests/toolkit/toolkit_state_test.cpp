@@ -1,12 +1,16 @@
+#include "toolkit/toolkit_state.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/failure.h"
 #include "platform/runtime.h"
 #include "support/harness.h"
+#include "toolkit/file_picker.h"
+#include "toolkit/file_picker_palette.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/line_editor.h"
 #include "toolkit/menus.h"
-#include "toolkit/toolkit_state.h"
+#include "toolkit/screen_image.h"
 #include "toolkit/windows.h"
 
 TEST(ResetToolkit, PutsEveryPieceBackToTheStartOfARun) {
@@ -21,8 +25,18 @@ TEST(ResetToolkit, PutsEveryPieceBackToTheStartOfARun) {
   EXPECT_TRUE(KeyWaiting());
   ProgramMenu().title = "old";
   SetEditorVariant(EditorVariant::Borduro);
+  // A monochrome display and the picker's colours for it.
+  harness.backend().setColours(false);
+  VideoInit();
+  PickerColours();
+  ASSERT_TRUE(MonochromeDisplay());
+  ASSERT_EQ(CurrentPickerPalette().highlight, 15);
+  harness.backend().setColours(true);
 
   ResetToolkit();
+  EXPECT_FALSE(MonochromeDisplay());
+  EXPECT_EQ(CurrentPickerPalette().highlight, 94) << "the colour display's palette";
+  EXPECT_EQ(CurrentPickerPalette().frame, 113);
   EXPECT_EQ(OpenWindowCount(), 0);
   EXPECT_FALSE(InsertMode);
   EXPECT_EQ(NormalColours.foreground, 14);
