@@ -28,6 +28,7 @@ namespace {
 // child's status is the ProgramExit status (1 when the step returned).
 int EndedBy(const std::function<void()>& step) {
   signal_events::Install();
+  ReadyForSignal();
   try {
     step();
     return 1;

@@ -1,9 +1,12 @@
 #include "support/child_run.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -11,6 +14,17 @@ namespace {
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The write end of the pipe on which a child of RunInChild says it is ready.
+int readyWriteEnd = -1;
+
+// Waits until the child has written its ready byte or closed the pipe (by
+// ending), ten seconds at the most.
+void AwaitReady(int readEnd) {
+  pollfd ready{readEnd, POLLIN, 0};
+  while (::poll(&ready, 1, 10000) < 0 && errno == EINTR) {
+  }
 }
 
 }  // namespace
@@ -50,10 +64,31 @@ ChildEnd WaitForChildEnd(pid_t child, int limitMs) {
   return end;
 }
 
+void ReadyForSignal() {
+  if (readyWriteEnd < 0) return;
+  const char ready = 'r';
+  (void)!::write(readyWriteEnd, &ready, 1);
+  ::close(readyWriteEnd);
+  readyWriteEnd = -1;
+}
+
 ChildEnd RunInChild(const std::function<int()>& body, int limitMs, int signalAfterMs, int signalNumber) {
+  int readyPipe[2] = {-1, -1};
+  if (signalAfterMs >= 0 && ::pipe2(readyPipe, O_CLOEXEC) == 0) readyWriteEnd = readyPipe[1];
   const pid_t child = StartChild(body);
-  if (child < 0) return ChildEnd{};
+  if (readyWriteEnd >= 0) {
+    ::close(readyWriteEnd);
+    readyWriteEnd = -1;
+  }
+  if (child < 0) {
+    if (readyPipe[0] >= 0) ::close(readyPipe[0]);
+    return ChildEnd{};
+  }
   if (signalAfterMs >= 0) {
+    if (readyPipe[0] >= 0) {
+      AwaitReady(readyPipe[0]);
+      ::close(readyPipe[0]);
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(signalAfterMs));
     ::kill(child, signalNumber);
   }

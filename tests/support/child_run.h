@@ -16,11 +16,18 @@ struct ChildEnd {
 };
 
 // Runs `body` in a child (its return value is the exit status; an escaping
-// exception gives 99). After `signalAfterMs` milliseconds (when 0 or more)
-// the child is sent `signalNumber`; the time is then measured from that
-// moment. The child is killed when it has not ended `limitMs` after that.
+// exception gives 99). When `signalAfterMs` is 0 or more, the child is sent
+// `signalNumber` that many milliseconds after it has called
+// ReadyForSignal() (or ended, or started another program, or failed to call
+// it within ten seconds), so a slow start on a busy machine cannot let the
+// signal arrive before the child's handlers are in place; the time is then
+// measured from the signal.
+// The child is killed when it has not ended `limitMs` after that.
 ChildEnd RunInChild(const std::function<int()>& body, int limitMs, int signalAfterMs = -1,
                     int signalNumber = 0);
+// Called in a child of RunInChild once it is ready to be signalled; does
+// nothing elsewhere.
+void ReadyForSignal();
 
 // Starts `body` in a child and returns its pid at once; WaitForChildEnd
 // collects it (killing it when it runs longer than `limitMs`).
