@@ -2,8 +2,11 @@
 // than any settings file, read with a time limit: a reader that blocks or
 // spins fails the test instead of hanging it.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -49,6 +52,15 @@ TEST(SpecialFiles, SettingsAndStyleFilesMustBeRegularFiles) {
     EXPECT_TRUE(end.ended) << c.path << " still being read after two seconds";
     EXPECT_EQ(end.status, 75) << c.path;
   }
+  // A terminal is no bulletin text either: reading it would take the keys.
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const std::string terminal = ::ptsname(master);
+  const ChildEnd end = RunInChild([&] { return FailureOfReading(terminal, ReadSource::Stream); }, 2000);
+  EXPECT_EQ(end.status, 75) << terminal;
+  ::close(master);
 }
 
 TEST(SpecialFiles, ReadersStopAtTheLimitOfASettingsFile) {
