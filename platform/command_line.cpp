@@ -8,13 +8,13 @@ std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"
 
 // The accepted option that `written` names: the exact name, or the only
 // name that begins with it.
-const OptionSpec& findOption(std::string_view written, std::span<const OptionSpec> accepted) {
-  const OptionSpec* found = nullptr;
+const KnownOption& findOption(std::string_view written, std::span<const KnownOption> accepted) {
+  const KnownOption* found = nullptr;
   int candidates = 0;
-  for (const OptionSpec& spec : accepted) {
-    if (spec.name == written) return spec;
-    if (!written.empty() && spec.name.substr(0, written.size()) == written) {
-      found = &spec;
+  for (const KnownOption& known : accepted) {
+    if (known.name == written) return known;
+    if (!written.empty() && known.name.substr(0, written.size()) == written) {
+      found = &known;
       ++candidates;
     }
   }
@@ -25,7 +25,7 @@ const OptionSpec& findOption(std::string_view written, std::span<const OptionSpe
 
 }  // namespace
 
-ParsedArguments ParseArguments(std::span<const std::string> args, std::span<const OptionSpec> accepted,
+ParsedArguments ParseArguments(std::span<const std::string> args, std::span<const KnownOption> accepted,
                                OperandPolicy policy) {
   ParsedArguments parsed;
   bool optionsEnded = false;
@@ -63,10 +63,10 @@ ParsedArguments ParseArguments(std::span<const std::string> args, std::span<cons
         written = written.substr(0, equals);
       }
     }
-    const OptionSpec& spec = findOption(written, accepted);
-    const std::string display = quoted("--" + std::string(spec.name));
-    ParsedOption option{std::string(spec.name), {}};
-    if (spec.takesValue) {
+    const KnownOption& known = findOption(written, accepted);
+    const std::string display = quoted("--" + std::string(known.name));
+    ParsedOption option{std::string(known.name), {}};
+    if (known.takesValue) {
       if (attached) {
         option.value = *attached;
       } else if (at + 1 < args.size()) {

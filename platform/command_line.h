@@ -12,13 +12,13 @@
 #include <vector>
 
 // One option a command accepts.
-struct OptionSpec {
+struct KnownOption {
   std::string_view name;  // without the leading "--"
   bool takesValue = false;
 };
 
 struct ParsedOption {
-  std::string name;   // the full name from the OptionSpec
+  std::string name;   // the full name from the KnownOption
   std::string value;  // empty for an option without a value
 };
 
@@ -46,7 +46,7 @@ enum class OperandPolicy {
 // Splits args into options and operands. Throws UsageError for an unknown
 // or ambiguous option, a value missing after an option that takes one, or
 // a value given to an option that takes none. "-" alone is an operand.
-ParsedArguments ParseArguments(std::span<const std::string> args, std::span<const OptionSpec> accepted,
+ParsedArguments ParseArguments(std::span<const std::string> args, std::span<const KnownOption> accepted,
                                OperandPolicy policy);
 
 // The line a usage error is reported with on stderr, hint included:

@@ -7,13 +7,13 @@
 
 namespace {
 
-constexpr std::array<OptionSpec, 3> kProgramOptions = {{
+constexpr std::array<KnownOption, 3> kProgramOptions = {{
     {"dir", true},
     {"help", false},
     {"version", false},
 }};
 
-constexpr std::array<OptionSpec, 10> kGenerateOptions = {{
+constexpr std::array<KnownOption, 10> kGenerateOptions = {{
     {"add", false},
     {"ansi", true},
     {"banner", true},
@@ -26,7 +26,7 @@ constexpr std::array<OptionSpec, 10> kGenerateOptions = {{
     {"dir", true},
 }};
 
-constexpr std::array<OptionSpec, 1> kShowOptions = {{{"help", false}}};
+constexpr std::array<KnownOption, 1> kShowOptions = {{{"help", false}}};
 
 // The banner and footer entry fields hold 40 characters.
 constexpr std::size_t kLongestBannerOrFooter = 40;

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::array<OptionSpec, 3> kOptions = {{
+constexpr std::array<KnownOption, 3> kOptions = {{
     {"dir", true},
     {"help", false},
     {"version", false},

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::array<OptionSpec, 5> kSpecs = {{
+constexpr std::array<KnownOption, 5> kKnown = {{
     {"style", true},
     {"title", true},
     {"text", true},
@@ -48,7 +48,7 @@ TEST(CommandLine, LongOptionsInEveryGnuForm) {
       {{}, OperandPolicy::Anywhere, "|"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(summary(ParseArguments(c.args, kSpecs, c.policy)), c.expected) << c.expected;
+    EXPECT_EQ(summary(ParseArguments(c.args, kKnown, c.policy)), c.expected) << c.expected;
   }
 }
 
@@ -68,11 +68,11 @@ TEST(CommandLine, MisfitsAreUsageErrorsWithOneSentence) {
   };
   for (const Case& c : cases) {
     if (c.message.empty()) {
-      EXPECT_NO_THROW(ParseArguments(c.args, kSpecs, OperandPolicy::Anywhere));
+      EXPECT_NO_THROW(ParseArguments(c.args, kKnown, OperandPolicy::Anywhere));
       continue;
     }
     try {
-      ParseArguments(c.args, kSpecs, OperandPolicy::Anywhere);
+      ParseArguments(c.args, kKnown, OperandPolicy::Anywhere);
       ADD_FAILURE() << c.message << ": accepted";
     } catch (const UsageError& error) {
       EXPECT_EQ(std::string(error.what()), c.message);
