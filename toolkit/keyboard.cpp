@@ -116,7 +116,7 @@ KeyCode WaitKey() {
 }
 
 void WaitForEsc() {
-  while (WaitKey() != "\x1b") {
+  while (WaitKey() != keys::Esc) {
   }
 }
 
