@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <thread>
 
@@ -200,18 +202,29 @@ TEST(BulletinReader, APipeIsClassifiedAsAWholeToo) {
   std::string text;
   while (text.size() < 200000) text += "line\r\n";
   text += "\xC3\xA9\r\n";
+  // Should the reader fail, the writer must still be able to end: a broken
+  // pipe becomes a write error rather than the end of the test program, and
+  // the rest of the text is drained before the thread is joined.
+  const auto oldPipeAction = std::signal(SIGPIPE, SIG_IGN);
   std::thread writer([&] {
     std::ofstream out(fifo, std::ios::binary);
     out << text;
   });
-  BulletinReader reader(fifo);
   std::size_t lines = 0;
   std::string last;
-  while (std::optional<std::string> line = reader.ReadTextLine()) {
-    ++lines;
-    last = *line;
+  try {
+    BulletinReader reader(fifo);
+    while (std::optional<std::string> line = reader.ReadTextLine()) {
+      ++lines;
+      last = *line;
+    }
+  } catch (const std::exception& failure) {
+    ADD_FAILURE() << "reading the pipe failed: " << failure.what();
+    std::ifstream rest(fifo, std::ios::binary);
+    rest.ignore(std::numeric_limits<std::streamsize>::max());
   }
   writer.join();
+  std::signal(SIGPIPE, oldPipeAction);
   EXPECT_EQ(lines, 200000 / 6 + 2);
   EXPECT_EQ(last, "\x82");
 }
