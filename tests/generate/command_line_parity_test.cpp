@@ -59,14 +59,7 @@ class CommandLineParity : public GenerateTest {
   }
 
   // The program's state as at its start, for the next full-screen run.
-  void freshRun() {
-    resetSettingsForTests();
-    BulletinFile().clear();
-    SearchPath().clear();
-    FileMask().clear();
-    ResetGenerationState();
-    loadSettings();
-  }
+  void freshRun() { ResetToProgramStart(); }
 
   void fullScreen(int style, WriteMode mode, int titleFrame) {
     freshRun();

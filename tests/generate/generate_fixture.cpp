@@ -15,13 +15,17 @@ const std::string kBulletinText =
     "New files arrived this week.\r\n" +
     std::string(40, 'a') + std::string(50, 'b') + "\r\n";
 
-GenerateTest::GenerateTest() {
+void ResetToProgramStart() {
   resetSettingsForTests();
   BulletinFile().clear();
   SearchPath().clear();
   FileMask().clear();
   ResetGenerationState();
   loadSettings();
+}
+
+GenerateTest::GenerateTest() {
+  ResetToProgramStart();
   Settings& settings = TheSettings();
   settings.bbsName = "Night Owl BBS";
   settings.ansiFile = "OUT\\BULL.ANS";

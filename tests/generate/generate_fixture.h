@@ -36,6 +36,10 @@ struct CoreStep {
   int titleFrame;
 };
 
+// Puts placardo's run back as at a program start: settings read afresh from
+// their files, no bulletin, search path or mask chosen, no generation made.
+void ResetToProgramStart();
+
 class GenerateTest : public ::testing::Test {
  protected:
   GenerateTest();

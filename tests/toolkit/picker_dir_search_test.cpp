@@ -101,11 +101,7 @@ TEST(DirectorySearch, ReadOnlyWhenTheProgramMayNotWrite) {
 
 TEST(DirectorySearch, DotEntriesOfAFolderThatCannotBeEnteredAreDirectories) {
   TempDir dir;
-  std::filesystem::create_directory("Locked");
-  dir.write("Locked/News.txt", "x");
-  std::filesystem::permissions("Locked", std::filesystem::perms::owner_read |
-                                             std::filesystem::perms::group_read |
-                                             std::filesystem::perms::others_read);
+  MakeFolderThatCannotBeEntered("Locked");
   UnprivilegedUser nobody;
   if (!nobody.usable()) GTEST_SKIP() << "cannot drop privileges";
   // Only the directory bit is compared: the read-only bit is decided for

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,15 @@ inline int HighlightedRow(const Screen& screen, int highlightAttr) {
 // Takes the effective user to "nobody" while it lives, when the tests run as
 // root (root may enter any folder, so permissions would not be seen);
 // usable() is false when that could not be done.
+// Makes the folder `name` holding News.txt, readable by everyone but
+// without execute permission: it can be listed, not entered.
+inline void MakeFolderThatCannotBeEntered(const std::string& name) {
+  std::filesystem::create_directory(name);
+  std::ofstream(name + "/News.txt") << "x";
+  std::filesystem::permissions(name, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
+}
+
 class UnprivilegedUser {
  public:
   UnprivilegedUser() : wasRoot_(::geteuid() == 0) { usable_ = !wasRoot_ || ::seteuid(65534) == 0; }

@@ -248,11 +248,7 @@ TEST(Picker, ProblemsShowOneMessageThatEnterCannotTake) {
 TEST(Picker, AFolderThatCannotBeEnteredOffersOnlyItsFiles) {
   Harness harness;
   TempDir dir;
-  std::filesystem::create_directory("Locked");
-  dir.write("Locked/News.txt", "x");
-  std::filesystem::permissions("Locked", std::filesystem::perms::owner_read |
-                                             std::filesystem::perms::group_read |
-                                             std::filesystem::perms::others_read);
+  MakeFolderThatCannotBeEntered("Locked");
   UnprivilegedUser nobody;
   if (!nobody.usable()) GTEST_SKIP() << "cannot drop privileges";
   RecordingBackend backend;
