@@ -27,7 +27,7 @@
 #include "generator/external_styles.h"
 #include "generator/internal_styles.h"
 #include "generator/make_display.h"
-#include "platform/failure.h"
+#include "platform/system/failure.h"
 #include "settings/settings_files.h"
 
 namespace {

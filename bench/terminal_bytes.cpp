@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/key_decoder.h"
-#include "platform/terminal_backend.h"
+#include "platform/keys/key_decoder.h"
+#include "platform/terminal/terminal_backend.h"
 #include "support/pseudo_terminal.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/runtime.h"
+#include "platform/terminal/runtime.h"
 #include "support/headless_backend.h"
 #include "toolkit/menus.h"
 #include "toolkit/toolkit_state.h"

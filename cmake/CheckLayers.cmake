@@ -1,20 +1,27 @@
 # Run as `cmake -DSOURCE_DIR=... -P CheckLayers.cmake` (a test of the tree):
 # every #include "room/..." of a room's files must name the room itself or
-# one of the rooms below it, and only platform/ may include the curses,
-# termios, pseudo-terminal and process headers. Fails with one line per
-# include that breaks the rule.
+# one of the rooms below it; only the terminal room includes the curses
+# headers, and only the bottom floor (platform/) includes termios, the
+# pseudo-terminal and the process headers. Fails with one line per include
+# that breaks the rule.
 
 cmake_minimum_required(VERSION 3.20)
 
-set(allowed_platform platform)
-set(allowed_toolkit platform toolkit)
-set(allowed_colours platform toolkit colours)
-set(allowed_settings platform settings)
-set(allowed_generator platform settings generator)
-set(allowed_shell platform toolkit colours settings generator shell)
-set(allowed_styleeditor platform toolkit colours styleeditor)
-set(rooms platform toolkit colours settings generator shell styleeditor)
-set(system_only_in_platform curses.h ncurses.h ncursesw/curses.h term.h termios.h pty.h sys/wait.h spawn.h)
+# The bottom floor's rooms are named by their folder below platform/.
+set(allowed_platform/text platform/text)
+set(allowed_platform/system platform/text platform/system)
+set(allowed_platform/keys platform/text platform/keys)
+set(allowed_platform/terminal platform/text platform/system platform/keys platform/terminal)
+set(floor platform/text platform/system platform/keys platform/terminal)
+set(allowed_toolkit ${floor} toolkit)
+set(allowed_colours ${floor} toolkit colours)
+set(allowed_settings platform/text platform/system settings)
+set(allowed_generator platform/text platform/system settings generator)
+set(allowed_shell ${floor} toolkit colours settings generator shell)
+set(allowed_styleeditor ${floor} toolkit colours styleeditor)
+set(rooms ${floor} toolkit colours settings generator shell styleeditor)
+set(curses_headers curses.h ncurses.h ncursesw/curses.h ncursesw/term.h term.h)
+set(bottom_floor_headers termios.h pty.h sys/wait.h spawn.h)
 
 set(broken "")
 foreach(room IN LISTS rooms)
@@ -22,18 +29,27 @@ foreach(room IN LISTS rooms)
   foreach(file IN LISTS files)
     file(STRINGS ${file} includes REGEX "^#include [\"<]")
     foreach(line IN LISTS includes)
-      if(line MATCHES "^#include \"([a-z]+)/")
+      if(line MATCHES "^#include \"(platform/[a-z]+|[a-z]+)/")
         set(target_room ${CMAKE_MATCH_1})
         if(NOT target_room IN_LIST allowed_${room})
           list(APPEND broken "${file}: ${line} (${room} may not include ${target_room})")
         endif()
-      elseif(line MATCHES "^#include <([^>]+)>" AND NOT room STREQUAL "platform")
-        if(CMAKE_MATCH_1 IN_LIST system_only_in_platform)
+      elseif(line MATCHES "^#include <([^>]+)>")
+        set(header ${CMAKE_MATCH_1})
+        if(header IN_LIST curses_headers AND NOT room STREQUAL "platform/terminal")
+          list(APPEND broken "${file}: ${line} (only platform/terminal/ includes it)")
+        elseif(header IN_LIST bottom_floor_headers AND NOT room IN_LIST floor)
           list(APPEND broken "${file}: ${line} (only platform/ includes it)")
         endif()
       endif()
     endforeach()
   endforeach()
+endforeach()
+
+# Nothing may sit in platform/ itself: every file belongs to one of its rooms.
+file(GLOB loose ${SOURCE_DIR}/platform/*.h ${SOURCE_DIR}/platform/*.cpp)
+foreach(file IN LISTS loose)
+  list(APPEND broken "${file}: outside the rooms of platform/")
 endforeach()
 
 if(broken)

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "generator/bulletin_reader.h"
-#include "platform/file_reader.h"
-#include "platform/utf8_text.h"
+#include "platform/system/file_reader.h"
+#include "platform/text/utf8_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/file_reader.h"
-#include "platform/utf8_text.h"
+#include "platform/system/file_reader.h"
+#include "platform/text/utf8_text.h"
 
 namespace {
 constexpr char kCarriageReturn = '\r';

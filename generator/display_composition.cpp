@@ -1,6 +1,6 @@
 #include "generator/display_composition.h"
 
-#include "platform/failure.h"
+#include "platform/system/failure.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/failure.h"
+#include "platform/system/failure.h"
 
 enum class BannerDecoration { Internal, External };
 

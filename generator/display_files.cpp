@@ -4,7 +4,7 @@
 
 #include "generator/display_guard.h"
 #include "generator/display_sequences.h"
-#include "platform/file_paths.h"
+#include "platform/system/file_paths.h"
 #include "settings/settings_files.h"
 
 namespace {

@@ -23,8 +23,8 @@
 
 #include "generator/bulletin_reader.h"
 #include "generator/text_line_shaping.h"
-#include "platform/file_writer.h"
-#include "platform/folder_lock.h"
+#include "platform/system/file_writer.h"
+#include "platform/system/folder_lock.h"
 
 enum class WriteMode { New, Added };
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/failure.h"
+#include "platform/system/failure.h"
 
 namespace {
 

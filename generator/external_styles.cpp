@@ -7,9 +7,9 @@
 #include "generator/display_job.h"
 #include "generator/display_sequences.h"
 #include "generator/generation_observer.h"
-#include "platform/decimal_number.h"
-#include "platform/file_paths.h"
-#include "platform/file_reader.h"
+#include "platform/text/decimal_number.h"
+#include "platform/system/file_paths.h"
+#include "platform/system/file_reader.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/decimal_number.h"
-#include "platform/failure.h"
-#include "platform/file_paths.h"
-#include "platform/file_reader.h"
-#include "platform/file_writer.h"
+#include "platform/text/decimal_number.h"
+#include "platform/system/failure.h"
+#include "platform/system/file_paths.h"
+#include "platform/system/file_reader.h"
+#include "platform/system/file_writer.h"
 #include "settings/settings_format.h"
 
 namespace {

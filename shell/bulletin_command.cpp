@@ -1,11 +1,11 @@
 #include <string>
 
-#include "platform/child_process.h"
-#include "platform/command_lookup.h"
-#include "platform/failure.h"
-#include "platform/file_paths.h"
-#include "platform/runtime.h"
-#include "platform/utf8_text.h"
+#include "platform/terminal/child_process.h"
+#include "platform/system/command_lookup.h"
+#include "platform/system/failure.h"
+#include "platform/system/file_paths.h"
+#include "platform/terminal/runtime.h"
+#include "platform/text/utf8_text.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"
 #include "shell/bulletin_file.h"

@@ -1,6 +1,6 @@
 #include "shell/choose_bulletin_text.h"
 
-#include "platform/keycode.h"
+#include "platform/keys/keycode.h"
 #include "shell/bulletin_file.h"
 #include "toolkit/cells.h"
 #include "toolkit/console.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "colours/colour_pickers.h"
-#include "platform/runtime.h"
+#include "platform/terminal/runtime.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"
 #include "toolkit/cells.h"

@@ -5,7 +5,7 @@
 #include <charconv>
 
 #include "generator/internal_styles.h"
-#include "platform/command_line.h"
+#include "platform/system/command_line.h"
 
 namespace {
 

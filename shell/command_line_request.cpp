@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/command_line.h"
-#include "platform/utf8_text.h"
+#include "platform/system/command_line.h"
+#include "platform/text/utf8_text.h"
 
 namespace {
 

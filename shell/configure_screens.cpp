@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime.h"
+#include "platform/terminal/runtime.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"
 #include "shell/main_screen.h"

@@ -1,8 +1,8 @@
 #include "shell/error_trap.h"
 
-#include "platform/failure.h"
+#include "platform/system/failure.h"
 #include "toolkit/cells.h"
-#include "toolkit/failure_messages.h"
+#include "platform/system/failure_messages.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/windows.h"
 

@@ -11,15 +11,15 @@
 #include "generator/display_job.h"
 #include "generator/external_styles.h"
 #include "generator/make_display.h"
-#include "platform/failure.h"
-#include "platform/file_paths.h"
-#include "platform/file_reader.h"
-#include "platform/program_exit.h"
-#include "platform/signal_events.h"
-#include "platform/working_directory.h"
+#include "platform/system/failure.h"
+#include "platform/system/file_paths.h"
+#include "platform/system/file_reader.h"
+#include "platform/system/program_exit.h"
+#include "platform/system/signal_events.h"
+#include "platform/system/working_directory.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"
-#include "toolkit/failure_messages.h"
+#include "platform/system/failure_messages.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/keycode.h"
-#include "platform/runtime.h"
+#include "platform/keys/keycode.h"
+#include "platform/terminal/runtime.h"
 #include "shell/colour_screen.h"
 #include "shell/configure_screens.h"
 #include "shell/generate_display.h"

@@ -6,8 +6,8 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/failure.h"
-#include "platform/terminal_session.h"
+#include "platform/system/failure.h"
+#include "platform/terminal/terminal_session.h"
 #include "settings/settings_files.h"
 #include "shell/error_trap.h"
 #include "shell/main_screen.h"

@@ -1,16 +1,16 @@
 #include "shell/placardo_command_line.h"
 
-#include "platform/command_line.h"
-#include "platform/failure.h"
-#include "platform/locale_glyphs.h"
-#include "platform/terminal_session.h"
-#include "platform/working_directory.h"
+#include "platform/system/command_line.h"
+#include "platform/system/failure.h"
+#include "platform/terminal/locale_glyphs.h"
+#include "platform/terminal/terminal_session.h"
+#include "platform/system/working_directory.h"
 #include "shell/command_line_help.h"
 #include "shell/command_line_request.h"
 #include "shell/generate_command.h"
 #include "shell/placardo_app.h"
 #include "shell/show_command.h"
-#include "toolkit/failure_messages.h"
+#include "platform/system/failure_messages.h"
 
 int RunPlacardoCommandLine(std::span<const std::string> args, const CommandLineStreams& streams) {
   PlacardoRequest request;

@@ -1,9 +1,9 @@
 #include <string>
 
-#include "platform/child_process.h"
-#include "platform/keycode.h"
-#include "platform/runtime.h"
-#include "platform/terminal_session.h"
+#include "platform/terminal/child_process.h"
+#include "platform/keys/keycode.h"
+#include "platform/terminal/runtime.h"
+#include "platform/terminal/terminal_session.h"
 #include "shell/main_screen.h"
 #include "toolkit/cells.h"
 #include "toolkit/keyboard.h"

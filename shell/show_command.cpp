@@ -2,10 +2,10 @@
 
 #include <cerrno>
 
-#include "platform/failure.h"
-#include "platform/file_reader.h"
+#include "platform/system/failure.h"
+#include "platform/system/file_reader.h"
 #include "shell/terminal_view.h"
-#include "toolkit/failure_messages.h"
+#include "platform/system/failure_messages.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/command_line_output.h"
+#include "platform/system/command_line_output.h"
 
 // Writes every file in turn, each ending with the colours reset. A file that
 // cannot be read is reported on err and the others are still shown. Returns

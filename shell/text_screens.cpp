@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/failure.h"
-#include "platform/runtime.h"
+#include "platform/system/failure.h"
+#include "platform/terminal/runtime.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"
 #include "toolkit/cells.h"

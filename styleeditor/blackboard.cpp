@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/failure.h"
+#include "platform/system/failure.h"
 #include "styleeditor/element_colour_pick.h"
 #include "styleeditor/main_menus.h"
 #include "styleeditor/save_failure.h"

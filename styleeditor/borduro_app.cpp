@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
-#include "platform/keycode.h"
-#include "platform/runtime.h"
+#include "platform/keys/keycode.h"
+#include "platform/terminal/runtime.h"
 #include "styleeditor/character_chart.h"
 #include "styleeditor/create_style.h"
 #include "styleeditor/element_colour_pick.h"

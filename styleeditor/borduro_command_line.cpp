@@ -3,15 +3,15 @@
 #include <array>
 #include <optional>
 
-#include "platform/command_line.h"
-#include "platform/failure.h"
-#include "platform/terminal_session.h"
-#include "platform/working_directory.h"
+#include "platform/system/command_line.h"
+#include "platform/system/failure.h"
+#include "platform/terminal/terminal_session.h"
+#include "platform/system/working_directory.h"
 #include "styleeditor/borduro_app.h"
 #include "styleeditor/style_draft.h"
 #include "styleeditor/style_file_reader.h"
 #include "styleeditor/version.h"
-#include "toolkit/failure_messages.h"
+#include "platform/system/failure_messages.h"
 
 namespace {
 

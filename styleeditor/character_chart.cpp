@@ -3,7 +3,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "toolkit/cells.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/windows.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/runtime.h"
+#include "platform/terminal/runtime.h"
 #include "styleeditor/style_draft.h"
 #include "toolkit/cells.h"
 #include "toolkit/console.h"

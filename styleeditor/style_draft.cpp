@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/decimal_number.h"
+#include "platform/text/decimal_number.h"
 
 namespace {
 

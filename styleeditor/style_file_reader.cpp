@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "colours/colour_pickers.h"
-#include "platform/failure.h"
-#include "platform/file_paths.h"
-#include "platform/file_reader.h"
+#include "platform/system/failure.h"
+#include "platform/system/file_paths.h"
+#include "platform/system/file_reader.h"
 #include "styleeditor/style_file.h"
 
 namespace {

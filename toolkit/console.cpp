@@ -1,6 +1,6 @@
 #include "toolkit/console.h"
 
-#include "platform/runtime.h"
+#include "platform/terminal/runtime.h"
 
 void SetPrintColour(int foreground, int background) { TheScreen().setPrintColour(foreground, background); }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/failure.h"
-#include "platform/runtime.h"
+#include "platform/system/failure.h"
+#include "platform/terminal/runtime.h"
 #include "toolkit/cells.h"
 #include "toolkit/file_picker_chunk.h"
 #include "toolkit/file_picker_layout.h"

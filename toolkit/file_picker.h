@@ -18,7 +18,7 @@
 
 #include <string>
 
-#include "platform/keycode.h"
+#include "platform/keys/keycode.h"
 
 // Field width 12 and the colours for the current display (colour or
 // monochrome); called right before each FilePicker.

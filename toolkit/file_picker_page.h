@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keycode.h"
+#include "platform/keys/keycode.h"
 #include "toolkit/file_picker_layout.h"
 #include "toolkit/file_picker_palette.h"
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <utility>
 
-#include "platform/runtime.h"
+#include "platform/terminal/runtime.h"
 #include "toolkit/toolkit_state.h"
 
 namespace {

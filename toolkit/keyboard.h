@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "platform/keycode.h"
+#include "platform/keys/keycode.h"
 
 // The next waiting key, or "" at once.
 KeyCode PollKey();

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/keycode.h"
-#include "platform/runtime.h"
+#include "platform/keys/keycode.h"
+#include "platform/terminal/runtime.h"
 #include "toolkit/cells.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/sounds.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "platform/runtime.h"
+#include "platform/terminal/runtime.h"
 #include "toolkit/cells.h"
 #include "toolkit/file_picker_palette.h"
 #include "toolkit/toolkit_state.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <random>
 
-#include "platform/runtime.h"
+#include "platform/terminal/runtime.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/keycode.h"
+#include "platform/keys/keycode.h"
 #include "toolkit/cells.h"
 #include "toolkit/file_picker_palette.h"
 #include "toolkit/line_editor.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/failure.h"
-#include "platform/runtime.h"
+#include "platform/system/failure.h"
+#include "platform/terminal/runtime.h"
 #include "toolkit/cells.h"
 #include "toolkit/toolkit_state.h"
 

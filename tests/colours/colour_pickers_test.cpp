@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "colours/ansi_fragments.h"
-#include "platform/keycode.h"
+#include "platform/keys/keycode.h"
 #include "support/harness.h"
 #include "toolkit/windows.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/locale_glyphs.h"
+#include "platform/terminal/locale_glyphs.h"
 #include "run_placardo.h"
 #include "shell/placardo_command_line.h"
 #include "shell/terminal_view.h"

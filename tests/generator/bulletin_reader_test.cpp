@@ -9,9 +9,9 @@
 #include <optional>
 #include <thread>
 
-#include "platform/failure.h"
-#include "platform/file_reader.h"
-#include "platform/utf8_text.h"
+#include "platform/system/failure.h"
+#include "platform/system/file_reader.h"
+#include "platform/text/utf8_text.h"
 #include "support/harness.h"
 
 namespace {

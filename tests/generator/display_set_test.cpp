@@ -15,7 +15,7 @@
 
 #include "generator/external_styles.h"
 #include "generator_fixture.h"
-#include "platform/failure.h"
+#include "platform/system/failure.h"
 #include "support/child_run.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/failure.h"
+#include "platform/system/failure.h"
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>

@@ -1,4 +1,4 @@
-#include "platform/child_process.h"
+#include "platform/terminal/child_process.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/failure.h"
-#include "platform/runtime.h"
+#include "platform/system/failure.h"
+#include "platform/terminal/runtime.h"
 #include "support/headless_backend.h"
 
 namespace {

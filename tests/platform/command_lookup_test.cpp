@@ -1,4 +1,4 @@
-#include "platform/command_lookup.h"
+#include "platform/system/command_lookup.h"
 
 #include <gtest/gtest.h>
 

@@ -13,12 +13,12 @@
 #include <functional>
 #include <string>
 
-#include "platform/child_process.h"
-#include "platform/clock.h"
-#include "platform/file_writer.h"
-#include "platform/folder_lock.h"
-#include "platform/program_exit.h"
-#include "platform/signal_events.h"
+#include "platform/terminal/child_process.h"
+#include "platform/system/clock.h"
+#include "platform/system/file_writer.h"
+#include "platform/system/folder_lock.h"
+#include "platform/system/program_exit.h"
+#include "platform/system/signal_events.h"
 #include "support/child_run.h"
 #include "support/harness.h"
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/failure.h"
-#include "platform/file_writer.h"
-#include "platform/temp_files.h"
+#include "platform/system/failure.h"
+#include "platform/system/file_writer.h"
+#include "platform/system/temp_files.h"
 #include "support/child_run.h"
 #include "support/harness.h"
 

@@ -1,7 +1,7 @@
 // Two writers of the same files at once: the second waits for the first, so
 // that neither loses the other's work and the files never mix.
 
-#include "platform/folder_lock.h"
+#include "platform/system/folder_lock.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/file_writer.h"
+#include "platform/system/file_writer.h"
 #include "support/child_run.h"
 #include "support/harness.h"
 

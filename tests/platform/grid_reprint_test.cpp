@@ -1,4 +1,4 @@
-#include "platform/grid_reprint.h"
+#include "platform/terminal/grid_reprint.h"
 
 #include <gtest/gtest.h>
 

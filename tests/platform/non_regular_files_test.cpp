@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/failure.h"
-#include "platform/file_reader.h"
-#include "platform/program_exit.h"
-#include "platform/signal_events.h"
+#include "platform/system/failure.h"
+#include "platform/system/file_reader.h"
+#include "platform/system/program_exit.h"
+#include "platform/system/signal_events.h"
 #include "support/child_run.h"
 #include "support/harness.h"
 

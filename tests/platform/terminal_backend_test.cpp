@@ -1,7 +1,7 @@
 // The terminal backend on a pseudo-terminal: what it writes for the grid,
 // and the keys it reads back.
 
-#include "platform/terminal_backend.h"
+#include "platform/terminal/terminal_backend.h"
 
 #include <gtest/gtest.h>
 #include <termios.h>
@@ -11,8 +11,8 @@
 #include <regex>
 #include <string>
 
-#include "platform/signal_events.h"
-#include "platform/terminal_session.h"
+#include "platform/system/signal_events.h"
+#include "platform/terminal/terminal_session.h"
 #include "support/pseudo_terminal.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "platform/terminal_look.h"
+#include "platform/terminal/terminal_look.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <vector>
 
-#include "platform/screen.h"
+#include "platform/terminal/screen.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/terminal_restore_guard.h"
+#include "platform/terminal/terminal_restore_guard.h"
 
 #include <gtest/gtest.h>
 

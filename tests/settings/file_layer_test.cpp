@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "platform/failure.h"
-#include "platform/file_paths.h"
-#include "platform/file_reader.h"
-#include "platform/file_writer.h"
+#include "platform/system/failure.h"
+#include "platform/system/file_paths.h"
+#include "platform/system/file_reader.h"
+#include "platform/system/file_writer.h"
 #include "support/harness.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/failure.h"
+#include "platform/system/failure.h"
 #include "settings/settings.h"
 #include "settings/settings_format.h"
 #include "support/harness.h"

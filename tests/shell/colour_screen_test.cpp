@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/keycode.h"
-#include "platform/runtime.h"
+#include "platform/keys/keycode.h"
+#include "platform/terminal/runtime.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"
 #include "shell_fixture.h"

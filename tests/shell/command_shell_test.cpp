@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/failure.h"
-#include "platform/keycode.h"
-#include "platform/runtime.h"
+#include "platform/system/failure.h"
+#include "platform/keys/keycode.h"
+#include "platform/terminal/runtime.h"
 #include "settings/settings.h"
 #include "shell/configure_screens.h"
 #include "shell/main_screen.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keycode.h"
+#include "platform/keys/keycode.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"
 #include "shell_fixture.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keycode.h"
+#include "platform/keys/keycode.h"
 #include "shell/main_screen.h"
 #include "shell/text_screens.h"
 #include "shell_fixture.h"

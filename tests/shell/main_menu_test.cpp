@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/keycode.h"
-#include "platform/runtime.h"
+#include "platform/keys/keycode.h"
+#include "platform/terminal/runtime.h"
 #include "shell/main_screen.h"
 #include "shell/placardo_app.h"
 #include "shell_fixture.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keycode.h"
+#include "platform/keys/keycode.h"
 #include "settings/settings.h"
 #include "shell/placardo_app.h"
 #include "shell_fixture.h"

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/failure.h"
-#include "platform/keycode.h"
-#include "platform/runtime.h"
+#include "platform/system/failure.h"
+#include "platform/keys/keycode.h"
+#include "platform/terminal/runtime.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"
 #include "shell/bulletin_file.h"

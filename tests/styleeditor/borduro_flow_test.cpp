@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "borduro_script.h"
-#include "platform/runtime.h"
+#include "platform/terminal/runtime.h"
 #include "styleeditor/borduro_app.h"
 #include "styleeditor/style_draft.h"
 #include "styleeditor_samples.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keycode.h"
+#include "platform/keys/keycode.h"
 #include "support/harness.h"
 
 // Colour picks by menu position: the foreground's first menu (1 BLUE ..

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "styleeditor/blackboard.h"
 #include "styleeditor/character_chart.h"
 #include "styleeditor/define_frames.h"

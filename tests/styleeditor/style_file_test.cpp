@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/failure.h"
+#include "platform/system/failure.h"
 #include "styleeditor/replace_file.h"
 #include "styleeditor/style_draft.h"
 #include "styleeditor_samples.h"

@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "colours/colour_pickers.h"
-#include "platform/cp437.h"
-#include "platform/runtime.h"
+#include "platform/text/cp437.h"
+#include "platform/terminal/runtime.h"
 #include "toolkit/toolkit_state.h"
 
 Harness::Harness() {

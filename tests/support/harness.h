@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/keycode.h"
-#include "platform/speaker.h"
+#include "platform/keys/keycode.h"
+#include "platform/terminal/speaker.h"
 #include "support/headless_backend.h"
 #include "support/recording_speaker.h"
 

@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/clock.h"
+#include "platform/terminal/backend.h"
+#include "platform/system/clock.h"
 
 class ScriptExhausted : public std::logic_error {
  public:

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/speaker.h"
+#include "platform/terminal/speaker.h"
 
 class RecordingSpeaker : public Speaker {
  public:

@@ -11,9 +11,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/child_process.h"
-#include "platform/runtime.h"
-#include "platform/terminal_session.h"
+#include "platform/terminal/child_process.h"
+#include "platform/terminal/runtime.h"
+#include "platform/terminal/terminal_session.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/runtime.h"
+#include "platform/terminal/runtime.h"
 #include "support/harness.h"
 #include "toolkit/cells.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/runtime.h"
+#include "platform/terminal/runtime.h"
 #include "support/harness.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/windows.h"

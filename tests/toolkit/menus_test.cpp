@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/runtime.h"
+#include "platform/terminal/runtime.h"
 #include "support/harness.h"
 #include "toolkit/cells.h"
 #include "toolkit/keyboard.h"

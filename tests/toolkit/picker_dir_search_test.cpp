@@ -6,7 +6,7 @@
 #include <string>
 
 #include "picker_support.h"
-#include "platform/dir_search.h"
+#include "platform/system/dir_search.h"
 #include "support/harness.h"
 
 namespace {

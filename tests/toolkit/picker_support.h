@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/keycode.h"
-#include "platform/runtime.h"
-#include "platform/screen.h"
+#include "platform/keys/keycode.h"
+#include "platform/terminal/runtime.h"
+#include "platform/terminal/screen.h"
 #include "support/headless_backend.h"
 #include "toolkit/file_picker.h"
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "picker_support.h"
-#include "platform/failure.h"
-#include "platform/runtime.h"
+#include "platform/system/failure.h"
+#include "platform/terminal/runtime.h"
 #include "support/harness.h"
 #include "toolkit/cells.h"
 #include "toolkit/line_editor.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/runtime.h"
+#include "platform/terminal/runtime.h"
 #include "support/harness.h"
 #include "toolkit/file_picker.h"
 

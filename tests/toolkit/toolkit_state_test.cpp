@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/failure.h"
-#include "platform/runtime.h"
+#include "platform/system/failure.h"
+#include "platform/terminal/runtime.h"
 #include "support/harness.h"
 #include "toolkit/file_picker.h"
 #include "toolkit/file_picker_palette.h"

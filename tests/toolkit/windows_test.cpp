@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/failure.h"
-#include "platform/runtime.h"
+#include "platform/system/failure.h"
+#include "platform/terminal/runtime.h"
 #include "support/harness.h"
 #include "toolkit/cells.h"
 #include "toolkit/windows.h"

@@ -1,0 +1,87 @@
+#include "platform/system/command_line.h"
+
+#include <optional>
+
+namespace {
+
+std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// The accepted option that `written` names: the exact name, or the only
+// name that begins with it.
+const KnownOption& findOption(std::string_view written, std::span<const KnownOption> accepted) {
+  const KnownOption* found = nullptr;
+  int candidates = 0;
+  for (const KnownOption& known : accepted) {
+    if (known.name == written) return known;
+    if (!written.empty() && known.name.substr(0, written.size()) == written) {
+      found = &known;
+      ++candidates;
+    }
+  }
+  if (candidates == 1) return *found;
+  if (candidates > 1) throw UsageError("ambiguous option " + quoted("--" + std::string(written)));
+  throw UsageError("unknown option " + quoted("--" + std::string(written)));
+}
+
+}  // namespace
+
+ParsedArguments ParseArguments(std::span<const std::string> args, std::span<const KnownOption> accepted,
+                               OperandPolicy policy) {
+  ParsedArguments parsed;
+  bool optionsEnded = false;
+  for (std::size_t at = 0; at < args.size(); ++at) {
+    const std::string& arg = args[at];
+    const bool looksLikeOption = arg.size() > 1 && arg[0] == '-';
+    if (optionsEnded || !looksLikeOption) {
+      if (policy == OperandPolicy::StopAtFirst && !optionsEnded) {
+        parsed.operands.assign(args.begin() + static_cast<std::ptrdiff_t>(at), args.end());
+        return parsed;
+      }
+      parsed.operands.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      if (policy == OperandPolicy::StopAtFirst) {
+        parsed.operands.assign(args.begin() + static_cast<std::ptrdiff_t>(at + 1), args.end());
+        return parsed;
+      }
+      continue;
+    }
+
+    std::string_view written;
+    std::optional<std::string> attached;
+    if (arg == "-h") {
+      written = "help";
+    } else if (arg[1] != '-') {
+      throw UsageError("unknown option " + quoted(arg));
+    } else {
+      written = std::string_view(arg).substr(2);
+      const std::size_t equals = written.find('=');
+      if (equals != std::string_view::npos) {
+        attached = std::string(written.substr(equals + 1));
+        written = written.substr(0, equals);
+      }
+    }
+    const KnownOption& known = findOption(written, accepted);
+    const std::string display = quoted("--" + std::string(known.name));
+    ParsedOption option{std::string(known.name), {}};
+    if (known.takesValue) {
+      if (attached) {
+        option.value = *attached;
+      } else if (at + 1 < args.size()) {
+        option.value = args[++at];
+      } else {
+        throw UsageError("option " + display + " needs a value");
+      }
+    } else if (attached) {
+      throw UsageError("option " + display + " takes no value");
+    }
+    parsed.options.push_back(std::move(option));
+  }
+  return parsed;
+}
+
+std::string UsageErrorLine(std::string_view program, const UsageError& error) {
+  return std::string(program) + ": " + error.what() + "; try '" + std::string(program) + " --help'";
+}

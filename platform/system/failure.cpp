@@ -1,0 +1,44 @@
+#include "platform/system/failure.h"
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+Failure::Failure(int number, const std::string& detail, std::string path)
+    : std::runtime_error(detail.empty() ? "failure " + std::to_string(number) : detail),
+      number_(number),
+      path_(std::move(path)) {}
+
+int FailureNumberFromErrno(int error) {
+  switch (error) {
+    case ENOENT:
+      return kFileNotFound;
+    case ENOTDIR:
+      return kPathNotFound;
+    case ENOSPC:
+    case EDQUOT:
+      return kDiskFull;
+    case EROFS:
+      return kWriteProtected;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ENAMETOOLONG:
+    case EEXIST:
+      return kPathFileAccessError;
+    case EMFILE:
+    case ENFILE:
+      return kTooManyFiles;
+    case ENOMEM:
+      return kOutOfMemory;
+    case ENXIO:
+    case ENODEV:
+      return kDeviceNotAvailable;
+    default:
+      return kDeviceIoError;
+  }
+}
+
+void RaiseErrno(int error, const std::string& detail, const std::string& path) {
+  throw Failure(FailureNumberFromErrno(error), detail + ": " + std::strerror(error), path);
+}

@@ -1,0 +1,77 @@
+#include "platform/system/failure_messages.h"
+
+#include <map>
+
+#include "platform/system/failure.h"
+#include "platform/text/utf8_text.h"
+
+namespace {
+
+const std::map<int, std::string>& Messages() {
+  static const std::map<int, std::string> messages = {
+      {kOutOfMemory, "OUT OF MEMORY!!!"},
+      {kDeviceTimeout, "DEVICE TIME OUT"},
+      {kDeviceFault, "DEVICE FAULT!"},
+      {kOutOfPaper, "OUT OF PAPER!"},
+      {kFileNotFound, "FILE NOT FOUND!"},
+      {kDeviceIoError, "DEVICE I/O ERROR!"},
+      {kFileExists, "FILE EXISTS!"},
+      {kDiskFull, "DISK FULL!"},
+      {kTooManyFiles, "TOO MANY FILES!"},
+      {kDeviceNotAvailable, "DEVICE NOT AVAILABLE!"},
+      {kWriteProtected, "DISK WRITE PROTECTED!"},
+      {kDiskNotReady, "DISK NOT READY!"},
+      {kMediaError, "MEDIA ERROR!"},
+      {kPathFileAccessError, "PATH / FILE ACCESS ERROR!"},
+      {kPathNotFound, "PATH NOT FOUND!"},
+  };
+  return messages;
+}
+
+// Code page 437 has no ellipsis character; three full stops read the same.
+const std::string kCutMark = "...";
+
+}  // namespace
+
+std::string FailureMessage(int number) {
+  const auto found = Messages().find(number);
+  if (found != Messages().end()) return found->second;
+  return number < 0 ? std::to_string(number) : " " + std::to_string(number);
+}
+
+std::string FailurePlainWords(int number) {
+  switch (number) {
+    case kIllegalFunctionCall:
+      return "banner longer than 74 characters";
+    case kReadPastEnd:
+      return "ends too early";
+    default:
+      return std::string();
+  }
+}
+
+std::string FailurePlaceLine(const Failure& failure, std::size_t width) {
+  std::string words = FailurePlainWords(failure.number());
+  std::string path = TextForCp437Screen(failure.path());
+  if (path.empty()) return words.substr(0, width);
+  const std::string tail = words.empty() ? std::string() : " " + words;
+  if (path.size() + tail.size() <= width) return path + tail;
+  // The words always fit a window that can show a path at all; the path
+  // gives way, from its left end.
+  if (tail.size() + kCutMark.size() >= width) return (path + tail).substr(0, width);
+  const std::size_t room = width - tail.size() - kCutMark.size();
+  return kCutMark + path.substr(path.size() - room) + tail;
+}
+
+std::string FailureStatement(const Failure& failure) {
+  std::string words = FailurePlainWords(failure.number());
+  if (words.empty() && Messages().count(failure.number()) != 0) words = FailureMessage(failure.number());
+  if (words.empty()) words = "failure " + std::to_string(failure.number());
+  return failure.path().empty() ? words : failure.path() + ": " + words;
+}
+
+std::string FailureLine(const std::string& program, const Failure& failure, const std::string& named) {
+  const std::string& path = named.empty() ? failure.path() : named;
+  const std::string words = FailureStatement(Failure(failure.number()));
+  return program + ": " + (path.empty() ? std::string() : path + ": ") + words;
+}

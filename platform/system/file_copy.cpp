@@ -1,0 +1,68 @@
+#include "platform/system/file_copy.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "platform/system/failure.h"
+#include "platform/system/termination.h"
+
+namespace {
+
+constexpr long long kPiece = 64LL * 1024 * 1024;
+constexpr std::size_t kBufferSize = 1024 * 1024;
+
+// Whether copy_file_range refused the pair of files (different file
+// systems on old kernels, special files), so that plain copying must do it.
+bool CopyNotOffered(int error) {
+  return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EBADF;
+}
+
+long long CopyByReading(int from, off_t fromAt, int to, off_t toAt, long long length,
+                        const std::string& what) {
+  std::vector<char> buffer(kBufferSize);
+  long long done = 0;
+  while (done < length) {
+    StopIfTerminationPending();
+    const std::size_t wanted = static_cast<std::size_t>(
+        length - done < static_cast<long long>(kBufferSize) ? length - done : kBufferSize);
+    const ssize_t got = ::pread(from, buffer.data(), wanted, fromAt + done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) RaiseErrno(errno, "cannot read " + what, what);
+    if (got == 0) break;
+    std::size_t written = 0;
+    while (written < static_cast<std::size_t>(got)) {
+      const ssize_t put = ::pwrite(to, buffer.data() + written, static_cast<std::size_t>(got) - written,
+                                   toAt + done + static_cast<off_t>(written));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) RaiseErrno(put < 0 ? errno : ENOSPC, "cannot write " + what, what);
+      written += static_cast<std::size_t>(put);
+    }
+    done += got;
+  }
+  return done;
+}
+
+}  // namespace
+
+long long CopyFileBytes(int from, long long fromOffset, int to, long long toOffset, long long length,
+                        const std::string& what) {
+  off_t fromAt = static_cast<off_t>(fromOffset);
+  off_t toAt = static_cast<off_t>(toOffset);
+  long long done = 0;
+  while (done < length) {
+    StopIfTerminationPending();
+    const long long piece = length - done < kPiece ? length - done : kPiece;
+    const ssize_t copied = ::copy_file_range(from, &fromAt, to, &toAt, static_cast<std::size_t>(piece), 0);
+    if (copied > 0) {
+      done += copied;
+      continue;
+    }
+    if (copied == 0) break;
+    if (errno == EINTR) continue;
+    if (!CopyNotOffered(errno)) RaiseErrno(errno, "cannot copy " + what, what);
+    return done + CopyByReading(from, fromAt, to, toAt, length - done, what);
+  }
+  return done;
+}

@@ -1,0 +1,173 @@
+#include "platform/system/signal_events.h"
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+namespace signal_events {
+namespace {
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+int wakeRead = -1;
+int wakeWrite = -1;
+volatile std::sig_atomic_t terminationSignal = 0;
+volatile std::sig_atomic_t resizePending = 0;
+struct sigaction previousEnding[3];
+struct sigaction previousResize;
+struct sigaction previousPipe;
+struct sigaction heldInterrupt;
+struct sigaction heldQuit;
+int holdDepth = 0;
+
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction previousCrash[5];
+bool crashArmed = false;
+int crashFd = -1;
+termios crashModes{};
+
+extern "C" void OnCrash(int signalNumber) {
+  // Only async-signal-safe calls: restore the modes, reset the display,
+  // then let the signal take its default course.
+  tcsetattr(crashFd, TCSANOW, &crashModes);
+  static const char reset[] = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l\r\n";
+  [[maybe_unused]] ssize_t written = write(STDOUT_FILENO, reset, sizeof reset - 1);
+  signal(signalNumber, SIG_DFL);
+  raise(signalNumber);
+}
+
+void DisarmCrashRestore() {
+  if (!crashArmed) return;
+  for (int i = 0; i < 5; ++i) sigaction(kCrashSignals[i], &previousCrash[i], nullptr);
+  crashArmed = false;
+}
+
+void WakeWaiter() {
+  int savedErrno = errno;
+  char byte = 1;
+  // The pipe is non-blocking: when it is full the waiter is already awake.
+  [[maybe_unused]] ssize_t written = write(wakeWrite, &byte, 1);
+  errno = savedErrno;
+}
+
+extern "C" void OnEndingSignal(int signalNumber) {
+  if (terminationSignal == 0) terminationSignal = signalNumber;
+  WakeWaiter();
+}
+
+extern "C" void OnResize(int) {
+  resizePending = 1;
+  WakeWaiter();
+}
+
+void SetHandler(int signalNumber, void (*handler)(int), struct sigaction* previous, int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  sigaction(signalNumber, &action, previous);
+}
+
+bool MakeNonBlockingCloseOnExec(int fd) {
+  int status = fcntl(fd, F_GETFL);
+  if (status < 0 || fcntl(fd, F_SETFL, status | O_NONBLOCK) < 0) return false;
+  int descriptor = fcntl(fd, F_GETFD);
+  return descriptor >= 0 && fcntl(fd, F_SETFD, descriptor | FD_CLOEXEC) >= 0;
+}
+
+}  // namespace
+
+bool Install() {
+  if (wakeRead >= 0) return true;
+  int ends[2];
+  if (pipe(ends) != 0) return false;
+  if (!MakeNonBlockingCloseOnExec(ends[0]) || !MakeNonBlockingCloseOnExec(ends[1])) {
+    close(ends[0]);
+    close(ends[1]);
+    return false;
+  }
+  wakeRead = ends[0];
+  wakeWrite = ends[1];
+  terminationSignal = 0;
+  resizePending = 0;
+  // An ending signal interrupts whatever system call is blocked (no
+  // SA_RESTART): a write to a pipe nobody empties, a wait for a child. The
+  // call fails with EINTR and its caller checks PendingTermination. A resize
+  // only needs to wake poll(); other calls simply go on.
+  for (int i = 0; i < 3; ++i) SetHandler(kEndingSignals[i], OnEndingSignal, &previousEnding[i], 0);
+  SetHandler(SIGWINCH, OnResize, &previousResize, SA_RESTART);
+  // A display file that is a pipe whose reader has gone must fail the write
+  // (an I/O error for the error window), not end the program unrestored.
+  struct sigaction ignorePipe {};
+  ignorePipe.sa_handler = SIG_IGN;
+  sigemptyset(&ignorePipe.sa_mask);
+  sigaction(SIGPIPE, &ignorePipe, &previousPipe);
+  return true;
+}
+
+void Uninstall() {
+  if (wakeRead < 0) return;
+  while (holdDepth > 0) ReleaseKeyboardSignals();
+  DisarmCrashRestore();
+  for (int i = 0; i < 3; ++i) sigaction(kEndingSignals[i], &previousEnding[i], nullptr);
+  sigaction(SIGWINCH, &previousResize, nullptr);
+  sigaction(SIGPIPE, &previousPipe, nullptr);
+  close(wakeRead);
+  close(wakeWrite);
+  wakeRead = -1;
+  wakeWrite = -1;
+}
+
+bool Installed() { return wakeRead >= 0; }
+
+int WakeFd() { return wakeRead; }
+
+void DrainWake() {
+  if (wakeRead < 0) return;
+  char buffer[64];
+  while (read(wakeRead, buffer, sizeof buffer) > 0) {
+  }
+}
+
+int PendingTermination() { return terminationSignal; }
+
+bool TakeResize() {
+  if (resizePending == 0) return false;
+  resizePending = 0;
+  return true;
+}
+
+void HoldKeyboardSignals() {
+  if (holdDepth++ > 0) return;
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGINT, &ignore, &heldInterrupt);
+  sigaction(SIGQUIT, &ignore, &heldQuit);
+}
+
+void ReleaseKeyboardSignals() {
+  if (holdDepth == 0 || --holdDepth > 0) return;
+  sigaction(SIGINT, &heldInterrupt, nullptr);
+  sigaction(SIGQUIT, &heldQuit, nullptr);
+}
+
+void ArmCrashRestore(int terminalFd) {
+  if (crashArmed || tcgetattr(terminalFd, &crashModes) != 0) return;
+  crashFd = terminalFd;
+  for (int i = 0; i < 5; ++i) {
+    struct sigaction action {};
+    action.sa_handler = OnCrash;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    sigaction(kCrashSignals[i], &action, &previousCrash[i]);
+  }
+  crashArmed = true;
+}
+
+void ClearTermination() { terminationSignal = 0; }
+
+}  // namespace signal_events

@@ -1,0 +1,32 @@
+#include <chrono>
+#include <ctime>
+
+#include "platform/system/clock.h"
+#include "platform/system/termination.h"
+
+namespace {
+
+std::tm localNow() {
+  std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  localtime_r(&now, &parts);
+  return parts;
+}
+
+}  // namespace
+
+int SystemClock::month() const { return localNow().tm_mon + 1; }
+
+long SystemClock::secondsSinceMidnight() const {
+  std::tm parts = localNow();
+  return parts.tm_hour * 3600L + parts.tm_min * 60L + parts.tm_sec;
+}
+
+std::int64_t SystemClock::monotonicMilliseconds() const {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The one long wait of the programs (a message shown for some seconds) ends
+// early when the program is told to end.
+void SystemClock::sleepMilliseconds(int milliseconds) { SleepUnlessTerminated(milliseconds); }

@@ -1,0 +1,135 @@
+#include "platform/text/utf8_text.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "platform/text/cp437.h"
+
+namespace {
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+// The length of the run of bytes below 128 at the start of `bytes`, eight
+// at a time while there are eight.
+std::size_t AsciiPrefix(const unsigned char* bytes, std::size_t size) {
+  std::size_t length = 0;
+  while (length + 8 <= size) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes + length, 8);
+    if ((word & kHighBits) != 0) break;
+    length += 8;
+  }
+  while (length < size && bytes[length] < 0x80) ++length;
+  return length;
+}
+
+// What a lead byte promises: how many continuation bytes follow and the
+// bounds of the first of them (which rule out overlong forms, surrogates
+// and code points above U+10FFFF). needed 0: not a lead byte.
+struct Lead {
+  int needed = 0;
+  unsigned char lowest = 0x80;
+  unsigned char highest = 0xBF;
+  char32_t bits = 0;
+};
+
+Lead LeadOf(unsigned char byte) {
+  if (byte >= 0xC2 && byte <= 0xDF) return {1, 0x80, 0xBF, static_cast<char32_t>(byte & 0x1Fu)};
+  if (byte == 0xE0) return {2, 0xA0, 0xBF, 0};
+  if (byte == 0xED) return {2, 0x80, 0x9F, 0x0D};
+  if (byte >= 0xE1 && byte <= 0xEF) return {2, 0x80, 0xBF, static_cast<char32_t>(byte & 0x0Fu)};
+  if (byte == 0xF0) return {3, 0x90, 0xBF, 0};
+  if (byte >= 0xF1 && byte <= 0xF3) return {3, 0x80, 0xBF, static_cast<char32_t>(byte & 0x07u)};
+  if (byte == 0xF4) return {3, 0x80, 0x8F, 4};
+  return {};
+}
+
+}  // namespace
+
+bool Utf8Check::feed(std::string_view text) {
+  if (!valid_) return false;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  std::size_t i = 0;
+  while (i < size) {
+    if (needed_ == 0) {
+      i += AsciiPrefix(bytes + i, size - i);
+      if (i == size) break;
+      sawNonAscii_ = true;
+      const Lead lead = LeadOf(bytes[i]);
+      if (lead.needed == 0) {
+        valid_ = false;
+        return false;
+      }
+      needed_ = lead.needed;
+      lowest_ = lead.lowest;
+      highest_ = lead.highest;
+      ++i;
+      continue;
+    }
+    const unsigned char byte = bytes[i];
+    if (byte < lowest_ || byte > highest_) {
+      valid_ = false;
+      return false;
+    }
+    lowest_ = 0x80;
+    highest_ = 0xBF;
+    --needed_;
+    ++i;
+  }
+  return true;
+}
+
+char Cp437ForCharacter(char32_t point) {
+  const int code = UnicodeToCp437(point);
+  return code >= 128 ? static_cast<char>(code) : '?';
+}
+
+void AppendUtf8AsCp437(std::string_view text, std::string& out) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  std::size_t i = 0;
+  while (i < size) {
+    const std::size_t ascii = AsciiPrefix(bytes + i, size - i);
+    out.append(text.data() + i, ascii);
+    i += ascii;
+    if (i == size) break;
+    const Lead lead = LeadOf(bytes[i]);
+    std::size_t length = 1;
+    char32_t point = lead.bits;
+    bool whole = lead.needed > 0;
+    for (int k = 1; whole && k <= lead.needed; ++k) {
+      const std::size_t at = i + static_cast<std::size_t>(k);
+      const unsigned char low = k == 1 ? lead.lowest : 0x80;
+      const unsigned char high = k == 1 ? lead.highest : 0xBF;
+      if (at >= size || bytes[at] < low || bytes[at] > high) {
+        whole = false;
+      } else {
+        point = (point << 6) | (bytes[at] & 0x3Fu);
+      }
+    }
+    if (whole) {
+      length += static_cast<std::size_t>(lead.needed);
+      out.push_back(Cp437ForCharacter(point));
+    } else {
+      out.push_back(text[i]);
+    }
+    i += length;
+  }
+}
+
+bool IsUtf8BeyondAscii(std::string_view bytes) {
+  Utf8Check check;
+  check.feed(bytes);
+  return check.complete() && check.sawNonAscii();
+}
+
+std::string TextForCp437Screen(std::string_view text) {
+  if (!IsUtf8BeyondAscii(text)) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  AppendUtf8AsCp437(text, out);
+  return out;
+}
+
+bool StartsWithByteOrderMark(std::string_view bytes) { return bytes.substr(0, 3) == "\xEF\xBB\xBF"; }
