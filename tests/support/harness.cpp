@@ -142,6 +142,12 @@ std::string hex(const std::string& bytes) {
 
 }  // namespace
 
+int OpenDescriptorCount() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+}
+
 std::string FirstDifference(const std::string& expected, const std::string& actual) {
   if (expected == actual) return "identical";
   std::vector<std::string> want = splitRows(expected);

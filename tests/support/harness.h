@@ -69,6 +69,10 @@ class TempDir {
   std::filesystem::path previous_;
 };
 
+// The open file descriptors of this process: the same before and after a
+// step that must leave none open.
+int OpenDescriptorCount();
+
 // Hex dump of the first row (CR LF separated) where two byte strings differ,
 // for readable failure messages of byte-exact comparisons.
 std::string FirstDifference(const std::string& expected, const std::string& actual);
