@@ -1,6 +1,5 @@
 #include "support/child_run.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
