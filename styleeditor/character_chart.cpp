@@ -103,11 +103,11 @@ const std::array<std::string, kChartLines>& CharacterChartLines() {
 }
 
 void showCharacterChart() {
-  MakeWindow(1, 1, 19, 80, ColourAttr(15, 2), 1, 0, 0);
+  // Rows 1-19, the whole width, over whatever screen F2 interrupted.
+  const ScopedWindow window(WindowPlace{1, 1, 19, 80}, ColourAttr(15, 2), 1, 0, 0);
   const auto& lines = CharacterChartLines();
   for (int row = 1; row <= kChartLines; ++row) {
     WindowCentre(row, lines[static_cast<std::size_t>(row - 1)]);
   }
   WaitForEsc();
-  RemoveWindow();
 }

@@ -78,7 +78,7 @@ TEST_F(ConfigureScreens, FormsShowTheirTitlesAndPrompts) {
     EXPECT_EQ(h.attr(6 + form.enters, 6), AttributeFor(14, 1));
     EXPECT_EQ(h.character(5, 5), 218);
     EXPECT_EQ(h.character(5, 74), 191);
-    EXPECT_EQ(OpenWindowCount(), 1);
+    EXPECT_EQ(h.windowsWhenKeysRanOut(), 1);
   }
 }
 

@@ -48,7 +48,7 @@ TEST_F(ErrorTrap, WindowsForSixtyOneSixtyTwoAndFiftyThreeInARow) {
   for (const auto& [number, message] : shown) {
     Harness h;
     EXPECT_THROW(showErrorWindow(number), ScriptExhausted);
-    EXPECT_EQ(OpenWindowCount(), 1);
+    EXPECT_EQ(h.windowsWhenKeysRanOut(), 1);
     const std::string row13 = h.bytes(13, 21, 38);
     const std::string visible = message.substr(message.find_first_not_of(' '));
     const std::size_t at = row13.find(visible);
@@ -84,14 +84,14 @@ TEST_F(ErrorTrap, FailureInAScreenShowsTheWindowAndRestarts) {
   OpenStyleList(harness);
   EXPECT_THROW(runPlacardo(), ScriptExhausted);
   EXPECT_NE(harness.bytes(13, 21, 38).find(" 62"), std::string::npos);
-  EXPECT_EQ(OpenWindowCount(), 1);
+  EXPECT_EQ(harness.windowsWhenKeysRanOut(), 1);
 
   Harness h;
   h.type("xx");
   OpenStyleList(h);
   h.keys({keys::Esc, "x", "x", keys::Right});
   EXPECT_THROW(runPlacardo(), ScriptExhausted);
-  EXPECT_EQ(OpenWindowCount(), 2);                // colour panel and item box
+  EXPECT_EQ(h.windowsWhenKeysRanOut(), 2);                // colour panel and item box
   EXPECT_EQ(h.attr(1, 16), AttributeFor(15, 5));  // item 2 after item 1
   EXPECT_EQ(h.soundNames(), std::vector<std::string>{"chirp"});
 }
@@ -120,7 +120,7 @@ TEST_F(ErrorTrap, RestartShowsTheTitleWindowsWithSettingsInMemory) {
   keys({keys::Esc});
   EXPECT_THROW(runPlacardo(), ScriptExhausted);
   EXPECT_TRUE(rowHas(12, "Placardo! v2.2"));
-  EXPECT_EQ(OpenWindowCount(), 2);
+  EXPECT_EQ(harness.windowsWhenKeysRanOut(), 2);
 }
 
 TEST_F(ErrorTrap, RecoveryClosesEveryFile) {
@@ -142,7 +142,7 @@ TEST_F(ErrorTrap, AThousandFailuresLeaveStackAndFilesWhereTheyWere) {
     keys({keys::Esc, "x", "x"});
   }
   EXPECT_THROW(runPlacardo(), ScriptExhausted);
-  EXPECT_EQ(OpenWindowCount(), 2);
+  EXPECT_EQ(harness.windowsWhenKeysRanOut(), 2);
   EXPECT_EQ(OpenDescriptorCount(), before);
   EXPECT_EQ(harness.attr(1, 2), AttributeFor(15, 5));
 }
@@ -169,7 +169,7 @@ TEST_F(ErrorTrap, MissingSettingsFileAtARereadRestartsWithoutAMessage) {
   EXPECT_THROW(runPlacardo(), ScriptExhausted);
   EXPECT_TRUE(rowHas(12, "Placardo! v2.2"));  // the title windows of the restart
   EXPECT_FALSE(rowHas(11, "ERROR"));
-  EXPECT_EQ(OpenWindowCount(), 2);
+  EXPECT_EQ(harness.windowsWhenKeysRanOut(), 2);
   EXPECT_EQ(dir.read("PLACARDO.CFG"), saved);  // the defaults again
 }
 
@@ -183,7 +183,7 @@ TEST_F(ErrorTrap, FailureWhileWritingKeepsTheColourInMemory) {
   keys({keys::Esc});  // the error window; then the restart's title windows wait
   EXPECT_THROW(runPlacardo(), ScriptExhausted);
   EXPECT_TRUE(rowHas(12, "Placardo! v2.2"));
-  EXPECT_EQ(OpenWindowCount(), 2);
+  EXPECT_EQ(harness.windowsWhenKeysRanOut(), 2);
   EXPECT_EQ(TheSettings().nameColour.sequence, "\x1b[0;1;37;41m");
   EXPECT_EQ(TheSettings().nameColour.background, 4);
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "PLCOLOR.SET"));
@@ -196,7 +196,7 @@ TEST_F(ErrorTrap, FailureWhileWritingShowsTheErrorWindow) {
   EXPECT_THROW(runPlacardo(), ScriptExhausted);
   EXPECT_TRUE(harness.bytes(11, 1, 80).find("ERROR  --  ERROR") != std::string::npos);
   EXPECT_NE(harness.bytes(13, 21, 38).find_first_not_of(' '), std::string::npos);
-  EXPECT_EQ(OpenWindowCount(), 1);
+  EXPECT_EQ(harness.windowsWhenKeysRanOut(), 1);
 }
 
 TEST_F(ErrorTrap, StartUpFailureShowsTheWindowThenTheTitle) {

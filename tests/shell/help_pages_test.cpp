@@ -62,7 +62,7 @@ TEST_F(HelpPages, ThreePagesWithTheirLines) {
     Harness h;
     for (int i = 0; i < page.escapesBefore; ++i) h.keys({keys::Esc});
     EXPECT_THROW(showHelpPages(), ScriptExhausted);
-    EXPECT_EQ(OpenWindowCount(), 1);
+    EXPECT_EQ(h.windowsWhenKeysRanOut(), 1);
     EXPECT_NE(h.bytes(8, 1, 80).find(page.title), std::string::npos) << page.title;
     EXPECT_NE(h.bytes(18, 1, 80).find(page.bottom), std::string::npos) << page.bottom;
     for (const auto& [row, text] : page.lines) {

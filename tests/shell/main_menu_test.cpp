@@ -49,7 +49,7 @@ int HighlightedItem(const Harness& harness) {
 
 TEST_F(MainMenu, TitleWindowsWaitForAKey) {
   RunUntilKeysRunOut();
-  EXPECT_EQ(OpenWindowCount(), 2);
+  EXPECT_EQ(harness.windowsWhenKeysRanOut(), 2);
   EXPECT_TRUE(rowHas(12, "Placardo! v2.2"));
   EXPECT_EQ(harness.attr(12, 40), AttributeFor(14, 5));
   EXPECT_EQ(harness.attr(9, 12), AttributeFor(15, 1));
@@ -104,7 +104,7 @@ TEST_F(MainMenu, MainScreenCells) {
     EXPECT_EQ(harness.attr(row, 79), samples[i].second) << row;
     EXPECT_EQ(harness.character(row, 1), 186) << row;
   }
-  EXPECT_EQ(OpenWindowCount(), 2);  // colour panel and item box
+  EXPECT_EQ(harness.windowsWhenKeysRanOut(), 2);  // colour panel and item box
 }
 
 struct BarCase {
@@ -140,7 +140,7 @@ TEST_F(MainMenu, BarKeysMoveAndWrap) {
     const std::string description = bar.description;
     EXPECT_NE(h.bytes(24, 1, 80).find(description), std::string::npos) << c.item;
     EXPECT_NE(h.bytes(2, bar.boxLeft, bar.boxWidth).find(bar.boxText), std::string::npos);
-    EXPECT_EQ(OpenWindowCount(), 2);
+    EXPECT_EQ(h.windowsWhenKeysRanOut(), 2);
   }
 }
 
@@ -150,7 +150,7 @@ TEST_F(MainMenu, EscAsksToQuitOverTheColourPanel) {
   EXPECT_TRUE(rowHas(6, "Quit? (Y/N/Esc)"));
   EXPECT_EQ(harness.attr(6, 30), AttributeFor(15, 4));
   EXPECT_TRUE(rowHas(17, "[ Current Color Settings ]"));
-  EXPECT_EQ(OpenWindowCount(), 2);  // colour panel and question
+  EXPECT_EQ(harness.windowsWhenKeysRanOut(), 2);  // colour panel and question
 }
 
 TEST_F(MainMenu, DecliningTheQuitAnyNumberOfTimesLeavesNoWindowBehind) {
@@ -160,7 +160,7 @@ TEST_F(MainMenu, DecliningTheQuitAnyNumberOfTimesLeavesNoWindowBehind) {
     keys({keys::Esc, answers[static_cast<std::size_t>(i) % answers.size()]});
   }
   RunUntilKeysRunOut();
-  EXPECT_EQ(OpenWindowCount(), 2);
+  EXPECT_EQ(harness.windowsWhenKeysRanOut(), 2);
   EXPECT_EQ(HighlightedItem(harness), 1);
   EXPECT_FALSE(rowHas(6, "Quit?"));
 }
@@ -186,21 +186,21 @@ TEST_F(MainMenu, AfterACommandTheSameItemIsHighlighted) {
   keys({"x", "x", keys::Right, keys::Enter, keys::Esc});
   RunUntilKeysRunOut();
   EXPECT_EQ(HighlightedItem(harness), 2);
-  EXPECT_EQ(OpenWindowCount(), 2);
+  EXPECT_EQ(harness.windowsWhenKeysRanOut(), 2);
 }
 
 TEST_F(MainMenu, HelpPagesOnF1FromTheBar) {
   keys({"x", "x", keys::F1});
   RunUntilKeysRunOut();
   EXPECT_TRUE(rowHas(8, " >>> Main Menu Options <<< "));
-  EXPECT_EQ(OpenWindowCount(), 3);
+  EXPECT_EQ(harness.windowsWhenKeysRanOut(), 3);
 }
 
 TEST_F(MainMenu, HelpPagesThenTheBarGoesOnUnchanged) {
   keys({"x", "x", keys::Right, keys::F1, keys::Esc, keys::Esc, keys::Esc, keys::Right});
   RunUntilKeysRunOut();
   EXPECT_EQ(HighlightedItem(harness), 3);
-  EXPECT_EQ(OpenWindowCount(), 2);
+  EXPECT_EQ(harness.windowsWhenKeysRanOut(), 2);
 }
 
 }  // namespace

@@ -29,6 +29,10 @@ class Harness {
   void keys(std::initializer_list<KeyCode> keys);
   void type(const std::string& text);
   std::size_t keysLeft() const { return backend_.keysLeft(); }
+  // How many windows were open when the program last waited for a key the
+  // script did not have (-1 before that): the windows of the screen that
+  // stood there, which drop off the stack as ScriptExhausted unwinds them.
+  int windowsWhenKeysRanOut() const { return windowsWhenKeysRanOut_; }
 
   // Row text as UTF-8 (80 glyphs), a part of it, and the whole grid.
   std::string row(int row) const;
@@ -48,6 +52,7 @@ class Harness {
   HeadlessBackend backend_;
   ManualClock clock_;
   RecordingSpeaker speaker_;
+  int windowsWhenKeysRanOut_ = -1;
 };
 
 // A fresh temporary directory that is the current directory while the
