@@ -63,8 +63,8 @@ std::string AcceptedPath(std::string path) {
 }
 
 ScopedWindow ShowPickerHint() {
-  ScopedWindow window(kPickerHintWindow, ColourAttr(NormalColours.foreground, NormalColours.background), 1,
-                      1, 1);
+  ScopedWindow window(kPickerHintWindow, ColourAttr(NormalColours.foreground, NormalColours.background), 1, 1,
+                      1);
   WindowCentre(1, "\x11\xD9 selects, Esc to exit.");
   WindowCentre(2, "Use \x18\x19, PgUp or PgDn to navigate.");
   return window;
@@ -111,9 +111,9 @@ bool chooseBulletinText() {
     // cut, without the blanks that pad the field.
     std::string entryName;
     PickerColours();
-    FilePicker(kFilePicker.top, kFilePicker.left, kFilePicker.height, kFilePicker.width, searchPath + fileMask,
-               0, " Files ", 2000, 1, picker_options::AcceptFiles, shownField, resultAttributes, lastKey,
-               entryName);
+    FilePicker(kFilePicker.top, kFilePicker.left, kFilePicker.height, kFilePicker.width,
+               searchPath + fileMask, 0, " Files ", 2000, 1, picker_options::AcceptFiles, shownField,
+               resultAttributes, lastKey, entryName);
     // Esc cancels: the hint says so, and a message entry such as "<Bad path>"
     // must never be taken for a file name.
     const bool chosen = lastKey != keys::Esc && !entryName.empty();

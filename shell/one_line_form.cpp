@@ -11,5 +11,6 @@ OneLineForm::OneLineForm(const std::string& title, const std::string& hint)
 
 std::string OneLineForm::ask(const std::string& prompt, int maxLen, const std::string& defaultAnswer,
                              int upperCase) const {
-  return EditField(kOneLineWindow.row(1), kOneLineWindow.column(1), maxLen, 14, 1, prompt, defaultAnswer, 1, upperCase);
+  return EditField(kOneLineWindow.row(1), kOneLineWindow.column(1), maxLen, 14, 1, prompt, defaultAnswer, 1,
+                   upperCase);
 }

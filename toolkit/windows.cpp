@@ -216,8 +216,8 @@ void RemoveEveryWindow() {
 
 void EmptyWindowStack() { Stack().windows.clear(); }
 
-ScopedWindow::ScopedWindow(int top, int left, int height, int width, int attr, int frameStyle,
-                           int shadowSide, int explode)
+ScopedWindow::ScopedWindow(int top, int left, int height, int width, int attr, int frameStyle, int shadowSide,
+                           int explode)
     : exceptionsAtOpening_(std::uncaught_exceptions()) {
   MakeWindow(top, left, height, width, attr, frameStyle, shadowSide, explode);
   level_ = OpenWindowCount();
@@ -230,17 +230,6 @@ ScopedWindow::ScopedWindow(const WindowPlace& place, int attr, int frameStyle, i
 ScopedWindow::ScopedWindow(ScopedWindow&& other) noexcept
     : level_(other.level_), serial_(other.serial_), exceptionsAtOpening_(other.exceptionsAtOpening_) {
   other.level_ = 0;
-}
-
-ScopedWindow& ScopedWindow::operator=(ScopedWindow&& other) noexcept {
-  if (this != &other) {
-    letGo(std::uncaught_exceptions() > exceptionsAtOpening_);
-    level_ = other.level_;
-    serial_ = other.serial_;
-    exceptionsAtOpening_ = other.exceptionsAtOpening_;
-    other.level_ = 0;
-  }
-  return *this;
 }
 
 ScopedWindow::~ScopedWindow() { letGo(std::uncaught_exceptions() > exceptionsAtOpening_); }

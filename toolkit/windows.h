@@ -74,8 +74,8 @@ void EmptyWindowStack();
 // A window that removes itself. It opens as MakeWindow does, with the same
 // arguments (a refused window throws and leaves nothing to remove), and is
 // removed as RemoveWindow does when its owner is done with it: at the end of
-// its scope, at close(), or when another window is moved into it. It can be
-// moved, so that a flow can hold a window across several steps.
+// its scope or at close(). It can be moved into a new owner, so that a flow
+// can hold a window across several steps.
 //
 // Windows opened above it and still open are removed first, last in first
 // out, so the stack never keeps a window whose owner has gone. A window
@@ -95,8 +95,10 @@ class ScopedWindow {
                int explode);
   ScopedWindow(const WindowPlace& place, int attr, int frameStyle, int shadowSide, int explode);
   ScopedWindow(ScopedWindow&& other) noexcept;
-  ScopedWindow& operator=(ScopedWindow&& other) noexcept;
   ScopedWindow(const ScopedWindow&) = delete;
+  // Not assignable: closing the old window first would take a newer one
+  // standing above it along.
+  ScopedWindow& operator=(ScopedWindow&&) = delete;
   ScopedWindow& operator=(const ScopedWindow&) = delete;
   ~ScopedWindow();
 

@@ -19,7 +19,10 @@ Harness::Harness() {
   TheScreen() = Screen();
   ResetToolkit();
   SetColourPickerVariant(ColourPickerVariant::Placardo);
-  backend_.setScriptEndHook([this] { windowsWhenKeysRanOut_ = OpenWindowCount(); });
+  backend_.setScriptEndHook([this] {
+    windowsWhenKeysRanOut_ = OpenWindowCount();
+    screenWhenKeysRanOut_ = TheScreen();
+  });
 }
 
 Harness::~Harness() {

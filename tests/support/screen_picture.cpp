@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <sstream>
-#include <set>
 
 #include "platform/terminal/runtime.h"
 #include "platform/text/cp437.h"
@@ -43,10 +42,16 @@ std::string Hex(int value) {
 ::testing::AssertionResult ScreenShows(const ScreenPicture& picture) {
   std::map<int, char> letterOf;
   for (const auto& [letter, attr] : picture.legend) letterOf.emplace(attr, letter);
+  // Attributes the legend does not name get letters of their own in the
+  // printed grid, so that it can be taken over as the literal.
+  std::string spareLetters;
+  for (char letter : std::string("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")) {
+    if (picture.legend.count(letter) == 0) spareLetters += letter;
+  }
+  std::map<int, char> unnamed;
 
   std::ostringstream expectedGrid;
   std::ostringstream actualGrid;
-  std::set<int> unnamed;
   bool same = true;
   for (std::size_t i = 0; i < picture.text.size(); ++i) {
     const int row = picture.top + static_cast<int>(i);
@@ -69,8 +74,15 @@ std::string Hex(int value) {
         const ScreenCell* cell = CellAt(row, picture.left + static_cast<int>(c));
         const int attr = cell ? cell->attribute : -1;
         const auto named = letterOf.find(attr);
-        actual += named != letterOf.end() ? named->second : '?';
-        if (named == letterOf.end()) unnamed.insert(attr);
+        if (named != letterOf.end()) {
+          actual += named->second;
+        } else {
+          if (unnamed.count(attr) == 0) {
+            const char spare = unnamed.size() < spareLetters.size() ? spareLetters[unnamed.size()] : '?';
+            unnamed.emplace(attr, spare);
+          }
+          actual += unnamed[attr];
+        }
         const auto wanted = picture.legend.find(letters[c]);
         if (wanted == picture.legend.end() || wanted->second != attr) rowSame = false;
       }
@@ -92,8 +104,10 @@ std::string Hex(int value) {
     message << "\n";
   }
   if (!unnamed.empty()) {
-    message << "? stands for attributes the legend does not name:";
-    for (int attr : unnamed) message << " " << (attr < 0 ? std::string("outside the grid") : Hex(attr));
+    message << "attributes the legend does not name:";
+    for (const auto& [attr, letter] : unnamed) {
+      message << " " << letter << "=" << (attr < 0 ? std::string("outside the grid") : Hex(attr));
+    }
     message << "\n";
   }
   return ::testing::AssertionFailure() << message.str();
