@@ -2,7 +2,8 @@
 // The one-line window several placardo screens share: row 5, column 5,
 // 3 x 70, single frame, shadow to the right, exploding. As a form it is
 // white on blue with one field on its one row; the banner's refusal and the
-// progress of a generation stand in it in white on red.
+// progress of a generation stand in it in white on red, the ANSI path of an
+// external style in white on magenta.
 
 #include <string>
 

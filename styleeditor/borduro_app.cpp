@@ -86,7 +86,7 @@ int runBorduro(const StyleDraft* opened) {
   NormalColours = TextColours{14, 1};
   drawWallpaper();
   // However the run ends, the wallpaper does not outlast it on the stack.
-  const struct WallpaperGoesWithTheRun {
+  struct WallpaperGoesWithTheRun {
     ~WallpaperGoesWithTheRun() { takeDownWallpaper(); }
   } wallpaperGoes;
   FunctionKeysOff();
