@@ -133,6 +133,7 @@ DisplayJob NewDisplayJob(const DisplayStyle& style, BannerDecoration decoration,
   job.settings.footer = ComposeFooter(job.settings.footer);
   job.bulletinPath = bulletin;
   job.paths = {"OUT.ANS", "OUT.MON", "OUT.TXT"};
+  job.journalFolder = std::filesystem::current_path().string();
   job.style = style;
   job.mode = WriteMode::New;
   job.title = TitleChoice::Double;

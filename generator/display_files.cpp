@@ -4,14 +4,31 @@
 
 #include "generator/display_guard.h"
 #include "generator/display_sequences.h"
+#include "platform/system/failure.h"
 #include "platform/system/file_paths.h"
 #include "settings/settings_files.h"
 
 namespace {
 
-std::unique_ptr<FileWriter> OpenDisplayFile(const std::string& hostPath, WriteMode mode) {
-  if (mode == WriteMode::New) return std::make_unique<AtomicFileWriter>(hostPath);
-  return std::make_unique<AppendFileWriter>(hostPath);
+FileWriter* OpenDisplayFile(FileSet& set, const std::string& hostPath, WriteMode mode) {
+  if (mode == WriteMode::New) return &set.replace(hostPath);
+  return &set.append(hostPath);
+}
+
+// What the set tells, to the generation's observer.
+SetNotices NoticesFor(GenerationObserver& observer) {
+  SetNotices notices;
+  notices.waiting = [&observer](const std::string& other) { observer.waitingFor(other); };
+  notices.recovered = [&observer](const CommitRecovery& recovery) { observer.recovered(RecoveryLine(recovery)); };
+  return notices;
+}
+
+// The journal's folder as the job gives it: a job must say where it is.
+const std::string& JournalFolder(const std::string& folder) {
+  if (folder.empty() || folder.front() != '/') {
+    throw Failure(kIllegalFunctionCall, "a generation needs the program's folder, absolute, for its journal");
+  }
+  return folder;
 }
 
 }  // namespace
@@ -45,41 +62,41 @@ void DisplayFiles::WriteShapedAnsi(FileWriter& file, const TextRowLayout& layout
 }
 
 DisplayFiles::DisplayFiles(WriteMode mode, DisplayVariants variants, const std::string& bulletinPath,
-                           const DisplayPaths& paths, const std::string& styleFilePath)
-    : bulletin_(ResolveOperatorPath(bulletinPath)) {
+                           const DisplayPaths& paths, const std::string& journalFolder, GenerationObserver& observer,
+                           const std::string& styleFilePath)
+    : set_(JournalFolder(journalFolder), NoticesFor(observer)),
+      bulletinPath_(ResolveOperatorPath(bulletinPath, set_.scans())),
+      bulletin_(bulletinPath_) {
   const bool all = variants == DisplayVariants::All;
-  const std::string monoPath = all ? ResolveOperatorPath(paths.mono) : std::string();
-  const std::string ansiPath = ResolveOperatorPath(paths.ansi);
-  const std::string textPath = all ? ResolveOperatorPath(paths.text) : std::string();
+  // Each path is resolved once, its folders listed once between them.
+  const std::string monoPath = all ? ResolveOperatorPath(paths.mono, set_.scans()) : std::string();
+  const std::string ansiPath = ResolveOperatorPath(paths.ansi, set_.scans());
+  const std::string textPath = all ? ResolveOperatorPath(paths.text, set_.scans()) : std::string();
   // The bulletin text is open (a missing one has failed already); nothing
   // has been created yet.
-  std::vector<std::string> kept = SettingsFilePaths();
+  std::vector<std::string> kept = SettingsFilePaths(set_.scans());
   kept.push_back(styleFilePath);
-  RefuseUnsafeDisplayPaths(
-      ResolveOperatorPath(bulletinPath),
-      all ? std::vector<std::string>{monoPath, ansiPath, textPath} : std::vector<std::string>{ansiPath},
-      kept);
-  // All folders at once, before the first file is opened: an added display
-  // copies the old file, which another generation must not be changing.
-  std::vector<std::string> targets;
-  for (const std::string* path : {&monoPath, &ansiPath, &textPath}) {
-    if (!path->empty()) targets.push_back(FinalLinkTarget(*path));
+  kept.push_back(journalFolder + "/" + kJournalName);
+  const std::vector<std::string> displays =
+      all ? std::vector<std::string>{monoPath, ansiPath, textPath} : std::vector<std::string>{ansiPath};
+  RefuseUnsafeDisplayPaths(bulletinPath_, displays, kept, &set_.scans());
+  // All files at once, before the first is opened: an added display reads
+  // the old length, which another generation must not be changing.
+  std::vector<std::string> named;
+  for (const std::string& path : displays) {
+    if (!path.empty()) named.push_back(path);
   }
-  locks_ = std::make_unique<FolderLocks>(targets);
-  if (all) mono_ = OpenDisplayFile(monoPath, mode);
-  ansi_ = OpenDisplayFile(ansiPath, mode);
-  if (all) text_ = OpenDisplayFile(textPath, mode);
+  set_.reserve(named);
+  if (all) mono_ = OpenDisplayFile(set_, monoPath, mode);
+  ansi_ = OpenDisplayFile(set_, ansiPath, mode);
+  if (all) text_ = OpenDisplayFile(set_, textPath, mode);
 }
 
 DisplayFiles::~DisplayFiles() = default;
 
 void DisplayFiles::Close() {
-  // Every file is complete and closed before the first one is put in place,
-  // so that a late write error replaces none of them, and a file that
-  // cannot be put in place takes the others back with it.
-  std::vector<FileWriter*> files;
-  for (FileWriter* file : {mono_.get(), ansi_.get(), text_.get()}) {
-    if (file != nullptr) files.push_back(file);
-  }
-  CommitTogether(files);
+  // Every file is complete and on the disk before the first one is put in
+  // place, so that a late write error replaces none of them, and a file
+  // that cannot be put in place takes the others back with it.
+  set_.commit();
 }

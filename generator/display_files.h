@@ -1,13 +1,15 @@
 #pragma once
 // One generation's files: the bulletin text and the MONO, ANSI and TEXT
 // display files, complete or not at all, also after kill -9 or a power loss
-// (platform/file_writer.h): a new display is written to temporary files
-// beside the display files, an added display to temporary copies of them,
-// and all of them are put in place together when the whole display is
-// written; if one cannot be, the others get their old files back.
-// While the files are open the folders that hold them are locked, so that
-// a second generation into the same files waits for the first instead of
-// mixing with it.
+// (platform/system/file_writer.h): a new display is written to temporary
+// files beside the display files, an added display is appended to them in
+// place, and the set is committed through a journal in the program's own
+// folder when the whole display is written; if one file cannot be put in
+// place, the others get their old versions back, and a generation killed
+// half-way is finished or undone by the next start.
+// While the files are open the journal and the display files are locked,
+// so that a second generation into the same files waits for the first
+// instead of mixing with it.
 // Open order (for which failure is reported first): bulletin text, MONO,
 // ANSI, TEXT. Paths are given as the operator typed them. Before any
 // display file is created, a display path naming the bulletin text, a
@@ -22,9 +24,9 @@
 #include <string_view>
 
 #include "generator/bulletin_reader.h"
+#include "generator/generation_observer.h"
 #include "generator/text_line_shaping.h"
 #include "platform/system/file_writer.h"
-#include "platform/system/folder_lock.h"
 
 enum class WriteMode { New, Added };
 
@@ -67,11 +69,15 @@ enum class DisplayVariants { All, AnsiOnly };
 class DisplayFiles {
  public:
   // Opens the bulletin text and the display files (New: temporary siblings;
-  // Added: temporary copies). AnsiOnly opens the ANSI file alone. Nothing
-  // is written yet. `styleFilePath` is the style file the display is made
-  // from, if any: no display file may be written over it.
+  // Added: the files themselves, their old lengths in the journal).
+  // AnsiOnly opens the ANSI file alone. Nothing is written yet.
+  // `journalFolder` is the program's own folder (absolute), where the
+  // journal is kept; `observer` hears of a wait for another generation.
+  // `styleFilePath` is the style file the display is made from, if any: no
+  // display file may be written over it.
   DisplayFiles(WriteMode mode, DisplayVariants variants, const std::string& bulletinPath,
-               const DisplayPaths& paths, const std::string& styleFilePath = std::string());
+               const DisplayPaths& paths, const std::string& journalFolder, GenerationObserver& observer,
+               const std::string& styleFilePath = std::string());
   // Without Close(): every display file is left as it was before.
   ~DisplayFiles();
 
@@ -94,15 +100,15 @@ class DisplayFiles {
   // dropped for AnsiOnly.
   template <typename... Parts>
   void Mono(const Parts&... parts) {
-    WriteRow(mono_.get(), parts...);
+    WriteRow(mono_, parts...);
   }
   template <typename... Parts>
   void Ansi(const Parts&... parts) {
-    WriteRow(ansi_.get(), parts...);
+    WriteRow(ansi_, parts...);
   }
   template <typename... Parts>
   void Text(const Parts&... parts) {
-    WriteRow(text_.get(), parts...);
+    WriteRow(text_, parts...);
   }
 
   // One text row of a variant: `line` fitted to the layout's width in its
@@ -112,7 +118,7 @@ class DisplayFiles {
   // layout's text colour before the padding, so the style's colours go on
   // as before; MONO and TEXT leave them out.
   void MonoText(const TextRowLayout& layout, std::string_view line) {
-    WritePlainText(mono_.get(), layout, line);
+    WritePlainText(mono_, layout, line);
   }
   void AnsiText(const TextRowLayout& layout, std::string_view line) {
     if (ansi_ == nullptr) return;
@@ -120,7 +126,7 @@ class DisplayFiles {
     WriteShapedAnsi(*ansi_, layout, line);
   }
   void TextText(const TextRowLayout& layout, std::string_view line) {
-    WritePlainText(text_.get(), layout, line);
+    WritePlainText(text_, layout, line);
   }
 
   // Finishes every file and only then puts all of them in place.
@@ -153,11 +159,12 @@ class DisplayFiles {
     return NeedsShaping(line);
   }
 
+  FileSet set_;  // owns the writers below
+  std::string bulletinPath_;  // the host path of the bulletin text
   BulletinReader bulletin_;
-  std::unique_ptr<FolderLocks> locks_;  // taken before, given back after the files
-  std::unique_ptr<FileWriter> mono_;
-  std::unique_ptr<FileWriter> ansi_;
-  std::unique_ptr<FileWriter> text_;
+  FileWriter* mono_ = nullptr;
+  FileWriter* ansi_ = nullptr;
+  FileWriter* text_ = nullptr;
   std::string_view lastLine_;
   bool lastLineShaped_ = false;
   std::string shapeStore_;

@@ -1,57 +1,86 @@
 #include "generator/display_guard.h"
 
-#include <filesystem>
-#include <system_error>
+#include <sys/stat.h>
 
+#include "platform/system/commit_journal.h"
 #include "platform/system/failure.h"
+#include "platform/system/file_errors.h"
+#include "platform/system/file_paths.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+// Where a path leads, told apart by identity: an existing file by its own,
+// a file still to be made by its folder's and its name. One look at each.
+struct Place {
+  bool exists = false;
+  bool regular = false;
+  FileId id;      // the file, when it exists
+  FileId folder;  // its folder, when it does not
+  std::string name;
+};
+
+// What `path` names, following links (a look already made is taken from
+// `scans`, where it shows no link).
+bool Look(const std::string& path, FolderScans* scans, struct stat& info) {
+  if (scans && scans->entry(path, info) && !S_ISLNK(info.st_mode)) return true;
+  if (scans && !scans->entry(path, info)) return false;
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+Place PlaceOf(const std::string& path, FolderScans* scans) {
+  Place place;
+  struct stat info {};
+  if (Look(path, scans, info)) {
+    place.exists = true;
+    place.regular = S_ISREG(info.st_mode);
+    place.id = IdOf(info);
+    return place;
+  }
+  if (Look(ParentDirectory(path), scans, info)) place.folder = IdOf(info);
+  const std::size_t slash = path.find_last_of('/');
+  place.name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return place;
+}
 
 // Only files that a display replaces or appends to can be damaged: regular
 // files and names that do not exist yet. Devices, pipes and directories are
 // left to the writers (written in place, or refused there).
-bool Replaceable(const fs::path& path) {
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  return status.type() == fs::file_type::regular || status.type() == fs::file_type::not_found;
-}
+bool Replaceable(const Place& place) { return !place.exists || place.regular; }
 
-bool SameFile(const fs::path& one, const fs::path& other) {
-  std::error_code error;
+bool SameFile(const Place& one, const Place& other) {
   // Hard links and symbolic links to one existing file.
-  if (fs::equivalent(one, other, error) && !error) return true;
-  // Files still to be created: the same place, however it is spelt.
-  // Made absolute first: a relative path with no existing part would stay
-  // relative, and "OUT.ANS" would differ from "./OUT.ANS".
-  const fs::path a = fs::weakly_canonical(fs::absolute(one, error), error);
-  if (error) return false;
-  const fs::path b = fs::weakly_canonical(fs::absolute(other, error), error);
-  return !error && a == b;
+  if (one.exists || other.exists) return one.exists && other.exists && one.id == other.id;
+  // Files still to be created: the same name in the same folder, however
+  // the folder is spelt ("OUT.ANS", "./OUT.ANS", "x/../OUT.ANS").
+  return one.folder && one.folder == other.folder && one.name == other.name;
 }
 
 }  // namespace
 
 void RefuseUnsafeDisplayPaths(const std::string& bulletinPath, const std::vector<std::string>& displayPaths,
-                              const std::vector<std::string>& keptPaths) {
-  std::error_code error;
-  const bool bulletinIsFile = !bulletinPath.empty() && fs::is_regular_file(bulletinPath, error);
+                              const std::vector<std::string>& keptPaths, FolderScans* scans) {
+  const Place bulletin = bulletinPath.empty() ? Place{} : PlaceOf(bulletinPath, scans);
+  const bool bulletinIsFile = bulletin.exists && bulletin.regular;
+  std::vector<Place> kept;
+  for (const std::string& path : keptPaths) kept.push_back(path.empty() ? Place{} : PlaceOf(path, scans));
+  std::vector<Place> displays;
   for (std::size_t i = 0; i < displayPaths.size(); ++i) {
     const std::string& display = displayPaths[i];
-    if (display.empty() || !Replaceable(display)) continue;
-    if (bulletinIsFile && SameFile(display, bulletinPath)) {
+    displays.push_back(display.empty() ? Place{} : PlaceOf(display, scans));
+    const Place& place = displays.back();
+    if (display.empty() || !Replaceable(place)) continue;
+    if (bulletinIsFile && SameFile(place, bulletin)) {
       throw Failure(kPathFileAccessError, "display file " + display + " is the bulletin text", display);
     }
-    for (const std::string& kept : keptPaths) {
+    for (std::size_t k = 0; k < keptPaths.size(); ++k) {
       // Also one not made yet: the program would read the display next time.
-      if (!kept.empty() && Replaceable(kept) && SameFile(display, kept)) {
-        throw Failure(kPathFileAccessError, "display file " + display + " is " + kept + ", which the program reads",
-                      display);
+      if (!keptPaths[k].empty() && Replaceable(kept[k]) && SameFile(place, kept[k])) {
+        throw Failure(kPathFileAccessError,
+                      "display file " + display + " is " + keptPaths[k] + ", which the program reads", display);
       }
     }
     for (std::size_t j = 0; j < i; ++j) {
-      if (!displayPaths[j].empty() && Replaceable(displayPaths[j]) && SameFile(display, displayPaths[j])) {
+      if (!displayPaths[j].empty() && Replaceable(displays[j]) && SameFile(place, displays[j])) {
         throw Failure(kPathFileAccessError,
                       "display files " + displayPaths[j] + " and " + display + " are one file", display);
       }

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class FolderScans;
+
 // Raises Failure(75) (path / file access error) when one of the host paths
 // in `displayPaths` names the same regular file as `bulletinPath` or as one
 // of `keptPaths` (the settings files, the style file in use: a display
@@ -20,5 +22,7 @@
 // or not yet existing file as another of them, whatever spelling (links,
 // "." and "..") leads there. Nothing is opened. (A display path naming a
 // terminal is refused by the file writer, with the same failure.)
+// What the paths name is taken from `scans` where given, so that a path
+// already looked at is not looked at again.
 void RefuseUnsafeDisplayPaths(const std::string& bulletinPath, const std::vector<std::string>& displayPaths,
-                              const std::vector<std::string>& keptPaths = {});
+                              const std::vector<std::string>& keptPaths = {}, FolderScans* scans = nullptr);

@@ -39,6 +39,10 @@ struct DisplayJob {
   Settings settings;
   std::string bulletinPath;  // as the operator typed it
   DisplayPaths paths;        // an external style writes the ANSI file only
+  // The program's own folder (where its settings live), absolute: the
+  // display files are committed through a journal there, which the next
+  // start reads should the generation be cut off.
+  std::string journalFolder;
   DisplayStyle style;
   WriteMode mode = WriteMode::New;
   TitleChoice title = TitleChoice::Kept;  // for a new display

@@ -64,7 +64,8 @@ long WriteExternalDisplay(const ExternalStyle& style, const DisplayJob& job, con
   const Settings& settings = job.settings;
   const WriteMode mode = job.mode;
   const std::string& R = kResetSequence;
-  DisplayFiles files(mode, DisplayVariants::AnsiOnly, job.bulletinPath, job.paths, style.sourcePath);
+  DisplayFiles files(mode, DisplayVariants::AnsiOnly, job.bulletinPath, job.paths, job.journalFolder, observer,
+                     style.sourcePath);
 
   if (mode == WriteMode::New) {
     files.Ansi(kClearScreen);

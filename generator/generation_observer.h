@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <stdexcept>
+#include <string>
 
 class GenerationObserver {
  public:
@@ -26,6 +27,14 @@ class GenerationObserver {
   }
   // Once every display file is complete and in place.
   virtual void finished(long lines) { (void)lines; }
+  // The generation has waited a second for another writer of the same
+  // files (another generation, a settings save) and goes on waiting; told
+  // once. `other` names it where it can: "another writer (placardo,
+  // process 4711)".
+  virtual void waitingFor(const std::string& other) { (void)other; }
+  // Before this generation began, what an interrupted one left in the same
+  // folder was finished or undone; `what` says so in one line.
+  virtual void recovered(const std::string& what) { (void)what; }
 };
 
 // Raised when an observer asks a generation to stop.

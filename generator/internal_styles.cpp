@@ -372,7 +372,7 @@ void WriteStyleRows(int style, StyleRun& run) {
 // number of text lines.
 long WriteWholeDisplay(int style, const DisplayJob& job, RunState& state, GenerationObserver& observer) {
   const Settings& settings = job.settings;
-  DisplayFiles files(job.mode, DisplayVariants::All, job.bulletinPath, job.paths);
+  DisplayFiles files(job.mode, DisplayVariants::All, job.bulletinPath, job.paths, job.journalFolder, observer);
   StyleRun run{files,
                job.mode,
                settings.bannerColour.sequence,

@@ -1,12 +1,10 @@
 #include "settings/settings_files.h"
 
-#include <sys/stat.h>
-
 #include <array>
-#include <cerrno>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/text/decimal_number.h"
@@ -14,6 +12,7 @@
 #include "platform/system/file_paths.h"
 #include "platform/system/file_reader.h"
 #include "platform/system/file_writer.h"
+#include "platform/system/working_directory.h"
 #include "settings/settings_format.h"
 
 namespace {
@@ -24,11 +23,6 @@ const std::string kEditorFileName = "PLEDITOR.CFG";
 const std::string kBannerFileName = "PLACARDO.CFN";
 const std::string kColourFileName = "PLCOLOR.SET";
 const std::string kEmptySlot = "<NULL>";
-
-bool FileMissing(const std::string& hostPath) {
-  struct stat info {};
-  return ::stat(hostPath.c_str(), &info) != 0 && errno == ENOENT;
-}
 
 // The whole-line form used by every writer: each text followed by CR LF.
 void WriteLines(const std::string& fixedName, const std::vector<std::string>& lines) {
@@ -41,16 +35,18 @@ void WriteLines(const std::string& fixedName, const std::vector<std::string>& li
 }
 
 // Opens a settings file for reading. Returns false (after putting the file's
-// defaults into memory and writing them) when the file does not exist.
+// defaults into memory and writing them) when the file does not exist. The
+// name as written is tried first; only when it is missing is the folder
+// looked through for another spelling.
 bool OpenOrRecreate(const std::string& fixedName, const std::function<void()>& restoreDefaults,
                     std::unique_ptr<TextFileReader>& reader) {
+  reader = TextFileReader::OpenIfPresent(fixedName);
+  if (reader) return true;
   const std::string hostPath = ResolveFixedName(fixedName);
-  if (FileMissing(hostPath)) {
-    restoreDefaults();
-    return false;
-  }
-  reader = std::make_unique<TextFileReader>(hostPath);
-  return true;
+  if (hostPath != fixedName) reader = TextFileReader::OpenIfPresent(hostPath);
+  if (reader) return true;
+  restoreDefaults();
+  return false;
 }
 
 void DefaultBbsFields() {
@@ -119,7 +115,6 @@ Settings DefaultSettings() {
   return s;
 }
 
-void resetSettingsForTests() { TheSettings() = Settings(); }
 
 // ---------------------------------------------------------------------------
 // Writers
@@ -157,7 +152,15 @@ void writeColourFile() {
 // ---------------------------------------------------------------------------
 // Start-up
 
-void loadSettings() {
+namespace {
+
+std::optional<CommitRecovery>& StartRecovery() {
+  static std::optional<CommitRecovery> recovery;
+  return recovery;
+}
+
+// The five files, each opened, read and closed before the next.
+void readSettingsFiles() {
   Settings& s = TheSettings();
   std::unique_ptr<TextFileReader> in;
 
@@ -196,6 +199,30 @@ void loadSettings() {
       colour->background = RoundHalfEven(in->readNumber());
     }
   }
+}
+
+}  // namespace
+
+void resetSettingsForTests() {
+  TheSettings() = Settings();
+  StartRecovery().reset();
+}
+
+std::optional<CommitRecovery> TakeStartRecovery() { return std::exchange(StartRecovery(), std::nullopt); }
+
+void loadSettings() {
+  // What an interrupted writer left in this folder (display files, a
+  // settings file written in place) is finished or undone before anything
+  // is read. Should that fail, the settings are read all the same and the
+  // failure is reported after them.
+  std::optional<Failure> recoveryFailure;
+  try {
+    StartRecovery() = RecoverCommit(CurrentDirectory());
+  } catch (const Failure& failure) {
+    recoveryFailure = failure;
+  }
+  readSettingsFiles();
+  if (recoveryFailure) throw *recoveryFailure;
 }
 
 // ---------------------------------------------------------------------------
@@ -241,10 +268,15 @@ void rereadBannerFile() {
 }
 
 std::vector<std::string> SettingsFilePaths() {
+  FolderScans scans;
+  return SettingsFilePaths(scans);
+}
+
+std::vector<std::string> SettingsFilePaths(FolderScans& scans) {
   std::vector<std::string> paths;
   for (const std::string* name :
        {&kBbsFileName, &kStyleListFileName, &kEditorFileName, &kBannerFileName, &kColourFileName}) {
-    paths.push_back(ResolveFixedName(*name));
+    paths.push_back(ResolveFixedName(*name, scans));
   }
   return paths;
 }

@@ -9,10 +9,13 @@
 // Every writer replaces its file completely and atomically. Failures are
 // raised as Failure (62 for a file cut short).
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/system/commit_journal.h"
+#include "platform/system/file_paths.h"
 #include "settings/settings.h"
 
 // Thrown by a re-read when its file was missing: the defaults were put into
@@ -26,13 +29,20 @@ struct SettingsRecreated : std::runtime_error {
 // names, the three \WC30\BULL paths, "<NULL>" slots, the default colours).
 Settings DefaultSettings();
 
-// Start-up reading of the five files in order. A missing file gets its
+// Start-up reading of the five files in order, after the recovery of what
+// an interrupted writer left in the current folder (its journal, platform/
+// system/commit_journal.h): a set of display files half written, a settings
+// file half written in place. A missing file gets its
 // defaults (in memory and as a new file) and reading goes on with the next
 // file; any other failure (a file cut short, no access) propagates as Failure
 // with the fields read so far kept. PLSTYLE.CFG: only its first field is read
 // and every slot is set to "<NULL>"; PLEDITOR.CFG: one whole plain line;
-// PLCOLOR.SET: five fields, then ten number reads.
+// PLCOLOR.SET: five fields, then ten number reads. A recovery that fails is
+// raised after the files are read.
 void loadSettings();
+// What the recovery of the last loadSettings() did, once; nothing when
+// nothing was left to finish or undo.
+std::optional<CommitRecovery> TakeStartRecovery();
 
 // Each writes one file from TheSettings(), replacing it completely.
 void writeBbsFile();        // PLACARDO.CFG
@@ -53,6 +63,8 @@ void rereadBannerFile();             // PLACARDO.CFN, two plain lines
 // their names are matched there), so that no display file can be written
 // over one of them.
 std::vector<std::string> SettingsFilePaths();
+// The same, with what is known of the current directory taken from `scans`.
+std::vector<std::string> SettingsFilePaths(FolderScans& scans);
 
 // Puts every field of TheSettings() back to its initial state (empty texts,
 // zero numbers), as at program start. For tests.

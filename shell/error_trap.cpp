@@ -1,5 +1,6 @@
 #include "shell/error_trap.h"
 
+#include "platform/system/commit_journal.h"
 #include "platform/system/failure.h"
 #include "toolkit/cells.h"
 #include "platform/system/failure_messages.h"
@@ -26,6 +27,22 @@ void showErrorWindow(const Failure& failure) {
 }
 
 void showErrorWindow(int number) { showErrorWindow(Failure(number)); }
+
+void showRecoveryWindow(const CommitRecovery& recovery) {
+  std::string files;
+  for (const std::string& file : recovery.files) {
+    if (!files.empty()) files += ", ";
+    files += file.substr(file.find_last_of('/') + 1);
+  }
+  // A long list is cut at the left, as a long path is.
+  if (files.size() > kPlaceWidth) files = "..." + files.substr(files.size() - (kPlaceWidth - 3));
+  const ScopedWindow window(kErrorWindow, ColourAttr(15, 4), 1, 1, 1);
+  WindowCentre(1, "ERROR  --  ERROR  --  ERROR");
+  WindowCentre(3, recovery.way == CommitWay::Forward ? "INTERRUPTED WRITING FINISHED" : "INTERRUPTED WRITING UNDONE");
+  WindowCentre(4, files);
+  WindowCentre(5, "Press ESCAPE to recover...");
+  WaitForEsc();
+}
 
 void errorTrap(const Failure& failure) {
   // The windows of the failed operation have left the stack as the failure

@@ -8,6 +8,7 @@
 #include <string>
 
 class Failure;
+struct CommitRecovery;
 
 // The error window's message for a failure number; a number outside the
 // table is shown as a blank and its digits.
@@ -19,6 +20,12 @@ std::string ErrorMessage(int number);
 void showErrorWindow(const Failure& failure);
 // The same for a bare number, which concerns no file.
 void showErrorWindow(int number);
+
+// The error window telling what the start-up did with the writing an
+// interrupted run left (platform/system/commit_journal.h): row 3
+// "INTERRUPTED WRITING FINISHED" or "INTERRUPTED WRITING UNDONE", row 4 the
+// files; waits for Esc.
+void showRecoveryWindow(const CommitRecovery& recovery);
 
 // Shows the error window over the screen the failure left. Returns to the
 // caller, which continues at the restart point.

@@ -1,11 +1,11 @@
 #include "shell/generate_command.h"
 
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "generator/display_composition.h"
 #include "generator/display_job.h"
@@ -34,19 +34,24 @@ class PathNames {
   // change, and remembered for messages.
   std::string anchored(const std::string& typed, const std::string& here) {
     const std::string path = AnchorTypedPath(typed, here);
-    written_[ResolveOperatorPath(path)] = typed;
+    written_.emplace_back(path, typed);
     return path;
   }
 
+  // Looked up only when a failure is told, so that a run that succeeds
+  // looks at no path twice. Of two names for one file, the later one given
+  // is the one the failure concerns (a display path after the style's).
   std::string named(const std::string& path) const {
-    if (const auto found = written_.find(path); found != written_.end()) return found->second;
+    for (auto given = written_.rbegin(); given != written_.rend(); ++given) {
+      if (ResolveOperatorPath(given->first) == path) return given->second;
+    }
     if (dir_ && !path.empty() && path.front() != '/') return *dir_ + "/" + path;
     return path;
   }
 
  private:
   std::optional<std::string> dir_;
-  std::map<std::string, std::string> written_;
+  std::vector<std::pair<std::string, std::string>> written_;  // anchored, as typed
 };
 
 // Tells the user of every bulletin line cut at the style's text width. A
@@ -64,6 +69,10 @@ class CutLineReport : public GenerationObserver {
     lost_ += lost;
   }
   void finished(long) override { tell(); }
+  void waitingFor(const std::string& other) override {
+    WriteText(streams_.err, "placardo: waiting for " + other + "\n");
+  }
+  void recovered(const std::string& what) override { WriteText(streams_.err, "placardo: " + what + "\n"); }
 
  private:
   void tell() {
@@ -151,6 +160,9 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
     // The run starts as the program does: every settings file read, a
     // missing one created with its defaults.
     loadSettings();
+    if (const auto recovery = TakeStartRecovery()) {
+      WriteText(streams.err, "placardo: " + RecoveryLine(*recovery) + "\n");
+    }
     Settings& settings = TheSettings();
 
     DisplayJob job;
@@ -162,10 +174,10 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
       settings.bulletinColour.sequence = style.textColour;
       job.style = style;
     }
-    checkReadable(textFile);
-
-    // As answered to the Generate questions: stored at once.
+    // As answered to the Generate questions: stored at once, once the
+    // text is known to be there.
     if (request.banner || request.footer) {
+      checkReadable(textFile);
       if (request.banner) settings.banner = *request.banner;
       if (request.footer) settings.footer = *request.footer;
       writeBannerFile();
@@ -177,6 +189,7 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
         ComposeBanner(settings.banner, internal ? BannerDecoration::Internal : BannerDecoration::External);
     job.settings.footer = ComposeFooter(settings.footer);
     job.bulletinPath = textFile;
+    job.journalFolder = CurrentDirectory();
     job.paths = {ansi.value_or(settings.ansiFile), mono.value_or(settings.monoFile),
                  text.value_or(settings.textFile)};
     job.mode = request.add ? WriteMode::Added : WriteMode::New;

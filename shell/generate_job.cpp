@@ -1,6 +1,7 @@
 #include "shell/generate_job.h"
 
 #include "generator/make_display.h"
+#include "platform/system/working_directory.h"
 #include "settings/settings.h"
 #include "shell/bulletin_file.h"
 #include "shell/generation_state.h"
@@ -11,6 +12,7 @@ DisplayJob JobInForce(const DisplayStyle& style, WriteMode mode, TitleChoice tit
   job.settings = settings;
   job.bulletinPath = BulletinFile();
   job.paths = {settings.ansiFile, settings.monoFile, settings.textFile};
+  job.journalFolder = CurrentDirectory();
   job.style = style;
   job.mode = mode;
   job.title = TheGenerationState().titleNone ? TitleChoice::None : title;

@@ -28,6 +28,8 @@ class ProgressWindow : public GenerationObserver {
  public:
   explicit ProgressWindow(ScopedWindow window);
   void finished(long lines) override;
+  // Says in the window that the generation waits for another one.
+  void waitingFor(const std::string& other) override;
 
  private:
   ScopedWindow window_;

@@ -82,6 +82,9 @@ int runPlacardo() {
   try {
     StartUp();
     Recover(Guarded([] { loadSettings(); }));
+    // What the recovery of an interrupted generation did, on the error
+    // window before the title windows.
+    if (const auto recovery = TakeStartRecovery()) Recover(Guarded([&] { showRecoveryWindow(*recovery); }));
     bool firstPass = true;
     for (;;) {
       const bool withTone = firstPass;

@@ -20,11 +20,11 @@ bool CopyNotOffered(int error) {
 }
 
 long long CopyByReading(int from, off_t fromAt, int to, off_t toAt, long long length,
-                        const std::string& what) {
+                        const std::string& what, Interruption interruption) {
   std::vector<char> buffer(kBufferSize);
   long long done = 0;
   while (done < length) {
-    StopIfTerminationPending();
+    if (interruption == Interruption::Allowed) StopIfTerminationPending();
     const std::size_t wanted = static_cast<std::size_t>(
         length - done < static_cast<long long>(kBufferSize) ? length - done : kBufferSize);
     const ssize_t got = ::pread(from, buffer.data(), wanted, fromAt + done);
@@ -47,12 +47,12 @@ long long CopyByReading(int from, off_t fromAt, int to, off_t toAt, long long le
 }  // namespace
 
 long long CopyFileBytes(int from, long long fromOffset, int to, long long toOffset, long long length,
-                        const std::string& what) {
+                        const std::string& what, Interruption interruption) {
   off_t fromAt = static_cast<off_t>(fromOffset);
   off_t toAt = static_cast<off_t>(toOffset);
   long long done = 0;
   while (done < length) {
-    StopIfTerminationPending();
+    if (interruption == Interruption::Allowed) StopIfTerminationPending();
     const long long piece = length - done < kPiece ? length - done : kPiece;
     const ssize_t copied = ::copy_file_range(from, &fromAt, to, &toAt, static_cast<std::size_t>(piece), 0);
     if (copied > 0) {
@@ -62,7 +62,7 @@ long long CopyFileBytes(int from, long long fromOffset, int to, long long toOffs
     if (copied == 0) break;
     if (errno == EINTR) continue;
     if (!CopyNotOffered(errno)) RaiseErrno(errno, "cannot copy " + what, what);
-    return done + CopyByReading(from, fromAt, to, toAt, length - done, what);
+    return done + CopyByReading(from, fromAt, to, toAt, length - done, what, interruption);
   }
   return done;
 }

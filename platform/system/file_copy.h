@@ -2,12 +2,14 @@
 // Copying bytes between open files: with copy_file_range, which on file
 // systems that share blocks (btrfs, XFS, NFS 4.2) costs no copying at all,
 // and with plain reads and writes where the kernel cannot do it. Long copies
-// check for an ending signal between pieces.
+// check for an ending signal between pieces, except a copy that undoes a
+// write: the signal that asked for the undo must not cut it short.
 
 #include <string>
 
 // Copies `length` bytes from `from` at `fromOffset` to `to` at `toOffset`;
 // stops early at the end of `from`. Returns the number of bytes copied.
 // Errors raise the Failure for their errno; `what` names the copy.
+enum class Interruption { Allowed, Never };
 long long CopyFileBytes(int from, long long fromOffset, int to, long long toOffset, long long length,
-                        const std::string& what);
+                        const std::string& what, Interruption interruption = Interruption::Allowed);

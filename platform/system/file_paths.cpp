@@ -1,9 +1,11 @@
 #include "platform/system/file_paths.h"
 
 #include <strings.h>
+#include <sys/types.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <vector>
 
 #include "platform/system/failure.h"
@@ -12,38 +14,85 @@
 
 namespace {
 
-bool EntryExists(const std::string& path) {
-  struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
-}
 
 // The spelling of `name` inside `directory` ignoring case, or "" when the
 // directory holds no such entry. An exact match wins; among other spellings
 // the smallest name is taken so that the choice does not depend on the order
 // in which the directory lists its entries.
-std::string MatchIgnoringCase(const std::string& directory, const std::string& name) {
+std::string MatchIgnoringCase(const std::string& directory, const std::string& name, FolderScans& scans) {
   const std::string exact = directory == "." ? name : directory + "/" + name;
-  if (EntryExists(exact)) return name;
-  FolderStream listing(directory);
+  struct stat info {};
+  if (scans.entry(exact, info)) return name;
+  const std::string& names = scans.names(directory);
   std::string best;
-  while (const dirent* entry = listing.next()) {
-    const std::string candidate = entry->d_name;
-    if (::strcasecmp(candidate.c_str(), name.c_str()) == 0 && (best.empty() || candidate < best)) {
-      best = candidate;
+  for (std::size_t at = 0; at < names.size();) {
+    const char* candidate = names.data() + at;
+    const std::size_t length = std::strlen(candidate);
+    if (length == name.size() && ::strcasecmp(candidate, name.c_str()) == 0 &&
+        (best.empty() || candidate < best)) {
+      best.assign(candidate, length);
     }
+    at += length + 1;
   }
   return best;
 }
 
+// Whether following the link `link` (lstat in `info`) is what the kernel's
+// protected_symlinks rule allows this process.
+bool MayFollow(const std::string& link, const struct stat& info) {
+  if (info.st_uid == ::geteuid()) return true;
+  struct stat folder {};
+  if (::stat(ParentDirectory(link).c_str(), &folder) != 0) return true;  // the open reports it
+  const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+  return !shared || info.st_uid == folder.st_uid;
+}
+
 }  // namespace
 
+const std::string& FolderScans::names(const std::string& folder) {
+  const auto found = listings_.find(folder);
+  if (found != listings_.end()) return found->second;
+  std::string& names = listings_[folder];
+  FolderStream listing(folder);
+  while (const dirent* entry = listing.next()) {
+    const char* name = entry->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    names.append(name);
+    names.push_back('\0');
+  }
+  return names;
+}
+
+bool FolderScans::entry(const std::string& path, struct stat& info) {
+  auto found = entries_.find(path);
+  if (found == entries_.end()) {
+    struct stat seen {};
+    std::optional<struct stat> known;
+    if (::lstat(path.c_str(), &seen) == 0) known = seen;
+    found = entries_.emplace(path, known).first;
+  }
+  if (!found->second) return false;
+  info = *found->second;
+  return true;
+}
+
 std::string ResolveFixedName(const std::string& name) {
+  FolderScans scans;
+  return ResolveFixedName(name, scans);
+}
+
+std::string ResolveFixedName(const std::string& name, FolderScans& scans) {
   if (name.empty()) return name;
-  const std::string found = MatchIgnoringCase(".", name);
+  const std::string found = MatchIgnoringCase(".", name, scans);
   return found.empty() ? name : found;
 }
 
 std::string ResolveOperatorPath(const std::string& typed) {
+  FolderScans scans;
+  return ResolveOperatorPath(typed, scans);
+}
+
+std::string ResolveOperatorPath(const std::string& typed, FolderScans& scans) {
   std::string text = typed;
   // A DOS drive prefix names no place on this system: the rest is the path.
   if (text.size() >= 2 && text[1] == ':' &&
@@ -66,13 +115,36 @@ std::string ResolveOperatorPath(const std::string& typed) {
     start = end + 1;
   }
 
-  std::string result = absolute ? "/" : "";
-  std::string directory = absolute ? "/" : ".";
+  const auto joined = [&](std::size_t count) {
+    std::string path = absolute ? "/" : "";
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!path.empty() && path.back() != '/') path += '/';
+      path += components[i];
+    }
+    return path;
+  };
+  const auto finished = [&](std::string path) {
+    if (path.empty()) return std::string(absolute ? "/" : ".");
+    if (trailingSeparator && path.back() != '/') path += '/';
+    return path;
+  };
+  // Most paths exist as written, or all but their last part does: one look
+  // then says so, and only the last part may need matching.
+  struct stat info {};
+  const std::string whole = joined(components.size());
+  if (components.empty() || scans.entry(whole, info)) return finished(whole);
+  std::size_t known = 0;
+  if (components.size() > 1 && scans.entry(joined(components.size() - 1), info)) {
+    known = components.size() - 1;
+  }
+
+  std::string result = joined(known);
+  std::string directory = known > 0 ? result : (absolute ? "/" : ".");
   bool stillExisting = true;  // below a missing component nothing can match
-  for (std::size_t i = 0; i < components.size(); ++i) {
+  for (std::size_t i = known; i < components.size(); ++i) {
     std::string component = components[i];
     if (stillExisting && component != "." && component != "..") {
-      const std::string found = MatchIgnoringCase(directory, component);
+      const std::string found = MatchIgnoringCase(directory, component, scans);
       if (found.empty()) {
         stillExisting = false;
       } else {
@@ -83,18 +155,25 @@ std::string ResolveOperatorPath(const std::string& typed) {
     result += component;
     directory = result;
   }
-  if (result.empty()) return absolute ? "/" : ".";
-  if (trailingSeparator && result.back() != '/') result += '/';
-  return result;
+  return finished(result);
 }
 
 std::string FinalLinkTarget(const std::string& hostPath) {
+  FolderScans scans;
+  return FinalLinkTarget(hostPath, scans);
+}
+
+std::string FinalLinkTarget(const std::string& hostPath, FolderScans& scans) {
   // The same bound as the kernel's for one path.
   constexpr int kMostLinks = 40;
   std::string path = hostPath;
   for (int links = 0; links < kMostLinks; ++links) {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    if (!scans.entry(path, info) || !S_ISLNK(info.st_mode)) return path;
+    if (!MayFollow(path, info)) {
+      throw Failure(kPathFileAccessError,
+                    path + " is a link of another user in a folder shared by everyone: not followed", hostPath);
+    }
     std::vector<char> target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 256);
     const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
     if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return path;

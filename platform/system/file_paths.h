@@ -5,12 +5,38 @@
 // the operator knows ("C:\WC30\BULL\BULL#.BBS") and are matched component by
 // component, also without regard to case.
 
+#include <sys/stat.h>
+
+#include <map>
+#include <optional>
 #include <string>
+
+// What one piece of work (a generation) has learnt of the file system, so
+// that it asks each question once: the listings of the folders it read
+// (each folder is read at most once, however many names are looked up in it
+// and whatever for: names matched without regard to case, leftover
+// temporary files; a folder of hundreds of thousands of entries costs one
+// pass), and what each path it looked at names.
+class FolderScans {
+ public:
+  // The names of the entries of `folder` ("." and ".." left out), each
+  // followed by a NUL; empty when it cannot be read.
+  const std::string& names(const std::string& folder);
+  // What `path` names, not following a last link (lstat), as first seen;
+  // false when nothing is there.
+  bool entry(const std::string& path, struct stat& info);
+
+ private:
+  std::map<std::string, std::string> listings_;
+  std::map<std::string, std::optional<struct stat>> entries_;
+};
 
 // The entry of the current directory whose name equals `name` ignoring case
 // (an exact match wins over other spellings); `name` itself when there is
 // none, so that a new file is created as written.
 std::string ResolveFixedName(const std::string& name);
+// The same, with the folder's look and listing taken from `scans`.
+std::string ResolveFixedName(const std::string& name, FolderScans& scans);
 
 // The host path for an operator-typed path: "\" and "/" both separate
 // components, a drive prefix such as "C:" is dropped, a leading separator
@@ -18,10 +44,21 @@ std::string ResolveFixedName(const std::string& name);
 // (ignoring case) is replaced by that entry's spelling. Components that do
 // not exist are kept as written. An empty text stays empty.
 std::string ResolveOperatorPath(const std::string& typed);
+// The same, with the folders that must be listed taken from `scans`.
+std::string ResolveOperatorPath(const std::string& typed, FolderScans& scans);
 
 // The file a path finally names: symbolic links are followed one after the
 // other, also when the last one points at a file that does not exist yet
 // (whose path is then returned). A relative link is taken from the folder of
 // the link. Any other path comes back as it is. Failure(75) for a loop of
 // links.
+//
+// A link is followed only where the kernel's protected_symlinks rule would
+// follow it for this process: in a folder that is sticky and writable for
+// everyone (/tmp, a shared upload folder) only a link of the process's own
+// user or of the folder's owner. Any other such link may have been planted
+// by another user to have this process write a file of its choosing: it is
+// refused with Failure(75).
 std::string FinalLinkTarget(const std::string& hostPath);
+// The same, with what is known of the paths on the way taken from `scans`.
+std::string FinalLinkTarget(const std::string& hostPath, FolderScans& scans);

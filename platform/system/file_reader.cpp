@@ -32,13 +32,42 @@ bool IsBlankOrTab(int c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
-TextFileReader::TextFileReader(const std::string& hostPath, ReadSource source) : path_(hostPath) {
+namespace {
+
+// Without O_NONBLOCK a FIFO would hold the open until some writer came.
+UniqueFd OpenForReading(const std::string& hostPath) {
   if (hostPath.empty()) throw Failure(kFileNotFound, "no file name given");
-  // Without O_NONBLOCK a FIFO would hold the open until some writer came.
+  return UniqueFd(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+}
+
+UniqueFd OpenOrRaise(const std::string& hostPath) {
+  UniqueFd fd = OpenForReading(hostPath);
+  if (!fd) RaiseOpenFailure(errno, hostPath, "cannot open");
+  return fd;
+}
+
+}  // namespace
+
+TextFileReader::TextFileReader(const std::string& hostPath, ReadSource source)
+    : TextFileReader(OpenOrRaise(hostPath), hostPath, source) {}
+
+std::unique_ptr<TextFileReader> TextFileReader::OpenIfPresent(const std::string& hostPath, ReadSource source) {
+  UniqueFd fd = OpenForReading(hostPath);
+  if (!fd) {
+    const int error = errno;
+    struct stat folder {};
+    if (error == ENOENT && ::stat(ParentDirectory(hostPath).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode)) {
+      return nullptr;
+    }
+    RaiseOpenFailure(error, hostPath, "cannot open");
+  }
+  return std::unique_ptr<TextFileReader>(new TextFileReader(std::move(fd), hostPath, source));
+}
+
+TextFileReader::TextFileReader(UniqueFd fd, const std::string& hostPath, ReadSource source)
+    : path_(hostPath), fd_(std::move(fd)) {
   // Owned from here on: whatever fails below (a refusal, no memory for the
   // buffer) closes it again.
-  fd_.reset(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (!fd_) RaiseOpenFailure(errno, hostPath, "cannot open");
   struct stat info {};
   if (::fstat(fd_.get(), &info) != 0) {
     const int error = errno;

@@ -7,6 +7,7 @@
 // access or a directory where a file is expected ...).
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,10 @@ class TextFileReader {
   // Opens `hostPath` (already resolved) for reading. An empty path is
   // Failure(53): there is no file to be found under no name.
   explicit TextFileReader(const std::string& hostPath, ReadSource source = ReadSource::RegularFile);
+  // The same, or nothing when there is no file of that name (a missing
+  // folder on the way is still Failure(76)).
+  static std::unique_ptr<TextFileReader> OpenIfPresent(const std::string& hostPath,
+                                                       ReadSource source = ReadSource::RegularFile);
   // A reader over bytes already in memory (no file); `name` appears in
   // failure messages.
   struct InMemory {};
@@ -90,6 +95,7 @@ class TextFileReader {
   const std::string& path() const { return path_; }
 
  private:
+  TextFileReader(UniqueFd fd, const std::string& hostPath, ReadSource source);
   void fill();
   // One further piece for lookAhead after `seen` bytes beyond the buffer:
   // empty at the end (ended true) or when nothing more can be seen.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,58 +10,152 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 #include "platform/system/failure.h"
+#include "platform/system/file_attributes.h"
 #include "platform/system/file_copy.h"
 #include "platform/system/file_errors.h"
-#include "platform/system/file_paths.h"
+#include "platform/system/program_exit.h"
 #include "platform/system/temp_files.h"
 #include "platform/system/termination.h"
+#include "platform/system/working_directory.h"
+
+// A file of the set as reserve() found it: where its path leads, what is
+// there, and the target open for writing with its lock.
+struct FileWriter::Reserved {
+  std::string given;   // the path as given
+  std::string target;  // absolute, links followed
+  bool exists = false;
+  struct stat info {};
+  UniqueFd fd;         // a regular target, open for writing and locked
+  int openError = 0;   // why it could not be opened for writing
+  bool taken = false;  // a writer has it
+};
 
 namespace {
+
+// Writeback to the disk is started after every this many bytes, so that the
+// final flush finds little left to write.
+constexpr long long kWritebackChunk = 8LL * 1024 * 1024;
 
 void CheckUsablePath(const std::string& hostPath) {
   if (hostPath.empty()) throw Failure(kPathNotFound, "no file name given");
   if (hostPath.back() == '/') throw Failure(kPathFileAccessError, hostPath + " names a directory", hostPath);
 }
 
-mode_t NewFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return static_cast<mode_t>(0666 & ~mask);
+// Who writes: looked up once, and again in a forked child (which may
+// have become another user before it writes).
+struct Writer {
+  bool known = false;
+  uid_t user = 0;
+  gid_t group = 0;
+};
+Writer me;
+
+const Writer& Me() {
+  static const bool registered = [] {
+    ::pthread_atfork(nullptr, nullptr, [] { me.known = false; });
+    return true;
+  }();
+  (void)registered;
+  if (!me.known) me = Writer{true, ::geteuid(), ::getegid()};
+  return me;
 }
 
-bool MayWrite(const std::string& path, int how) {
-  return ::faccessat(AT_FDCWD, path.c_str(), how, AT_EACCESS) == 0;
+mode_t NewFileMode() { return static_cast<mode_t>(0666 & ~CurrentUmask()); }
+
+std::string Absolute(const std::string& path, const std::string& here) {
+  if (path.empty() || path.front() == '/') return path;
+  std::string relative = path;
+  while (relative.starts_with("./")) relative.erase(0, 2);
+  if (relative == ".") return here;
+  return (here == "/" ? "/" : here + "/") + relative;
 }
 
-// Makes the folder entries of a rename durable.
-void SyncFolder(const std::string& folder) {
-  const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd) ::fsync(fd.get());
+// A descriptor to flush to the disk: a folder (its entries) or a file (its
+// data), and whether much of it is still unwritten.
+struct SyncJob {
+  int fd = -1;
+  bool folder = false;
+  bool large = false;
+};
+
+// Flushes every descriptor to the disk, the large ones at the same time on
+// threads of their own, so that their waits overlap; the short ones one
+// after the other (a thread would cost more than it saves). The index and
+// errno of the first that failed, or -1.
+std::pair<int, int> SyncTogether(const std::vector<SyncJob>& jobs) {
+  std::vector<int> errors(jobs.size(), 0);
+  const auto sync = [&](std::size_t i) {
+    for (;;) {
+      const int done = jobs[i].folder ? ::fsync(jobs[i].fd) : ::fdatasync(jobs[i].fd);
+      if (done == 0 || errno != EINTR) {
+        // EINVAL: a file that cannot be synced; EROFS: a read-only mount.
+        errors[i] = done == 0 || errno == EINVAL || errno == EROFS ? 0 : errno;
+        return;
+      }
+    }
+  };
+  std::vector<std::thread> threads;
+  std::vector<bool> onThread(jobs.size(), false);
+  bool keptOne = false;  // one large job is left to this thread
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    if (!jobs[i].large) continue;
+    if (!keptOne) {
+      keptOne = true;
+      continue;
+    }
+    try {
+      threads.emplace_back(sync, i);
+      onThread[i] = true;
+    } catch (const std::system_error&) {
+      // No thread to be had: this one in turn below.
+    }
+  }
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    if (!onThread[i]) sync(i);
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (std::size_t i = 0; i < errors.size(); ++i) {
+    if (errors[i] != 0) return {static_cast<int>(i), errors[i]};
+  }
+  return {-1, 0};
 }
 
-void SyncOrRaise(int fd, const std::string& what) {
-  // EINVAL: a file that cannot be synced (a pipe, /dev/null); nothing to do.
-  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) RaiseErrno(errno, "cannot write " + what, what);
-}
-
-void CloseOrRaise(UniqueFd& fd, const std::string& what) {
-  // close() can report a delayed write error (NFS, quota); it counts.
-  const int error = fd.close();
-  if (error != 0 && error != EINTR) RaiseErrno(error, "cannot close " + what, what);
+// The bytes of `path` from `from` to `to`.
+std::string ReadPart(const std::string& path, long long from, long long to) {
+  const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+  if (!fd) RaiseOpenFailure(errno, path, "cannot read");
+  std::string bytes(static_cast<std::size_t>(to - from), '\0');
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t got =
+        ::pread(fd.get(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(from) + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) RaiseErrno(got < 0 ? errno : EIO, "cannot read " + path, path);
+    done += static_cast<std::size_t>(got);
+  }
+  return bytes;
 }
 
 }  // namespace
 
 void CopyBytes(char* to, const char* from, std::size_t count) { std::memcpy(to, from, count); }
 
-FileWriter::FileWriter(const std::string& hostPath, Mode mode)
-    : path_(hostPath), mode_(mode), buffer_(std::make_unique_for_overwrite<char[]>(kBufferCapacity)) {
-  CheckUsablePath(hostPath);
-  target_ = FinalLinkTarget(hostPath);
+// ---------------------------------------------------------------------------
+// Opening
+
+FileWriter::FileWriter(FileSet& set, Reserved& reserved, Mode mode, long long keep)
+    : set_(set),
+      path_(reserved.given),
+      target_(reserved.target),
+      failurePath_(reserved.given),
+      buffer_(std::make_unique_for_overwrite<char[]>(kFirstBufferCapacity)) {
   try {
-    open();
+    open(reserved, mode, keep);
   } catch (...) {
     // No destructor runs for a writer that was never made.
     discard();
@@ -68,43 +163,49 @@ FileWriter::FileWriter(const std::string& hostPath, Mode mode)
   }
 }
 
-void FileWriter::open() {
-  struct stat info {};
-  const bool exists = ::stat(target_.c_str(), &info) == 0;
-  if (exists && S_ISDIR(info.st_mode)) throw Failure(kPathFileAccessError, path_ + " is a directory", path_);
-  if (exists && !S_ISREG(info.st_mode)) {
+void FileWriter::open(Reserved& reserved, Mode mode, long long keep) {
+  if (reserved.exists && S_ISDIR(reserved.info.st_mode)) {
+    throw Failure(kPathFileAccessError, path_ + " is a directory", path_);
+  }
+  if (reserved.exists && !S_ISREG(reserved.info.st_mode)) {
     // A device or pipe has no sibling to swap in: write it directly.
-    openDevice(mode_ == Mode::Append ? O_APPEND : O_TRUNC);
+    openDevice(mode == Mode::Append ? O_APPEND : O_TRUNC);
     return;
   }
   // A file the user may not write is refused however it could be replaced.
-  if (exists && !MayWrite(target_, W_OK)) RaiseErrno(errno, "cannot write " + path_, path_);
-  lock_ = std::make_unique<FolderLocks>(std::vector<std::string>{target_});
+  if (reserved.exists && !reserved.fd) RaiseErrno(reserved.openError, "cannot write " + path_, path_);
+  set_.openJournal();
   const std::string folder = ParentDirectory(target_);
-  if (!exists || (info.st_nlink <= 1 && MayWrite(folder, W_OK | X_OK))) {
-    RemoveLeftovers(folder);
-    if (tryBeside(exists ? &info : nullptr)) return;
+  if (!reserved.exists) {
+    set_.cleanFolder(folder);
+    openBeside(nullptr, -1);
+    return;
   }
-  openInPlace();
+  oldId_ = IdOf(reserved.info);
+  if (mode == Mode::Append) {
+    openAppend(reserved, keep);
+    return;
+  }
+  if (reserved.info.st_nlink <= 1 && set_.mayWrite(folder)) {
+    set_.cleanFolder(folder);
+    if (openBeside(&reserved.info, reserved.fd.get())) {
+      // Kept open and locked: after the swap it holds the old file under
+      // the temporary name, which no cleaner may take while the set lives.
+      targetFd_ = std::move(reserved.fd);
+      return;
+    }
+  }
+  openOverwrite(reserved);
 }
 
-FileWriter::~FileWriter() { discard(); }
-
-void FileWriter::discard() noexcept {
-  fd_.reset();
-  if (state_ == State::Installed) settle();
-  if (!tempPath_.empty() && state_ != State::Settled && state_ != State::Undone) ::unlink(tempPath_.c_str());
-  tempPath_.clear();
-  targetFd_.reset();
-  savedFd_.reset();
-}
+FileWriter::~FileWriter() = default;
 
 void FileWriter::openDevice(int flags) {
   way_ = Way::Device;
   // Non-blocking: a FIFO without a reader fails at once (ENXIO) instead of
   // waiting, and one whose reader takes nothing is waited on in poll().
   fd_.reset(::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | flags));
-  if (!fd_) RaiseOpenFailure(errno, target_, "cannot open");
+  if (!fd_) RaiseOpenFailure(errno, path_, "cannot open");
   if (::isatty(fd_.get())) {
     // A display sent to a terminal would garble the screen it is shown on.
     fd_.reset();
@@ -112,50 +213,84 @@ void FileWriter::openDevice(int flags) {
   }
 }
 
-bool FileWriter::tryBeside(const struct stat* old) {
+bool FileWriter::openBeside(const struct stat* old, int oldFd) {
   const mode_t mode = old ? static_cast<mode_t>(old->st_mode & 07777) : NewFileMode();
-  fd_ = CreateTempBeside(target_, mode, tempPath_);
-  way_ = Way::Beside;
-  if (old && (old->st_uid != ::geteuid() || old->st_gid != ::getegid())) {
+  UniqueFd temp = CreateTempFile(ParentDirectory(target_), target_, mode, tempPath_, path_);
+  const auto dropTemp = [&] {
+    temp.reset();
+    ::unlink(tempPath_.c_str());
+    tempPath_.clear();
+  };
+  if (old && (old->st_uid != Me().user || old->st_gid != Me().group)) {
     // The new file must belong to whom the old one did (the BBS account),
     // or the BBS may no longer read it. Where that is not allowed, the file
-    // is written in place instead.
-    if (::fchown(fd_.get(), old->st_uid, old->st_gid) != 0) {
-      fd_.reset();
-      ::unlink(tempPath_.c_str());
-      tempPath_.clear();
+    // is written over in place instead.
+    if (::fchown(temp.get(), old->st_uid, old->st_gid) != 0) {
+      dropTemp();
       return false;
     }
     // A change of owner clears set-id bits: the mode is set again.
-    ::fchmod(fd_.get(), mode);
+    ::fchmod(temp.get(), mode);
   }
-  if (mode_ == Mode::Append && old) {
-    const UniqueFd from(::open(target_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-    if (!from) {
-      // Not readable: the added part can still be appended in place.
-      fd_.reset();
-      ::unlink(tempPath_.c_str());
-      tempPath_.clear();
-      return false;
-    }
-    // A failure here is raised on; the constructor removes the temporary.
-    const long long copied =
-        CopyFileBytes(from.get(), 0, fd_.get(), 0, static_cast<long long>(old->st_size), path_);
-    if (::lseek(fd_.get(), static_cast<off_t>(copied), SEEK_SET) < 0)
-      RaiseErrno(errno, "cannot write " + path_, path_);
+  // Readers that reach the file through an ACL must keep their access.
+  if (old && !CopyExtendedAttributes(oldFd, temp.get())) {
+    dropTemp();
+    return false;
   }
+  way_ = Way::Beside;
+  fd_ = std::move(temp);
   return true;
 }
 
-void FileWriter::openInPlace() {
-  way_ = Way::InPlace;
-  fd_ = CreateScratchFile();
+void FileWriter::openAppend(Reserved& reserved, long long keep) {
+  way_ = Way::Append;
+  fd_ = std::move(reserved.fd);
+  // Read under the lock: no other writer of the file is at work now.
+  oldLength_ = static_cast<long long>(reserved.info.st_size);
+  cutAt_ = keep >= 0 && keep < oldLength_ ? keep : oldLength_;
+  if (cutAt_ < oldLength_) tail_ = ReadPart(target_, cutAt_, oldLength_);
+  position_ = cutAt_;
+  writebackFrom_ = cutAt_;
+  if (CommitJournal* journal = set_.journal()) journal->record(entry());
+}
+
+void FileWriter::openOverwrite(Reserved& reserved) {
+  way_ = Way::Overwrite;
+  targetFd_ = std::move(reserved.fd);
+  oldLength_ = static_cast<long long>(reserved.info.st_size);
+  // The scratch and saved copies go beside the file, or to the program's
+  // folder where the file's own folder takes none: never to a shared
+  // temporary folder that may be full or small.
+  std::string folder = ParentDirectory(target_);
+  if (!set_.mayWrite(folder)) {
+    folder = set_.journalFolder_;
+    // Where not even the program's folder takes one (a set without a
+    // journal), the shared temporary folder is all that is left.
+    if (!set_.mayWrite(folder)) folder = TemporaryFolder();
+    failurePath_ = folder;
+  }
+  set_.cleanFolder(folder);
+  fd_ = CreateTempFile(folder, target_, 0600, tempPath_, failurePath_);
 }
 
 // ---------------------------------------------------------------------------
+// Writing
+
+bool FileWriter::grewBuffer() {
+  if (capacity_ >= kBufferCapacity) return false;
+  auto grown = std::make_unique_for_overwrite<char[]>(kBufferCapacity);
+  std::memcpy(grown.get(), buffer_.get(), used_);
+  buffer_ = std::move(grown);
+  capacity_ = kBufferCapacity;
+  return true;
+}
 
 void FileWriter::writeThroughBuffer(std::string_view bytes) {
   if (finished_) throw Failure(kDeviceIoError, "write after close of " + path_, path_);
+  if (bytes.size() < kBufferCapacity && grewBuffer()) {
+    write(bytes);
+    return;
+  }
   flushBuffer();
   if (bytes.size() >= kBufferCapacity) {
     writeAll(bytes.data(), bytes.size());
@@ -167,7 +302,7 @@ void FileWriter::writeThroughBuffer(std::string_view bytes) {
 
 void FileWriter::writeOverlaidThroughBuffer(std::string_view row, std::size_t offset, std::string_view text) {
   if (!finished_ && row.size() <= kBufferCapacity) {
-    flushBuffer();
+    if (!grewBuffer()) flushBuffer();
     writeOverlaid(row, offset, text);
     return;
   }
@@ -181,7 +316,7 @@ void FileWriter::writeLine(std::string_view bytes) {
   writeLineEnd();
 }
 
-void FileWriter::writeAll(const char* data, std::size_t size) {
+void FileWriter::writeToDevice(const char* data, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
     StopIfTerminationPending();
@@ -197,7 +332,48 @@ void FileWriter::writeAll(const char* data, std::size_t size) {
       RaiseErrno(wrote < 0 ? errno : ENOSPC, "cannot write " + path_, path_);
     }
   }
+}
+
+void FileWriter::writeAll(const char* data, std::size_t size) {
+  if (size == 0) return;
+  if (way_ == Way::Device) {
+    writeToDevice(data, size);
+    newLength_ += static_cast<long long>(size);
+    return;
+  }
+  if (way_ == Way::Append && !journalled_) {
+    // The journal holds the old length before the first new byte arrives.
+    if (CommitJournal* journal = set_.journal()) journal->flush();
+    journalled_ = true;
+    if (cutAt_ < oldLength_ && ::ftruncate(fd_.get(), static_cast<off_t>(cutAt_)) != 0)
+      RaiseErrno(errno, "cannot write " + path_, path_);
+  }
+  std::size_t done = 0;
+  while (done < size) {
+    StopIfTerminationPending();
+    const ssize_t wrote = ::pwrite(fd_.get(), data + done, size - done, static_cast<off_t>(position_));
+    if (wrote > 0) {
+      done += static_cast<std::size_t>(wrote);
+      position_ += wrote;
+    } else if (wrote < 0 && errno == EINTR) {
+      continue;
+    } else {
+      RaiseErrno(wrote < 0 ? errno : ENOSPC, "cannot write " + failurePath_, failurePath_);
+    }
+  }
   newLength_ += static_cast<long long>(size);
+  startWriteback(false);
+}
+
+void FileWriter::startWriteback(bool all) {
+  const long long pending = position_ - writebackFrom_;
+  // At the end, a short rest is left to the final flush.
+  if (pending < (all ? kWritebackChunk / 8 : kWritebackChunk)) return;
+  // Only started, not waited for: the disk works while the next bytes are
+  // made. Where it is not offered the final flush does it all.
+  ::sync_file_range(fd_.get(), static_cast<off_t>(writebackFrom_), static_cast<off_t>(pending),
+                    SYNC_FILE_RANGE_WRITE);
+  writebackFrom_ = position_;
 }
 
 void FileWriter::flushBuffer() {
@@ -209,163 +385,434 @@ void FileWriter::flushBuffer() {
 
 void FileWriter::finish() {
   if (finished_) return;
-  finished_ = true;
   flushBuffer();
-  if (state_ == State::Open) state_ = State::Finished;
-  if (way_ == Way::InPlace) return;  // the scratch file is copied from at install
-  if (way_ == Way::Beside) SyncOrRaise(fd_.get(), path_);
-  CloseOrRaise(fd_, path_);
+  finished_ = true;
+  if (way_ == Way::Append && !journalled_ && cutAt_ < oldLength_) {
+    // Nothing was added, but the old end is still cut.
+    if (CommitJournal* journal = set_.journal()) journal->flush();
+    journalled_ = true;
+    if (::ftruncate(fd_.get(), static_cast<off_t>(cutAt_)) != 0) RaiseErrno(errno, "cannot write " + path_, path_);
+  }
+  if (way_ != Way::Device) startWriteback(true);
 }
 
-// ---------------------------------------------------------------------------
+void FileWriter::saveOldBytes() {
+  const std::string folder = ParentDirectory(tempPath_);
+  savedFd_ = CreateTempFile(folder, target_, 0600, savedPath_, failurePath_);
+  const UniqueFd from(::open(target_.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+  if (!from) RaiseOpenFailure(errno, target_, "cannot read");
+  const long long copied = CopyFileBytes(from.get(), 0, savedFd_.get(), 0, oldLength_, failurePath_);
+  if (copied != oldLength_) throw Failure(kDeviceIoError, path_ + " changed while it was copied", path_);
+  while (::fdatasync(savedFd_.get()) != 0) {
+    if (errno != EINTR) RaiseErrno(errno, "cannot write " + failurePath_, failurePath_);
+  }
+}
 
-void FileWriter::install() {
+JournalEntry FileWriter::entry() const {
+  JournalEntry e;
+  e.target = target_;
   switch (way_) {
     case Way::Device:
       break;
     case Way::Beside: {
-      // Swapped in one step, so that the old file stays at hand under the
-      // temporary name until the whole set is in place.
-      if (::renameat2(AT_FDCWD, tempPath_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0) {
-        struct stat old {};
-        if (::lstat(tempPath_.c_str(), &old) == 0 && !S_ISREG(old.st_mode)) {
-          // What took the file's name meanwhile (a folder) is no file to
-          // replace: it gets its place back.
-          ::renameat2(AT_FDCWD, tempPath_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE);
-          throw Failure(kPathFileAccessError, path_ + " is not a regular file", path_);
-        }
-        oldPath_ = tempPath_;
-      } else if (errno == ENOENT) {
-        // No old file (any more): a plain rename.
-        if (::rename(tempPath_.c_str(), target_.c_str()) != 0)
-          RaiseErrno(errno, "cannot replace " + path_, path_);
-      } else if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
-        // A file system without exchange: the old file is first moved to a
-        // name of our own, then the new one takes its place.
-        std::string keep;
-        CreateTempBeside(target_, 0600, keep);  // only its name is wanted: closed at once
-        if (::rename(target_.c_str(), keep.c_str()) != 0) {
-          const int error = errno;
-          ::unlink(keep.c_str());
-          RaiseErrno(error, "cannot replace " + path_, path_);
-        }
-        if (::rename(tempPath_.c_str(), target_.c_str()) != 0) {
-          const int error = errno;
-          ::rename(keep.c_str(), target_.c_str());
-          RaiseErrno(error, "cannot replace " + path_, path_);
-        }
-        oldPath_ = keep;
-      } else {
-        RaiseErrno(errno, "cannot replace " + path_, path_);
+      e.kind = JournalEntry::Kind::Replace;
+      if (!newId_) {
+        struct stat info {};
+        if (::fstat(fd_.get(), &info) == 0) newId_ = IdOf(info);
       }
+      e.file = newId_;
+      e.old = oldId_;
+      e.temp = tempPath_;
+      e.keep = keepPath_;
       break;
     }
-    case Way::InPlace:
-      installInPlace();
+    case Way::Append:
+      e.kind = JournalEntry::Kind::Append;
+      e.file = oldId_;
+      e.oldLength = oldLength_;
+      e.cutAt = cutAt_;
+      e.tail = tail_;
+      break;
+    case Way::Overwrite:
+      e.kind = JournalEntry::Kind::Overwrite;
+      e.file = oldId_;
+      e.oldLength = oldLength_;
+      e.newLength = newLength_;
+      e.saved = savedPath_;
+      e.scratch = tempPath_;
       break;
   }
-  state_ = State::Installed;
+  return e;
 }
 
-void FileWriter::installInPlace() {
-  // Replace needs the old bytes to put back: read and write access.
-  targetFd_.reset(
-      ::open(target_.c_str(), (mode_ == Mode::Replace ? O_RDWR : O_WRONLY) | O_CLOEXEC | O_NOCTTY));
-  if (!targetFd_) RaiseOpenFailure(errno, target_, "cannot open");
-  try {
-    struct stat info {};
-    if (::fstat(targetFd_.get(), &info) != 0) RaiseErrno(errno, "cannot write " + path_, path_);
-    oldLength_ = static_cast<long long>(info.st_size);
-    long long at = oldLength_;
-    if (mode_ == Mode::Replace) {
-      savedFd_ = CreateScratchFile();
-      CopyFileBytes(targetFd_.get(), 0, savedFd_.get(), 0, oldLength_, path_);
-      at = 0;
-    }
-    CopyFileBytes(fd_.get(), 0, targetFd_.get(), at, newLength_, path_);
-    if (::ftruncate(targetFd_.get(), static_cast<off_t>(at + newLength_)) != 0)
-      RaiseErrno(errno, "cannot write " + path_, path_);
-    SyncOrRaise(targetFd_.get(), path_);
-  } catch (...) {
-    restoreInPlace();
-    throw;
-  }
-}
-
-void FileWriter::restoreInPlace() noexcept {
-  if (!targetFd_) return;
-  try {
-    if (mode_ == Mode::Replace && savedFd_) {
-      CopyFileBytes(savedFd_.get(), 0, targetFd_.get(), 0, oldLength_, path_);
-    }
-  } catch (...) {
-    // Told to end, or out of room: as much as could be put back is.
-  }
-  if (::ftruncate(targetFd_.get(), static_cast<off_t>(oldLength_)) != 0) { /* nothing more to do */
-  }
-  ::fsync(targetFd_.get());
-}
-
-void FileWriter::undo() noexcept {
-  if (state_ != State::Installed) return;
+bool FileWriter::discard() noexcept {
+  bool undone = true;
   switch (way_) {
     case Way::Device:
       break;
     case Way::Beside:
-      if (!oldPath_.empty()) {
-        ::rename(oldPath_.c_str(), target_.c_str());
-      } else {
-        ::unlink(target_.c_str());
-      }
-      SyncFolder(ParentDirectory(target_));
+    case Way::Overwrite:
+      fd_.reset();
+      savedFd_.reset();
+      if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+      if (!savedPath_.empty()) ::unlink(savedPath_.c_str());
       break;
-    case Way::InPlace:
-      restoreInPlace();
+    case Way::Append:
+      if (journalled_) {
+        try {
+          ApplyEntry(entry(), CommitWay::Back, Interruption::Never);
+        } catch (const Failure&) {
+          undone = false;
+        }
+      }
       break;
   }
-  state_ = State::Undone;
+  tempPath_.clear();
+  savedPath_.clear();
+  return undone;
 }
 
-void FileWriter::settle() noexcept {
-  if (state_ != State::Installed) return;
-  if (!oldPath_.empty()) ::unlink(oldPath_.c_str());
-  targetFd_.reset();
-  savedFd_.reset();
-  state_ = State::Settled;
+// ---------------------------------------------------------------------------
+// The set
+
+FileSet::FileSet(const std::string& journalFolder, SetNotices notices) : notices_(std::move(notices)) {
+  journalFolder_ = absolute(journalFolder.empty() ? std::string(".") : journalFolder);
 }
 
-void FileWriter::commit() { CommitTogether({this}); }
+std::string FileSet::absolute(const std::string& path) {
+  if (!path.empty() && path.front() == '/') return path;
+  if (here_.empty()) here_ = CurrentDirectory();
+  return Absolute(path, here_);
+}
 
-void CommitTogether(const std::vector<FileWriter*>& writers) {
-  for (FileWriter* writer : writers) writer->finish();
-  std::size_t installed = 0;
-  try {
-    for (; installed < writers.size(); ++installed) {
-      if (writers[installed]->state_ == FileWriter::State::Finished ||
-          writers[installed]->state_ == FileWriter::State::Open) {
-        writers[installed]->install();
+FileSet::~FileSet() {
+  if (state_ == State::Open) giveUp();
+}
+
+void FileSet::openJournal() {
+  if (journal_ || unjournaled_) return;
+  journal_ = CommitJournal::OpenIfPossible(journalFolder_, notices_.waiting, notices_.recovered);
+  if (journal_) return;
+  // A program folder this user may not write (settings kept read-only):
+  // the set is still written whole, undone on a failure or a signal, but a
+  // kill or a power loss is not covered. Said once.
+  unjournaled_ = true;
+  if (notices_.told) {
+    notices_.told(journalFolder_ + " takes no journal: a kill or a power loss while the files change may leave them mixed");
+  }
+}
+
+bool FileSet::mayWrite(const std::string& folder) {
+  const auto found = writable_.find(folder);
+  if (found != writable_.end()) return found->second;
+  const bool may = ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+  writable_.emplace(folder, may);
+  return may;
+}
+
+void FileSet::cleanFolder(const std::string& folder) {
+  if (!cleaned_.insert(folder).second) return;
+  RemoveStaleTemporaries(folder, scans_);
+}
+
+void FileSet::reserve(const std::vector<std::string>& hostPaths) {
+  std::vector<FileWriter::Reserved*> fresh;
+  for (const std::string& path : hostPaths) {
+    CheckUsablePath(path);
+    const bool known = std::any_of(reserved_.begin(), reserved_.end(),
+                                   [&](const auto& r) { return r->given == path; });
+    if (known) continue;
+    auto reserved = std::make_unique<FileWriter::Reserved>();
+    reserved->given = path;
+    const std::string followed = FinalLinkTarget(path, scans_);
+    reserved->target = absolute(followed);
+    // The last link is followed already: what the path's look found is the
+    // file's own, unless a folder on the way is a link.
+    reserved->exists = scans_.entry(followed, reserved->info);
+    if (reserved->exists && S_ISLNK(reserved->info.st_mode)) {
+      reserved->exists = ::stat(followed.c_str(), &reserved->info) == 0;
+    }
+    for (const auto& other : reserved_) {
+      // Devices (/dev/null for two unwanted variants) may come twice.
+      const bool replaceable = !reserved->exists || S_ISREG(reserved->info.st_mode);
+      const bool sameFile = other->exists && reserved->exists && IdOf(other->info) == IdOf(reserved->info);
+      if (replaceable && (other->target == reserved->target || sameFile)) {
+        throw Failure(kPathFileAccessError, other->given + " and " + path + " are one file", path);
       }
     }
-  } catch (...) {
-    while (installed > 0) writers[--installed]->undo();
-    throw;
+    fresh.push_back(reserved.get());
+    reserved_.push_back(std::move(reserved));
   }
-  // The folders are synced once every file is in place, so that the set
-  // changes in the shortest time: a kill between two renames is the one
-  // moment at which it is mixed.
-  std::vector<std::string> synced;
-  for (FileWriter* writer : writers) {
-    if (writer->way_ != FileWriter::Way::Beside) continue;
-    const std::string folder = ParentDirectory(writer->target_);
-    if (std::find(synced.begin(), synced.end(), folder) != synced.end()) continue;
-    SyncFolder(folder);
-    synced.push_back(folder);
-  }
-  for (FileWriter* writer : writers) writer->settle();
+  const bool changesFiles = std::any_of(fresh.begin(), fresh.end(), [](const FileWriter::Reserved* r) {
+    return !r->exists || S_ISREG(r->info.st_mode);
+  });
+  // The journal's lock first, then the files': the same order for every
+  // writer.
+  if (changesFiles) openJournal();
+  lockTargets(fresh);
 }
 
-void WriteWholeFile(const std::string& hostPath, std::string_view bytes) {
-  AtomicFileWriter writer(hostPath);
+void FileSet::lockTargets(const std::vector<FileWriter::Reserved*>& reserved) {
+  std::vector<FileWriter::Reserved*> order = reserved;
+  std::sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->target < b->target; });
+  bool waited = false;
+  for (;;) {
+    FileWriter::Reserved* busy = nullptr;
+    for (FileWriter::Reserved* r : order) {
+      r->fd.reset();
+      r->openError = 0;
+      if (!r->exists || !S_ISREG(r->info.st_mode)) continue;
+      r->fd.reset(::open(r->target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+      if (!r->fd) {
+        r->openError = errno;
+        if (errno == ENOENT) r->exists = false;  // gone meanwhile: made anew
+        if (errno == ELOOP) RaiseOpenFailure(errno, r->target, "cannot open");
+        continue;
+      }
+      if (AttemptWriteLock(r->fd.get()) == LockAttempt::HeldByWriter) {
+        busy = r;
+        break;
+      }
+    }
+    bool settled = busy == nullptr;
+    if (busy) {
+      // Nothing held while waiting, so that no two sets wait for each
+      // other; then all of them once more.
+      UniqueFd waitOn = std::move(busy->fd);
+      for (FileWriter::Reserved* r : order) r->fd.reset();
+      WaitForWriteLock(waitOn.get(), notices_.waiting,
+                       [busy] { return "another writer of " + busy->given; });
+      waited = true;
+    } else {
+      // The files as they are now that they are held. Opened and held at
+      // once, a file is the one its name gives; after a wait, the writer
+      // waited for may have put a new file in its place.
+      for (FileWriter::Reserved* r : order) {
+        if (!r->fd) continue;
+        struct stat opened {};
+        if (::fstat(r->fd.get(), &opened) != 0 || (waited && !(IdAt(r->target) == IdOf(opened)))) {
+          settled = false;
+          break;
+        }
+        r->info = opened;
+      }
+    }
+    if (settled) return;
+    for (FileWriter::Reserved* r : order) {
+      r->fd.reset();
+      r->exists = ::stat(r->target.c_str(), &r->info) == 0;
+    }
+  }
+}
+
+FileWriter::Reserved& FileSet::reservation(const std::string& hostPath) {
+  if (state_ != State::Open) throw std::logic_error("a writer added to a set that is done");
+  reserve({hostPath});
+  for (auto& r : reserved_) {
+    if (r->given == hostPath) {
+      // A device (/dev/null for two unwanted variants) takes any number.
+      const bool device = r->exists && !S_ISREG(r->info.st_mode) && !S_ISDIR(r->info.st_mode);
+      if (r->taken && !device) throw Failure(kPathFileAccessError, hostPath + " is written twice", hostPath);
+      r->taken = true;
+      return *r;
+    }
+  }
+  throw std::logic_error("no reservation for " + hostPath);
+}
+
+FileWriter& FileSet::replace(const std::string& hostPath) {
+  FileWriter::Reserved& reserved = reservation(hostPath);
+  writers_.push_back(std::unique_ptr<FileWriter>(new FileWriter(*this, reserved, FileWriter::Mode::Replace, -1)));
+  return *writers_.back();
+}
+
+FileWriter& FileSet::append(const std::string& hostPath, long long keep) {
+  FileWriter::Reserved& reserved = reservation(hostPath);
+  writers_.push_back(std::unique_ptr<FileWriter>(new FileWriter(*this, reserved, FileWriter::Mode::Append, keep)));
+  return *writers_.back();
+}
+
+void FileSet::commit() {
+  if (state_ != State::Open) throw std::logic_error("a set committed twice");
+  try {
+    for (auto& writer : writers_) writer->finish();
+    // Every new byte on the disk, all files at once.
+    std::vector<SyncJob> data;
+    std::vector<FileWriter*> of;
+    for (auto& writer : writers_) {
+      if (writer->way_ == FileWriter::Way::Device) continue;
+      data.push_back(SyncJob{writer->fd_.get(), false, writer->newLength_ >= kWritebackChunk / 2});
+      of.push_back(writer.get());
+    }
+    if (const auto [failed, error] = SyncTogether(data); failed >= 0) {
+      RaiseErrno(error, "cannot write " + of[static_cast<std::size_t>(failed)]->failurePath_,
+                 of[static_cast<std::size_t>(failed)]->failurePath_);
+    }
+    for (auto& writer : writers_) {
+      if (writer->way_ == FileWriter::Way::Overwrite) writer->saveOldBytes();
+    }
+    // The last moment at which a signal ends the set at no cost.
+    StopIfTerminationPending();
+    if (journal_) {
+      for (auto& writer : writers_) {
+        if (writer->way_ == FileWriter::Way::Beside || writer->way_ == FileWriter::Way::Overwrite)
+          journal_->record(writer->entry());
+      }
+      // From here on the set goes forward, whoever finishes it.
+      journal_->decide(CommitWay::Forward);
+    }
+  } catch (...) {
+    giveUp();
+    throw;
+  }
+  try {
+    applyForward();
+  } catch (...) {
+    rollBack(std::current_exception());
+  }
+  if (journal_) journal_->remove();
+  state_ = State::Committed;
+  dropForwardLeftovers();
+  release();
+}
+
+void FileSet::release() noexcept {
+  // Every descriptor goes, and with them the locks: a later set of the
+  // same files, in this process too, goes on at once.
+  for (auto& writer : writers_) {
+    writer->fd_.reset();
+    writer->targetFd_.reset();
+    writer->savedFd_.reset();
+  }
+  for (auto& reserved : reserved_) reserved->fd.reset();
+  journal_.reset();
+}
+
+void FileSet::applyForward() {
+  std::vector<std::string> folders;
+  for (auto& writer : writers_) {
+    if (writer->way_ == FileWriter::Way::Overwrite) {
+      ApplyEntry(writer->entry(), CommitWay::Forward, Interruption::Allowed);
+      continue;
+    }
+    if (writer->way_ != FileWriter::Way::Beside) continue;
+    JournalEntry entry = writer->entry();
+    if (!SwapForward(entry, true)) {
+      // No swap of two names here: the old file is moved to a name of its
+      // own first, which the journal must hold before it is used.
+      const UniqueFd placeholder =
+          CreateTempFile(ParentDirectory(entry.target), entry.target, 0600, entry.keep, writer->path_);
+      writer->keepPath_ = entry.keep;
+      if (journal_) {
+        journal_->record(entry);
+        journal_->flush();
+      }
+      ApplyEntry(entry, CommitWay::Forward, Interruption::Never);
+    }
+    const std::string folder = ParentDirectory(entry.target);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+  }
+  // The new names on the disk, every folder at once.
+  std::vector<UniqueFd> open;
+  std::vector<SyncJob> jobs;
+  for (const std::string& folder : folders) {
+    if (journal_ && folder == journalFolder_) {
+      journal_->syncFolder();  // its descriptor is open already
+      continue;
+    }
+    open.emplace_back(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (open.back()) jobs.push_back(SyncJob{open.back().get(), true, false});
+  }
+  if (const auto [failed, error] = SyncTogether(jobs); failed >= 0) {
+    RaiseErrno(error, "cannot write the folder of a display", std::string());
+  }
+}
+
+void FileSet::dropForwardLeftovers() noexcept {
+  // What the swaps left under the temporary names is the old files, and
+  // the copies of the writes in place: none of it is needed any more.
+  for (auto& writer : writers_) {
+    if (writer->way_ == FileWriter::Way::Beside && writer->oldId_) ::unlink(writer->tempPath_.c_str());
+    if (!writer->keepPath_.empty()) ::unlink(writer->keepPath_.c_str());
+    if (writer->way_ == FileWriter::Way::Overwrite) {
+      ::unlink(writer->tempPath_.c_str());
+      ::unlink(writer->savedPath_.c_str());
+    }
+  }
+}
+
+void FileSet::rollBack(std::exception_ptr failure) {
+  state_ = State::Given;
+  // Whatever ended the commit (a failure, an ending signal), the old
+  // versions come back in full first.
+  if (journal_) {
+    try {
+      journal_->decide(CommitWay::Back);
+    } catch (const Failure& cannot) {
+      // The journal still says forward: the next start finishes the set.
+      const Failure stuck(cannot.number(),
+                          "cannot undo the writing that " + journal_->path() +
+                              " records; the next start finishes it: " + cannot.what(),
+                          journal_->folder());
+      release();
+      throw stuck;
+    }
+  }
+  std::vector<JournalEntry> entries;
+  for (auto& writer : writers_) {
+    if (writer->way_ != FileWriter::Way::Device) entries.push_back(writer->entry());
+  }
+  std::optional<Failure> stuck;
+  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+    try {
+      ApplyEntry(*entry, CommitWay::Back, Interruption::Never);
+    } catch (const Failure& cannot) {
+      if (!stuck) stuck = cannot;
+    }
+  }
+  std::set<std::string> folders;
+  for (const JournalEntry& entry : entries) {
+    if (entry.kind == JournalEntry::Kind::Replace) folders.insert(ParentDirectory(entry.target));
+  }
+  for (const std::string& folder : folders) {
+    const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd) ::fsync(fd.get());
+  }
+  if (stuck) {
+    // The journal stays: the next start tries again.
+    const Failure told(stuck->number(),
+                       std::string("cannot undo the writing of ") + stuck->path() +
+                           (journal_ ? "; the next start undoes it: " : ": ") + stuck->what(),
+                       stuck->path());
+    release();
+    throw told;
+  }
+  if (journal_) journal_->remove();
+  for (const JournalEntry& entry : entries) DropLeftovers(entry, CommitWay::Back);
+  for (auto& writer : writers_) {
+    writer->tempPath_.clear();
+    writer->savedPath_.clear();
+  }
+  release();
+  std::rethrow_exception(failure);
+}
+
+void FileSet::giveUp() noexcept {
+  state_ = State::Given;
+  bool undone = true;
+  for (auto writer = writers_.rbegin(); writer != writers_.rend(); ++writer) {
+    if (!(*writer)->discard()) undone = false;
+  }
+  // A journal whose undo did not go through stays for the next start.
+  if (journal_ && undone) {
+    journal_->remove();
+  }
+  release();
+}
+
+void WriteWholeFile(const std::string& hostPath, std::string_view bytes, const std::string& journalFolder) {
+  FileSet set(journalFolder);
+  FileWriter& writer = set.replace(hostPath);
   writer.write(bytes);
-  writer.commit();
+  set.commit();
 }

@@ -1,58 +1,76 @@
 #pragma once
 // Writing files so that a failure, a signal, kill -9 or a power loss never
-// leaves half a file behind: a reader sees the old file or the new one.
+// leaves half a file, nor half of a set of files, behind.
 //
-// How a file gets its new bytes depends on what the path names (symbolic
-// links are followed to their target, also one that does not exist yet):
-// - a regular file, or none yet: the bytes go to a temporary file beside the
-//   target (temp_files.h), which is synced and renamed over it; an added
-//   part goes to a copy of the old file, so nothing is ever appended in
-//   place. The new file keeps the old one's owner, group and mode.
-// - a regular file with other hard links, in a folder this process may not
-//   write, or whose owner cannot be kept: the bytes are gathered in a
-//   scratch file and written over the file in place only when complete,
-//   after its old bytes were saved; should that fail, they are put back.
+// Files that must change together are one FileSet. Its writers share one
+// journal (commit_journal.h) in the program's own folder, and the set is
+// committed as a whole: afterwards every file holds its whole new version,
+// or, after a failure, a signal or a kill, every file its whole old one
+// (the next start of the program finishes or undoes what a killed set
+// left). How a file gets its new bytes depends on what its path names
+// (symbolic links are followed to their target, also one that does not
+// exist yet, where the kernel would follow them; file_paths.h):
+// - a new version of a regular file, or of none yet: the bytes go to a
+//   temporary file beside it (temp_files.h), which takes the file's name
+//   at the commit. The new file keeps the old one's owner, group, mode, ACLs
+//   and extended attributes.
+// - more bytes at the end of a regular file: appended in place. The journal
+//   holds the file's old length (and the old end it cuts off) before the
+//   first new byte reaches the file; an added part costs what it adds.
+// - a new version of a regular file with other hard links, in a folder this
+//   process may not write, or whose owner or attributes cannot be kept:
+//   the bytes are gathered in a scratch file beside it (or, where its folder
+//   takes none, in the program's folder) and written over the file in place
+//   at the commit, once a copy of its old bytes is on the disk beside the
+//   scratch file.
 // - a device or pipe that is not a terminal (/dev/null, /dev/full, a FIFO):
 //   written directly as the bytes come; there is nothing to keep.
 // A file that is read-only for this process is refused (75) like a
 // directory, a terminal (75) or an empty path (76).
 //
-// Several files are put in place together with CommitTogether: if one of
-// them cannot be, those already in place get their old bytes back.
-//
 // Every write, flush, sync and close is checked; errors raise the Failure
 // for their errno (61 disk full, 70 read-only, 75 no access, 76 missing
-// directory ...). Writes check for an ending signal (termination.h), and a
-// pipe that takes no bytes is waited on with poll, never blocked in write.
-// The writer locks the target's folder while it lives (folder_lock.h) and
-// removes the leftovers of ended processes there (temp_files.h).
+// directory ...), naming the file, or the folder that holds a scratch file.
+// Writes check for an ending signal (termination.h), and a pipe that takes
+// no bytes is waited on with poll, never blocked in write; putting old
+// bytes back is never cut short by one. Writeback to the disk starts while
+// the bytes are written, and the files of a set are flushed at the same
+// time. While a set is open it holds the lock of its journal and a write
+// lock on each regular file it changes (write_locks.h), so that another
+// writer of the same files waits for it; it removes the temporary files
+// that no live writer holds from the folders it writes in.
+
+#include <sys/stat.h>
 
 #include <cstddef>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
-#include "platform/system/folder_lock.h"
+#include "platform/system/commit_journal.h"
+#include "platform/system/file_paths.h"
 #include "platform/system/unique_fd.h"
-
-struct stat;
+#include "platform/system/write_locks.h"
 
 // memcpy kept out of line: inlined for these short variable-length pieces
 // the compiler picks a string instruction that is slower than the call.
 void CopyBytes(char* to, const char* from, std::size_t count);
 
+class FileSet;
+
 class FileWriter {
  public:
-  // Without commit: the target is left as it was, temporary files removed.
-  virtual ~FileWriter();
+  ~FileWriter();
   FileWriter(const FileWriter&) = delete;
   FileWriter& operator=(const FileWriter&) = delete;
 
   void write(std::string_view bytes) {
-    if (bytes.size() <= kBufferCapacity - used_ && !finished_) {
+    if (bytes.size() <= capacity_ - used_ && !finished_) {
       CopyBytes(buffer_.get() + used_, bytes.data(), bytes.size());
       used_ += bytes.size();
     } else {
@@ -64,7 +82,7 @@ class FileWriter {
   // inside row): a row laid out once with blanks where its text goes costs
   // two copies however many pieces it has.
   void writeOverlaid(std::string_view row, std::size_t offset, std::string_view text) {
-    if (row.size() <= kBufferCapacity - used_ && !finished_) {
+    if (row.size() <= capacity_ - used_ && !finished_) {
       char* out = buffer_.get() + used_;
       CopyBytes(out, row.data(), row.size());
       CopyBytes(out + offset, text.data(), text.size());
@@ -75,7 +93,7 @@ class FileWriter {
   }
   // CR LF, stored directly: it ends every row.
   void writeLineEnd() {
-    if (kBufferCapacity - used_ >= 2 && !finished_) {
+    if (capacity_ - used_ >= 2 && !finished_) {
       buffer_[used_] = '\r';
       buffer_[used_ + 1] = '\n';
       used_ += 2;
@@ -86,83 +104,152 @@ class FileWriter {
   // The bytes followed by CR LF.
   void writeLine(std::string_view bytes);
 
-  // Flushes, syncs and closes; every error raises a Failure. After finish
-  // nothing more may be written, but the file is not yet in place: commit
-  // does that.
-  void finish();
-  // finish() if not yet done, then puts the file in place for good.
-  void commit();
-  bool committed() const { return state_ == State::Settled; }
-
   const std::string& path() const { return path_; }
-
- protected:
-  enum class Mode { Replace, Append };
-  FileWriter(const std::string& hostPath, Mode mode);
+  // The bytes written through this writer so far (an added part's old
+  // bytes not counted).
+  long long written() const { return newLength_ + static_cast<long long>(used_); }
 
  private:
-  friend void CommitTogether(const std::vector<FileWriter*>& writers);
-  enum class Way { Device, Beside, InPlace };
-  enum class State { Open, Finished, Installed, Settled, Undone };
+  friend class FileSet;
+  enum class Mode { Replace, Append };
+  enum class Way { Device, Beside, Append, Overwrite };
+  struct Reserved;
+
+  FileWriter(FileSet& set, Reserved& reserved, Mode mode, long long keep);
 
   // Large enough that the system calls cost little against the copying; a
-  // generation holds three of these.
+  // generation holds three of these. A buffer starts small, so that a short
+  // file costs no mapping of memory, and grows once it fills.
   static constexpr std::size_t kBufferCapacity = 1024 * 1024;
+  static constexpr std::size_t kFirstBufferCapacity = 64 * 1024;
   void writeThroughBuffer(std::string_view bytes);
   void writeOverlaidThroughBuffer(std::string_view row, std::size_t offset, std::string_view text);
   void flushBuffer();
+  // Whether the full buffer grew (once) instead of being written out.
+  bool grewBuffer();
   void writeAll(const char* data, std::size_t size);
+  void writeToDevice(const char* data, std::size_t size);
+  void startWriteback(bool all);
 
-  void open();
-  void discard() noexcept;
+  void open(Reserved& reserved, Mode mode, long long keep);
   void openDevice(int flags);
-  bool tryBeside(const struct stat* old);
-  void openInPlace();
-  // Puts the finished file in place; on failure leaves the old one as it
-  // was and throws.
-  void install();
-  // After install: puts the old file back (best effort, never throws).
-  void undo() noexcept;
-  // After every file of the set is in place: drops what kept the old one.
-  void settle() noexcept;
-  void installInPlace();
-  void restoreInPlace() noexcept;
+  bool openBeside(const struct stat* old, int oldFd);
+  void openAppend(Reserved& reserved, long long keep);
+  void openOverwrite(Reserved& reserved);
+  // Flushes the buffer; nothing may be written afterwards.
+  void finish();
+  // Overwrite: a copy of the target's old bytes beside the scratch file,
+  // on the disk.
+  void saveOldBytes();
+  // The journal entry of this writer's change (none for a device).
+  JournalEntry entry() const;
+  // Without a commit: the file as it was, temporary files gone. False when
+  // the old bytes of an append could not be put back.
+  bool discard() noexcept;
 
-  std::string path_;    // as given
-  std::string target_;  // the file that gets the bytes (links followed)
-  Mode mode_;
+  FileSet& set_;
+  std::string path_;         // as given
+  std::string target_;       // the file that gets the bytes: absolute, links followed
+  std::string failurePath_;  // what a failed write names
   Way way_ = Way::Device;
-  State state_ = State::Open;
   bool finished_ = false;
-  UniqueFd fd_;              // where the bytes go: device, temporary or scratch file
-  std::string tempPath_;     // Beside: the temporary file
-  std::string oldPath_;      // Beside, once installed: where the old file is kept
-  UniqueFd targetFd_;        // InPlace, once installed: the target
-  UniqueFd savedFd_;         // InPlace + Replace: the target's old bytes
-  long long oldLength_ = 0;  // InPlace: the target's length before
-  long long newLength_ = 0;  // InPlace: bytes gathered in the scratch file
-  std::unique_ptr<FolderLocks> lock_;
+  UniqueFd fd_;        // where the bytes go: device, temporary, target (Append) or scratch file
+  UniqueFd targetFd_;  // Beside with an old file, Overwrite: the target, open for writing and locked
+  FileId oldId_;       // the target before, when there was one
+  std::string tempPath_;   // Beside: the temporary file; Overwrite: the scratch file
+  std::string savedPath_;  // Overwrite: the copy of the old bytes
+  std::string keepPath_;   // Beside without a swap: where the old file went
+  UniqueFd savedFd_;
+  long long oldLength_ = 0;   // Append, Overwrite: the target's length before
+  long long cutAt_ = 0;       // Append: where the new bytes go
+  std::string tail_;          // Append: the old bytes from cutAt_ on
+  bool journalled_ = false;   // Append: the journal covers the file's change
+  long long position_ = 0;    // where the next byte goes in fd_
+  long long newLength_ = 0;   // bytes written so far
+  long long writebackFrom_ = 0;
+  mutable FileId newId_;       // Beside: the new file, once asked
   std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_ = kFirstBufferCapacity;
   std::size_t used_ = 0;
 };
 
-// A new file in place of the old one (or of none).
-class AtomicFileWriter : public FileWriter {
- public:
-  explicit AtomicFileWriter(const std::string& hostPath) : FileWriter(hostPath, Mode::Replace) {}
+// What a set tells while it works.
+struct SetNotices {
+  // A wait for another writer of the same files has lasted a second.
+  WaitNotice waiting;
+  // A journal left by a writer that ended was finished or undone first.
+  std::function<void(const CommitRecovery&)> recovered;
+  // Anything else worth a line: the program's folder takes no journal.
+  std::function<void(const std::string&)> told;
 };
 
-// The old file with more bytes at its end (a missing file is created).
-class AppendFileWriter : public FileWriter {
+class FileSet {
  public:
-  explicit AppendFileWriter(const std::string& hostPath) : FileWriter(hostPath, Mode::Append) {}
+  // `journalFolder` is the program's own folder (made absolute here): the
+  // set's journal is kept there, and the scratch files of files whose own
+  // folder takes none.
+  explicit FileSet(const std::string& journalFolder, SetNotices notices = {});
+  // Without commit: every file is left as it was before, temporary files
+  // removed. Undoing is never cut short by a signal.
+  ~FileSet();
+  FileSet(const FileSet&) = delete;
+  FileSet& operator=(const FileSet&) = delete;
+
+  // Takes the journal's lock and the locks of the files among `hostPaths`
+  // (links followed), all at once: while one is held by another writer,
+  // none is held and the wait is for that one, so that two sets never wait
+  // for each other. Nothing is opened for writing yet. Optional: replace()
+  // and append() reserve their file themselves. Failure(75) for a path
+  // named twice, or two paths of one file.
+  void reserve(const std::vector<std::string>& hostPaths);
+  // A writer of the whole new content of `hostPath`.
+  FileWriter& replace(const std::string& hostPath);
+  // A writer of more bytes at the end of `hostPath` (a missing file is
+  // created). With `keep`, only the old file's first `keep` bytes come
+  // before the new ones: what followed them is cut (a device or pipe is
+  // written to as it is).
+  FileWriter& append(const std::string& hostPath, long long keep = -1);
+
+  // Puts every file in place together, or none (the failure is raised).
+  void commit();
+  bool committed() const { return state_ == State::Committed; }
+
+  // The folder listings of this set's work (for path lookups of the caller
+  // too), read once each.
+  FolderScans& scans() { return scans_; }
+
+ private:
+  friend class FileWriter;
+  enum class State { Open, Committed, Given };
+
+  FileWriter::Reserved& reservation(const std::string& hostPath);
+  // Opens the journal (and takes its lock) unless that was done or cannot
+  // be; journal() is then the journal, or null for a set without one.
+  void openJournal();
+  CommitJournal* journal() { return journal_.get(); }
+  std::string absolute(const std::string& path);
+  bool mayWrite(const std::string& folder);
+  void lockTargets(const std::vector<FileWriter::Reserved*>& reserved);
+  void cleanFolder(const std::string& folder);
+  void applyForward();
+  void dropForwardLeftovers() noexcept;
+  [[noreturn]] void rollBack(std::exception_ptr failure);
+  void giveUp() noexcept;
+  void release() noexcept;
+
+  std::string journalFolder_;
+  std::string here_;  // the current folder, for relative paths
+  SetNotices notices_;
+  FolderScans scans_;
+  std::unique_ptr<CommitJournal> journal_;
+  bool unjournaled_ = false;  // the program's folder takes no journal
+  std::vector<std::unique_ptr<FileWriter::Reserved>> reserved_;
+  std::vector<std::unique_ptr<FileWriter>> writers_;
+  std::set<std::string> cleaned_;
+  std::map<std::string, bool> writable_;
+  State state_ = State::Open;
 };
 
-// Finishes every writer, and only then puts them in place one after the
-// other. If one cannot be put in place, those before it get their old files
-// back and the failure is raised: the caller finds either all old files or
-// all new ones.
-void CommitTogether(const std::vector<FileWriter*>& writers);
-
-// Convenience: writes `bytes` as the complete new content of `hostPath`.
-void WriteWholeFile(const std::string& hostPath, std::string_view bytes);
+// Writes `bytes` as the complete new content of `hostPath`, with the
+// journal (should one be needed) in `journalFolder`.
+void WriteWholeFile(const std::string& hostPath, std::string_view bytes, const std::string& journalFolder = ".");

@@ -1,122 +1,167 @@
 #include "platform/system/temp_files.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <vector>
+#include <cstring>
+#include <random>
 
 #include "platform/system/failure.h"
 #include "platform/system/file_errors.h"
-#include "platform/system/folder_stream.h"
+#include "platform/system/file_paths.h"
+#include "platform/system/write_locks.h"
 
 namespace {
 
-const std::string kTempSuffix = ".tmp";
+constexpr std::string_view kTempSuffix = ".tmp";
 constexpr std::size_t kRandomLength = 6;
 // Leaves room for the rest of the temporary name within NAME_MAX (255).
 constexpr std::size_t kMostNameInTemp = 120;
+// The program words a temporary name may hold: only these programs write
+// them, so only their names are ever removed.
+constexpr std::string_view kProgramWords[] = {"placardo", "borduro"};
 
-std::string& ProgramNameStore() {
-  static std::string name;
-  return name;
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetterOrDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+std::string InFolder(const std::string& folder, const std::string& name) {
+  if (folder == ".") return name;
+  return (folder == "/" ? "/" : folder + "/") + name;
 }
 
-std::string Sanitised(const std::string& name) {
-  std::string kept;
-  for (char c : name) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_') kept += c;
-  }
-  return kept.empty() ? std::string("program") : kept;
+// For a temporary name: whether the process it names may still run here.
+bool MakerMayLive(std::string_view name) {
+  const std::size_t end = name.size() - kTempSuffix.size() - kRandomLength - 1;
+  std::size_t start = end;
+  while (start > 0 && IsDigit(name[start - 1])) --start;
+  const long pid = std::strtol(std::string(name.substr(start, end - start)).c_str(), nullptr, 10);
+  return pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
 }
 
-bool AllDigits(const std::string& text) {
-  if (text.empty() || text.size() > 9) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
+pid_t cachedPid = 0;
 
 }  // namespace
 
+pid_t OwnProcessId() {
+  static const bool registered = [] {
+    // A forked child asks again.
+    ::pthread_atfork(nullptr, nullptr, [] { cachedPid = 0; });
+    return true;
+  }();
+  (void)registered;
+  if (cachedPid == 0) cachedPid = ::getpid();
+  return cachedPid;
+}
+
 const std::string& ProgramName() {
-  std::string& name = ProgramNameStore();
-  if (name.empty()) name = Sanitised(program_invocation_short_name);
+  static const std::string name =
+      std::string_view(program_invocation_short_name) == kProgramWords[1] ? "borduro" : "placardo";
   return name;
 }
 
-void SetProgramName(const std::string& name) { ProgramNameStore() = Sanitised(name); }
-
-UniqueFd CreateTempBeside(const std::string& target, unsigned mode, std::string& tempPath) {
-  const std::string folder = ParentDirectory(target);
+UniqueFd CreateTempFile(const std::string& folder, const std::string& target, unsigned mode,
+                        std::string& tempPath, const std::string& failurePath) {
+  const pid_t pid = OwnProcessId();
+  static std::minstd_rand random(static_cast<unsigned>(
+      std::chrono::steady_clock::now().time_since_epoch().count() ^ (static_cast<long long>(pid) << 16)));
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   const std::size_t slash = target.rfind('/');
   const std::string name =
       (slash == std::string::npos ? target : target.substr(slash + 1)).substr(0, kMostNameInTemp);
-  std::string pattern = (folder == "." ? std::string() : (folder == "/" ? "/" : folder + "/")) + "." + name +
-                        "." + ProgramName() + "-" + std::to_string(::getpid()) + "-" +
-                        std::string(kRandomLength, 'X') + kTempSuffix;
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  UniqueFd fd(::mkostemps(buffer.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC));
-  // The temporary lives beside the target: a missing folder shows here.
-  if (!fd) RaiseOpenFailure(errno, target, "cannot create");
-  tempPath = buffer.data();
-  ::fchmod(fd.get(), static_cast<mode_t>(mode));
-  return fd;
+  const std::string stem =
+      InFolder(folder, "." + name + "." + ProgramName() + "-" + std::to_string(pid) + "-");
+  // The mode is given at once where the umask leaves it whole, so that no
+  // second call is needed; O_EXCL never opens what is there already, a
+  // link planted under the name included.
+  const mode_t wanted = static_cast<mode_t>(mode) & 07777;
+  const mode_t atOpen = wanted & ~CurrentUmask();
+  for (int attempt = 0;; ++attempt) {
+    std::string path = stem;
+    for (std::size_t i = 0; i < kRandomLength; ++i) path += kLetters[random() % (sizeof kLetters - 1)];
+    path += kTempSuffix;
+    UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, atOpen));
+    if (fd) {
+      tempPath = path;
+      // Held until the descriptor closes: the file is at work, not left over.
+      TryWriteLock(fd.get());
+      if (atOpen != wanted) ::fchmod(fd.get(), wanted);
+      return fd;
+    }
+    const int error = errno;
+    if (error == EEXIST && attempt < 100) continue;
+    // A missing folder is a missing path.
+    const int number = error == ENOENT || error == ENOTDIR ? kPathNotFound : FailureNumberFromErrno(error);
+    throw Failure(number, "cannot create a file in " + folder + ": " + std::strerror(error), failurePath);
+  }
 }
 
-UniqueFd CreateScratchFile() {
+mode_t CurrentUmask() {
+  static const mode_t mask = [] {
+    const mode_t value = ::umask(0);
+    ::umask(value);
+    return value;
+  }();
+  return mask;
+}
+
+std::string TemporaryFolder() {
   const char* folder = std::getenv("TMPDIR");
-  std::string pattern = std::string(folder && *folder ? folder : "/tmp") + "/" + ProgramName() + "-" +
-                        std::to_string(::getpid()) + "-XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  UniqueFd fd(::mkostemp(buffer.data(), O_CLOEXEC));
-  if (!fd) {
-    const std::string where = pattern.substr(0, pattern.rfind('/'));
-    RaiseErrno(errno, "cannot create a temporary file in " + where, where);
-  }
-  ::unlink(buffer.data());
-  return fd;
+  return folder && *folder ? folder : "/tmp";
 }
 
-bool IsLeftoverOfEndedProcess(const std::string& name, long& pid) {
+bool IsTemporaryName(std::string_view name) {
   // .NAME.PROGRAM-PID-XXXXXX.tmp, read from the end.
-  if (name.size() < 1 + kTempSuffix.size() + kRandomLength + 4 || name.front() != '.') return false;
-  if (name.compare(name.size() - kTempSuffix.size(), kTempSuffix.size(), kTempSuffix) != 0) return false;
-  const std::size_t randomStart = name.size() - kTempSuffix.size() - kRandomLength;
-  if (name[randomStart - 1] != '-') return false;
-  const std::size_t pidEnd = randomStart - 1;
-  const std::size_t pidDash = name.rfind('-', pidEnd - 1);
-  if (pidDash == std::string::npos) return false;
-  const std::string digits = name.substr(pidDash + 1, pidEnd - pidDash - 1);
-  const std::size_t programDot = name.rfind('.', pidDash);
-  if (!AllDigits(digits) || programDot == std::string::npos || programDot == 0 || programDot + 1 >= pidDash) {
-    return false;
+  if (name.size() < 1 + kTempSuffix.size() || name.front() != '.') return false;
+  if (name.substr(name.size() - kTempSuffix.size()) != kTempSuffix) return false;
+  std::string_view rest = name.substr(0, name.size() - kTempSuffix.size());
+  if (rest.size() < kRandomLength + 1) return false;
+  for (char c : rest.substr(rest.size() - kRandomLength)) {
+    if (!IsLetterOrDigit(c)) return false;
   }
-  pid = std::strtol(digits.c_str(), nullptr, 10);
-  if (pid <= 0) return false;
-  // A process that runs (or that we may not signal) keeps its files.
-  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
-}
-
-void RemoveLeftovers(const std::string& folder) {
-  std::vector<std::string> ended;
-  {
-    FolderStream listing(folder);
-    while (const dirent* entry = listing.next()) {
-      long pid = 0;
-      if (IsLeftoverOfEndedProcess(entry->d_name, pid)) ended.emplace_back(entry->d_name);
+  rest.remove_suffix(kRandomLength);
+  if (rest.back() != '-') return false;
+  rest.remove_suffix(1);
+  std::size_t digits = 0;
+  while (digits < rest.size() && IsDigit(rest[rest.size() - 1 - digits])) ++digits;
+  if (digits == 0 || digits > 10 || digits == rest.size()) return false;
+  rest.remove_suffix(digits);
+  if (rest.back() != '-') return false;
+  rest.remove_suffix(1);
+  for (std::string_view word : kProgramWords) {
+    // At least ".X." before the program word.
+    if (rest.size() >= word.size() + 3 && rest.substr(rest.size() - word.size()) == word &&
+        rest[rest.size() - word.size() - 1] == '.') {
+      return true;
     }
   }
-  for (const std::string& name : ended) {
-    const std::string path = folder == "." ? name : (folder == "/" ? "/" : folder + "/") + name;
-    struct stat info {};
-    // Only regular files: a directory or link of that name is not ours.
-    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(path.c_str());
+  return false;
+}
+
+void RemoveStaleTemporaries(const std::string& folder, FolderScans& scans) {
+  const std::string& names = scans.names(folder);
+  for (std::size_t at = 0; at < names.size();) {
+    const std::string_view name(names.data() + at);
+    at += name.size() + 1;
+    if (!IsTemporaryName(name)) continue;
+    const std::string path = InFolder(folder, std::string(name));
+    // Never through a link, never a device or pipe: only a file of ours.
+    const UniqueFd fd(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd) continue;
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) continue;
+    // A live writer holds its files locked. Where the file system has no
+    // locks, only the process id in the name is left to go by.
+    const LockAttempt lock = AttemptWriteLock(fd.get());
+    if (lock == LockAttempt::HeldByWriter || (lock == LockAttempt::NoLocks && MakerMayLive(name))) continue;
+    // Still the file that was opened (not renamed meanwhile by its maker).
+    if (::lstat(path.c_str(), &named) != 0 || named.st_ino != opened.st_ino || named.st_dev != opened.st_dev) continue;
+    ::unlink(path.c_str());
   }
 }

@@ -1,35 +1,58 @@
 #pragma once
 // Temporary files of the writers. A file being replaced is written beside
-// itself under a hidden name that says who made it:
+// itself (or, where its folder cannot take one, in the program's own folder)
+// under a hidden name of one fixed shape:
 //   .NAME.PROGRAM-PID-XXXXXX.tmp
-// so that the leftovers of a process killed outright (kill -9, the
-// out-of-memory killer, power loss) can be told from the files of a process
-// still at work, and removed by the next writer in that folder.
+// PROGRAM is "placardo" or "borduro", PID the process that made it (for the
+// reader's information only), XXXXXX six letters and digits. Its maker holds
+// an advisory write lock on it (write_locks.h) for as long as it lives; a
+// file of that shape that nobody holds belongs to a writer that ended (kill
+// -9, the out-of-memory killer, a power loss) and is removed by the next
+// writer in that folder, whatever its PID says. Names of any other shape
+// are never touched, even when they end in ".tmp".
+
+#include <sys/types.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/system/unique_fd.h"
 
-// The program name used in temporary names: the name the program was
-// started under unless set; only letters, digits and "_" are kept.
+class FolderScans;
+
+// The program word of the temporary names: "borduro" in borduro, else
+// "placardo" (tests and tools write as placardo does).
 const std::string& ProgramName();
-void SetProgramName(const std::string& name);
 
-// Creates a new empty temporary file beside `target` (in its folder, so that
-// a rename can put it in place) with the given mode; returns its open
-// descriptor and stores its path in `tempPath`. Errors raise the Failure for the
-// target's folder (76 missing, 75 no access, 70 read-only ...).
-UniqueFd CreateTempBeside(const std::string& target, unsigned mode, std::string& tempPath);
+// Creates a new empty temporary file for `target` in `folder` (the target's
+// own folder, so that a rename can put it in place, or the program's
+// folder), with the given mode, open for reading and writing and locked;
+// stores its path in `tempPath`. Its name is not followed should a link
+// appear there (O_EXCL). Errors raise the Failure for their errno (76 for
+// a missing folder, 75 no access, 70 read-only, 61 full ...) with
+// `failurePath` as the failure's path: the file the user named, or the
+// folder where it is not the file's own.
+UniqueFd CreateTempFile(const std::string& folder, const std::string& target, unsigned mode,
+                        std::string& tempPath, const std::string& failurePath);
 
-// An unnamed file for bytes only this process needs (removed from the folder
-// at once, so it never outlives the process): in $TMPDIR, else /tmp.
-UniqueFd CreateScratchFile();
+// This process's id, looked up once (and again in a forked child).
+pid_t OwnProcessId();
 
-// True when `name` has the form of a temporary name above and the process
-// that made it no longer runs; `pid` receives its process id.
-bool IsLeftoverOfEndedProcess(const std::string& name, long& pid);
+// The process's file mode creation mask, read once (the programs never
+// change it).
+mode_t CurrentUmask();
 
-// Removes from `folder` every temporary file of a process that no longer
-// runs. Nothing else is touched; errors are ignored (a folder that cannot be
-// read has nothing to remove for us).
-void RemoveLeftovers(const std::string& folder);
+// The shared temporary folder: $TMPDIR, else /tmp. The last resort for a
+// scratch file, where neither a file's own folder nor the program's takes
+// one.
+std::string TemporaryFolder();
+
+// Whether `name` has the shape of a temporary name above.
+bool IsTemporaryName(std::string_view name);
+
+// Removes from `folder` every temporary file of the shape above that no
+// live writer holds. Nothing else is touched; errors are ignored (a folder
+// that cannot be read has nothing to remove for us). The folder's listing
+// comes from `scans`, so that a folder already listed for this generation
+// is not read again.
+void RemoveStaleTemporaries(const std::string& folder, FolderScans& scans);

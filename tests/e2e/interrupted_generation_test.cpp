@@ -1,8 +1,11 @@
 // A generation cut off half-way, end to end: placardo in a tmux pane writes
-// a large display; the moment its temporary files appear the program is
-// killed outright (kill -9, as by the out-of-memory killer) or told to end
-// (SIGTERM). Either way the display files hold exactly the bytes they held
-// before, and after the next generation no temporary file is left.
+// a large display; the moment its temporary files appear (a new display)
+// or the display files begin to grow (an added one) the program is killed
+// outright (kill -9, as by the out-of-memory killer) or told to end
+// (SIGTERM). Told to end, it leaves the display files with exactly the bytes
+// they held before; killed, it leaves a journal, and the next start undoes
+// what it began and says so. After the next generation no temporary file is
+// left.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -69,14 +72,18 @@ std::vector<std::string> Sorted(std::vector<std::string> names) {
 // the first title frame, or the added display.
 std::string KeysThatStartWriting(bool added) { return added ? "Down Enter" : "Enter"; }
 
-// Stops the program the moment a temporary file of its own shows in `out`:
-// it is then half-way through writing. False when none appeared.
+// Stops the program the moment a temporary file of its own shows in `out`,
+// or a display file there has grown: it is then half-way through writing.
+// False when neither happened.
 bool StopMidWay(int pid, const fs::path& out) {
   const std::string own = "placardo-" + std::to_string(pid) + "-";
   const auto until = std::chrono::steady_clock::now() + e2e::kPatience;
   while (std::chrono::steady_clock::now() < until) {
     for (const std::string& name : e2e::Entries(out)) {
-      if (IsTemporary(name) && name.find(own) != std::string::npos) {
+      std::error_code error;
+      const bool grown = !IsTemporary(name) && fs::file_size(out / name, error) > ("old " + name + "\r\n").size() &&
+                         !error;
+      if ((IsTemporary(name) && name.find(own) != std::string::npos) || grown) {
         ::kill(pid, SIGSTOP);
         return true;
       }
@@ -122,6 +129,18 @@ TEST(InterruptedGeneration, KilledOrEndedMidWayTheDisplayFilesStayAsTheyWere) {
     ::kill(pid, c.signal);
     ::kill(pid, SIGCONT);
     ASSERT_EQ(pane.waitForExit(), std::optional<int>(c.status)) << what << "\n" << pane.screenText();
+    if (c.signal == SIGKILL && c.added) {
+      // The next start finds the journal and undoes the part appended.
+      e2e::TmuxSession next;
+      ASSERT_TRUE(next.start(e2e::BuiltProgram("placardo").string(), {.folder = folder})) << what;
+      ASSERT_TRUE(next.walk({{.shows = "INTERRUPTED WRITING UNDONE"},
+                             {.keys = "Escape", .shows = "Placardo! v2.2"},
+                             {.keys = "Space", .shows = "Configure Menu, DOS Shell"},
+                             {.keys = "Escape", .shows = "Quit? (Y/N/Esc)"}}))
+          << what << "\n" << next.screenText();
+      next.text("Y");
+      ASSERT_EQ(next.waitForExit(), std::optional<int>(0)) << what << "\n" << next.screenText();
+    }
     for (const std::string& name : kDisplayNames) {
       EXPECT_EQ(ReadBytes(folder / "OUT" / name), "old " + name + "\r\n") << what << ": " << name;
     }

@@ -92,6 +92,7 @@ DisplayBytes GenerateTest::referenceFiles(const std::vector<CoreStep>& steps) {
     job.settings.footer = ComposeFooter(startSettings.footer);
     job.bulletinPath = kBulletinPath;
     job.paths = {"REF\\BULL.ANS", "REF\\BULL.MON", "REF\\BULL.TXT"};
+    job.journalFolder = std::filesystem::current_path().string();
     job.style = InternalStyle{step.style};
     job.mode = step.mode;
     job.title = static_cast<TitleChoice>(step.titleFrame);

@@ -185,6 +185,7 @@ class ProgramRun {
     job.settings.footer = ComposeFooter(settings_.footer);
     job.bulletinPath = "NEWS.TXT";
     job.paths = {"OUT.ANS", "OUT.MON", "OUT.TXT"};
+    job.journalFolder = std::filesystem::current_path().string();
     job.style = style;
     job.mode = mode;
     job.title = mode == WriteMode::New ? static_cast<TitleChoice>(title) : TitleChoice::Kept;

@@ -47,6 +47,7 @@ class GeneratorTest : public ::testing::Test {
     job.settings = settings;
     job.bulletinPath = bulletinPath;
     job.paths = {settings.ansiFile, settings.monoFile, settings.textFile};
+    job.journalFolder = dir.path().string();
     job.style = style;
     job.mode = mode;
     job.title = titleNone ? TitleChoice::None : TitleChoice::Kept;

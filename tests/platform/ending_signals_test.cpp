@@ -17,7 +17,7 @@
 #include "platform/terminal/child_process.h"
 #include "platform/system/clock.h"
 #include "platform/system/file_writer.h"
-#include "platform/system/folder_lock.h"
+#include "platform/system/write_locks.h"
 #include "platform/system/program_exit.h"
 #include "platform/system/signal_events.h"
 #include "platform/system/unique_fd.h"
@@ -46,8 +46,11 @@ TEST(EndingSignals, EndABlockedStepWithinASecond) {
   const UniqueFd idleReader(::open("BULL.BBS", O_RDONLY | O_NONBLOCK));
   ASSERT_TRUE(idleReader);
   std::filesystem::create_directory("held");
-  const UniqueFd heldFolder(::open("held", O_RDONLY | O_DIRECTORY));
-  ASSERT_EQ(::flock(heldFolder.get(), LOCK_EX), 0);  // another generation at work
+  {
+    const UniqueFd created(::open("held/BULL.BBS", O_WRONLY | O_CREAT, 0644));
+  }
+  const UniqueFd heldDisplay(::open("held/BULL.BBS", O_WRONLY));
+  ASSERT_EQ(AttemptWriteLock(heldDisplay.get()), LockAttempt::Taken);  // another generation at work
 
   struct Case {
     const char* blockedIn;
@@ -56,10 +59,11 @@ TEST(EndingSignals, EndABlockedStepWithinASecond) {
   const Case cases[] = {
       {"a write to a pipe nobody empties",
        [] {
-         AtomicFileWriter display("BULL.BBS");
+         FileSet set(".");
+         FileWriter& display = set.replace("BULL.BBS");
          for (;;) display.write(std::string(64 * 1024, 'x'));
        }},
-      {"the wait for another writer's lock", [] { FolderLocks locks({"held/BULL.BBS"}); }},
+      {"the wait for another writer's lock", [] { FileSet(".").reserve({"held/BULL.BBS"}); }},
       {"a timed wait", [] { SystemClock().sleepMilliseconds(10000); }},
       {"the wait for a child process", [] { RunThroughInterpreter("sleep 10"); }},
   };
@@ -79,19 +83,21 @@ TEST(EndingSignals, EndABlockedStepWithinASecond) {
 TEST(EndingSignals, ASignalDuringANewFileLeavesTheOldOne) {
   TempDir dir;
   dir.write("BULL.BBS", "old display\r\n");
-  // Signalled once the new file beside the old one has its first bytes.
+  // Signalled once the new file beside the old one (a hidden temporary
+  // file) has its first bytes.
   auto writing = [&](pid_t) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path(), error)) {
       const std::uintmax_t size = entry.file_size(error);
-      if (!error && size > 0 && entry.path().filename() != "BULL.BBS") return true;
+      if (!error && size > 0 && entry.path().filename().string().front() == '.') return true;
     }
     return false;
   };
   const ChildEnd end = RunInChildAndSignal(
       [] {
         return EndedBy([] {
-          AtomicFileWriter display("BULL.BBS");
+          FileSet set(".");
+          FileWriter& display = set.replace("BULL.BBS");
           for (;;) display.write(std::string(1024 * 1024, 'x'));
         });
       },

@@ -1,7 +1,7 @@
 // How files are replaced: owner, group and mode kept, read-only files
 // refused, hard links and unwritable folders written in place, links
 // followed, terminals refused, sets put in place together, temporary files
-// named for their process and the leftovers of ended processes removed.
+// of one shape, and those no live writer holds removed.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,11 +13,14 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/system/failure.h"
 #include "platform/system/file_writer.h"
 #include "platform/system/temp_files.h"
+#include "platform/system/unique_fd.h"
+#include "platform/system/write_locks.h"
 #include "support/child_run.h"
 #include "support/harness.h"
 #include "support/pseudo_terminal.h"
@@ -38,6 +41,14 @@ struct stat StatOf(const std::string& path) {
   struct stat info {};
   ::stat(path.c_str(), &info);
   return info;
+}
+
+// Adds `bytes` to the end of `path` as a set of its own, the journal in
+// `journalFolder`.
+void Append(const std::string& path, std::string_view bytes, const std::string& journalFolder = ".") {
+  FileSet set(journalFolder);
+  set.append(path).write(bytes);
+  set.commit();
 }
 
 int FailureOf(const std::function<void()>& step) {
@@ -92,13 +103,12 @@ TEST(FileReplacement, WhatAnOrdinaryUserMayAndMayNotReplace) {
       const ChildEnd end = RunInChild(
           [&] {
             if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return 98;
+            // The user's own folder is the program's folder here.
             return FailureOf([&] {
               if (append) {
-                AppendFileWriter writer(c.path);
-                writer.write("+more");
-                writer.commit();
+                Append(c.path, "+more", "mine");
               } else {
-                WriteWholeFile(c.path, "new");
+                WriteWholeFile(c.path, "new", "mine");
               }
             });
           },
@@ -127,9 +137,7 @@ TEST(FileReplacement, HardLinksAndSymbolicLinksLeadToTheSameFile) {
 
   WriteWholeFile("BULL.BBS", "new");
   EXPECT_EQ(dir.read("COPY.BBS"), "new");  // written in place: both names see it
-  AppendFileWriter more("OLDLINK.BBS");
-  more.write("+more");
-  more.commit();
+  Append("OLDLINK.BBS", "+more");
   EXPECT_EQ(dir.read("COPY.BBS"), "new+more");
   EXPECT_EQ(fs::hard_link_count("BULL.BBS"), 2u);
 
@@ -146,76 +154,89 @@ TEST(FileReplacement, ATerminalIsRefused) {
   const PseudoTerminal pseudoTerminal;
   const std::string terminal = pseudoTerminal.terminalPath();
   EXPECT_EQ(FailureOf([&] { WriteWholeFile(terminal, "raw display"); }), 75);
-  EXPECT_EQ(FailureOf([&] { AppendFileWriter writer(terminal); }), 75);
+  EXPECT_EQ(FailureOf([&] { Append(terminal, "raw display"); }), 75);
 }
 
 TEST(FileReplacement, ASetIsPutInPlaceWholeOrNotAtAll) {
-  for (bool append : {false, true}) {
+  // Replaced, added to, and added to after cutting the old end (3 bytes
+  // kept of each old file).
+  enum Way { kReplace, kAppend, kAppendCutting };
+  for (Way way : {kReplace, kAppend, kAppendCutting}) {
     for (bool linkedFirst : {false, true}) {
       TempDir dir;
       dir.write("A.MON", "old mono");
       dir.write("B.BBS", "old ansi");
       if (linkedFirst) fs::create_hard_link("A.MON", "A.LINK");  // written in place
-      std::unique_ptr<FileWriter> writers[3];
-      for (int i = 0; i < 3; ++i) {
-        const char* name = i == 0 ? "A.MON" : i == 1 ? "B.BBS" : "C.TXT";
-        if (append) {
-          writers[i] = std::make_unique<AppendFileWriter>(name);
-        } else {
-          writers[i] = std::make_unique<AtomicFileWriter>(name);
+      const auto writeSet = [&] {
+        FileSet set(".");
+        for (const char* name : {"A.MON", "B.BBS", "C.TXT"}) {
+          FileWriter& writer = way == kReplace ? set.replace(name) : set.append(name, way == kAppendCutting ? 3 : -1);
+          writer.write(" new");
+          // The third file cannot be put in place: its name became a folder.
+          if (std::string(name) == "C.TXT" && !fs::exists("C.TXT.CLEAR")) fs::create_directories("C.TXT/inside");
         }
-        writers[i]->write(" new");
-      }
-      // The third file cannot be put in place: its name became a folder.
-      fs::create_directories("C.TXT/inside");
-      EXPECT_NE(FailureOf([&] {
-                  CommitTogether({writers[0].get(), writers[1].get(), writers[2].get()});
-                }),
-                0);
-      EXPECT_EQ(dir.read("A.MON"), "old mono") << append << linkedFirst;
-      EXPECT_EQ(dir.read("B.BBS"), "old ansi") << append << linkedFirst;
-      for (auto& writer : writers) writer.reset();
+        set.commit();
+      };
+      EXPECT_NE(FailureOf(writeSet), 0);
+      EXPECT_EQ(dir.read("A.MON"), "old mono") << way << linkedFirst;
+      EXPECT_EQ(dir.read("B.BBS"), "old ansi") << way << linkedFirst;
       std::set<std::string> expected{"A.MON", "B.BBS", "C.TXT"};
       if (linkedFirst) expected.insert("A.LINK");
       EXPECT_EQ(Listing(dir.path()), expected);
 
       // Once the way is clear the same set goes in whole.
       fs::remove_all("C.TXT");
-      AtomicFileWriter a("A.MON"), b("B.BBS"), c("C.TXT");
-      for (FileWriter* w :
-           {static_cast<FileWriter*>(&a), static_cast<FileWriter*>(&b), static_cast<FileWriter*>(&c)}) {
-        w->write("new");
+      dir.write("C.TXT.CLEAR", "");
+      writeSet();
+      fs::remove("C.TXT.CLEAR");
+      const std::string all = dir.read("A.MON") + "|" + dir.read("B.BBS") + "|" + dir.read("C.TXT");
+      EXPECT_EQ(all, way == kReplace ? " new| new| new" : way == kAppend ? "old mono new|old ansi new| new" : "old new|old new| new")
+          << linkedFirst;
+      if (linkedFirst) {
+        EXPECT_EQ(dir.read("A.LINK"), dir.read("A.MON"));
       }
-      CommitTogether({&a, &b, &c});
-      EXPECT_EQ(dir.read("A.MON") + dir.read("B.BBS") + dir.read("C.TXT"), "newnewnew");
     }
   }
 }
 
-TEST(FileReplacement, TemporariesNameTheirProcessAndEndedOnesAreRemoved) {
+TEST(FileReplacement, OnlyTemporaryFilesThatNoLiveWriterHoldsAreRemoved) {
   TempDir dir;
-  // A process that has ended: its pid is free.
-  const pid_t ended = StartChild([] { return 0; });
-  WaitForChildEnd(ended, 1000);
-  const std::string mine = ".BULL.BBS." + ProgramName() + "-" + std::to_string(::getpid()) + "-abcdef.tmp";
-  const std::string left = ".BULL.BBS.placardo-" + std::to_string(ended) + "-abcdef.tmp";
-  const std::string notOurs = ".BULL.BBS.tmp";
-  for (const std::string& name : {mine, left, notOurs}) dir.write(name, "partial");
+  const std::string pid = std::to_string(::getpid());
+  // Of our shape, held by a writer at work (its lock, taken here).
+  const std::string held = ".BULL.BBS.placardo-" + pid + "-abcdef.tmp";
+  // Of our shape and of a process that runs (this one), but held by nobody:
+  // its writer ended, whatever the process id says now.
+  const std::string left = ".BULL.BBS.borduro-" + pid + "-Abc123.tmp";
+  // Not ours: another program's, or of another shape.
+  const std::vector<std::string> foreign = {".BULL.BBS.tmp", ".minutes.meeting-2023-agenda.tmp",
+                                            ".x.rsync-99999-QWERTY.tmp", ".BULL.BBS.placardo-12-abcde.tmp"};
+  for (const std::string& name : foreign) dir.write(name, "theirs");
+  dir.write(held, "partial");
+  dir.write(left, "partial");
+  const UniqueFd holder(::open(held.c_str(), O_RDWR));
+  ASSERT_TRUE(holder);
+  ASSERT_EQ(AttemptWriteLock(holder.get()), LockAttempt::Taken);
 
-  AtomicFileWriter writer("BULL.BBS");
-  writer.write("new");
+  FileSet set(".");
+  set.replace("BULL.BBS").write("new");
   // While it is written the display has one temporary of this process.
   std::set<std::string> during = Listing(dir.path());
-  EXPECT_EQ(during.count(left), 0u) << "a leftover of an ended process stays";
-  EXPECT_EQ(during.size(), 3u);
+  EXPECT_EQ(during.count(left), 0u) << "a file nobody holds stays";
+  EXPECT_EQ(during.count(held), 1u) << "a file a live writer holds went";
+  for (const std::string& name : foreign) EXPECT_EQ(during.count(name), 1u) << name;
+  const std::string prefix = ".BULL.BBS.placardo-" + pid + "-";
+  int ours = 0;
   for (const std::string& name : during) {
-    if (name == mine || name == notOurs) continue;
-    const std::string prefix = ".BULL.BBS." + ProgramName() + "-" + std::to_string(::getpid()) + "-";
-    EXPECT_EQ(name.rfind(prefix, 0), 0u) << name;
+    if (name == held || name.rfind(prefix, 0) != 0) continue;
+    ++ours;
     EXPECT_EQ(name.size(), prefix.size() + 6 + 4) << name;
+    EXPECT_TRUE(IsTemporaryName(name)) << name;
   }
-  writer.commit();
-  EXPECT_EQ(Listing(dir.path()), (std::set<std::string>{"BULL.BBS", mine, notOurs}));
+  EXPECT_EQ(ours, 1);
+  set.commit();
+  std::set<std::string> after(foreign.begin(), foreign.end());
+  after.insert({"BULL.BBS", held});
+  EXPECT_EQ(Listing(dir.path()), after);
 }
 
 }  // namespace

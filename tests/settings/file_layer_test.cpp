@@ -99,23 +99,23 @@ TEST(FileWriters, AbandonedWritersLeaveTheOldFile) {
   TempDir dir;
   dir.write("keep.txt", "old");
   {
-    AtomicFileWriter writer("keep.txt");
-    writer.write("new content");
+    FileSet set(".");
+    set.replace("keep.txt").write("new content");
   }
   {
-    AppendFileWriter writer("keep.txt");
-    writer.write(std::string(200000, 'a'));  // flushed part way, then cut back
+    FileSet set(".");
+    set.append("keep.txt").write(std::string(200000, 'a'));  // flushed part way, then cut back
   }
   {
-    AppendFileWriter writer("fresh.txt");
-    writer.write("never committed");
+    FileSet set(".");
+    set.append("fresh.txt").write("never committed");
   }
   EXPECT_EQ(dir.read("keep.txt"), "old");
   EXPECT_FALSE(dir.exists("fresh.txt"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 
-  AppendFileWriter more("keep.txt");
-  more.writeLine("er");
+  FileSet more(".");
+  more.append("keep.txt").writeLine("er");
   more.commit();
   EXPECT_EQ(dir.read("keep.txt"), "older\r\n");
   WriteWholeFile("keep.txt", "whole");

@@ -32,6 +32,7 @@ std::vector<std::string> renderAdded(const TempDir& dir, const std::string& styl
   job.settings.banner = ComposeBanner("News", BannerDecoration::External);
   job.settings.footer = ComposeFooter("");
   job.paths = {"OUT.ANS", "OUT.MON", "OUT.TXT"};
+  job.journalFolder = dir.path().string();
   dir.write("BULL.TXT", "Hello\r\nWorld\r\n");
   job.bulletinPath = "BULL.TXT";
   job.style = ReadStyleFile(styleName);
