@@ -1,0 +1,252 @@
+// A generation cut off anywhere: killed (kill -9) before each of its system
+// calls in turn, killed at random moments of a large display, or told to
+// end (SIGTERM) while its bytes are copied over a file written in place.
+// After the next start (the recovery of the journal in the program's
+// folder) every display file holds its whole old version or its whole new
+// one, and the three hold the same one. New and added displays; display
+// files that are plain, hard-linked, or in a folder the writer may not
+// write.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "generator_fixture.h"
+#include "platform/system/commit_journal.h"
+#include "platform/system/failure.h"
+#include "platform/system/program_exit.h"
+#include "platform/system/signal_events.h"
+#include "platform/system/temp_files.h"
+#include "support/child_run.h"
+#include "support/traced_child.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t kNobody = 65534;
+const char* const kDisplays[] = {"OUT/BULL.MON", "OUT/BULL.ANS", "OUT/BULL.TXT"};
+
+enum class Where { Plain, HardLinked, UnwritableFolder };
+
+const char* Name(Where where) {
+  return where == Where::Plain ? "plain" : where == Where::HardLinked ? "hard-linked" : "unwritable folder";
+}
+
+class DisplayCommitTest : public GeneratorTest {
+ protected:
+  void SetUp() override {
+    ComposeBanner(BannerDecoration::Internal);
+    ComposeFooter();
+    settings.monoFile = "OUT\\BULL.MON";
+    settings.ansiFile = "OUT\\BULL.ANS";
+    settings.textFile = "OUT\\BULL.TXT";
+  }
+
+  void writeBulletin(int lines) {
+    std::string text;
+    for (int i = 0; i < lines; ++i) text += "Line " + std::to_string(i) + " of the news for every caller\r\n";
+    dir.write("BULL.TXT", text);
+  }
+
+  // The display files of an earlier display, and the way they are held.
+  void prepare(Where where) {
+    fs::remove_all("OUT");
+    fs::remove(dir.path() / kJournalName);
+    // What a killed writer left in the program's folder (scratch copies of
+    // a write in place), so that every run makes the same calls.
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+      if (IsTemporaryName(entry.path().filename().string())) fs::remove(entry.path());
+    }
+    fs::create_directory("OUT");
+    for (const char* name : kDisplays) dir.write(name, std::string("old display of ") + name + "\r\n");
+    if (where == Where::HardLinked) fs::create_hard_link("OUT/BULL.ANS", "OUT/LINKED.ANS");
+    if (where == Where::UnwritableFolder) {
+      if (::geteuid() == 0) {
+        // Written as nobody: the program's folder is its own, OUT is root's.
+        ::chmod(dir.path().c_str(), 0777);
+        for (const char* name : kDisplays) ::chown(name, kNobody, kNobody);
+        ::chmod("BULL.TXT", 0644);
+      } else {
+        ::chmod("OUT", 0555);
+      }
+    }
+  }
+
+  // Gives OUT back to its owner's writes, so that the next case and the
+  // folder's removal can go on.
+  void unlock() { ::chmod("OUT", 0755); }
+
+  std::map<std::string, std::string> displays() const {
+    std::map<std::string, std::string> files;
+    for (const char* name : kDisplays) files[name] = dir.exists(name) ? dir.read(name) : "<none>";
+    return files;
+  }
+
+  // The generation as the writer runs it, in a child: as nobody for an
+  // unwritable folder (when this process is root). Its failure number, 0
+  // when done, 128 + N when an ending signal stopped it.
+  std::function<int()> generation(Where where, WriteMode mode) {
+    return [this, where, mode] {
+      if (where == Where::UnwritableFolder && ::geteuid() == 0 &&
+          (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+        return 98;
+      }
+      signal_events::Install();
+      try {
+        MakeDisplay(job(InternalStyle{4}, mode));
+        return 0;
+      } catch (const Failure& failure) {
+        return failure.number();
+      } catch (const ProgramExit& exit) {
+        return exit.status;
+      }
+    };
+  }
+
+  // The old display files and the new ones a whole generation makes.
+  void versions(Where where, WriteMode mode, std::map<std::string, std::string>& old,
+                std::map<std::string, std::string>& made) {
+    prepare(where);
+    old = displays();
+    const ChildEnd end = RunInChild(generation(where, mode), 30000);
+    ASSERT_EQ(end.status, 0) << Name(where);
+    made = displays();
+    ASSERT_NE(made, old);
+    unlock();
+  }
+
+  // Recovers as the next start does, and checks the set: all old or all new.
+  void expectWholeSet(const std::map<std::string, std::string>& old, const std::map<std::string, std::string>& made,
+                      const std::string& what) {
+    try {
+      RecoverCommit(dir.path().string());
+    } catch (const Failure& failure) {
+      ADD_FAILURE() << what << ": recovery failed: " << failure.what();
+    }
+    const auto now = displays();
+    EXPECT_TRUE(now == old || now == made) << what << ": a mixed or torn set";
+    EXPECT_FALSE(fs::exists(dir.path() / kJournalName)) << what;
+    if (dir.exists("OUT/LINKED.ANS")) {
+      EXPECT_EQ(dir.read("OUT/LINKED.ANS"), now.at("OUT/BULL.ANS")) << what;
+    }
+  }
+};
+
+TEST_F(DisplayCommitTest, KilledBeforeAnyOfItsSystemCallsTheNextStartFindsAWholeSet) {
+  std::string reason;
+  if (!TracingAllowed(reason)) GTEST_SKIP() << reason;
+  writeBulletin(40);
+  for (Where where : {Where::Plain, Where::HardLinked, Where::UnwritableFolder}) {
+    for (WriteMode mode : {WriteMode::New, WriteMode::Added}) {
+      const std::string what = std::string(Name(where)) + (mode == WriteMode::New ? ", new" : ", added");
+      std::map<std::string, std::string> old;
+      std::map<std::string, std::string> made;
+      versions(where, mode, old, made);
+      prepare(where);
+      long calls = 0;
+      {
+        TracedChild counted(generation(where, mode));
+        calls = counted.callsToEnd();
+      }
+      unlock();
+      ASSERT_GT(calls, 20) << what;
+      bool sawOld = false;
+      bool sawNew = false;
+      for (long step = 1; step <= calls; ++step) {
+        prepare(where);
+        {
+          TracedChild writer(generation(where, mode));
+          TracedChild::Call call;
+          for (long at = 1; at <= step && writer.toNextCall(call); ++at) {
+          }
+          writer.kill();
+        }
+        unlock();
+        expectWholeSet(old, made, what + ", killed before call " + std::to_string(step) + " of " +
+                                      std::to_string(calls));
+        sawOld = sawOld || displays() == old;
+        sawNew = sawNew || displays() == made;
+      }
+      // Killed early the set stays old, killed late it is new: both sides
+      // were reached.
+      EXPECT_TRUE(sawOld && sawNew) << what;
+    }
+  }
+}
+
+TEST_F(DisplayCommitTest, KilledAtRandomMomentsOfALargeDisplayTheNextStartFindsAWholeSet) {
+  writeBulletin(150000);
+  const unsigned seed = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+  std::mt19937 random(seed);
+  for (WriteMode mode : {WriteMode::New, WriteMode::Added}) {
+    std::map<std::string, std::string> old;
+    std::map<std::string, std::string> made;
+    versions(Where::Plain, mode, old, made);
+    prepare(Where::Plain);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(RunInChild(generation(Where::Plain, mode), 30000).status, 0);
+    const auto whole = std::chrono::steady_clock::now() - start;
+    for (int round = 0; round < 12; ++round) {
+      prepare(Where::Plain);
+      // A moment anywhere in the run (and a little after its end).
+      const auto moment = std::chrono::duration_cast<std::chrono::microseconds>(whole * 11 / 10) *
+                          std::uniform_real_distribution<double>(0, 1)(random);
+      const pid_t writer = StartChild(generation(Where::Plain, mode));
+      std::this_thread::sleep_for(std::chrono::duration_cast<std::chrono::microseconds>(moment));
+      ::kill(writer, SIGKILL);
+      WaitForChildEnd(writer, 10000);
+      expectWholeSet(old, made,
+                     std::string(mode == WriteMode::New ? "new" : "added") + ", killed after " +
+                         std::to_string(moment.count()) + " us (seed " + std::to_string(seed) + ")");
+    }
+  }
+}
+
+// The copy of a display's bytes over a file written in place: told to end
+// there, the generation puts every old byte back before it ends with 143.
+TEST_F(DisplayCommitTest, ToldToEndWhileWritingInPlaceEveryFileIsAsItWas) {
+  std::string reason;
+  if (!TracingAllowed(reason)) GTEST_SKIP() << reason;
+  writeBulletin(150000);
+  for (Where where : {Where::HardLinked, Where::UnwritableFolder}) {
+    for (WriteMode mode : {WriteMode::New, WriteMode::Added}) {
+      const std::string what = std::string(Name(where)) + (mode == WriteMode::New ? ", new" : ", added");
+      prepare(where);
+      const auto old = displays();
+      const std::string ansi = (dir.path() / "OUT" / "BULL.ANS").string();
+      {
+        TracedChild writer(generation(where, mode));
+        // New: the bytes are copied over the file at the commit. Added:
+        // they are written to its end as they come.
+        const bool reached = writer.toCall([&](const TracedChild::Call& call) {
+          if (call.number == SYS_copy_file_range) return writer.pathOf(call.arguments[2]) == ansi;
+          if (call.number == SYS_pwrite64) return writer.pathOf(call.arguments[0]) == ansi;
+          return false;
+        });
+        ASSERT_TRUE(reached) << what << ": the display was never written";
+        writer.release(SIGTERM);
+        const ChildEnd end = writer.end(10000);
+        EXPECT_TRUE(end.ended) << what;
+        EXPECT_EQ(end.status, 128 + SIGTERM) << what;
+      }
+      unlock();
+      EXPECT_EQ(displays(), old) << what;
+      if (where == Where::HardLinked) {
+        EXPECT_EQ(dir.read("OUT/LINKED.ANS"), old.at("OUT/BULL.ANS")) << what;
+      }
+      EXPECT_FALSE(fs::exists(dir.path() / kJournalName)) << what;
+    }
+  }
+}
+
+}  // namespace
