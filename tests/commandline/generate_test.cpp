@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/commit_journal.h"
 #include "platform/system/unique_fd.h"
 #include "run_placardo.h"
 #include "support/child_run.h"
@@ -172,6 +173,37 @@ TEST(Generate, CutLinesAreReportedAndTheDisplayIsStillWritten) {
             "placardo: NEWS.TXT: line 4 cut, 1 character lost\n"
             "placardo: NEWS.TXT: line 5 cut, 180 characters lost\n");
   EXPECT_NE(dir.read("OUT/BULL.MON").find(singleMonoRow(std::string(75, 'x'))), std::string::npos);
+}
+
+TEST(Generate, TheStartUndoesWhatAKilledGenerationLeftAndSaysSo) {
+  TempDir dir;
+  writeSettings(dir, "BBS");
+  fs::create_directories(dir.path() / "BBS" / "OUT");
+  dir.write("NEWS.TXT", "Short news\r\n");
+  dir.write("BBS/OUT/BULL.ANS", "old display\r\n");
+  const std::string ansi = (dir.path() / "BBS" / "OUT" / "BULL.ANS").string();
+  // An added display that was killed half-way: its journal holds the old
+  // length, the file has part of the new display.
+  {
+    CommitJournal journal((dir.path() / "BBS").string(), {});
+    JournalEntry entry;
+    entry.kind = JournalEntry::Kind::Append;
+    entry.target = ansi;
+    struct stat info {};
+    ASSERT_EQ(::stat(ansi.c_str(), &info), 0);
+    entry.file = IdOf(info);
+    entry.oldLength = entry.cutAt = static_cast<long long>(info.st_size);
+    journal.record(entry);
+    journal.flush();
+  }
+  dir.write("BBS/OUT/BULL.ANS", "old display\r\nhalf of a new");
+  const CommandRun run =
+      RunInProcess({"--dir", "BBS", "generate", "--style", "5", "--mono", "/dev/null", "--text", "/dev/null",
+                    "--ansi", "/dev/null", "NEWS.TXT"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "placardo: undid the interrupted writing of " + ansi + ": it is as before\n");
+  EXPECT_EQ(dir.read("BBS/OUT/BULL.ANS"), "old display\r\n");
+  EXPECT_FALSE(dir.exists(std::string("BBS/") + kJournalName));
 }
 
 TEST(Generate, ProgramRunsWithoutATerminal) {
