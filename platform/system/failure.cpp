@@ -17,6 +17,7 @@ int FailureNumberFromErrno(int error) {
       return kPathNotFound;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // beyond the file size limit: as full as the disk gets for this process
       return kDiskFull;
     case EROFS:
       return kWriteProtected;

@@ -4,14 +4,17 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "run_placardo.h"
 #include "support/child_run.h"
 #include "support/harness.h"
+#include "support/tmux_session.h"
 
 namespace {
 
@@ -243,4 +247,63 @@ TEST(Generate, ASignalEndsAGenerationBlockedInAPipeAndLeavesEveryFileAsItWas) {
   EXPECT_EQ(everyFile(dir), before);
   EXPECT_EQ(FolderEntries(dir.path() / "OUT"),
             (std::vector<std::string>{"BULL.ANS", "BULL.MON", "BULL.TXT"}));
+}
+
+// A cron job under a file size limit (ulimit -f, limits.conf, systemd's
+// LimitFSIZE): the write that would pass the limit fails as on a full disk,
+// instead of the program being killed without a word in the middle of a
+// file, also in the middle of an added display written over its file in
+// place (the ANSI file has a second hard link).
+TEST(Generate, AFileSizeLimitIsADiskFullAndLeavesEveryFileAsItWas) {
+  const std::string program = e2e::BuiltProgram("placardo").string();
+  ASSERT_TRUE(fs::exists(program)) << "BBS_BINARY_DIR names the build folder";
+  constexpr rlim_t kLimit = 64 * 1024;
+  struct Case {
+    const char* what;
+    std::vector<const char*> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"a new display", {"--style", "5", "NEWS.TXT"}, "placardo: OUT/BULL.MON: DISK FULL!\n"},
+      {"an added display", {"--style", "5", "--add", "SHORT.TXT"}, "placardo: OUT/BULL.ANS: DISK FULL!\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    writeSettings(dir, "");
+    fs::create_directories(dir.path() / "OUT");
+    // Old displays just below the limit; the ANSI one in place.
+    for (const char* name : {"OUT/BULL.ANS", "OUT/BULL.MON", "OUT/BULL.TXT"})
+      dir.write(name, std::string(kLimit - 500, 'x'));
+    fs::create_hard_link(dir.path() / "OUT/BULL.ANS", dir.path() / "OUT/LINK.ANS");
+    std::string news;
+    for (int line = 0; line < 2000; ++line) news += "A line of the news\r\n";
+    dir.write("NEWS.TXT", news);
+    dir.write("SHORT.TXT", "Hello\r\n");
+    const auto before = everyFile(dir);
+
+    std::optional<PipeEnds> err = OpenPipe();
+    ASSERT_TRUE(err);
+    const ChildEnd end = RunInChild(
+        [&] {
+          const rlimit limit{kLimit, kLimit};
+          if (::setrlimit(RLIMIT_FSIZE, &limit) != 0 || ::dup2(err->write.get(), STDERR_FILENO) < 0)
+            return 98;
+          std::vector<const char*> argv = {"placardo", "generate"};
+          argv.insert(argv.end(), c.args.begin(), c.args.end());
+          argv.push_back(nullptr);
+          ::execv(program.c_str(), const_cast<char* const*>(argv.data()));
+          return 97;
+        },
+        10000);
+    err->write.reset();
+    std::string said(256, '\0');
+    said.resize(
+        static_cast<std::size_t>(std::max<ssize_t>(0, ::read(err->read.get(), said.data(), said.size()))));
+    EXPECT_TRUE(end.ended);
+    EXPECT_EQ(end.signal, 0) << "ended by signal " << end.signal;
+    EXPECT_EQ(end.status, 1);
+    EXPECT_EQ(said, c.err);
+    EXPECT_EQ(everyFile(dir), before);
+  }
 }
