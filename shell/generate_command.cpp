@@ -17,6 +17,7 @@
 #include "platform/system/program_exit.h"
 #include "platform/system/signal_events.h"
 #include "platform/system/working_directory.h"
+#include "platform/text/printable_name.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"
 #include "platform/system/failure_messages.h"
@@ -68,7 +69,7 @@ class CutLineReport : public GenerationObserver {
  private:
   void tell() {
     if (lost_ > 0) {
-      WriteText(streams_.err, "placardo: " + text_ + ": line " + std::to_string(line_) + " cut, " +
+      WriteText(streams_.err, "placardo: " + PrintableName(text_) + ": line " + std::to_string(line_) + " cut, " +
                                   std::to_string(lost_) + (lost_ == 1 ? " character" : " characters") +
                                   " lost\n");
     }

@@ -7,6 +7,7 @@
 #include "platform/system/failure.h"
 #include "platform/terminal/terminal_session.h"
 #include "platform/system/working_directory.h"
+#include "platform/text/printable_name.h"
 #include "styleeditor/borduro_app.h"
 #include "styleeditor/style_draft.h"
 #include "styleeditor/style_file_reader.h"
@@ -102,7 +103,7 @@ int RunBorduroCommandLine(std::span<const std::string> args, const CommandLineSt
       return 1;
     } catch (const NotAStyleFile& problem) {
       WriteText(streams.err,
-                "borduro: " + StyleFilePath(*request.style) + ": not a style file: " + problem.what() + "\n");
+                "borduro: " + PrintableName(StyleFilePath(*request.style)) + ": not a style file: " + problem.what() + "\n");
       return 1;
     }
   }

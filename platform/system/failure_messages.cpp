@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/system/failure.h"
+#include "platform/text/printable_name.h"
 #include "platform/text/utf8_text.h"
 
 namespace {
@@ -73,5 +74,5 @@ std::string FailureStatement(const Failure& failure) {
 std::string FailureLine(const std::string& program, const Failure& failure, const std::string& named) {
   const std::string& path = named.empty() ? failure.path() : named;
   const std::string words = FailureStatement(Failure(failure.number()));
-  return program + ": " + (path.empty() ? std::string() : path + ": ") + words;
+  return program + ": " + (path.empty() ? std::string() : PrintableName(path) + ": ") + words;
 }

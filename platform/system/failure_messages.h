@@ -32,5 +32,6 @@ std::string FailureStatement(const Failure& failure);
 // The line a command-line run reports a failure with on stderr, without its
 // line end: "placardo: NOWHERE/X.ANS: PATH NOT FOUND!": the program, the
 // path as the user named it (the failure's own path when `named` is empty;
-// none when both are) and the words of FailureStatement.
+// none when both are) with its control bytes shown (PrintableName) and the
+// words of FailureStatement.
 std::string FailureLine(const std::string& program, const Failure& failure, const std::string& named = {});

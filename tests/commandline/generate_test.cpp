@@ -96,6 +96,13 @@ TEST(Generate, FailuresNameThePathAndLeaveEveryFileAsItWas) {
       {{"--style", "5", "--dir", "LONG", "NEWS.TXT"},
        "placardo: LONG/PLACARDO.CFN: banner longer than 74 characters\n"},
       {{"--style", "5", "--dir", "CUT", "NEWS.TXT"}, "placardo: CUT/PLACARDO.CFG: ends too early\n"},
+      // A name with control bytes reaches the terminal or the cron mail
+      // shown, not acted on: no new title, no cleared screen, no line of
+      // its own.
+      {{"--style", "5", "--dir", "ESC", "NEWS.TXT"},
+       "placardo: ESC/\\x1b]0;PWNED\\x07\\x1b[2J/nowhere/X.MON: PATH NOT FOUND!\n"},
+      {{"--style", "5", "--text", "NOWHERE/X.TXT\nplacardo: all is well", "NEWS.TXT"},
+       "placardo: NOWHERE/X.TXT\\nplacardo: all is well: PATH NOT FOUND!\n"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -103,6 +110,10 @@ TEST(Generate, FailuresNameThePathAndLeaveEveryFileAsItWas) {
     writeSettings(dir, "LONG", std::string(70, 'B'));
     writeSettings(dir, "CUT");
     dir.write("CUT/PLACARDO.CFG", "Night Owl BBS\r\nSysop\r\n");
+    writeSettings(dir, "ESC");
+    dir.write("ESC/PLACARDO.CFG",
+              "Night Owl BBS\r\nSysop\r\n"
+              "OUT\\BULL.ANS\r\n\x1b]0;PWNED\x07\x1b[2J/nowhere/X.MON\r\nOUT\\BULL.TXT\r\n");
     fs::create_directories(dir.path() / "OUT");
     for (const char* name : {"OUT/BULL.ANS", "OUT/BULL.MON", "OUT/BULL.TXT"})
       dir.write(name, "old display\r\n");

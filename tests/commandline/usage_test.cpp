@@ -46,6 +46,12 @@ TEST(PlacardoUsage, MisfitLinesAreRefusedWithStatusTwoAndTheDirectoryStaysEmpty)
       {{"show"}, "show needs at least one display file"},
       {{"--dir", "X", "show", "A.ANS"}, "show takes no --dir: its files are named from here"},
       {{"show", "--ansi", "A.ANS"}, "unknown option '--ansi'"},
+      // Names with control bytes, shown: the terminal is not cleared.
+      {{"generate", "--style", "\x1b[2J\x1b]0;PWNED\x07", "IN.TXT"},
+       "unknown style '\\x1b[2J\\x1b]0;PWNED\\x07' (a number 1-14, a style name such as 'block', or a file "
+       "NAME.STY)"},
+      {{"generate", "--style", "1", "A.TXT", "B\nplacardo: all is well"},
+       "generate takes one bulletin text file, not 'B\\nplacardo: all is well' as well"},
   };
   for (const Case& c : cases) {
     TempDir dir;
