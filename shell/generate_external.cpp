@@ -51,12 +51,10 @@ void RenderStyleFile(const std::string& baseName) {
     settings.bbsName = CentreBbsName(settings.bbsName);
     const ExternalStyle style = ReadStyleForUse(baseName);
     const TitleChoice title = ChooseTitleFrame();
-    ShowProgressWindow("Generating NEW Bulletin!");
-    ProgressWindow progress;
+    ProgressWindow progress(ShowProgressWindow("Generating NEW Bulletin!"));
     RunJob(JobInForce(style, WriteMode::New, title), progress);
   } else if (choice == 2) {
-    ShowProgressWindow("Updating Bulletin!");
-    ProgressWindow progress;
+    ProgressWindow progress(ShowProgressWindow("Updating Bulletin!"));
     const ExternalStyle style = ReadStyleForUse(baseName);
     RunJob(JobInForce(style, WriteMode::Added, TitleChoice::Kept), progress);
   }

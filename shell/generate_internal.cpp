@@ -42,10 +42,7 @@ void RunInternalStyle(int style) {
     Settings& settings = TheSettings();
     settings.bbsName = CentreBbsName(settings.bbsName);
     title = ChooseTitleFrame();
-    BeginNewDisplay();
-  } else {
-    BeginAddedDisplay();
   }
-  ProgressWindow progress;
+  ProgressWindow progress(*mode == WriteMode::New ? BeginNewDisplay() : BeginAddedDisplay());
   RunJob(JobInForce(InternalStyle{style}, *mode, title), progress);
 }

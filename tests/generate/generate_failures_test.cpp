@@ -203,7 +203,7 @@ TEST_F(GenerateUnderTheTrap, TheErrorWindowNamesTheFailure) {
   EXPECT_THROW(runPlacardo(), ScriptExhausted);
   EXPECT_NE(line(11).find("ERROR  --  ERROR  --  ERROR"), std::string::npos);
   EXPECT_NE(line(13).find("PATH NOT FOUND!"), std::string::npos);
-  EXPECT_EQ(OpenWindowCount(), 1);
+  EXPECT_EQ(harness.windowsWhenKeysRanOut(), 1);
   EXPECT_EQ(outputFiles().ansi, "old display\r\n");
 }
 

@@ -10,6 +10,7 @@
 #include "platform/text/cp437.h"
 #include "platform/terminal/runtime.h"
 #include "toolkit/toolkit_state.h"
+#include "toolkit/windows.h"
 
 Harness::Harness() {
   InstallBackend(&backend_);
@@ -18,6 +19,10 @@ Harness::Harness() {
   TheScreen() = Screen();
   ResetToolkit();
   SetColourPickerVariant(ColourPickerVariant::Placardo);
+  backend_.setScriptEndHook([this] {
+    windowsWhenKeysRanOut_ = OpenWindowCount();
+    screenWhenKeysRanOut_ = TheScreen();
+  });
 }
 
 Harness::~Harness() {
