@@ -14,6 +14,29 @@ std::unique_ptr<FileWriter> OpenDisplayFile(const std::string& hostPath, WriteMo
   return std::make_unique<AppendFileWriter>(hostPath);
 }
 
+// The host paths of the display files a generation writes: MONO, ANSI, TEXT
+// (empty for a variant it does not write).
+std::vector<std::string> DisplayHostPaths(DisplayVariants variants, const DisplayPaths& paths) {
+  const bool all = variants == DisplayVariants::All;
+  return {all ? ResolveOperatorPath(paths.mono) : std::string(), ResolveOperatorPath(paths.ansi),
+          all ? ResolveOperatorPath(paths.text) : std::string()};
+}
+
+// The bulletin text's host path, once no display path is refused: before
+// anything is opened, so that not even the bulletin text (a FIFO's writer
+// would take its open for a reader) is touched.
+std::string SafeBulletinPath(DisplayVariants variants, const std::string& bulletinPath, const DisplayPaths& paths,
+                             const std::string& styleFilePath) {
+  const std::string hostPath = ResolveOperatorPath(bulletinPath);
+  const std::vector<std::string> displays = DisplayHostPaths(variants, paths);
+  std::vector<std::string> kept = SettingsFilePaths();
+  const std::vector<std::string> styles = StyleListFilePaths();
+  kept.insert(kept.end(), styles.begin(), styles.end());
+  kept.push_back(styleFilePath);
+  RefuseUnsafeDisplayPaths(hostPath, displays, kept);
+  return hostPath;
+}
+
 }  // namespace
 
 TextRowLayout::TextRowLayout(std::string_view before, std::size_t width, std::string_view after)
@@ -46,19 +69,12 @@ void DisplayFiles::WriteShapedAnsi(FileWriter& file, const TextRowLayout& layout
 
 DisplayFiles::DisplayFiles(WriteMode mode, DisplayVariants variants, const std::string& bulletinPath,
                            const DisplayPaths& paths, const std::string& styleFilePath)
-    : bulletin_(ResolveOperatorPath(bulletinPath)) {
+    : bulletin_(SafeBulletinPath(variants, bulletinPath, paths, styleFilePath)) {
   const bool all = variants == DisplayVariants::All;
-  const std::string monoPath = all ? ResolveOperatorPath(paths.mono) : std::string();
-  const std::string ansiPath = ResolveOperatorPath(paths.ansi);
-  const std::string textPath = all ? ResolveOperatorPath(paths.text) : std::string();
-  // The bulletin text is open (a missing one has failed already); nothing
-  // has been created yet.
-  std::vector<std::string> kept = SettingsFilePaths();
-  kept.push_back(styleFilePath);
-  RefuseUnsafeDisplayPaths(
-      ResolveOperatorPath(bulletinPath),
-      all ? std::vector<std::string>{monoPath, ansiPath, textPath} : std::vector<std::string>{ansiPath},
-      kept);
+  const std::vector<std::string> hostPaths = DisplayHostPaths(variants, paths);
+  const std::string& monoPath = hostPaths[0];
+  const std::string& ansiPath = hostPaths[1];
+  const std::string& textPath = hostPaths[2];
   // All folders at once, before the first file is opened: an added display
   // copies the old file, which another generation must not be changing.
   std::vector<std::string> targets;

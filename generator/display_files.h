@@ -9,11 +9,11 @@
 // a second generation into the same files waits for the first instead of
 // mixing with it.
 // Open order (for which failure is reported first): bulletin text, MONO,
-// ANSI, TEXT. Paths are given as the operator typed them. Before any
-// display file is created, a display path naming the bulletin text, a
-// settings file, the style file in use or another display path is refused
-// with Failure(75) (RefuseUnsafeDisplayPaths), so no caller can destroy its
-// text or settings. The engine's writers use it; nothing above the engine
+// ANSI, TEXT. Paths are given as the operator typed them. Before anything
+// is opened, a display path naming the bulletin text, a settings file, a
+// style file of the list in PLSTYLE.CFG, the style file in use or another
+// display path is refused with Failure(75) (RefuseUnsafeDisplayPaths), so
+// no caller can destroy its text, settings or styles. The engine's writers use it; nothing above the engine
 // needs it.
 
 #include <memory>

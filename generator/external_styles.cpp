@@ -8,18 +8,12 @@
 #include "generator/display_sequences.h"
 #include "generator/generation_observer.h"
 #include "platform/text/decimal_number.h"
-#include "platform/system/file_paths.h"
 #include "platform/system/file_reader.h"
+#include "settings/settings_files.h"
 
 namespace {
 
 constexpr int kMostFrames = 5;
-
-std::string StyleFilePath(const std::string& baseName) {
-  // The style list holds bare names; "NAME" means NAME.STY in the current
-  // directory, whatever case the file system gives it.
-  return ResolveFixedName(baseName + ".STY");
-}
 
 ExternalFrame ReadFrame(TextFileReader& in) {
   ExternalFrame frame;
@@ -37,7 +31,7 @@ ExternalFrame ReadFrame(TextFileReader& in) {
 static int ReadCount(TextFileReader& in) { return RoundHalfEven(LeadingNumber(in.readField())); }
 
 int ReadStyleFrameCount(const std::string& baseName) {
-  TextFileReader in(StyleFilePath(baseName));
+  TextFileReader in(StyleFileOfListName(baseName));
   return ReadCount(in);
 }
 
@@ -53,7 +47,7 @@ ExternalStyle ReadStyleFromReader(TextFileReader& in) {
 }
 
 ExternalStyle ReadStyleFile(const std::string& baseName) {
-  TextFileReader in(StyleFilePath(baseName));
+  TextFileReader in(StyleFileOfListName(baseName));
   ExternalStyle style = ReadStyleFromReader(in);
   style.sourcePath = in.path();
   return style;

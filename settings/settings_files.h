@@ -53,6 +53,15 @@ void rereadBannerFile();             // PLACARDO.CFN, two plain lines
 // their names are matched there), so that no display file can be written
 // over one of them.
 std::vector<std::string> SettingsFilePaths();
+// The host path of the style file a name of the list in PLSTYLE.CFG stands
+// for: NAME.STY in the current directory, matched without regard to case.
+std::string StyleFileOfListName(const std::string& name);
+// The same as SettingsFilePaths for the style files the list in
+// PLSTYLE.CFG names and that exist: a display written over one of them
+// would end that style.
+// Reads the list as far as it can be read; a missing or unreadable list
+// names none (and is not re-created). Settings are not changed.
+std::vector<std::string> StyleListFilePaths();
 
 // Puts every field of TheSettings() back to its initial state (empty texts,
 // zero numbers), as at program start. For tests.

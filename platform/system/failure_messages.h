@@ -13,8 +13,10 @@ std::string FailureMessage(int number);
 
 // Plain words for the numbers that have no message of their own: 62 "ends
 // too early" (a file read past its end), 5 "banner longer than 74
-// characters" (a banner that cannot be centred); empty for any other number.
-std::string FailurePlainWords(int number);
+// characters" (a banner that cannot be centred); and for a failure whose
+// message is too broad to say what happened: "symbolic link loop" for a
+// path whose links lead round in a circle (75). Empty for any other.
+std::string FailurePlainWords(const Failure& failure);
 
 // The line under the error window's message, at most `width` code page 437
 // characters: the failure's path followed by its plain words, or either

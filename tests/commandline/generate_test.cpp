@@ -56,7 +56,8 @@ void writeSettings(const TempDir& dir, const std::string& folder, const std::str
 std::map<std::string, std::string> everyFile(const TempDir& dir) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
-    if (!entry.is_regular_file()) continue;
+    std::error_code error;  // a link that leads nowhere
+    if (!entry.is_regular_file(error)) continue;
     const std::string name = fs::relative(entry.path(), dir.path()).string();
     files[name] = dir.read(name);
   }
@@ -103,6 +104,15 @@ TEST(Generate, FailuresNameThePathAndLeaveEveryFileAsItWas) {
        "placardo: ESC/\\x1b]0;PWNED\\x07\\x1b[2J/nowhere/X.MON: PATH NOT FOUND!\n"},
       {{"--style", "5", "--text", "NOWHERE/X.TXT\nplacardo: all is well", "NEWS.TXT"},
        "placardo: NOWHERE/X.TXT\\nplacardo: all is well: PATH NOT FOUND!\n"},
+      // A FIFO as both the text and a display would wait for ever on
+      // itself; it is refused before it is opened.
+      {{"--style", "5", "--ansi", "NEWS.PIPE", "NEWS.PIPE"},
+       "placardo: NEWS.PIPE: PATH / FILE ACCESS ERROR!\n"},
+      // Any style file of the list, not only the one in use.
+      {{"--style", "5", "--dir", "LIST", "--ansi", "LIST/twin.sty", "NEWS.TXT"},
+       "placardo: LIST/twin.sty: PATH / FILE ACCESS ERROR!\n"},
+      // A settings file whose links lead round in a circle says so.
+      {{"--style", "5", "--dir", "LOOP", "NEWS.TXT"}, "placardo: LOOP/PLACARDO.CFG: symbolic link loop\n"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -110,6 +120,13 @@ TEST(Generate, FailuresNameThePathAndLeaveEveryFileAsItWas) {
     writeSettings(dir, "LONG", std::string(70, 'B'));
     writeSettings(dir, "CUT");
     dir.write("CUT/PLACARDO.CFG", "Night Owl BBS\r\nSysop\r\n");
+    ASSERT_EQ(::mkfifo("NEWS.PIPE", 0644), 0);
+    writeSettings(dir, "LIST");
+    dir.write("LIST/PLSTYLE.CFG", "\"GLOW\"\r\n\"TWIN\"\r\n");
+    dir.write("LIST/TWIN.STY", "1\r\n\"T\"\r\n\"L\"\r\n\"R\"\r\n\"B\"\r\n\"\"\r\n");
+    writeSettings(dir, "LOOP");
+    fs::remove(dir.path() / "LOOP/PLACARDO.CFG");
+    fs::create_symlink("PLACARDO.CFG", dir.path() / "LOOP/PLACARDO.CFG");
     writeSettings(dir, "ESC");
     dir.write("ESC/PLACARDO.CFG",
               "Night Owl BBS\r\nSysop\r\n"
