@@ -44,13 +44,16 @@ class BulletinReader {
   // other control characters stay in the line. A line longer than
   // kMaxTextLine characters continues as the next line right after the
   // piece returned. A piece never ends inside a UTF-8 character, nor inside
-  // a colour sequence (ESC "[" digits and ";") that the next piece would
-  // finish, unless that sequence began in an earlier load of the reader's
-  // buffer (one line in 64 KiB can lie across such a seam).
+  // a code of up to kLongestCode bytes of any format (board_codes.h) that
+  // the next piece would finish, wherever the reader's buffer loads end.
   std::optional<std::string> ReadTextLine();
   // The same without copying: `line` views the reader's buffer (or a store
   // of its own) and stays valid until the next read.
   bool ReadTextLine(std::string_view& line);
+  // Whether the piece read last is not the end of its line: the next piece
+  // continues it.
+  bool lineGoesOn() const { return lineGoesOn_; }
+
   // The number in the text (from 1) of the line the last piece read belongs
   // to; the pieces of a line longer than kMaxTextLine share its number.
   long lineNumber() const { return lineNumber_; }
@@ -71,9 +74,13 @@ class BulletinReader {
   void Decide();
   // A line of a UTF-8 text, starting with the bytes already in pieceStore_.
   bool ReadUtf8Line(std::string_view& line);
+  // The first piece of the longer line gathered in pieceStore_; the rest
+  // is kept for the next piece.
+  bool CutLongLine(std::string_view& line);
 
   std::unique_ptr<TextFileReader> reader_;
   std::string pieceStore_;  // a line that crosses the end of a buffer load
+  std::string carry_;       // what a piece left of its line, taken already
   std::string decoded_;     // a UTF-8 line in code page 437
   bool ended_ = false;
   long lineNumber_ = 0;

@@ -56,8 +56,8 @@ void CloseOrRaise(int fd, const std::string& what) {
 
 void CopyBytes(char* to, const char* from, std::size_t count) { std::memcpy(to, from, count); }
 
-FileWriter::FileWriter(const std::string& hostPath, Mode mode)
-    : path_(hostPath), mode_(mode), buffer_(std::make_unique_for_overwrite<char[]>(kBufferCapacity)) {
+FileWriter::FileWriter(const std::string& hostPath, Mode mode, long long keep)
+    : path_(hostPath), mode_(mode), keep_(keep), buffer_(std::make_unique_for_overwrite<char[]>(kBufferCapacity)) {
   CheckUsablePath(hostPath);
   target_ = FinalLinkTarget(hostPath);
   try {
@@ -146,8 +146,9 @@ bool FileWriter::tryBeside(const struct stat* old) {
       return false;
     }
     long long copied = 0;
+    const long long size = static_cast<long long>(old->st_size);
     try {
-      copied = CopyFileBytes(from, 0, fd_, 0, static_cast<long long>(old->st_size), path_);
+      copied = CopyFileBytes(from, 0, fd_, 0, keep_ >= 0 && keep_ < size ? keep_ : size, path_);
     } catch (...) {
       ::close(from);
       throw;  // the constructor removes the temporary
@@ -283,18 +284,24 @@ void FileWriter::install() {
 }
 
 void FileWriter::installInPlace() {
-  // Replace needs the old bytes to put back: read and write access.
-  targetFd_ = ::open(target_.c_str(), (mode_ == Mode::Replace ? O_RDWR : O_WRONLY) | O_CLOEXEC | O_NOCTTY);
+  // Replace, and an append that cuts the old file's end, need the old
+  // bytes to put back: read and write access.
+  const bool overwrites = mode_ == Mode::Replace || keep_ >= 0;
+  targetFd_ = ::open(target_.c_str(), (overwrites ? O_RDWR : O_WRONLY) | O_CLOEXEC | O_NOCTTY);
   if (targetFd_ < 0) RaiseOpenFailure(errno, target_, "cannot open");
   try {
     struct stat info {};
     if (::fstat(targetFd_, &info) != 0) RaiseErrno(errno, "cannot write " + path_, path_);
     oldLength_ = static_cast<long long>(info.st_size);
     long long at = oldLength_;
-    if (mode_ == Mode::Replace) {
+    if (mode_ == Mode::Replace) at = 0;
+    if (mode_ == Mode::Append && keep_ >= 0 && keep_ < oldLength_) at = keep_;
+    if (at < oldLength_) {
+      // The old bytes the new ones go over, to be put back should the set
+      // not be completed.
       savedFd_ = CreateScratchFile();
-      CopyFileBytes(targetFd_, 0, savedFd_, 0, oldLength_, path_);
-      at = 0;
+      savedFrom_ = at;
+      CopyFileBytes(targetFd_, at, savedFd_, 0, oldLength_ - at, path_);
     }
     CopyFileBytes(fd_, 0, targetFd_, at, newLength_, path_);
     if (::ftruncate(targetFd_, static_cast<off_t>(at + newLength_)) != 0)
@@ -309,7 +316,7 @@ void FileWriter::installInPlace() {
 void FileWriter::restoreInPlace() noexcept {
   if (targetFd_ < 0) return;
   try {
-    if (mode_ == Mode::Replace && savedFd_ >= 0) CopyFileBytes(savedFd_, 0, targetFd_, 0, oldLength_, path_);
+    if (savedFd_ >= 0) CopyFileBytes(savedFd_, 0, targetFd_, savedFrom_, oldLength_ - savedFrom_, path_);
   } catch (...) {
     // Told to end, or out of room: as much as could be put back is.
   }
