@@ -348,13 +348,10 @@ LineScanner::LineScanner(CodeFormats formats) : formats_(formats) {
   special_[static_cast<unsigned char>(kTab)] = true;
 }
 
-bool LineScanner::NeedsScan(std::string_view piece, bool control) const {
-  if (open_ != Open::None) return true;
+bool LineScanner::HoldsCodeByte(std::string_view piece) const {
   const auto holds = [piece](char c) { return std::memchr(piece.data(), c, piece.size()) != nullptr; };
-  if (control && (holds(kTab) || holds(kEscape) || (formats_.has(CodeFormat::CtrlA) && holds(kCtrlA)))) {
-    return true;
-  }
-  return (formats_.has(CodeFormat::Pipe) && holds('|')) || (formats_.has(CodeFormat::PcBoard) && holds('@'));
+  return holds(kTab) || holds(kEscape) || (formats_.has(CodeFormat::CtrlA) && holds(kCtrlA)) ||
+         (formats_.has(CodeFormat::Pipe) && holds('|')) || (formats_.has(CodeFormat::PcBoard) && holds('@'));
 }
 
 std::size_t LineScanner::SkipOpen(std::string_view piece) {

@@ -145,9 +145,12 @@ class LineScanner {
   explicit LineScanner(CodeFormats formats);
 
   // Whether a piece needs Scan: it holds a tab, an ESC or a code's lead
-  // byte, or it continues a code left open by the piece before. `control`
-  // tells whether it holds any byte below 32 (the reader knows).
-  bool NeedsScan(std::string_view piece, bool control) const;
+  // byte, or it continues a code left open by the piece before. `special`
+  // tells whether it may hold any byte below 32, "|" or "@" (the reader
+  // knows).
+  bool NeedsScan(std::string_view piece, bool special) const {
+    return open_ != Open::None || (special && HoldsCodeByte(piece));
+  }
   // A new line of the text begins: nothing goes on from the last one.
   void StartLine() { open_ = Open::None; }
   // Appends the cells and colour changes of `piece`, the next piece of the
@@ -163,6 +166,8 @@ class LineScanner {
 
  private:
   enum class Open : std::uint8_t { None, String, Sequence, Line };
+  // Whether the piece holds a tab, an ESC or the lead byte of a format read.
+  bool HoldsCodeByte(std::string_view piece) const;
   // Skips what an open code of the piece before still takes; returns where
   // the piece goes on.
   std::size_t SkipOpen(std::string_view piece);

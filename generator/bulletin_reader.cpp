@@ -15,6 +15,9 @@ constexpr char kEndOfText = 26;  // Ctrl-Z
 
 bool EndsLine(char c) { return c == kCarriageReturn || c == kLineFeed || c == kEndOfText; }
 
+// The printable bytes that begin a board code (board_codes.h).
+bool BeginsBoardCode(char c) { return c == '|' || c == '@'; }
+
 // Eight bytes at a time: BytesBelow32 is nonzero exactly when the word
 // holds a byte below 32 (a control character, line ends among them). Such
 // a word is then looked at byte by byte; words of ordinary characters,
@@ -60,8 +63,9 @@ bool HasByteAbove127(std::string_view bytes) {
   return false;
 }
 
-bool HasControl(std::string_view bytes) {
-  return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+bool HasSpecial(std::string_view bytes) {
+  return std::any_of(bytes.begin(), bytes.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || BeginsBoardCode(c); });
 }
 
 // A UTF-8 character begins at every byte that is not a continuation byte.
@@ -88,6 +92,22 @@ bool TakeLineEnd(TextFileReader& in) {
 }
 
 }  // namespace
+
+void BulletinReader::NextCodeLead::lookFrom(std::string_view chunk, unsigned long long chunkStart) {
+  // Each is looked for once through the rest of the buffer load, not line
+  // by line: most texts hold few of them.
+  const bool newLoad = chunkStart >= validUntil_;
+  validUntil_ = chunkStart + chunk.size();
+  const auto look = [&](char byte, unsigned long long& next) {
+    if (!newLoad && next >= chunkStart) return;
+    const void* found = std::memchr(chunk.data(), byte, chunk.size());
+    next = found == nullptr ? validUntil_
+                            : chunkStart + static_cast<std::size_t>(static_cast<const char*>(found) - chunk.data());
+  };
+  look('|', nextPipe_);
+  look('@', nextAt_);
+  next_ = std::min(nextPipe_, nextAt_);
+}
 
 BulletinReader::BulletinReader(const std::string& hostPath)
     : reader_(std::make_unique<TextFileReader>(hostPath, ReadSource::Stream)) {}
@@ -135,10 +155,13 @@ bool BulletinReader::ReadTextLine(std::string_view& line) {
 bool BulletinReader::ReadPiece(std::string_view& line) {
   line = std::string_view();
   TextFileReader& in = *reader_;
-  // What the last piece of a longer line left begins this one.
-  pieceStore_ = std::move(carry_);
-  carry_.clear();
-  if (pieceStore_.empty()) {
+  pieceStore_.clear();
+  lineHasSpecial_ = false;
+  if (!carry_.empty()) {
+    // What the last piece of a longer line left begins this one.
+    pieceStore_.swap(carry_);
+    lineHasSpecial_ = HasSpecial(pieceStore_);
+  } else {
     if (ended_) return false;
     const int first = in.peek();
     if (first < 0 || first == kEndOfText) {
@@ -146,7 +169,6 @@ bool BulletinReader::ReadPiece(std::string_view& line) {
       return false;
     }
   }
-  lineHasControl_ = HasControl(pieceStore_);
   if (encoding_ == TextEncoding::Utf8) return ReadUtf8Line(line);
   // Most lines lie whole in the reader's buffer and are handed out from
   // there; a line that crosses the end of a buffer load is gathered in
@@ -180,7 +202,8 @@ bool BulletinReader::ReadPiece(std::string_view& line) {
       checkedUntil_ = in.offset() + chunk.size();
     }
     const std::size_t limit = std::min(chunk.size(), kMostLookedAt - pieceStore_.size());
-    const std::size_t length = OrdinaryPrefix(chunk.data(), limit, lineHasControl_);
+    const std::size_t length = OrdinaryPrefix(chunk.data(), limit, lineHasSpecial_);
+    if (codeLeads_.foundIn(chunk, in.offset(), length)) lineHasSpecial_ = true;
     const bool lineEndFound = length < limit;
     const std::size_t total = pieceStore_.size() + length;
     if (!lineEndFound && length == chunk.size() && total < kMostLookedAt) {
@@ -272,7 +295,8 @@ bool BulletinReader::ReadUtf8Line(std::string_view& line) {
       break;
     }
     const std::size_t limit = std::min(chunk.size(), enough - pieceStore_.size());
-    const std::size_t at = OrdinaryPrefix(chunk.data(), limit, lineHasControl_);
+    const std::size_t at = OrdinaryPrefix(chunk.data(), limit, lineHasSpecial_);
+    if (codeLeads_.foundIn(chunk, in.offset(), at)) lineHasSpecial_ = true;
     pieceStore_.append(chunk.data(), at);
     in.skip(at);
     if (at < limit) {

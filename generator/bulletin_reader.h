@@ -59,9 +59,10 @@ class BulletinReader {
   long lineNumber() const { return lineNumber_; }
 
   // False when the line read last holds no control character other than
-  // its line end (no tab, no ESC ...), so that a plain fit is all it needs;
-  // true when it may hold one.
-  bool lineHasControl() const { return lineHasControl_; }
+  // its line end (no tab, no ESC ...) and no "|" or "@" (with which board
+  // codes begin), so that a plain fit is all it needs; true when it may hold
+  // one.
+  bool lineHasSpecial() const { return lineHasSpecial_; }
 
   // How the text is being read: Undecided until a byte above 127 is met.
   TextEncoding encoding() const { return encoding_; }
@@ -78,14 +79,37 @@ class BulletinReader {
   // is kept for the next piece.
   bool CutLongLine(std::string_view& line);
 
+  // Where the next "|" or "@" (with which board codes begin) is in the
+  // reader's buffer load.
+  class NextCodeLead {
+   public:
+    // Whether the first `length` bytes of `chunk`, the rest of the buffer
+    // load from file offset `chunkStart` on, hold one.
+    bool foundIn(std::string_view chunk, unsigned long long chunkStart, std::size_t length) {
+      if (next_ < chunkStart || chunkStart >= validUntil_) lookFrom(chunk, chunkStart);
+      return next_ < chunkStart + length;
+    }
+
+   private:
+    void lookFrom(std::string_view chunk, unsigned long long chunkStart);
+
+    // File offsets of the next of each, or validUntil_ when the rest of the
+    // part looked at holds none; next_ is the nearer of the two.
+    unsigned long long nextPipe_ = 0;
+    unsigned long long nextAt_ = 0;
+    unsigned long long next_ = 0;
+    unsigned long long validUntil_ = 0;  // the end of the part looked at
+  };
+
   std::unique_ptr<TextFileReader> reader_;
+  NextCodeLead codeLeads_;
   std::string pieceStore_;  // a line that crosses the end of a buffer load
   std::string carry_;       // what a piece left of its line, taken already
   std::string decoded_;     // a UTF-8 line in code page 437
   bool ended_ = false;
   long lineNumber_ = 0;
   bool lineGoesOn_ = false;  // the last piece was not the end of its line
-  bool lineHasControl_ = false;
+  bool lineHasSpecial_ = false;
   TextEncoding encoding_ = TextEncoding::Undecided;
   unsigned long long checkedUntil_ = 0;  // file offset up to which all bytes are below 128
 };

@@ -17,11 +17,6 @@ std::size_t ChangesBefore(const std::vector<ColourChange>& changes, std::size_t 
 TextRows::TextRows(BulletinReader& reader, CodeFormats formats, bool wrap)
     : reader_(reader), scanner_(formats), wrap_(wrap) {}
 
-bool TextRows::Next(std::size_t width, RowText& row) {
-  lost_ = 0;
-  return wrap_ ? NextWrapped(width, row) : NextUnwrapped(width, row);
-}
-
 void TextRows::NoteLeftOut() {
   const unsigned leftOut = scanner_.TakeLeftOut() & ~leftOutSoFar_;
   if (leftOut == 0) return;
@@ -30,30 +25,16 @@ void TextRows::NoteLeftOut() {
   leftOutSoFar_ |= leftOut;
 }
 
-bool TextRows::NextUnwrapped(std::size_t width, RowText& row) {
-  std::string_view piece;
-  const bool continues = lineGoesOn_;
-  if (!reader_.ReadTextLine(piece)) return false;
-  lineGoesOn_ = reader_.lineGoesOn();
-  if (!continues) scanner_.StartLine();
-  if (scanner_.NeedsScan(piece, reader_.lineHasControl())) {
-    shaped_.clear();
-    // Each piece is a row of its own: its tabs count from its start.
-    scanner_.Scan(piece, 0, shaped_);
-    NoteLeftOut();
-    row = RowText{shaped_.cells, shaped_.changes, shaped_.sequences, nullptr};
-  } else {
-    row = RowText{piece, {}, {}, nullptr};
-  }
-  if (row.cells.size() > width) {
-    lost_ = row.cells.size() - width;
-    lostLine_ = reader_.lineNumber();
-  }
-  return true;
+void TextRows::ShapePiece(std::string_view piece, RowText& row) {
+  shaped_.clear();
+  // Each piece is a row of its own: its tabs count from its start.
+  scanner_.Scan(piece, 0, shaped_);
+  NoteLeftOut();
+  row = RowText{shaped_.cells, shaped_.changes, shaped_.sequences, nullptr};
 }
 
 void TextRows::Append(std::string_view piece) {
-  if (scanner_.NeedsScan(piece, reader_.lineHasControl())) {
+  if (scanner_.NeedsScan(piece, reader_.lineHasSpecial())) {
     scanner_.Scan(piece, origin_, shaped_);
     NoteLeftOut();
   } else {
@@ -74,7 +55,7 @@ bool TextRows::NextWrapped(std::size_t width, RowText& row) {
       if (!reader_.ReadTextLine(piece)) return false;
       lineGoesOn_ = reader_.lineGoesOn();
       scanner_.StartLine();
-      if (!lineGoesOn_ && piece.size() <= width && !scanner_.NeedsScan(piece, reader_.lineHasControl())) {
+      if (!lineGoesOn_ && piece.size() <= width && !scanner_.NeedsScan(piece, reader_.lineHasSpecial())) {
         // A short plain line is its own row, as read.
         row = RowText{piece, {}, {}, nullptr};
         return true;
@@ -115,8 +96,7 @@ bool TextRows::TakeRow(std::size_t width, RowText& row) {
     const std::size_t blank = cells.find(' ');
     const std::size_t rest = blank == std::string::npos ? cells.size() : blank;
     if (rest > 0) {
-      lost_ += rest;
-      lostLine_ = reader_.lineNumber();
+      Lost(rest);
       Skip(rest);
     }
     if (blank == std::string::npos) return false;

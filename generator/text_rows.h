@@ -24,7 +24,24 @@ class TextRows {
 
   // The next row for a text column of `width` columns; false at the end of
   // the text. The row stays valid until the next call.
-  bool Next(std::size_t width, RowText& row);
+  bool Next(std::size_t width, RowText& row) {
+    lost_ = 0;
+    if (wrap_) return NextWrapped(width, row);
+    // Without wrapping every piece is a row: most are plain text, which
+    // comes as it was read.
+    std::string_view piece;
+    const bool continues = lineGoesOn_;
+    if (!reader_.ReadTextLine(piece)) return false;
+    lineGoesOn_ = reader_.lineGoesOn();
+    if (!continues) scanner_.StartLine();
+    if (scanner_.NeedsScan(piece, reader_.lineHasSpecial())) {
+      ShapePiece(piece, row);
+    } else {
+      row = RowText{piece, {}, {}, nullptr};
+    }
+    if (row.cells.size() > width) Lost(row.cells.size() - width);
+    return true;
+  }
 
   // After Next: the characters of a line that no row shows, and that line's
   // number in the text; 0 when none were lost. Without wrapping they belong
@@ -38,6 +55,7 @@ class TextRows {
   // this text since the last call, and the line where the first of them
   // was met.
   unsigned TakeFirstLeftOut(long& line) {
+    if (firstLeftOut_ == 0) return 0;
     const unsigned first = firstLeftOut_;
     firstLeftOut_ = 0;
     line = firstLeftOutLine_;
@@ -45,7 +63,12 @@ class TextRows {
   }
 
  private:
-  bool NextUnwrapped(std::size_t width, RowText& row);
+  // A piece that holds codes or tabs as a row.
+  void ShapePiece(std::string_view piece, RowText& row);
+  void Lost(std::size_t count) {
+    lost_ += count;
+    lostLine_ = reader_.lineNumber();
+  }
   bool NextWrapped(std::size_t width, RowText& row);
   // Adds the next piece of the line to the part not yet written.
   void Append(std::string_view piece);
