@@ -66,6 +66,8 @@ class TextReport : public GenerationObserver {
   }
   void finished(long) override { tell(); }
   void codesLeftOut(LeftOutCodes kind, long line) override {
+    // What earlier lines lost is told first.
+    if (line != line_) tell();
     const char* what = kind == LeftOutCodes::CtrlACodes ? "Ctrl-A codes" : "escape sequences";
     WriteText(streams_.err, "placardo: " + text_ + ": " + what + " other than colours left out (first on line " +
                                 std::to_string(line) + ")\n");
