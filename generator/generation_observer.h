@@ -10,8 +10,9 @@
 class GenerationObserver {
  public:
   virtual ~GenerationObserver() = default;
-  // After the rows of every line of the bulletin text; `lines` counts the
-  // lines written so far. Returning false stops the generation: it raises
+  // After the rows of every text row (a line of the bulletin text, a piece
+  // of a longer one, or with wrapping one row of a wrapped line); `lines`
+  // counts the text rows written so far. Returning false stops the generation: it raises
   // GenerationStopped, and every display file stays as it was before. An
   // exception of the observer's own leaves the files alone in the same way.
   virtual bool lineWritten(long lines) {
