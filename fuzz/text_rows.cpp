@@ -4,6 +4,8 @@
 // column order within the row, and an ANSI row whose every ESC begins a
 // colour sequence. The first byte picks the formats and the wrap, the
 // second the width.
+#include "generator/text_rows.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,7 +13,6 @@
 #include <string>
 
 #include "generator/bulletin_reader.h"
-#include "generator/text_rows.h"
 #include "platform/system/file_reader.h"
 
 namespace {
@@ -32,7 +33,8 @@ bool OnlyColourSequences(const std::string& bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   CodeFormats formats;
-  for (const CodeFormat format : {CodeFormat::Ansi, CodeFormat::Pipe, CodeFormat::CtrlA, CodeFormat::PcBoard}) {
+  for (const CodeFormat format :
+       {CodeFormat::Ansi, CodeFormat::Pipe, CodeFormat::CtrlA, CodeFormat::PcBoard}) {
     if ((data[0] & static_cast<unsigned>(format)) != 0) formats = formats.with(format);
   }
   const bool wrap = (data[0] & 0x10) != 0;

@@ -71,7 +71,6 @@ bool HasSpecial(std::string_view bytes) {
 // A UTF-8 character begins at every byte that is not a continuation byte.
 bool BeginsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
 
-
 // The most bytes one piece of a UTF-8 line can take: kMaxTextLine
 // characters of four bytes, and the first byte of the next.
 constexpr std::size_t kMaxUtf8Piece = kMaxTextLine * 4 + 1;
@@ -101,8 +100,9 @@ void BulletinReader::NextCodeLead::lookFrom(std::string_view chunk, unsigned lon
   const auto look = [&](char byte, unsigned long long& next) {
     if (!newLoad && next >= chunkStart) return;
     const void* found = std::memchr(chunk.data(), byte, chunk.size());
-    next = found == nullptr ? validUntil_
-                            : chunkStart + static_cast<std::size_t>(static_cast<const char*>(found) - chunk.data());
+    next = found == nullptr
+               ? validUntil_
+               : chunkStart + static_cast<std::size_t>(static_cast<const char*>(found) - chunk.data());
   };
   look('|', nextPipe_);
   look('@', nextAt_);

@@ -20,8 +20,11 @@ class CodeFormats {
   // which never reaches a display file as it stands).
   constexpr CodeFormats() = default;
   static constexpr CodeFormats All() {
-    return CodeFormats().with(CodeFormat::Ansi).with(CodeFormat::Pipe).with(CodeFormat::CtrlA).with(
-        CodeFormat::PcBoard);
+    return CodeFormats()
+        .with(CodeFormat::Ansi)
+        .with(CodeFormat::Pipe)
+        .with(CodeFormat::CtrlA)
+        .with(CodeFormat::PcBoard);
   }
   constexpr bool has(CodeFormat format) const { return (bits_ & static_cast<std::uint8_t>(format)) != 0; }
   constexpr CodeFormats with(CodeFormat format) const {

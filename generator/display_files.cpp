@@ -56,7 +56,8 @@ unsigned long CountLineEnds(const std::string& hostPath, unsigned long long size
     in.read(buffer.data(), static_cast<std::streamsize>(std::min<unsigned long long>(size, buffer.size())));
     const auto got = static_cast<std::size_t>(in.gcount());
     if (got == 0) break;
-    lines += static_cast<unsigned long>(std::count(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(got), '\n'));
+    lines += static_cast<unsigned long>(
+        std::count(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(got), '\n'));
     size -= got;
   }
   return lines;

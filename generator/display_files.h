@@ -190,8 +190,8 @@ class DisplayFiles {
   std::unique_ptr<FileWriter> text_;
   std::string shapeStore_;
   std::optional<SauceFields> sauce_;
-  std::optional<SauceTail> oldTail_;      // the SAUCE tail of the ANSI file added to
-  unsigned long long oldAnsiBytes_ = 0;   // the ANSI file's own bytes kept before the display
-  unsigned long oldAnsiLines_ = 0;        // and their lines, when a new record must tell them
-  unsigned long ansiRows_ = 0;            // rows written to the ANSI file
+  std::optional<SauceTail> oldTail_;     // the SAUCE tail of the ANSI file added to
+  unsigned long long oldAnsiBytes_ = 0;  // the ANSI file's own bytes kept before the display
+  unsigned long oldAnsiLines_ = 0;       // and their lines, when a new record must tell them
+  unsigned long ansiRows_ = 0;           // rows written to the ANSI file
 };

@@ -104,7 +104,8 @@ long WriteExternalDisplay(const ExternalStyle& style, const DisplayJob& job, con
   }
   const std::size_t width = static_cast<std::size_t>(79 - 2 * n);
   const TextRowLayout textRow(lefts(n) + style.textColour, width, rights(n) + R);
-  const long lines = files.EachTextRow(width, observer, [&](const RowText& line) { files.AnsiText(textRow, line); });
+  const long lines =
+      files.EachTextRow(width, observer, [&](const RowText& line) { files.AnsiText(textRow, line); });
   for (int k = n; k >= 1; --k) files.Ansi(lefts(k - 1) + frame(k).bottom + rights(k - 1) + R);
 
   if (HasFooter(settings.footer)) files.Ansi(settings.footerColour.sequence + settings.footer + R);

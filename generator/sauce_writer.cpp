@@ -94,8 +94,8 @@ std::string UpdatedSauceRecord(std::string record, unsigned long long fileSize, 
   const auto fileType = static_cast<unsigned char>(record[kFileType]);
   // ASCII, ANSi, PCBoard, Avatar and TundraDraw files tell their lines
   // there (0: not told); an ANSiMation tells its screen height.
-  const bool tellsLines =
-      dataType == kCharacter && (fileType == 0 || fileType == 1 || fileType == 4 || fileType == 5 || fileType == 8);
+  const bool tellsLines = dataType == kCharacter &&
+                          (fileType == 0 || fileType == 1 || fileType == 4 || fileType == 5 || fileType == 8);
   const unsigned long long lines = NumberAt(record, kTInfo2, 2);
   if (tellsLines && lines > 0) PutNumber(record, kTInfo2, 2, std::min(lines + addedLines, 0xFFFFULL));
   return record;

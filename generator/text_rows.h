@@ -87,10 +87,10 @@ class TextRows {
   ShapedText shaped_;        // a piece, or with wrapping the part of the line not yet written
 
   // Wrapping.
-  bool inLine_ = false;     // shaped_ holds a line, maybe not all of it yet
-  bool firstRow_ = true;    // no row of the line has been handed out yet
-  bool inLongWord_ = false;  // the rest of a word cut at the width is being skipped
-  std::size_t origin_ = 0;  // the columns of the line before shaped_.cells
+  bool inLine_ = false;        // shaped_ holds a line, maybe not all of it yet
+  bool firstRow_ = true;       // no row of the line has been handed out yet
+  bool inLongWord_ = false;    // the rest of a word cut at the width is being skipped
+  std::size_t origin_ = 0;     // the columns of the line before shaped_.cells
   std::size_t handedOut_ = 0;  // cells of the row handed out last
   std::size_t handedOutChanges_ = 0;
   CarriedColours carried_;

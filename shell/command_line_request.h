@@ -20,7 +20,7 @@ struct GenerateRequest {
   std::optional<std::string> ansiPath;  // this generation's display paths
   std::optional<std::string> monoPath;
   std::optional<std::string> textPath;
-  std::string textFile;  // the bulletin text
+  std::string textFile;                    // the bulletin text
   CodeFormats codes = CodeFormats::All();  // the colour codes read in the text
   bool wrap = false;                       // long lines wrapped instead of cut
   bool sauce = false;                      // a SAUCE record at the end of the ANSI file

@@ -56,7 +56,8 @@ class PathNames {
 // is told once.
 class TextReport : public GenerationObserver {
  public:
-  TextReport(const CommandLineStreams& streams, std::string text) : streams_(streams), text_(std::move(text)) {}
+  TextReport(const CommandLineStreams& streams, std::string text)
+      : streams_(streams), text_(std::move(text)) {}
   ~TextReport() override = default;
 
   void lineCut(long line, std::size_t lost) override {
@@ -69,8 +70,9 @@ class TextReport : public GenerationObserver {
     // What earlier lines lost is told first.
     if (line != line_) tell();
     const char* what = kind == LeftOutCodes::CtrlACodes ? "Ctrl-A codes" : "escape sequences";
-    WriteText(streams_.err, "placardo: " + text_ + ": " + what + " other than colours left out (first on line " +
-                                std::to_string(line) + ")\n");
+    WriteText(streams_.err, "placardo: " + text_ + ": " + what +
+                                " other than colours left out (first on line " + std::to_string(line) +
+                                ")\n");
   }
 
  private:

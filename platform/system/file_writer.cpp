@@ -57,7 +57,10 @@ void CloseOrRaise(int fd, const std::string& what) {
 void CopyBytes(char* to, const char* from, std::size_t count) { std::memcpy(to, from, count); }
 
 FileWriter::FileWriter(const std::string& hostPath, Mode mode, long long keep)
-    : path_(hostPath), mode_(mode), keep_(keep), buffer_(std::make_unique_for_overwrite<char[]>(kBufferCapacity)) {
+    : path_(hostPath),
+      mode_(mode),
+      keep_(keep),
+      buffer_(std::make_unique_for_overwrite<char[]>(kBufferCapacity)) {
   CheckUsablePath(hostPath);
   target_ = FinalLinkTarget(hostPath);
   try {

@@ -180,7 +180,8 @@ TEST(Generate, WrapCodesAndNotesOfWhatNoFileGets) {
   fs::create_directories(dir.path() / "OUT");
   dir.write("NEWS.TXT", "|14" + std::string(70, 'a') + " " + std::string(20, 'b') + "\r\nclear\x1b[2J\r\n" +
                             "\x01Lpause\r\n\x1b[6nagain\r\n");
-  const CommandRun run = RunInProcess({"generate", "--style", "single", "--wrap", "--codes", "pipe,ctrl-a", "NEWS.TXT"});
+  const CommandRun run =
+      RunInProcess({"generate", "--style", "single", "--wrap", "--codes", "pipe,ctrl-a", "NEWS.TXT"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err,
             "placardo: NEWS.TXT: escape sequences other than colours left out (first on line 2)\n"
@@ -196,7 +197,8 @@ TEST(Generate, WrapCodesAndNotesOfWhatNoFileGets) {
   EXPECT_EQ(cut.err,
             "placardo: NEWS.TXT: line 1 cut, 19 characters lost\n"
             "placardo: NEWS.TXT: escape sequences other than colours left out (first on line 2)\n");
-  EXPECT_NE(dir.read("OUT/BULL.MON").find(singleMonoRow("|14" + std::string(70, 'a') + " b")), std::string::npos);
+  EXPECT_NE(dir.read("OUT/BULL.MON").find(singleMonoRow("|14" + std::string(70, 'a') + " b")),
+            std::string::npos);
 }
 
 TEST(Generate, SauceIsDatedByTheClock) {
@@ -214,9 +216,9 @@ TEST(Generate, SauceIsDatedByTheClock) {
   ASSERT_GT(ansi.size(), 129u);
   EXPECT_EQ(ansi[ansi.size() - 129], '\x1a');
   const std::string record = ansi.substr(ansi.size() - 128);
-  EXPECT_EQ(record.substr(0, 7 + 35 + 20 + 20 + 8),
-            "SAUCE00Night Owl BBS" + std::string(22, ' ') + "Sysop" + std::string(15, ' ') + "Night Owl BBS" +
-                std::string(7, ' ') + "20250307");
+  EXPECT_EQ(record.substr(0, 7 + 35 + 20 + 20 + 8), "SAUCE00Night Owl BBS" + std::string(22, ' ') + "Sysop" +
+                                                        std::string(15, ' ') + "Night Owl BBS" +
+                                                        std::string(7, ' ') + "20250307");
   EXPECT_EQ(dir.read("OUT/BULL.MON").find('\x1a'), std::string::npos);
   EXPECT_EQ(dir.read("OUT/BULL.TXT").find('\x1a'), std::string::npos);
 }

@@ -52,14 +52,14 @@ std::vector<Field> ExpectedFields(const std::string& date, unsigned long long fi
       {"Group", 62, Padded("Night Owl BBS", 20)},
       {"Date", 82, date},
       {"FileSize", 90, Little(fileSize, 4)},
-      {"DataType", 94, std::string(1, '\x01')},       // Character
-      {"FileType", 95, std::string(1, '\x01')},       // ANSi
-      {"TInfo1", 96, Little(80, 2)},                  // width
-      {"TInfo2", 98, Little(lines, 2)},               // lines
+      {"DataType", 94, std::string(1, '\x01')},  // Character
+      {"FileType", 95, std::string(1, '\x01')},  // ANSi
+      {"TInfo1", 96, Little(80, 2)},             // width
+      {"TInfo2", 98, Little(lines, 2)},          // lines
       {"TInfo3", 100, Little(0, 2)},
       {"TInfo4", 102, Little(0, 2)},
       {"Comments", 104, std::string(1, static_cast<char>(comments))},
-      {"TFlags", 105, std::string(1, '\0')},          // blink, spacing and aspect left as they are
+      {"TFlags", 105, std::string(1, '\0')},         // blink, spacing and aspect left as they are
       {"TInfoS", 106, Padded("IBM VGA", 22, '\0')},  // the font
   };
 }
@@ -81,7 +81,8 @@ class SauceTest : public GeneratorTest {
     settings.sysopName = "Joe Sysop";
     dir.write("BULL.TXT", "first\r\nsecond\r\n");
   }
-  void generate(WriteMode mode, std::optional<CalendarDate> date, const DisplayStyle& style = InternalStyle{4}) {
+  void generate(WriteMode mode, std::optional<CalendarDate> date,
+                const DisplayStyle& style = InternalStyle{4}) {
     DisplayJob display = job(style, mode);
     display.sauceDate = date;
     const GenerationResult result = MakeDisplay(display);
@@ -210,9 +211,9 @@ TEST_F(SauceTest, AFailedAddedDisplayLeavesTheFileAndItsRecordAsTheyWere) {
 }
 
 TEST(SauceRecord, LongNamesAreCutAndBigFilesHaveNoSize) {
-  const std::string record =
-      SauceRecord(SauceFields{std::string(40, 't'), std::string(25, 'a'), std::string(30, 'g'), {2024, 12, 9}},
-                  5000000000ULL, 70000);
+  const std::string record = SauceRecord(
+      SauceFields{std::string(40, 't'), std::string(25, 'a'), std::string(30, 'g'), {2024, 12, 9}},
+      5000000000ULL, 70000);
   EXPECT_EQ(record.substr(7, 35), std::string(35, 't'));
   EXPECT_EQ(record.substr(42, 20), std::string(20, 'a'));
   EXPECT_EQ(record.substr(62, 20), std::string(20, 'g'));

@@ -70,17 +70,22 @@ TEST(TextLineShaping, EscapeSequencesOtherThanColourReachNoFile) {
       {"clear screen", "\x1b[2Jx", "x"},
       {"the other screen", "a\x1b[?1049hb", "ab"},
       {"a cursor report asked for", "a\x1b[6nb", "ab"},
-      {"clipboard, ended by BEL", "a\x1b]52;c;aGk=\x07" "b", "ab"},
+      {"clipboard, ended by BEL",
+       "a\x1b]52;c;aGk=\x07"
+       "b",
+       "ab"},
       {"clipboard, ended by ESC \\", "a\x1b]52;c;aGk=\x1b\\b", "ab"},
       {"a string to the end of the line", "a\x1bPq#0;2;0;0;0", "a"},
       {"a character set", "a\x1b(0b", "ab"},
-      {"a reset", "a\x1b" "cb", "ab"},
+      {"a reset",
+       "a\x1b"
+       "cb",
+       "ab"},
       {"a lone escape", "a\x1b", "a"},
       {"an escape before a character above 127", "a\x1b\xB0", "a\xB0"},
       {"unfinished", "\x1b[1;3", ""},
       {"broken off by a control character", "\x1b[1\x01x", "\x01x"},
-      {"a colour sequence too long to be one",
-       "a\x1b[" + std::string(70, '1') + "mb", "ab"},
+      {"a colour sequence too long to be one", "a\x1b[" + std::string(70, '1') + "mb", "ab"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

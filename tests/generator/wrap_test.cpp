@@ -57,19 +57,26 @@ TEST_F(Wrapping, LinesBecomeTheRowsTheyNeed) {
       {"cut at the last blank that fits", a70 + " bbbbb cccccccccc", {a70 + " bbbbb", "cccccccccc"}, 0},
       {"a blank right after the width", std::string(79, 'a') + " next", {std::string(79, 'a'), "next"}, 0},
       {"the blanks at the cut go", std::string(75, 'a') + "      next", {std::string(75, 'a'), "next"}, 0},
-      {"a word longer than the width is cut", std::string(100, 'x') + " tail", {std::string(79, 'x'), "tail"},
+      {"a word longer than the width is cut",
+       std::string(100, 'x') + " tail",
+       {std::string(79, 'x'), "tail"},
        21},
       {"a long word at the end", "head " + std::string(90, 'y'), {"head", std::string(79, 'y')}, 11},
-      {"indentation stays on the first row", "    " + a70 + " more words", {"    " + a70 + " more", "words"}, 0},
-      {"tabs are expanded from the start of the line", "\t" + a70 + "\tb",
-       {"        " + a70, "b"}, 0},
-      {"a paragraph across several pieces of the reader", Repeated("abcdefghi ", 40),
+      {"indentation stays on the first row",
+       "    " + a70 + " more words",
+       {"    " + a70 + " more", "words"},
+       0},
+      {"tabs are expanded from the start of the line", "\t" + a70 + "\tb", {"        " + a70, "b"}, 0},
+      {"a paragraph across several pieces of the reader",
+       Repeated("abcdefghi ", 40),
        {Repeated("abcdefghi ", 7) + "abcdefghi", Repeated("abcdefghi ", 7) + "abcdefghi",
         Repeated("abcdefghi ", 7) + "abcdefghi", Repeated("abcdefghi ", 7) + "abcdefghi",
         Repeated("abcdefghi ", 7) + "abcdefghi"},
        0},
-      {"a word across the border of two pieces", std::string(300, 'w') + " end",
-       {std::string(79, 'w'), "end"}, 221},
+      {"a word across the border of two pieces",
+       std::string(300, 'w') + " end",
+       {std::string(79, 'w'), "end"},
+       221},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -101,8 +108,10 @@ TEST_F(Wrapping, WrappedRowsAreOrdinaryRowsOfTheStyle) {
 TEST_F(Wrapping, AColourInForceAtACutGoesOnInTheNextRow) {
   settings.bulletinColour.sequence = "\x1b[0;37;44m";  // grey on blue
   CutListener listener;
-  generate("|12" + std::string(70, 'r') + " |15" + std::string(10, 'w') + " \x01" "2" + std::string(10, 'g') +
-               " " + std::string(60, 's') + "\r\nplain\r\n",
+  generate("|12" + std::string(70, 'r') + " |15" + std::string(10, 'w') +
+               " \x01"
+               "2" +
+               std::string(10, 'g') + " " + std::string(60, 's') + "\r\nplain\r\n",
            14, listener);
   const Rows rows = RowsOf(ansi());
   // Clear screen, three title rows, banner, bar: the text rows from 6 on.

@@ -195,7 +195,8 @@ TEST(FileReplacement, ASetIsPutInPlaceWholeOrNotAtAll) {
           w->write(" new");
         }
         CommitTogether({&a, &b, &c});
-        EXPECT_EQ(dir.read("A.MON") + "|" + dir.read("B.BBS") + "|" + dir.read("C.TXT"), "old new|old new| new")
+        EXPECT_EQ(dir.read("A.MON") + "|" + dir.read("B.BBS") + "|" + dir.read("C.TXT"),
+                  "old new|old new| new")
             << linkedFirst;
         if (linkedFirst) {
           EXPECT_EQ(dir.read("A.LINK"), "old new");

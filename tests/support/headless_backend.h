@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/terminal/backend.h"
 #include "platform/system/clock.h"
+#include "platform/terminal/backend.h"
 
 class ScriptExhausted : public std::logic_error {
  public:
