@@ -13,8 +13,9 @@
 // display file is created, a display path naming the bulletin text, a
 // settings file, the style file in use or another display path is refused
 // with Failure(75) (RefuseUnsafeDisplayPaths), so no caller can destroy its
-// text or settings. The engine's writers use it; nothing above the engine
-// needs it.
+// text or settings. An ANSI file that ends with a SAUCE record keeps one
+// record at its end: an added display goes before it (OpenAnsiFile). The
+// engine's writers use it; nothing above the engine needs it.
 
 #include <cstddef>
 #include <memory>
