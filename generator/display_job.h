@@ -2,12 +2,15 @@
 // Everything one generation is made from, as plain values, and what it
 // leaves for the next generation of the same run.
 
+#include <optional>
 #include <string>
 #include <variant>
 
+#include "generator/code_formats.h"
 #include "generator/display_composition.h"
 #include "generator/display_files.h"
 #include "generator/external_styles.h"
+#include "platform/system/clock.h"
 #include "settings/settings.h"
 
 // One of the fourteen built-in styles, 1 (Block) .. 14 (Arrow).
@@ -43,6 +46,11 @@ struct DisplayJob {
   WriteMode mode = WriteMode::New;
   TitleChoice title = TitleChoice::Kept;  // for a new display
   RunState state;
+  CodeFormats codes = CodeFormats::All();  // the colour codes read in the text (board_codes.h)
+  bool wrap = false;                       // long lines wrapped at blanks instead of cut
+  // With a date (the caller's today): a SAUCE record at the end of the ANSI
+  // file (sauce_writer.h), made from the BBS and sysop names.
+  std::optional<CalendarDate> sauceDate;
 };
 
 struct GenerationResult {

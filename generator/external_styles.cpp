@@ -64,7 +64,8 @@ long WriteExternalDisplay(const ExternalStyle& style, const DisplayJob& job, con
   const Settings& settings = job.settings;
   const WriteMode mode = job.mode;
   const std::string& R = kResetSequence;
-  DisplayFiles files(mode, DisplayVariants::AnsiOnly, job.bulletinPath, job.paths, style.sourcePath);
+  DisplayFiles files(mode, DisplayVariants::AnsiOnly, job.bulletinPath, job.paths, DisplayOptionsOf(job),
+                     style.sourcePath);
 
   if (mode == WriteMode::New) {
     files.Ansi(kClearScreen);
@@ -103,14 +104,8 @@ long WriteExternalDisplay(const ExternalStyle& style, const DisplayJob& job, con
   }
   const std::size_t width = static_cast<std::size_t>(79 - 2 * n);
   const TextRowLayout textRow(lefts(n) + style.textColour, width, rights(n) + R);
-  std::string_view line;
-  long lines = 0;
-  while (files.ReadTextLine(line)) {
-    const std::size_t columns = files.TextLineColumns();
-    if (columns > width) observer.lineCut(files.TextLineNumber(), columns - width);
-    files.AnsiText(textRow, line);
-    if (!observer.lineWritten(++lines)) throw GenerationStopped();
-  }
+  const long lines =
+      files.EachTextRow(width, observer, [&](const RowText& line) { files.AnsiText(textRow, line); });
   for (int k = n; k >= 1; --k) files.Ansi(lefts(k - 1) + frame(k).bottom + rights(k - 1) + R);
 
   if (HasFooter(settings.footer)) files.Ansi(settings.footerColour.sequence + settings.footer + R);

@@ -33,17 +33,11 @@ struct StyleRun {
 
   bool added() const { return mode == WriteMode::Added; }
 
-  // Runs `textRow` for every line of the bulletin text; the row layouts
+  // Runs `textRow` for every row of the bulletin text; the row layouts
   // fit it to the style's width.
   template <typename TextRow>
   void eachLine(TextRow textRow) {
-    std::string_view line;
-    while (files.ReadTextLine(line)) {
-      const std::size_t columns = files.TextLineColumns();
-      if (columns > width) observer.lineCut(files.TextLineNumber(), columns - width);
-      textRow(line);
-      if (!observer.lineWritten(++lines)) throw GenerationStopped();
-    }
+    lines += files.EachTextRow(width, observer, textRow);
   }
 };
 
@@ -51,7 +45,7 @@ void Block(StyleRun& run) {
   run.files.Text(kRuleLine);
   const TextRowLayout plain("", 79, "");
   const TextRowLayout ansi((run.added() ? R : std::string()) + run.X, 79, R);
-  run.eachLine([&](std::string_view line) {
+  run.eachLine([&](const RowText& line) {
     run.files.MonoText(plain, line);
     run.files.AnsiText(ansi, line);
     run.files.TextText(plain, line);
@@ -75,7 +69,7 @@ void CompPaper(StyleRun& run) {
   const TextRowLayout ansi[2] = {{R + run.F + hole + run.X, 69, run.F + hole + R},
                                  {R + run.F + plain + paper, 69, run.F + plain + R}};
   const TextRowLayout text("|\\*/|", 69, "|\\*/|");
-  run.eachLine([&](std::string_view line) {
+  run.eachLine([&](const RowText& line) {
     if (phase == 0) phase = 1;
     const std::size_t form = phase == 1 ? 0 : 1;
     run.files.MonoText(mono[form], line);
@@ -100,7 +94,7 @@ void Shadow(StyleRun& run) {
   const TextRowLayout mono(left, 76, right);
   const TextRowLayout ansi(R + run.F + left + run.X, 76, run.F + right + R);
   const TextRowLayout text("|", 76, " |");
-  run.eachLine([&](std::string_view line) {
+  run.eachLine([&](const RowText& line) {
     run.files.MonoText(mono, line);
     run.files.AnsiText(ansi, line);
     run.files.TextText(text, line);
@@ -127,7 +121,7 @@ void SimpleBox(StyleRun& run, const BoxPieces& box) {
   const TextRowLayout mono(box.left + " ", 75, " " + box.right);
   const TextRowLayout ansi(R + run.F + box.left + run.X + " ", 75, " " + run.F + box.right + R);
   const TextRowLayout text("||", 75, "||");
-  run.eachLine([&](std::string_view line) {
+  run.eachLine([&](const RowText& line) {
     run.files.MonoText(mono, line);
     run.files.AnsiText(ansi, line);
     run.files.TextText(text, line);
@@ -154,7 +148,7 @@ void DualFrame(StyleRun& run) {
   const TextRowLayout ansi(run.F + outerLeft + bright + innerSide + run.X, 73,
                            bright + innerSide + run.F + outerRight + R);
   const TextRowLayout text("|*|", 73, "|*|");
-  run.eachLine([&](std::string_view line) {
+  run.eachLine([&](const RowText& line) {
     run.files.MonoText(mono, line);
     run.files.AnsiText(ansi, line);
     run.files.TextText(text, line);
@@ -180,7 +174,7 @@ void Herald(StyleRun& run) {
   const TextRowLayout ansi[2] = {{run.F + oddMark + run.X, 73, run.F + oddMark + R},
                                  {run.F + evenMark + run.X, 73, run.F + evenMark + R}};
   const TextRowLayout text("|*|", 73, "|*|");
-  run.eachLine([&](std::string_view line) {
+  run.eachLine([&](const RowText& line) {
     const std::size_t form = ++row % 2 == 1 ? 0 : 1;
     run.files.MonoText(mono[form], line);
     run.files.AnsiText(ansi[form], line);
@@ -205,7 +199,7 @@ void Roman(StyleRun& run) {
   const TextRowLayout mono(" " + column, 67, column);
   const TextRowLayout ansi(R + " " + run.F + column + run.X, 67, run.F + column + R);
   const TextRowLayout text("|\\**/|", 67, "|\\**/|");
-  run.eachLine([&](std::string_view line) {
+  run.eachLine([&](const RowText& line) {
     run.files.MonoText(mono, line);
     run.files.AnsiText(ansi, line);
     run.files.TextText(text, line);
@@ -228,7 +222,7 @@ void CatStyle(StyleRun& run) {
   run.files.Text(run.added() ? std::string() : kRuleLine);
   const TextRowLayout plain("", 79, "");
   const TextRowLayout ansi(yellow, 79, R);
-  run.eachLine([&](std::string_view line) {
+  run.eachLine([&](const RowText& line) {
     run.files.MonoText(plain, line);
     run.files.AnsiText(ansi, line);
     run.files.TextText(plain, line);
@@ -265,7 +259,7 @@ void Triple(StyleRun& run) {
   const TextRowLayout ansi(F + outerSide + N + middleSide + F + innerSide + run.X, 73,
                            F + innerSide + N + middleSide + F + outerSide + R);
   const TextRowLayout text("|*|", 73, "|*|");
-  run.eachLine([&](std::string_view line) {
+  run.eachLine([&](const RowText& line) {
     run.files.MonoText(mono, line);
     run.files.AnsiText(ansi, line);
     run.files.TextText(text, line);
@@ -294,7 +288,7 @@ void Jagged(StyleRun& run) {
   const TextRowLayout mono(side, 77, side);
   const TextRowLayout ansi(run.F + side + run.X, 77, run.F + side + R);
   const TextRowLayout text("|", 77, "|");
-  run.eachLine([&](std::string_view line) {
+  run.eachLine([&](const RowText& line) {
     run.files.MonoText(mono, line);
     run.files.AnsiText(ansi, line);
     run.files.TextText(text, line);
@@ -311,7 +305,7 @@ void Arrow(StyleRun& run) {
   run.files.Text(kRuleLine);
   const TextRowLayout plain("", 79, "");
   const TextRowLayout ansi(R + run.X, 79, R);
-  run.eachLine([&](std::string_view line) {
+  run.eachLine([&](const RowText& line) {
     run.files.MonoText(plain, line);
     run.files.AnsiText(ansi, line);
     run.files.TextText(plain, line);
@@ -372,7 +366,7 @@ void WriteStyleRows(int style, StyleRun& run) {
 // number of text lines.
 long WriteWholeDisplay(int style, const DisplayJob& job, RunState& state, GenerationObserver& observer) {
   const Settings& settings = job.settings;
-  DisplayFiles files(job.mode, DisplayVariants::All, job.bulletinPath, job.paths);
+  DisplayFiles files(job.mode, DisplayVariants::All, job.bulletinPath, job.paths, DisplayOptionsOf(job));
   StyleRun run{files,
                job.mode,
                settings.bannerColour.sequence,

@@ -13,7 +13,7 @@ constexpr std::array<KnownOption, 3> kProgramOptions = {{
     {"version", false},
 }};
 
-constexpr std::array<KnownOption, 10> kGenerateOptions = {{
+constexpr std::array<KnownOption, 13> kGenerateOptions = {{
     {"add", false},
     {"ansi", true},
     {"banner", true},
@@ -24,6 +24,9 @@ constexpr std::array<KnownOption, 10> kGenerateOptions = {{
     {"text", true},
     {"title", true},
     {"dir", true},
+    {"codes", true},
+    {"wrap", false},
+    {"sauce", false},
 }};
 
 constexpr std::array<KnownOption, 1> kShowOptions = {{{"help", false}}};
@@ -60,8 +63,12 @@ void readGenerate(std::span<const std::string> args, PlacardoRequest& request) {
   GenerateRequest& generate = request.generate;
   std::optional<std::string> style;
   std::optional<std::string> title;
+  std::optional<std::string> codes;
   // A repeated option counts as given last, as with most tools.
   for (ParsedOption& option : parsed.options) {
+    if (option.name == "codes") codes = option.value;
+    if (option.name == "wrap") generate.wrap = true;
+    if (option.name == "sauce") generate.sauce = true;
     if (option.name == "add") generate.add = true;
     if (option.name == "ansi") generate.ansiPath = option.value;
     if (option.name == "banner") generate.banner = option.value;
@@ -87,6 +94,14 @@ void readGenerate(std::span<const std::string> args, PlacardoRequest& request) {
   if (!style) throw UsageError("generate needs --style");
   generate.style = ParseStyleChoice(*style);
   if (title) generate.title = ParseTitleChoice(*title);
+  if (codes) {
+    const std::optional<CodeFormats> formats = CodeFormatsNamed(*codes);
+    if (!formats) {
+      throw UsageError("unknown code formats '" + *codes +
+                       "' (ansi, pipe, ctrl-a and pcboard separated by commas, or none)");
+    }
+    generate.codes = *formats;
+  }
   if (parsed.operands.empty()) throw UsageError("generate needs the bulletin text file");
   if (parsed.operands.size() > 1) {
     throw UsageError("generate takes one bulletin text file, not '" + parsed.operands[1] + "' as well");

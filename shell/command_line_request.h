@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "generator/code_formats.h"
 #include "shell/command_line_choices.h"
 
 // The answers of one `generate` command line.
@@ -19,7 +20,10 @@ struct GenerateRequest {
   std::optional<std::string> ansiPath;  // this generation's display paths
   std::optional<std::string> monoPath;
   std::optional<std::string> textPath;
-  std::string textFile;  // the bulletin text
+  std::string textFile;                    // the bulletin text
+  CodeFormats codes = CodeFormats::All();  // the colour codes read in the text
+  bool wrap = false;                       // long lines wrapped instead of cut
+  bool sauce = false;                      // a SAUCE record at the end of the ANSI file
 };
 
 struct PlacardoRequest {

@@ -17,6 +17,7 @@
 #include "platform/system/program_exit.h"
 #include "platform/system/signal_events.h"
 #include "platform/system/working_directory.h"
+#include "platform/terminal/runtime.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"
 #include "platform/system/failure_messages.h"
@@ -49,14 +50,15 @@ class PathNames {
   std::map<std::string, std::string> written_;
 };
 
-// Tells the user of every bulletin line cut at the style's text width. A
-// line too long to be read in one piece comes in several; what all of them
-// lose is told once.
-class CutLineReport : public GenerationObserver {
+// Tells the user of every bulletin line cut at the style's text width, and
+// once of each kind of code in the text that no display file gets. A line
+// too long to be read in one piece comes in several; what all of them lose
+// is told once.
+class TextReport : public GenerationObserver {
  public:
-  CutLineReport(const CommandLineStreams& streams, std::string text)
+  TextReport(const CommandLineStreams& streams, std::string text)
       : streams_(streams), text_(std::move(text)) {}
-  ~CutLineReport() override = default;
+  ~TextReport() override = default;
 
   void lineCut(long line, std::size_t lost) override {
     if (line != line_) tell();
@@ -64,6 +66,14 @@ class CutLineReport : public GenerationObserver {
     lost_ += lost;
   }
   void finished(long) override { tell(); }
+  void codesLeftOut(LeftOutCodes kind, long line) override {
+    // What earlier lines lost is told first.
+    if (line != line_) tell();
+    const char* what = kind == LeftOutCodes::CtrlACodes ? "Ctrl-A codes" : "escape sequences";
+    WriteText(streams_.err, "placardo: " + text_ + ": " + what +
+                                " other than colours left out (first on line " + std::to_string(line) +
+                                ")\n");
+  }
 
  private:
   void tell() {
@@ -180,6 +190,9 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
     job.paths = {ansi.value_or(settings.ansiFile), mono.value_or(settings.monoFile),
                  text.value_or(settings.textFile)};
     job.mode = request.add ? WriteMode::Added : WriteMode::New;
+    job.codes = request.codes;
+    job.wrap = request.wrap;
+    if (request.sauce) job.sauceDate = TheClock().date();
     if (job.mode == WriteMode::New) {
       job.title = titleChoice(request.title);
     } else if (request.title != 0) {
@@ -187,7 +200,7 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
       SetTitleLines(job.state.titleLines, request.title, CentreBbsName(settings.bbsName));
     }
 
-    CutLineReport report(streams, request.textFile);
+    TextReport report(streams, request.textFile);
     MakeDisplay(job, report);
     return 0;
   } catch (const ProgramExit& exit) {

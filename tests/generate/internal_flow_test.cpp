@@ -167,3 +167,24 @@ TEST_F(GenerateTest, NoneHoldsForOneGenerateCommandOnly) {
       << "the Thick title frame";
   EXPECT_FALSE(TheGenerationState().titleNone);
 }
+
+TEST_F(GenerateTest, AnAddedDisplayOntoAFileWithSauceKeepsOneRecordAtTheEnd) {
+  internalGeneration(5, WriteMode::New, 2);
+  GenerateDisplay();
+  const std::string display = outputFiles().ansi;
+  // As `placardo generate --sauce` leaves it: Ctrl-Z and the record.
+  std::string record = "SAUCE00" + std::string(121, ' ');
+  record[94] = 1;  // Character
+  record[95] = 1;  // ANSi
+  record[98] = 2;  // two lines
+  record[99] = 0;
+  dir.write("OUT/BULL.ANS", display + "\x1a" + record);
+  internalGeneration(5, WriteMode::Added, 0);
+  GenerateDisplay();
+  const std::string ansi = outputFiles().ansi;
+  ASSERT_GT(ansi.size(), display.size() + 129);
+  EXPECT_EQ(ansi.substr(0, display.size()), display);
+  EXPECT_EQ(ansi.find("SAUCE00"), ansi.size() - 128) << "one record, at the end";
+  EXPECT_EQ(ansi[ansi.size() - 129], '\x1a');
+  EXPECT_EQ(ansi.find('\x1a'), ansi.size() - 129);
+}
