@@ -5,7 +5,6 @@
 #include "generator/display_guard.h"
 #include "generator/display_sequences.h"
 #include "platform/system/file_paths.h"
-#include "settings/settings_files.h"
 
 namespace {
 
@@ -45,20 +44,18 @@ void DisplayFiles::WriteShapedAnsi(FileWriter& file, const TextRowLayout& layout
 }
 
 DisplayFiles::DisplayFiles(WriteMode mode, DisplayVariants variants, const std::string& bulletinPath,
-                           const DisplayPaths& paths, const std::string& styleFilePath)
-    : bulletin_(ResolveOperatorPath(bulletinPath)) {
+                           const DisplayPaths& paths, const std::vector<std::string>& keptPaths)
+    : bulletin_(bulletinPath) {
   const bool all = variants == DisplayVariants::All;
-  const std::string monoPath = all ? ResolveOperatorPath(paths.mono) : std::string();
-  const std::string ansiPath = ResolveOperatorPath(paths.ansi);
-  const std::string textPath = all ? ResolveOperatorPath(paths.text) : std::string();
+  const std::string monoPath = all ? paths.mono : std::string();
+  const std::string& ansiPath = paths.ansi;
+  const std::string textPath = all ? paths.text : std::string();
   // The bulletin text is open (a missing one has failed already); nothing
   // has been created yet.
-  std::vector<std::string> kept = SettingsFilePaths();
-  kept.push_back(styleFilePath);
   RefuseUnsafeDisplayPaths(
-      ResolveOperatorPath(bulletinPath),
+      bulletinPath,
       all ? std::vector<std::string>{monoPath, ansiPath, textPath} : std::vector<std::string>{ansiPath},
-      kept);
+      keptPaths);
   // All folders at once, before the first file is opened: an added display
   // copies the old file, which another generation must not be changing.
   std::vector<std::string> targets;

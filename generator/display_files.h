@@ -9,9 +9,10 @@
 // a second generation into the same files waits for the first instead of
 // mixing with it.
 // Open order (for which failure is reported first): bulletin text, MONO,
-// ANSI, TEXT. Paths are given as the operator typed them. Before any
-// display file is created, a display path naming the bulletin text, a
-// settings file, the style file in use or another display path is refused
+// ANSI, TEXT. Paths are host paths, absolute (display_request.h makes them
+// from what the operator typed). Before any display file is created, a
+// display path naming the bulletin text, one of the kept paths (the
+// settings files, the style file in use) or another display path is refused
 // with Failure(75) (RefuseUnsafeDisplayPaths), so no caller can destroy its
 // text or settings. The engine's writers use it; nothing above the engine
 // needs it.
@@ -20,16 +21,19 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "generator/bulletin_reader.h"
+#include "generator/generation_observer.h"
 #include "generator/text_line_shaping.h"
 #include "platform/system/file_writer.h"
 #include "platform/system/folder_lock.h"
 
 enum class WriteMode { New, Added };
 
-// The paths of the three display files as the operator typed them (a
-// backslash separates folders, case does not matter for existing parts).
+// The paths of the three display files: as the operator typed them in a
+// request (a backslash separates folders, case does not matter for
+// existing parts), absolute host paths in a job.
 struct DisplayPaths {
   std::string ansi;
   std::string mono;
@@ -68,10 +72,10 @@ class DisplayFiles {
  public:
   // Opens the bulletin text and the display files (New: temporary siblings;
   // Added: temporary copies). AnsiOnly opens the ANSI file alone. Nothing
-  // is written yet. `styleFilePath` is the style file the display is made
-  // from, if any: no display file may be written over it.
+  // is written yet. No display file may be written over one of
+  // `keptPaths`.
   DisplayFiles(WriteMode mode, DisplayVariants variants, const std::string& bulletinPath,
-               const DisplayPaths& paths, const std::string& styleFilePath = std::string());
+               const DisplayPaths& paths, const std::vector<std::string>& keptPaths);
   // Without Close(): every display file is left as it was before.
   ~DisplayFiles();
 
@@ -83,6 +87,24 @@ class DisplayFiles {
     lastLineShaped_ = read && bulletin_.lineHasControl() && NeedsShaping(line);
     return read;
   }
+  // Reads every line of the bulletin text and has `row` write its rows:
+  // the observer hears of each line longer than `width` before its rows are
+  // written, and of every line once its rows are; an observer that answers
+  // false stops the generation with GenerationStopped. Returns the number
+  // of lines.
+  template <typename Row>
+  long EachTextLine(std::size_t width, GenerationObserver& observer, Row row) {
+    std::string_view line;
+    long lines = 0;
+    while (ReadTextLine(line)) {
+      const std::size_t columns = TextLineColumns();
+      if (columns > width) observer.lineCut(TextLineNumber(), columns - width);
+      row(line);
+      if (!observer.lineWritten(++lines)) throw GenerationStopped();
+    }
+    return lines;
+  }
+
   // The number in the bulletin text of the line last read (from 1).
   long TextLineNumber() const { return bulletin_.lineNumber(); }
   // The columns the line read last takes (LineColumns), for telling whether

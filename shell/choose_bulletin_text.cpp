@@ -1,7 +1,7 @@
 #include "shell/choose_bulletin_text.h"
 
 #include "platform/keys/keycode.h"
-#include "shell/bulletin_file.h"
+#include "shell/placardo_run.h"
 #include "toolkit/cells.h"
 #include "toolkit/console.h"
 #include "toolkit/file_picker.h"
@@ -54,15 +54,9 @@ void ShowPickerHint() {
 
 }  // namespace
 
-std::string& SearchPath() {
-  static std::string path;
-  return path;
-}
+std::string& SearchPath() { return ThePlacardoRun().searchPath; }
 
-std::string& FileMask() {
-  static std::string mask;
-  return mask;
-}
+std::string& FileMask() { return ThePlacardoRun().fileMask; }
 
 bool chooseBulletinText() {
   std::string& searchPath = SearchPath();

@@ -13,7 +13,7 @@
 #include <string>
 #include <variant>
 
-#include "generator/display_composition.h"
+#include "generator/display_request.h"
 #include "generator/external_styles.h"
 #include "generator/make_display.h"
 #include "settings/settings_files.h"
@@ -176,23 +176,19 @@ class ProgramRun {
     settings_.footer = "Call again soon";
   }
   void generate(const DisplayStyle& style, WriteMode mode, int title) {
-    const BannerDecoration decoration = std::holds_alternative<InternalStyle>(style)
-                                            ? BannerDecoration::Internal
-                                            : BannerDecoration::External;
-    DisplayJob job;
-    job.settings = settings_;
-    job.settings.banner = ComposeBanner(settings_.banner, decoration);
-    job.settings.footer = ComposeFooter(settings_.footer);
-    job.bulletinPath = "NEWS.TXT";
-    job.paths = {"OUT.ANS", "OUT.MON", "OUT.TXT"};
-    job.style = style;
-    job.mode = mode;
-    job.title = mode == WriteMode::New ? static_cast<TitleChoice>(title) : TitleChoice::Kept;
-    job.state = state_;
-    const GenerationResult result = MakeDisplay(job);
-    state_ = result.state;
-    settings_.bbsName = result.settings.bbsName;
-    settings_.bulletinColour = result.settings.bulletinColour;
+    DisplayRequest request;
+    request.bulletinFile = "NEWS.TXT";
+    request.style = style;
+    request.mode = mode;
+    request.title = mode == WriteMode::New ? static_cast<TitleChoice>(title) : TitleChoice::Kept;
+    request.banner = settings_.banner;
+    request.footer = settings_.footer;
+    request.paths = {"OUT.ANS", "OUT.MON", "OUT.TXT"};
+    const DisplayJob job =
+        MakeDisplayJob(request, settings_, state_, std::filesystem::current_path().string());
+    settings_.bbsName = job.look.bbsName;
+    settings_.bulletinColour.sequence = job.look.bulletinColour;
+    state_ = MakeDisplay(job).state;
   }
 
  private:
@@ -201,7 +197,7 @@ class ProgramRun {
 };
 
 TEST(EveryStyle, WritesTheBytesItWroteBeforeTheEngineStoodAlone) {
-  TempDir dir;
+  TempDir dir{TempPlace::Memory};
   dir.write("NEWS.TXT", kBulletin);
   dir.write("FRAMES.STY", ThreeFrameStyle());
   for (const HashedCase& c : kCases) {
@@ -209,8 +205,8 @@ TEST(EveryStyle, WritesTheBytesItWroteBeforeTheEngineStoodAlone) {
                  std::to_string(c.title));
     for (const char* name : {"OUT.ANS", "OUT.MON", "OUT.TXT"}) std::filesystem::remove(name);
     ProgramRun run;
-    const DisplayStyle first =
-        c.kind == kInternal ? DisplayStyle(InternalStyle{c.style}) : DisplayStyle(ReadStyleFile("FRAMES"));
+    const DisplayStyle first = c.kind == kInternal ? DisplayStyle(InternalStyle{c.style})
+                                                   : DisplayStyle(ReadStyleFile("FRAMES.STY"));
     run.generate(first, WriteMode::New, c.title);
     const DisplayStyle second = c.kind == kExternal ? first : DisplayStyle(InternalStyle{c.style});
     run.generate(second, WriteMode::Added, c.title);
