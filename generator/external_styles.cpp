@@ -94,7 +94,7 @@ long WriteExternalDisplay(const ExternalStyle& style, const DisplayJob& job, Gen
     files.Ansi(lefts(k - 1) + frame(k).top + rights(k - 1) + (reset ? R : std::string()));
   }
   const std::size_t width = static_cast<std::size_t>(79 - 2 * n);
-  const TextRowLayout textRow(lefts(n) + style.textColour, width, rights(n) + R);
+  const TextRowLayout textRow(lefts(n) + look.bulletinColour, width, rights(n) + R);
   const long lines =
       files.EachTextLine(width, observer, [&](std::string_view line) { files.AnsiText(textRow, line); });
   for (int k = n; k >= 1; --k) files.Ansi(lefts(k - 1) + frame(k).bottom + rights(k - 1) + R);

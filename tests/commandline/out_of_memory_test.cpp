@@ -15,6 +15,7 @@
 
 #include "run_placardo.h"
 #include "support/harness.h"
+#include "support/replaced_operator_new.h"
 
 namespace {
 
@@ -24,7 +25,9 @@ std::atomic<bool> armed{false};
 std::atomic<int> largeBlocksLeft{0};  // granted before the one refused
 std::atomic<int> refusals{0};
 
-void* Allocate(std::size_t size) {
+}  // namespace
+
+void* TestAllocate(std::size_t size) {
   if (armed && size >= kLargeBlock && largeBlocksLeft-- <= 0) {
     armed = false;
     ++refusals;
@@ -35,24 +38,7 @@ void* Allocate(std::size_t size) {
   return block;
 }
 
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return Allocate(size);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void TestRelease(void* block) noexcept { std::free(block); }
 
 namespace {
 
