@@ -21,6 +21,7 @@ void GenerateExternal() {
   rereadBannerFile();
   EditAnsiPath();
   AskBannerAndFooter();
+  // The style itself is read once it is chosen.
   const DisplayRequest request = RequestInForce(ExternalStyle{});
   KeepComposedBannerAndFooter(request);
   const std::vector<std::string> slots(settings.styleFiles.begin(), settings.styleFiles.end());

@@ -24,6 +24,8 @@ void GenerateInternal() {
   rereadBannerFile();
   EditDisplayPaths();
   AskBannerAndFooter();
+  // The kind of style decides the banner's decoration; which style it is
+  // follows from the list.
   DisplayRequest request = RequestInForce(InternalStyle{});
   KeepComposedBannerAndFooter(request);
   const int style = GenerationMenu("[ STYLE ]", InternalStyleItems());

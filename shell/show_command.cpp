@@ -52,7 +52,7 @@ int ShowDisplayFiles(const std::vector<std::string>& files, const std::array<std
           FailureLine("placardo", Failure(FailureNumberFromErrno(refused.error)), "standard output") + "\n");
       return 1;
     } catch (...) {
-      // Also a file too big for the memory left: told, and the next shown.
+      // Out of memory as well: told, and the next file shown.
       WriteText(streams.err, FailureLine("placardo", CurrentFailure(), file) + "\n");
       status = 1;
     }
