@@ -28,6 +28,7 @@
 #include "generator/internal_styles.h"
 #include "generator/make_display.h"
 #include "platform/system/failure.h"
+#include "platform/system/unique_fd.h"
 #include "settings/settings_files.h"
 
 namespace {
@@ -167,15 +168,15 @@ Measurement Generate(int style, const char* bulletin) {
 Measurement RunProgram(std::vector<std::string> arguments, const char* input, const char* output) {
   std::filesystem::remove(output);
   return InChild([&] {
-    const int in = ::open(input, O_RDONLY);
-    const int out = ::open(output, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int null = ::open("/dev/null", O_WRONLY);
-    if (in < 0 || out < 0 || null < 0) ::_exit(126);
+    const UniqueFd in(::open(input, O_RDONLY));
+    const UniqueFd out(::open(output, O_WRONLY | O_CREAT | O_TRUNC, 0644));
+    const UniqueFd null(::open("/dev/null", O_WRONLY));
+    if (!in || !out || !null) ::_exit(126);
     const pid_t program = ::fork();
     if (program == 0) {
-      ::dup2(in, 0);
-      ::dup2(out, 1);
-      ::dup2(null, 2);
+      ::dup2(in.get(), 0);
+      ::dup2(out.get(), 1);
+      ::dup2(null.get(), 2);
       std::vector<char*> argv;
       for (std::string& argument : arguments) argv.push_back(argument.data());
       argv.push_back(nullptr);
@@ -184,7 +185,7 @@ Measurement RunProgram(std::vector<std::string> arguments, const char* input, co
     }
     int status = 0;
     if (program < 0 || ::waitpid(program, &status, 0) != program) ::_exit(126);
-    if (::fsync(out) != 0) ::_exit(126);
+    if (::fsync(out.get()) != 0) ::_exit(126);
     ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 126);
   });
 }

@@ -4,3 +4,8 @@ Settings& TheSettings() {
   static Settings settings;
   return settings;
 }
+
+std::array<ColourSetting*, 5> ColoursInOrder(Settings& settings) {
+  return {&settings.nameColour, &settings.bannerColour, &settings.bulletinColour, &settings.footerColour,
+          &settings.frameColour};
+}

@@ -33,3 +33,8 @@ struct Settings {
 
 // The one settings record of the run.
 Settings& TheSettings();
+
+// The five colours in their one order: the lines of PLCOLOR.SET, the sample
+// lines on the screen and the items of the colour menu (BBS name, banner,
+// bulletin, footer, frame).
+std::array<ColourSetting*, 5> ColoursInOrder(Settings& settings);

@@ -25,11 +25,6 @@ const std::string kBannerFileName = "PLACARDO.CFN";
 const std::string kColourFileName = "PLCOLOR.SET";
 const std::string kEmptySlot = "<NULL>";
 
-// The five colours in their order in PLCOLOR.SET.
-std::array<ColourSetting*, 5> ColoursInFileOrder(Settings& s) {
-  return {&s.nameColour, &s.bannerColour, &s.bulletinColour, &s.footerColour, &s.frameColour};
-}
-
 bool FileMissing(const std::string& hostPath) {
   struct stat info {};
   return ::stat(hostPath.c_str(), &info) != 0 && errno == ENOENT;
@@ -88,8 +83,8 @@ void DefaultBanner() {
 
 void DefaultColours() {
   Settings defaults = DefaultSettings();
-  const auto from = ColoursInFileOrder(defaults);
-  const auto to = ColoursInFileOrder(TheSettings());
+  const auto from = ColoursInOrder(defaults);
+  const auto to = ColoursInOrder(TheSettings());
   for (std::size_t i = 0; i < to.size(); ++i) *to[i] = *from[i];
   writeColourFile();
 }
@@ -151,7 +146,7 @@ void writeBannerFile() {
 
 void writeColourFile() {
   std::vector<std::string> lines;
-  const auto colours = ColoursInFileOrder(TheSettings());
+  const auto colours = ColoursInOrder(TheSettings());
   for (const ColourSetting* colour : colours) lines.push_back(colour->sequence);
   for (const ColourSetting* colour : colours) {
     lines.push_back(NumberLine(colour->foreground, colour->background));
@@ -194,7 +189,7 @@ void loadSettings() {
   in.reset();
 
   if (OpenOrRecreate(kColourFileName, DefaultColours, in)) {
-    const auto colours = ColoursInFileOrder(s);
+    const auto colours = ColoursInOrder(s);
     for (ColourSetting* colour : colours) colour->sequence = in->readField();
     for (ColourSetting* colour : colours) {
       colour->foreground = RoundHalfEven(in->readNumber());

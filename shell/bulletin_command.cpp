@@ -11,6 +11,7 @@
 #include "shell/editor_choice.h"
 #include "shell/generate_display.h"
 #include "shell/main_screen.h"
+#include "shell/one_line_form.h"
 #include "shell/placardo_run.h"
 #include "shell/text_screens.h"
 #include "toolkit/cells.h"
@@ -60,22 +61,27 @@ void ShowStandIn(const std::string& started) {
   screen.print(note);
 }
 
+constexpr WindowPlace kPathWindow{10, 5, 4, 70};
+
+// The path of the bulletin text to edit.
+std::string AskBulletinPath(const std::string& current) {
+  const ScopedWindow window(kPathWindow, ColourAttr(15, 1), 2, 2, 1);
+  WindowTitle("[ Enter Path\\Filename to Edit/Create ]", 2);
+  return EditField(kPathWindow.row(1), kPathWindow.column(1), 52, 14, 1, "Path\\File....: ", current, 1, 1);
+}
+
 }  // namespace
 
 void bulletinCommand() {
   std::string& bulletin = BulletinFile();
-  MakeWindow(10, 5, 4, 70, ColourAttr(15, 1), 2, 2, 1);
-  WindowTitle("[ Enter Path\\Filename to Edit/Create ]", 2);
-  bulletin = EditField(11, 6, 52, 14, 1, "Path\\File....: ", bulletin, 1, 1);
-  RemoveWindow();
+  bulletin = AskBulletinPath(bulletin);
   if (bulletin.empty() || bulletin == " ") return;
 
   const std::string standIn = RunEditor(bulletin);
   drawMainScreen(false);
   if (!standIn.empty()) ShowStandIn(standIn);
 
-  MakeWindow(5, 5, 3, 70, ColourAttr(15, 1), 1, 2, 1);
-  const std::string answer = EditField(6, 6, 1, 14, 1, "Generate Bulletin Now? [Y/N]: ", "N", 1, 1);
-  RemoveWindow();
+  // The question's form, untitled, is gone again before Generate starts.
+  const std::string answer = OneLineForm("").ask("Generate Bulletin Now? [Y/N]: ", 1, "N", 1);
   if (answer == "Y") GenerateDisplay();
 }

@@ -22,11 +22,6 @@ std::string SampleLine(const std::string& label) {
   return line;
 }
 
-std::array<ColourSetting*, 5> ColoursInOrder(Settings& settings) {
-  return {&settings.nameColour, &settings.bannerColour, &settings.bulletinColour, &settings.footerColour,
-          &settings.frameColour};
-}
-
 }  // namespace
 
 void showColourSamples() {
@@ -46,7 +41,7 @@ void showColourSamples() {
 }
 
 void colourScreen() {
-  MakeWindow(17, 1, 7, 80, ColourAttr(12, 0), 5, 0, 0);
+  const ScopedWindow panel(kColourPanel, ColourAttr(12, 0), 5, 0, 0);
   WindowTitle("[ Current Color Settings ]", 2);
   showColourSamples();
 
@@ -69,5 +64,4 @@ void colourScreen() {
   }
   // Written on every way out, so the file always matches the colours in use.
   writeColourFile();
-  RemoveWindow();
 }

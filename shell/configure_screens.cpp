@@ -7,6 +7,7 @@
 #include "settings/settings.h"
 #include "settings/settings_files.h"
 #include "shell/main_screen.h"
+#include "shell/one_line_form.h"
 #include "toolkit/cells.h"
 #include "toolkit/line_editor.h"
 #include "toolkit/menus.h"
@@ -48,6 +49,12 @@ void PrintInside(int row, int col, int interiorEnd, const std::string& text) {
   screen.print(text.size() > room ? text.substr(0, room) : text);
 }
 
+// The two windows of the BBS form: the fields, then the answers to accept.
+constexpr WindowPlace kBbsFieldsWindow{5, 5, 9, 70};
+constexpr WindowPlace kBbsAcceptWindow{5, 5, 11, 70};
+// The external-style list fills the screen above the bottom rows.
+constexpr WindowPlace kStyleListWindow{1, 1, 23, 80};
+
 std::string StyleLabel(int slot) {
   std::string label = "Style " + std::to_string(slot) + " Filename";
   label.resize(17, '.');
@@ -74,59 +81,60 @@ void bbsInformationForm() {
   Settings& s = TheSettings();
   for (;;) {
     rereadBbsFile();
-    MakeWindow(5, 5, 9, 70, ColourAttr(15, 1), 1, 2, 1);
-    WindowTitle("[ Enter Your BBS Information ]", 2);
-    s.bbsName = EditField(6, 6, 45, 14, 1, "BBS Name: ", s.bbsName, 0, 0);
-    s.sysopName = EditField(7, 6, 25, 14, 1, "SysOp...: ", s.sysopName, 0, 0);
-    s.ansiFile = EditField(8, 6, 40, 14, 1, "Path\\Filename - ANSI : ", s.ansiFile, 0, 1);
-    s.monoFile = EditField(9, 6, 40, 14, 1, "Path\\Filename - MONO.: ", s.monoFile, 0, 1);
-    s.textFile = EditField(10, 6, 40, 14, 1, "Path\\Filename - Text.: ", s.textFile, 0, 1);
-    RemoveWindow();
+    {
+      const ScopedWindow fields(kBbsFieldsWindow, ColourAttr(15, 1), 1, 2, 1);
+      WindowTitle("[ Enter Your BBS Information ]", 2);
+      const WindowPlace& w = kBbsFieldsWindow;
+      s.bbsName = EditField(w.row(1), w.column(1), 45, 14, 1, "BBS Name: ", s.bbsName, 0, 0);
+      s.sysopName = EditField(w.row(2), w.column(1), 25, 14, 1, "SysOp...: ", s.sysopName, 0, 0);
+      s.ansiFile = EditField(w.row(3), w.column(1), 40, 14, 1, "Path\\Filename - ANSI : ", s.ansiFile, 0, 1);
+      s.monoFile = EditField(w.row(4), w.column(1), 40, 14, 1, "Path\\Filename - MONO.: ", s.monoFile, 0, 1);
+      s.textFile = EditField(w.row(5), w.column(1), 40, 14, 1, "Path\\Filename - Text.: ", s.textFile, 0, 1);
+    }
 
-    MakeWindow(5, 5, 11, 70, ColourAttr(15, 1), 1, 2, 1);
+    const ScopedWindow accept(kBbsAcceptWindow, ColourAttr(15, 1), 1, 2, 1);
     WindowTitle("[ Accept or Change Options ]", 2);
-    constexpr int kInteriorEnd = 73;
-    PrintInside(6, 6, kInteriorEnd, "BBS Name.......: " + s.bbsName);
-    PrintInside(7, 6, kInteriorEnd, "SysOp..........: " + s.sysopName);
-    PrintInside(8, 6, kInteriorEnd, "Path\\File ANSI.: " + s.ansiFile);
-    PrintInside(9, 6, kInteriorEnd, "Path\\File MONO.: " + s.monoFile);
-    PrintInside(10, 6, kInteriorEnd, "Path\\File TEXT.: " + s.textFile);
-    const std::string answer = EditField(14, 6, 1, 14, 4, "Accept These? [Y/N]: ", "Y", 1, 1);
+    const WindowPlace& w = kBbsAcceptWindow;
+    const int interiorEnd = w.column(w.width - 2);
+    PrintInside(w.row(1), w.column(1), interiorEnd, "BBS Name.......: " + s.bbsName);
+    PrintInside(w.row(2), w.column(1), interiorEnd, "SysOp..........: " + s.sysopName);
+    PrintInside(w.row(3), w.column(1), interiorEnd, "Path\\File ANSI.: " + s.ansiFile);
+    PrintInside(w.row(4), w.column(1), interiorEnd, "Path\\File MONO.: " + s.monoFile);
+    PrintInside(w.row(5), w.column(1), interiorEnd, "Path\\File TEXT.: " + s.textFile);
+    const std::string answer = EditField(w.row(9), w.column(1), 1, 14, 4, "Accept These? [Y/N]: ", "Y", 1, 1);
     if (answer == "Y") {
       writeBbsFile();
-      RemoveWindow();
       return;
     }
     // Anything else starts over from the file: the values typed are dropped.
-    RemoveWindow();
   }
 }
 
 void editorForm() {
   Settings& s = TheSettings();
   rereadEditorFile();
-  MakeWindow(5, 5, 3, 70, ColourAttr(15, 1), 1, 2, 1);
-  WindowTitle("[ Enter Your Editor - Path and Filename.ext ]", 2);
-  s.editorCommand = EditField(6, 6, 40, 14, 1, "Path\\File - Editor....: ", s.editorCommand, 1, 0);
+  const OneLineForm form("[ Enter Your Editor - Path and Filename.ext ]");
+  s.editorCommand = form.ask("Path\\File - Editor....: ", 40, s.editorCommand, 0);
   writeEditorFile();
-  RemoveWindow();
 }
 
 void externalStyleList() {
   Settings& s = TheSettings();
   rereadStyleListForForm();
-  MakeWindow(1, 1, 23, 80, ColourAttr(15, 1), 1, 0, 0);
+  const ScopedWindow list(kStyleListWindow, ColourAttr(15, 1), 1, 0, 0);
+  // Slot k on window row k, inside the left border.
+  const WindowPlace& w = kStyleListWindow;
   for (int k = 1; k <= 20; ++k) {
-    PrintInside(k + 1, 2, 79, StyleLabel(k) + s.styleFiles[static_cast<std::size_t>(k - 1)]);
+    PrintInside(w.row(k), w.column(1), w.column(w.width - 2),
+                StyleLabel(k) + s.styleFiles[static_cast<std::size_t>(k - 1)]);
   }
   for (int k = 1; k <= 20; ++k) {
     std::string& slot = s.styleFiles[static_cast<std::size_t>(k - 1)];
-    slot = EditField(k + 1, 2, 8, 14, 4, StyleLabel(k), slot, 1, 1);
+    slot = EditField(w.row(k), w.column(1), 8, 14, 4, StyleLabel(k), slot, 1, 1);
   }
   for (std::string& slot : s.styleFiles) {
     if (slot.empty()) slot = "<NULL>";
   }
-  const std::string answer = EditField(22, 2, 1, 15, 1, "Save 'em? (Y/N)..:", "Y", 1, 1);
+  const std::string answer = EditField(w.row(21), w.column(1), 1, 15, 1, "Save 'em? (Y/N)..:", "Y", 1, 1);
   if (answer == "Y") writeStyleListFile();
-  RemoveWindow();
 }

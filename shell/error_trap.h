@@ -1,9 +1,9 @@
 #pragma once
 // placardo's one error trap. Code anywhere raises a failure by throwing
 // Failure (platform/failure.h); runPlacardo catches it and calls errorTrap,
-// which shows the error window and drops every open window. Open files are
-// closed by their owners as the exception unwinds. The program then goes on
-// at its restart point.
+// which shows the error window. Open files are closed and open windows
+// leave the window stack (their cells stay on the screen) by their owners
+// as the exception unwinds. The program then goes on at its restart point.
 
 #include <string>
 
@@ -20,7 +20,7 @@ void showErrorWindow(const Failure& failure);
 // The same for a bare number, which concerns no file.
 void showErrorWindow(int number);
 
-// Empties the window stack and shows the error window. Returns to the caller,
-// which continues at the restart point.
+// Shows the error window over the screen the failure left. Returns to the
+// caller, which continues at the restart point.
 void errorTrap(const Failure& failure);
 void errorTrap(int number);

@@ -42,14 +42,12 @@ void RenderStyleFile(DisplayRequest request, const std::string& baseName) {
     // short leaves the display as it was.
     request.style = ReadStyleOfEntry(baseName);
     request.title = ChooseTitleFrame();
-    ShowProgressWindow("Generating NEW Bulletin!");
+    ProgressWindow progress(ShowProgressWindow("Generating NEW Bulletin!"));
+    RunDisplayRequest(request, progress);
   } else if (choice == 2) {
     request.mode = WriteMode::Added;
-    ShowProgressWindow("Updating Bulletin!");
+    ProgressWindow progress(ShowProgressWindow("Updating Bulletin!"));
     request.style = ReadStyleOfEntry(baseName);
-  } else {
-    return;
+    RunDisplayRequest(request, progress);
   }
-  ProgressWindow progress;
-  RunDisplayRequest(request, progress);
 }

@@ -38,12 +38,7 @@ void RunInternalStyle(DisplayRequest request) {
   const std::optional<WriteMode> mode = ChooseWriteMode();
   if (!mode) return;
   request.mode = *mode;
-  if (*mode == WriteMode::New) {
-    request.title = ChooseTitleFrame();
-    BeginNewDisplay();
-  } else {
-    BeginAddedDisplay();
-  }
-  ProgressWindow progress;
+  if (*mode == WriteMode::New) request.title = ChooseTitleFrame();
+  ProgressWindow progress(*mode == WriteMode::New ? BeginNewDisplay() : BeginAddedDisplay());
   RunDisplayRequest(request, progress);
 }

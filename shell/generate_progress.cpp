@@ -1,17 +1,22 @@
 #include "shell/generate_progress.h"
 
-#include "toolkit/cells.h"
-#include "toolkit/windows.h"
+#include <utility>
 
-void ShowProgressWindow(const std::string& message) {
-  MakeWindow(5, 5, 3, 70, ColourAttr(15, 4), 1, 2, 1);
+#include "shell/one_line_form.h"
+#include "toolkit/cells.h"
+
+ScopedWindow ShowProgressWindow(const std::string& message) {
+  ScopedWindow window(kOneLineWindow, ColourAttr(15, 4), 1, 2, 1);
   WindowCentre(1, message);
+  return window;
 }
 
-void BeginNewDisplay() { ShowProgressWindow("Generating NEW Display!"); }
+ScopedWindow BeginNewDisplay() { return ShowProgressWindow("Generating NEW Display!"); }
 
-void BeginAddedDisplay() { ShowProgressWindow("Updating Display!"); }
+ScopedWindow BeginAddedDisplay() { return ShowProgressWindow("Updating Display!"); }
 
-void FinishDisplay() { RemoveWindow(); }
+void FinishDisplay(ScopedWindow& window) { window.close(); }
 
-void ProgressWindow::finished(long) { FinishDisplay(); }
+ProgressWindow::ProgressWindow(ScopedWindow window) : window_(std::move(window)) {}
+
+void ProgressWindow::finished(long) { FinishDisplay(window_); }

@@ -66,11 +66,11 @@ const std::vector<HelpPage>& HelpPages() {
 
 void showHelpPages() {
   for (const HelpPage& page : HelpPages()) {
-    MakeWindow(8, 10, 11, page.width, ColourAttr(15, 2), 3, 1, 1);
+    // Rows 8-18 from column 10, as wide as the page.
+    const ScopedWindow window(WindowPlace{8, 10, 11, page.width}, ColourAttr(15, 2), 3, 1, 1);
     WindowTitle(page.title, 2);
     for (const HelpLine& line : page.lines) WindowCentre(line.row, line.text);
     WindowTitle(page.bottom, 5);
     WaitForEsc();
-    RemoveWindow();
   }
 }

@@ -47,19 +47,27 @@ const std::array<BarCommand, 6>& CommandTable() {
 // Row 25 between "F1 = Help" and the typing-mode mark at column 76.
 constexpr const char* kBottomLine = "Placardo! - framed bulletins for your callers";
 
-void OpenColourPanel() {
-  MakeWindow(17, 1, 7, 80, ColourAttr(15, 0), 2, 0, 0);
+// The two title windows of every (re)start, one over the other.
+constexpr WindowPlace kTitleWindow{8, 10, 10, 60};
+constexpr WindowPlace kVersionWindow{11, 18, 3, 45};
+
+ScopedWindow OpenColourPanel() {
+  ScopedWindow panel(kColourPanel, ColourAttr(15, 0), 2, 0, 0);
   WindowTitle("[ Current Color Settings ]", 2);
   showColourSamples();
+  return panel;
 }
 
-void HighlightCurrentItem() {
+// The boxed current item over the bar's rows 1-3 and its description on row
+// 24, until a key is read; the box goes before the key is acted on.
+KeyCode ReadKeyOnTheBar() {
   const BarCommand& command = CommandTable()[static_cast<std::size_t>(CurrentMenuItem() - 1)];
   TheScreen().setPrintColour(15, 5);
-  MakeWindow(1, command.boxLeft, 3, command.boxWidth, ColourAttr(15, 5), 1, 0, 0);
+  const ScopedWindow box(WindowPlace{1, command.boxLeft, 3, command.boxWidth}, ColourAttr(15, 5), 1, 0, 0);
   WindowCentre(1, command.boxText);
   PrintAt(24, 1, 14, 1, std::string(80, ' '));
   RevealText(24, 1, 80, 14, 1, std::string(command.description));
+  return WaitKey();
 }
 
 int Wrapped(int item) {
@@ -95,27 +103,24 @@ void drawMainScreen(bool withTone) {
 }
 
 void showTitleWindows() {
-  MakeWindow(8, 10, 10, 60, ColourAttr(15, 1), 3, 2, 1);
+  const ScopedWindow title(kTitleWindow, ColourAttr(15, 1), 3, 2, 1);
   WindowCentre(1, "Your BBS news, framed for your callers");
   WindowTitle(" Press any key to begin ", 5);
-  MakeWindow(11, 18, 3, 45, ColourAttr(14, 5), 4, 2, 1);
+  const ScopedWindow version(kVersionWindow, ColourAttr(14, 5), 4, 2, 1);
   WindowCentre(1, kPlacardoVersion);
   WaitKey();
   // A key that arrives as a pair (a quick double press) is dropped whole.
   if (KeyWaiting()) PollKey();
-  RemoveWindow();
-  RemoveWindow();
 }
 
 void runMainMenu() {
   for (;;) {
-    OpenColourPanel();
+    // Opened again with the current colours after every command.
+    const ScopedWindow panel = OpenColourPanel();
     BindHotKey(keys::F1, showHelpPages);
     bool commandDone = false;
     while (!commandDone) {
-      HighlightCurrentItem();
-      const KeyCode key = WaitKey();
-      RemoveWindow();
+      const KeyCode key = ReadKeyOnTheBar();
       int& item = CurrentMenuItem();
       if (key == keys::Enter) {
         CommandTable()[static_cast<std::size_t>(item - 1)].run();
@@ -129,6 +134,5 @@ void runMainMenu() {
         item = Wrapped(item + 1);
       }
     }
-    RemoveWindow();  // the colour panel, opened again with the current colours
   }
 }

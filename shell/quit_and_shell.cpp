@@ -10,8 +10,32 @@
 #include "toolkit/menus.h"
 #include "toolkit/windows.h"
 
+namespace {
+
+constexpr WindowPlace kQuitQuestion{5, 20, 3, 40};
+constexpr WindowPlace kShellNotice{10, 20, 4, 40};
+
+// Says how to come back from the shell and waits for Enter.
+void ExplainTheShell() {
+  const ScopedWindow notice(kShellNotice, ColourAttr(7, 1), 2, 1, 1);
+  WindowTitle("\xb4 Dos Shell \xc3", 2);
+  WindowCentre(1, "To return to Placardo enter EXIT");
+  WindowCentre(2, "at the Dos prompt.");
+  WindowTitle("\xb4 Press    to activate Shell \xc3", 5);
+  Screen& screen = TheScreen();
+  // The Enter-key symbol in the gap of the bottom title.
+  screen.setPrintColour(9, 1);
+  screen.locate(kShellNotice.row(kShellNotice.height - 1), 32);
+  screen.print("\x11\xd9");
+
+  while (WaitKey() != keys::Enter) {
+  }
+}
+
+}  // namespace
+
 void quitDialogue() {
-  MakeWindow(5, 20, 3, 40, ColourAttr(15, 4), 1, 2, 1);
+  const ScopedWindow question(kQuitQuestion, ColourAttr(15, 4), 1, 2, 1);
   WindowCentre(1, "Quit? (Y/N/Esc)");
   const KeyCode key = WaitKey();
   if (key == "Y" || key == "y") {
@@ -21,27 +45,16 @@ void quitDialogue() {
     screen.setPrintColour(7, 0);
     screen.clear();
     TheBackend().present(screen);
+    // Leaving, the windows drop off the stack without being restored: the
+    // blank screen stays.
     throw ProgramExit{0};
   }
-  RemoveWindow();
 }
 
 void commandShell() {
-  MakeWindow(10, 20, 4, 40, ColourAttr(7, 1), 2, 1, 1);
-  WindowTitle("\xb4 Dos Shell \xc3", 2);
-  WindowCentre(1, "To return to Placardo enter EXIT");
-  WindowCentre(2, "at the Dos prompt.");
-  WindowTitle("\xb4 Press    to activate Shell \xc3", 5);
+  ExplainTheShell();
+
   Screen& screen = TheScreen();
-  // The Enter-key symbol in the gap of the bottom title.
-  screen.setPrintColour(9, 1);
-  screen.locate(13, 32);
-  screen.print("\x11\xd9");
-
-  while (WaitKey() != keys::Enter) {
-  }
-  RemoveWindow();
-
   screen.clear();
   int fg = 0;
   int bg = 0;

@@ -6,36 +6,31 @@
 #include "platform/terminal/runtime.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"
+#include "shell/one_line_form.h"
 #include "toolkit/cells.h"
 #include "toolkit/keyboard.h"
-#include "toolkit/line_editor.h"
 #include "toolkit/windows.h"
 
 void bannerScreen() {
   Settings& s = TheSettings();
   for (;;) {
     rereadBannerFile();
-    MakeWindow(5, 5, 3, 70, ColourAttr(15, 1), 1, 2, 1);
-    WindowTitle("[ Enter Your Banner ]", 2);
-    s.banner = EditField(6, 6, 40, 14, 1, "Banner.: ", "", 1, 0);
-    if (!s.banner.empty() && s.banner.front() != ' ') break;
-    MakeWindow(5, 5, 3, 70, ColourAttr(15, 4), 1, 2, 1);
+    const OneLineForm form("[ Enter Your Banner ]");
+    s.banner = form.ask("Banner.: ", 40, "", 0);
+    if (!s.banner.empty() && s.banner.front() != ' ') {
+      writeBannerFile();
+      return;
+    }
+    const ScopedWindow refusal(kOneLineWindow, ColourAttr(15, 4), 1, 2, 1);
     WindowCentre(1, "Banner can't be empty or begin with a space!");
     WaitSeconds(3);
-    RemoveWindow();
-    RemoveWindow();
   }
-  writeBannerFile();
-  RemoveWindow();
 }
 
 void footerScreen() {
   Settings& s = TheSettings();
   rereadBannerFile();
-  MakeWindow(5, 5, 3, 70, ColourAttr(15, 1), 1, 2, 1);
-  WindowTitle("[ Enter Your Footer ]", 2);
-  WindowTitle("[ Space or Blank for NO footer ]", 5);
-  s.footer = EditField(6, 6, 40, 14, 1, "Footer.: ", "", 1, 0);
+  const OneLineForm form("[ Enter Your Footer ]", "[ Space or Blank for NO footer ]");
+  s.footer = form.ask("Footer.: ", 40, "", 0);
   writeBannerFile();
-  RemoveWindow();
 }

@@ -3,7 +3,9 @@
 #include <array>
 
 #include "platform/system/failure.h"
+#include "styleeditor/define_frames.h"
 #include "styleeditor/element_colour_pick.h"
+#include "styleeditor/frame_rings.h"
 #include "styleeditor/main_menus.h"
 #include "styleeditor/save_failure.h"
 #include "styleeditor/style_draft.h"
@@ -15,6 +17,13 @@
 #include "toolkit/windows.h"
 
 namespace {
+
+// The title bar across the top of the black screen, the rings of the
+// frames below it and the text colour's sample inside them.
+constexpr WindowPlace kTitleBar{1, 1, 3, 80};
+constexpr RingsPlace kBlackboardRings{5, 20, 20, 80};
+constexpr int kTextSampleRow = 12;
+constexpr int kTextSampleColumn = 46;
 
 // The menu names of the elements, in element order.
 const std::array<const char*, kFrameElements> kElementNames = {
@@ -55,7 +64,7 @@ const FrameElementDef& elementOf(int frame, FrameElement which) {
 
 // Prints count copies of an element's character at a position in the
 // element's colour.
-void printElement(int frame, FrameElement which, int row, int col, int count = 1) {
+void printElement(int frame, FrameElement which, int row, int col, int count) {
   const FrameElementDef& e = elementOf(frame, which);
   SetPrintColour(e.colour.foreground, e.colour.background);
   PrintAt(row, col, std::string(static_cast<std::size_t>(count), static_cast<char>(EntryCharacter(e.entry))));
@@ -75,6 +84,18 @@ bool saveStyle() {
   }
 }
 
+// "Modify Frame" or "Save It" until one is done: true once the style is
+// saved, false for "Modify Frame".
+bool savedRatherThanModified() {
+  for (;;) {
+    MenuSpec menu = MainFlowMenu({"Modify Frame", "Save It     "});
+    const int choice = PullDownMenu(menu);
+    if (choice == 1) return false;
+    if (choice == 2 && saveStyle()) return true;
+    // Esc, or a save that failed: the user chooses again.
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> ElementMenuItems(int frame, int frameCount) {
@@ -88,32 +109,10 @@ std::string ElementMenuTitle(int frame, int frameCount) {
 }
 
 void drawBlackboard() {
-  for (int k = 1; k <= kMaxFrames; ++k) {
-    printElement(k, TopLeftCorner, 4 + k, 19 + k);
-    printElement(k, TopLine, 4 + k, 20 + k, 61 - 2 * k);
-    printElement(k, TopRightCorner, 4 + k, 81 - k);
-  }
-  normalPrintColour();
-
   const ElementColour& text = TheStyleDraft().textColour;
   SetPrintColour(text.foreground, text.background);
-  PrintAt(12, 46, "Text Color");
-  normalPrintColour();
-
-  for (int k = 1; k <= kMaxFrames; ++k) {
-    for (int row = 5 + k; row <= 21 - k; ++row) {
-      printElement(k, LeftVertical, row, 19 + k);
-      printElement(k, RightVertical, row, 81 - k);
-    }
-  }
-  normalPrintColour();
-
-  // The bottom rows take the place of the lowest side characters.
-  for (int k = 1; k <= kMaxFrames; ++k) {
-    printElement(k, BottomLeftCorner, 21 - k, 19 + k);
-    printElement(k, BottomLine, 21 - k, 20 + k, 61 - 2 * k);
-    printElement(k, BottomRightCorner, 21 - k, 81 - k);
-  }
+  PrintAt(kTextSampleRow, kTextSampleColumn, "Text Color");
+  DrawFrameRings(kBlackboardRings, printElement);
   normalPrintColour();
 }
 
@@ -151,23 +150,21 @@ void colourFrames(int frameCount) {
   }
 }
 
-BlackboardOutcome showBlackboard(int frameCount) {
-  MakeWindow(1, 1, 3, 80, ColourAttr(15, 1), 1, 0, 0);
-  WindowCentre(1, frameCount == 1
-                      ? std::string("[ Style Display Blackboard - 1 Frame ]")
-                      : "[ Style Display Blackboard - " + std::to_string(frameCount) + " Frames ]");
-  colourFrames(frameCount);
-  normalPrintColour();
+void showBlackboard(int frameCount) {
   for (;;) {
-    MenuSpec menu = MainFlowMenu({"Modify Frame", "Save It     "});
-    int choice = PullDownMenu(menu);
-    if (choice == 1) return BlackboardOutcome::ModifyFrames;
-    if (choice == 2 && saveStyle()) break;
-    // Esc, or a save that failed: the user chooses again.
+    const ScopedWindow titleBar(kTitleBar, ColourAttr(15, 1), 1, 0, 0);
+    WindowCentre(1, frameCount == 1
+                        ? std::string("[ Style Display Blackboard - 1 Frame ]")
+                        : "[ Style Display Blackboard - " + std::to_string(frameCount) + " Frames ]");
+    colourFrames(frameCount);
+    normalPrintColour();
+    if (savedRatherThanModified()) break;
+    // "Modify Frame": the character entry over the title bar. Confirmed, it
+    // has closed every window and cleared the screen for the next pass;
+    // cancelled, the title bar goes as well and the main menu follows.
+    if (defineFrames(frameCount) == FrameEntry::Cancelled) return;
   }
-  RemoveWindow();
   normalPrintColour();
   ClearScreen();
   drawWallpaper();
-  return BlackboardOutcome::Saved;
 }

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-enum class BlackboardOutcome { ModifyFrames, Saved };
-
 // The whole step on the black screen: title bar, element menus, then
-// "Modify Frame" (the title bar stays open) or "Save It" (the file is
-// written, the screen cleared and the wallpaper drawn again). A save the file
-// system refuses is reported and the choice is offered again.
-BlackboardOutcome showBlackboard(int frameCount);
+// "Modify Frame" or "Save It". "Modify Frame" runs the frame definition over
+// the title bar, and the blackboard again once the frames are confirmed; a
+// cancel there returns (to the main menu) with the title bar closed. "Save
+// It" writes the file, clears the screen and draws the wallpaper again. A
+// save the file system refuses is reported and the choice is offered again.
+void showBlackboard(int frameCount);
 
 // Draws all five frames of the draft and the "Text Color" sample, each
 // element in its own colour.

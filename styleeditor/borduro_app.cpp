@@ -23,17 +23,28 @@
 
 namespace {
 
+// The title window with the version window over it; the main menu's window
+// stands where the title window stood.
+constexpr WindowPlace kTitleWindow{8, 10, 10, 60};
+constexpr WindowPlace kVersionWindow{11, 18, 3, 45};
+
 void showTitleScreen() {
-  MakeWindow(8, 10, 10, 60, ColourAttr(14, 5), 4, 2, 1);
+  const ScopedWindow title(kTitleWindow, ColourAttr(14, 5), 4, 2, 1);
   WindowCentre(1, "Placardo/News Companion!");
   WindowCentre(7, "Please Press ENTER");
-  MakeWindow(11, 18, 3, 45, ColourAttr(14, 1), 4, 2, 1);
+  const ScopedWindow version(kVersionWindow, ColourAttr(14, 1), 4, 2, 1);
   WindowCentre(1, kBorduroVersion);
   // Only Enter leaves the title; every other key is dropped.
   while (WaitKey() != keys::Enter) {
   }
-  RemoveWindow();
-  RemoveWindow();
+}
+
+// The main menu in its window; the window goes before the choice is acted on.
+int chooseInMainMenu() {
+  const ScopedWindow window(kTitleWindow, ColourAttr(14, 5), 4, 2, 0);
+  WindowTitle("[ Main Menu ]", 2);
+  MenuSpec menu = MainFlowMenu({"Create Style", "About       ", "Exit        "});
+  return PullDownMenu(menu);
 }
 
 enum class MainChoice { Continue, Exit };
@@ -41,11 +52,7 @@ enum class MainChoice { Continue, Exit };
 MainChoice runMainMenuOnce() {
   clearCharacters();
   SetPrintColour(14, 1);
-  MakeWindow(8, 10, 10, 60, ColourAttr(14, 5), 4, 2, 0);
-  WindowTitle("[ Main Menu ]", 2);
-  MenuSpec menu = MainFlowMenu({"Create Style", "About       ", "Exit        "});
-  int choice = PullDownMenu(menu);
-  RemoveWindow();
+  const int choice = chooseInMainMenu();
   switch (choice) {
     case 1:
       chooseFrameCount();
@@ -78,6 +85,10 @@ int runBorduro(const StyleDraft* opened) {
   UseBorduroColourPickers();
   NormalColours = TextColours{14, 1};
   drawWallpaper();
+  // However the run ends, the wallpaper does not outlast it on the stack.
+  struct WallpaperGoesWithTheRun {
+    ~WallpaperGoesWithTheRun() { takeDownWallpaper(); }
+  } wallpaperGoes;
   FunctionKeysOff();
   showTitleScreen();
   BindHotKey(keys::F1, showHelp);
@@ -87,7 +98,7 @@ int runBorduro(const StyleDraft* opened) {
   while (runMainMenuOnce() == MainChoice::Continue) {
   }
 
-  while (OpenWindowCount() > 0) RemoveWindow();
+  takeDownWallpaper();
   for (int index = 0; index < kScreenCells; ++index) {
     *screen.cellAtIndex(index) = startScreen[static_cast<std::size_t>(index)];
   }

@@ -95,6 +95,9 @@ std::array<std::string, kChartLines> buildChart() {
   return lines;
 }
 
+// Rows 1-19, the whole width, over whatever screen F2 interrupted.
+constexpr WindowPlace kChartWindow{1, 1, 19, 80};
+
 }  // namespace
 
 const std::array<std::string, kChartLines>& CharacterChartLines() {
@@ -103,11 +106,10 @@ const std::array<std::string, kChartLines>& CharacterChartLines() {
 }
 
 void showCharacterChart() {
-  MakeWindow(1, 1, 19, 80, ColourAttr(15, 2), 1, 0, 0);
+  const ScopedWindow window(kChartWindow, ColourAttr(15, 2), 1, 0, 0);
   const auto& lines = CharacterChartLines();
   for (int row = 1; row <= kChartLines; ++row) {
     WindowCentre(row, lines[static_cast<std::size_t>(row - 1)]);
   }
   WaitForEsc();
-  RemoveWindow();
 }

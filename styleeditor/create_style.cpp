@@ -15,14 +15,20 @@ namespace {
 
 constexpr std::size_t kRuleWidth = 73;
 
+constexpr WindowPlace kNameWindow{2, 2, 23, 78};
+// The name field on window row 8, inside the left border.
+constexpr int kNameRow = kNameWindow.row(8);
+constexpr int kNameColumn = kNameWindow.column(1);
+
 std::string rule(std::string text) {
   text.resize(kRuleWidth, ' ');
   return text;
 }
 
-// The name window with the rules for the file name.
-void openNameWindow(int frameCount) {
-  MakeWindow(2, 2, 23, 78, ColourAttr(14, 1), 4, 0, 0);
+// The name window with the rules for the file name; it stays beneath the
+// character window while the frames are entered.
+ScopedWindow openNameWindow(int frameCount) {
+  ScopedWindow window(kNameWindow, ColourAttr(14, 1), 4, 0, 0);
   WindowTitle(frameCount == 1 ? "[ Create Style - Set Margins ]" : "[ Create Style ]", 1);
   WindowCentre(2, rule("1. Enter the name for the STYLE FILE (extension .STY added automatically)"));
   WindowCentre(3, rule("   Style file is created in the current (default) directory."));
@@ -30,14 +36,19 @@ void openNameWindow(int frameCount) {
   WindowCentre(
       7, rule(frameCount == 1 ? std::string("3. This is a SINGLE FRAME style that you are creating!")
                               : "3. This style will contain " + std::to_string(frameCount) + " frames!!"));
+  return window;
 }
 
-// The blackboard, and the frame definition again after every "Modify
-// Frame", until the style is saved or a modify pass is cancelled.
-void blackboardUntilSaved(int frameCount) {
-  while (showBlackboard(frameCount) == BlackboardOutcome::ModifyFrames) {
-    if (defineFrames(frameCount) == FrameEntry::Cancelled) return;
-  }
+// The name, then the frames. False when the name or the first corner is
+// left empty; the name window is gone either way.
+bool nameAndFramesEntered(int frameCount) {
+  StyleDraft& draft = TheStyleDraft();
+  const ScopedWindow nameWindow = openNameWindow(frameCount);
+  draft.name = EditField(kNameRow, kNameColumn, 8, 15, 4, "1. Style Name :", draft.name, 1, 1);
+  SetPrintColour(NormalColours.foreground, NormalColours.background);
+  PrintAt(kNameRow, kNameColumn, std::string(70, ' '));
+  if (draft.name.empty() || draft.name == " ") return false;
+  return defineFrames(frameCount) == FrameEntry::Confirmed;
 }
 
 }  // namespace
@@ -49,25 +60,13 @@ void chooseFrameCount() {
 }
 
 void CreateStyle(int frameCount) {
-  StyleDraft& draft = TheStyleDraft();
-  draft.frameCount = frameCount;
-
-  openNameWindow(frameCount);
-  draft.name = EditField(10, 3, 8, 15, 4, "1. Style Name :", draft.name, 1, 1);
-  SetPrintColour(NormalColours.foreground, NormalColours.background);
-  PrintAt(10, 3, std::string(70, ' '));
-  if (draft.name.empty() || draft.name == " ") {
-    RemoveWindow();
-    return;
-  }
-
-  if (defineFrames(frameCount) == FrameEntry::Cancelled) return;
-  blackboardUntilSaved(frameCount);
+  TheStyleDraft().frameCount = frameCount;
+  if (nameAndFramesEntered(frameCount)) showBlackboard(frameCount);
 }
 
 void ModifyOpenedStyle() {
-  while (OpenWindowCount() > 0) RemoveWindow();
+  RemoveEveryWindow();
   SetPrintColour(0, 0);
   ClearScreen();
-  blackboardUntilSaved(TheStyleDraft().frameCount);
+  showBlackboard(TheStyleDraft().frameCount);
 }

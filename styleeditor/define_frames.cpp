@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/terminal/runtime.h"
+#include "styleeditor/frame_rings.h"
 #include "styleeditor/style_draft.h"
 #include "toolkit/cells.h"
 #include "toolkit/console.h"
@@ -15,7 +16,14 @@
 
 namespace {
 
+// The character window over the name window (or the blackboard's title
+// bar), and the small drawing of the frames inside it, right of the fields.
+constexpr WindowPlace kCharacterWindow{2, 2, 23, 78};
+constexpr RingsPlace kMiniPreview{13, 50, 23, 70};
+
+constexpr int kHeadingRow = 14;
 constexpr int kFirstPromptRow = 15;
+constexpr int kConfirmRow = 23;
 constexpr int kPromptColumn = 3;
 constexpr int kFieldColumn = 40;  // after a prompt of 37 characters
 
@@ -69,12 +77,6 @@ std::optional<std::string> askCharacter(int element, const std::string& current,
   }
 }
 
-// Prints one frame element's character at a position.
-void putElement(const FrameDef& frame, FrameElement which, int row, int col, int count = 1) {
-  char c = static_cast<char>(EntryCharacter(frame.elements[static_cast<std::size_t>(which)].entry));
-  PrintAt(row, col, std::string(static_cast<std::size_t>(count), c));
-}
-
 }  // namespace
 
 std::string FrameHeading(int frame, int frameCount) {
@@ -89,29 +91,16 @@ std::string FrameHeading(int frame, int frameCount) {
 
 void drawMiniPreview() {
   const StyleDraft& draft = TheStyleDraft();
-  auto frame = [&](int k) -> const FrameDef& { return draft.frames[static_cast<std::size_t>(k - 1)]; };
-  for (int k = 1; k <= kMaxFrames; ++k) putElement(frame(k), TopLeftCorner, 12 + k, 49 + k);
-  for (int k = 1; k <= kMaxFrames; ++k) putElement(frame(k), TopRightCorner, 12 + k, 71 - k);
-  for (int k = 1; k <= kMaxFrames; ++k) putElement(frame(k), TopLine, 12 + k, 50 + k, 21 - 2 * k);
-  for (int k = 1; k <= kMaxFrames; ++k) {
-    putElement(frame(k), BottomLine, 24 - k, 50 + k, 21 - 2 * k);
-  }
-  for (int k = 1; k <= kMaxFrames; ++k) {
-    for (int row = 13 + k; row <= 24 - k; ++row) putElement(frame(k), LeftVertical, row, 49 + k);
-  }
-  for (int k = 1; k <= kMaxFrames; ++k) {
-    for (int row = 13 + k; row <= 24 - k; ++row) putElement(frame(k), RightVertical, row, 71 - k);
-  }
-  // The corners come last: they take the place of the lowest side characters.
-  for (int k = 1; k <= kMaxFrames; ++k) {
-    putElement(frame(k), BottomLeftCorner, 24 - k, 49 + k);
-    putElement(frame(k), BottomRightCorner, 24 - k, 71 - k);
-  }
+  DrawFrameRings(kMiniPreview, [&draft](int frame, FrameElement which, int row, int col, int count) {
+    const std::string& entry =
+        draft.frames[static_cast<std::size_t>(frame - 1)].elements[static_cast<std::size_t>(which)].entry;
+    PrintAt(row, col, std::string(static_cast<std::size_t>(count), static_cast<char>(EntryCharacter(entry))));
+  });
 }
 
 FrameEntry defineFrames(int frameCount) {
   StyleDraft& draft = TheStyleDraft();
-  MakeWindow(2, 2, 23, 78, ColourAttr(14, 1), 4, 0, 0);
+  const ScopedWindow characterWindow(kCharacterWindow, ColourAttr(14, 1), 4, 0, 0);
   WindowTitle("[ Create Style - Select Characters ]", 2);
   WindowTitle("[ Creating: " + draft.name + ".STY ]", 4);
   WindowTitle("[ Press F2 for Character Chart ]", 6);
@@ -119,7 +108,7 @@ FrameEntry defineFrames(int frameCount) {
   for (int k = 1; k <= frameCount; ++k) {
     FrameDef& frame = draft.frames[static_cast<std::size_t>(k - 1)];
     for (;;) {
-      PrintAt(14, kPromptColumn, FrameHeading(k, frameCount));
+      PrintAt(kHeadingRow, kPromptColumn, FrameHeading(k, frameCount));
       for (int e = 0; e < kFrameElements; ++e) {
         PrintAt(kFirstPromptRow + e, kPromptColumn,
                 std::string(kPrompts[static_cast<std::size_t>(e)]) + "   ");
@@ -127,19 +116,18 @@ FrameEntry defineFrames(int frameCount) {
       for (int e = 0; e < kFrameElements; ++e) {
         std::string& entry = frame.elements[static_cast<std::size_t>(e)].entry;
         std::optional<std::string> answer = askCharacter(e, entry, k == 1 && e == 0);
-        if (!answer) {
-          RemoveWindow();
-          RemoveWindow();
-          return FrameEntry::Cancelled;
-        }
+        if (!answer) return FrameEntry::Cancelled;
         entry = *answer;
         drawMiniPreview();
       }
-      if (EditField(23, 3, 1, 15, 4, "Make Changes? (Y/N): ", "N", 1, 1) == "N") break;
+      if (EditField(kConfirmRow, kPromptColumn, 1, 15, 4, "Make Changes? (Y/N): ", "N", 1, 1) == "N") break;
     }
   }
 
-  while (OpenWindowCount() > 0) RemoveWindow();
+  // Every window goes, the ones beneath this one too (the name window and
+  // the wallpaper, or the blackboard's title bar); their owners find them
+  // gone.
+  RemoveEveryWindow();
   SetPrintColour(0, 0);
   ClearScreen();
   return FrameEntry::Confirmed;

@@ -18,11 +18,14 @@ std::string padded(std::string text) {
   return text;
 }
 
-// The About and help windows share their frame and bottom title.
-void openInfoWindow(const std::string& title) {
-  MakeWindow(1, 1, 19, 80, ColourAttr(15, 3), 1, 0, 0);
+// The About and help windows share their place, frame and bottom title.
+constexpr WindowPlace kInfoWindow{1, 1, 19, 80};
+
+ScopedWindow openInfoWindow(const std::string& title) {
+  ScopedWindow window(kInfoWindow, ColourAttr(15, 3), 1, 0, 0);
   WindowTitle(title, 2);
   WindowTitle("[ Press Esc to Return ]", 5);
+  return window;
 }
 
 }  // namespace
@@ -46,13 +49,12 @@ const std::array<std::string, 12>& AboutLetter() {
 }
 
 void showAbout() {
-  openInfoWindow("\xAE Thank You! \xAF");
+  const ScopedWindow window = openInfoWindow("\xAE Thank You! \xAF");
   const auto& letter = AboutLetter();
   for (int row = 1; row <= 10; ++row) WindowCentre(row, letter[static_cast<std::size_t>(row - 1)]);
   WindowCentre(12, letter[10]);
   WindowCentre(14, letter[11]);
   WaitForEsc();
-  RemoveWindow();
 }
 
 const std::vector<std::string>& HelpGuide() {
@@ -83,10 +85,9 @@ const std::vector<std::string>& HelpGuide() {
 }
 
 void showHelp() {
-  openInfoWindow("\xAE HELP! \xAF");
+  const ScopedWindow window = openInfoWindow("\xAE HELP! \xAF");
   const auto& guide = HelpGuide();
   for (std::size_t line = 0; line < guide.size(); ++line)
     WindowCentre(static_cast<int>(line) + 1, guide[line]);
   WaitForEsc();
-  RemoveWindow();
 }

@@ -7,11 +7,17 @@
 
 std::string FailureWords(int number) { return FailureMessage(number); }
 
+namespace {
+
+// Where placardo's error window stands, with its shadow to the left.
+constexpr WindowPlace kSaveFailureWindow{10, 20, 7, 40};
+
+}  // namespace
+
 void showSaveFailure(int number) {
-  MakeWindow(10, 20, 7, 40, ColourAttr(15, 4), 1, 1, 1);
+  const ScopedWindow window(kSaveFailureWindow, ColourAttr(15, 4), 1, 1, 1);
   WindowCentre(1, "STYLE FILE NOT SAVED");
   WindowCentre(3, FailureWords(number));
   WindowCentre(5, "Press Esc to return");
   WaitForEsc();
-  RemoveWindow();
 }

@@ -12,5 +12,11 @@ extern const char* const kMakersBanner;
 std::string WallpaperLine();
 
 // A full-screen window (11 on 1, single frame) with the wallpaper line on
-// rows 1 to 23.
+// rows 1 to 23. It stays up, the bottom of the window stack, until
+// takeDownWallpaper or until every window is closed.
 void drawWallpaper();
+
+// Removes the wallpaper window, and any window still open above it, if it is
+// up. With an exception on its way out the window leaves the stack as every
+// window does then, its cells kept on the screen.
+void takeDownWallpaper();

@@ -51,11 +51,11 @@ int PullDownMenu(MenuSpec& menu) {
     menu.choice = 0;
     return 0;
   }
-  MakeWindow(menu.top, menu.left, count + 2, menu.width, menu.attr, menu.frameStyle, menu.shadowSide,
-             menu.explode);
+  const ScopedWindow window(menu.top, menu.left, count + 2, menu.width, menu.attr, menu.frameStyle,
+                            menu.shadowSide, menu.explode);
   WindowTitle(menu.title, 2);
   // Centred between left and left + width on row top + i; through the
-  // window, so that an item too long for it cannot outlast RemoveWindow.
+  // window, so that an item too long for it cannot outlast the window.
   for (int i = 1; i <= count; ++i) WindowCentre(i, menu.items[static_cast<std::size_t>(i - 1)]);
   if (menu.choice == 0) menu.choice = menu.initialChoice != 0 ? menu.initialChoice : 1;
   menu.choice = Wrapped(menu.choice, count);
@@ -89,11 +89,9 @@ int PullDownMenu(MenuSpec& menu) {
         ++menu.choice;
         break;
       case '\r':
-        RemoveWindow();
         return menu.choice;
       case '\x1b':
         menu.choice = 0;
-        RemoveWindow();
         return 0;
       default:
         break;

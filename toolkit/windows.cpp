@@ -1,6 +1,7 @@
 #include "toolkit/windows.h"
 
 #include <cstdint>
+#include <exception>
 #include <vector>
 
 #include "platform/system/failure.h"
@@ -11,6 +12,10 @@
 namespace {
 
 WindowStackState& Stack() { return TheToolkit().windowStack; }
+
+// The number the next window gets. Kept apart from the toolkit state, which
+// tests reset, so that no number is ever given twice in a run.
+std::uint64_t nextSerial = 1;
 
 // The rectangle a window saves: the frame, plus the shadow's two columns and
 // one row when it casts one.
@@ -107,7 +112,7 @@ void MakeWindow(int top, int left, int height, int width, int attr, int frameSty
       static_cast<long long>(firstSlot) + ReservationOf(area) > static_cast<long long>(stack.store.size())) {
     throw Failure(kOutOfMemory, "window save store full");
   }
-  const TextWindow window{top, left, height, width, attr, frameStyle, shadowSide, firstSlot};
+  const TextWindow window{top, left, height, width, attr, frameStyle, shadowSide, firstSlot, nextSerial++};
   SaveBlock(area.row, area.col, area.height, area.width, stack.store, firstSlot);
   stack.windows.push_back(window);
   if (explode == 1 && height > 0 && width > 0) {
@@ -205,4 +210,46 @@ const TextWindow* TopWindow() {
   return stack.windows.empty() ? nullptr : &stack.windows.back();
 }
 
+void RemoveEveryWindow() {
+  while (OpenWindowCount() > 0) RemoveWindow();
+}
+
 void EmptyWindowStack() { Stack().windows.clear(); }
+
+ScopedWindow::ScopedWindow(int top, int left, int height, int width, int attr, int frameStyle, int shadowSide,
+                           int explode)
+    : exceptionsAtOpening_(std::uncaught_exceptions()) {
+  MakeWindow(top, left, height, width, attr, frameStyle, shadowSide, explode);
+  level_ = OpenWindowCount();
+  serial_ = TopWindow()->serial;
+}
+
+ScopedWindow::ScopedWindow(const WindowPlace& place, int attr, int frameStyle, int shadowSide, int explode)
+    : ScopedWindow(place.top, place.left, place.height, place.width, attr, frameStyle, shadowSide, explode) {}
+
+ScopedWindow::ScopedWindow(ScopedWindow&& other) noexcept
+    : level_(other.level_), serial_(other.serial_), exceptionsAtOpening_(other.exceptionsAtOpening_) {
+  other.level_ = 0;
+}
+
+ScopedWindow::~ScopedWindow() { letGo(std::uncaught_exceptions() > exceptionsAtOpening_); }
+
+void ScopedWindow::close() { letGo(false); }
+
+bool ScopedWindow::isOpen() const {
+  const WindowStackState& stack = Stack();
+  return level_ > 0 && static_cast<int>(stack.windows.size()) >= level_ &&
+         stack.windows[static_cast<std::size_t>(level_ - 1)].serial == serial_;
+}
+
+void ScopedWindow::letGo(bool unwinding) noexcept {
+  if (isOpen()) {
+    WindowStackState& stack = Stack();
+    if (unwinding) {
+      stack.windows.erase(stack.windows.begin() + (level_ - 1), stack.windows.end());
+    } else {
+      while (static_cast<int>(stack.windows.size()) >= level_) RemoveWindow();
+    }
+  }
+  level_ = 0;
+}

@@ -7,18 +7,10 @@
 
 #include <cerrno>
 #include <string_view>
+#include <utility>
 
 #include "platform/system/failure.h"
 #include "platform/system/file_paths.h"
-
-struct DirectorySearch::Stream {
-  DIR* handle = nullptr;
-};
-
-void DirectorySearch::StreamCloser::operator()(Stream* stream) const {
-  if (stream->handle) closedir(stream->handle);
-  delete stream;
-}
 
 namespace {
 
@@ -88,10 +80,10 @@ int SearchCodeForErrno(int error) {
   }
 }
 
-bool IsRootDirectory(DIR* handle) {
+bool IsRootDirectory(const FolderStream& folder) {
   struct stat here {};
   struct stat root {};
-  if (fstat(dirfd(handle), &here) != 0 || stat("/", &root) != 0) return false;
+  if (fstat(folder.fd(), &here) != 0 || stat("/", &root) != 0) return false;
   return here.st_dev == root.st_dev && here.st_ino == root.st_ino;
 }
 
@@ -99,8 +91,8 @@ bool IsSpecialFile(mode_t mode) { return S_ISCHR(mode) || S_ISBLK(mode) || S_ISF
 
 // The DOS attribute bits of an entry, or false when it vanished since the
 // directory listed it.
-bool EntryBits(DIR* handle, const std::string& name, unsigned char listedType, int& bits) {
-  const int directoryFd = dirfd(handle);
+bool EntryBits(const FolderStream& folder, const std::string& name, unsigned char listedType, int& bits) {
+  const int directoryFd = folder.fd();
   bits = 0;
   struct stat status {};
   if (name == "." || name == "..") {
@@ -159,14 +151,14 @@ int DirectorySearch::findFirst(const std::string& fileSpec, int attributes) {
   // -Wrestrict overlap for the string-literal assignment here.
   if (directoryPath_.empty()) directoryPath_.assign(1, '.');
 
-  DIR* handle = opendir(directoryPath_.c_str());
-  if (!handle) return SearchCodeForErrno(errno);
-  directory_.reset(new Stream{handle});
+  FolderStream listing(directoryPath_);
+  if (!listing) return SearchCodeForErrno(errno);
+  directory_ = std::move(listing);
   if (attributes == entry_bits::VolumeLabel) {
     directory_.reset();
     return search_codes::FileNotFound;
   }
-  dotsLeft_ = IsRootDirectory(handle) ? 0 : 2;
+  dotsLeft_ = IsRootDirectory(directory_) ? 0 : 2;
 
   const int code = advance();
   return code == search_codes::NoMoreFiles ? search_codes::FileNotFound : code;
@@ -178,7 +170,6 @@ int DirectorySearch::findNext() {
 }
 
 int DirectorySearch::advance() {
-  DIR* handle = directory_->handle;
   constexpr int kShownOnlyWhenAsked = entry_bits::Hidden | entry_bits::System | entry_bits::Directory;
   while (true) {
     std::string name;
@@ -187,8 +178,7 @@ int DirectorySearch::advance() {
       name = dotsLeft_ == 2 ? "." : "..";
       --dotsLeft_;
     } else {
-      errno = 0;
-      const dirent* listed = readdir(handle);
+      const dirent* listed = directory_.next();
       if (!listed) {
         const int error = errno;
         directory_.reset();
@@ -201,7 +191,7 @@ int DirectorySearch::advance() {
     }
     if (!MatchesDosPattern(name, pattern_)) continue;
     int bits = 0;
-    if (!EntryBits(handle, name, listedType, bits)) continue;
+    if (!EntryBits(directory_, name, listedType, bits)) continue;
     if ((bits & kShownOnlyWhenAsked & ~attributes_) != 0) continue;
     entry_ = FoundEntry{std::move(name), bits};
     return search_codes::Found;

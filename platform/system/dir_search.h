@@ -16,8 +16,9 @@
 // matches "README"); a pattern ending in a single "." matches only names
 // without a dot ("*." lists the names that have no extension).
 
-#include <memory>
 #include <string>
+
+#include "platform/system/folder_stream.h"
 
 // DOS attribute bits of a directory entry. The file system gives: directory
 // for directories, hidden for names beginning with "." (other than "." and
@@ -75,12 +76,7 @@ class DirectorySearch {
  private:
   int advance();
 
-  // The open directory stream; defined where the directory headers are.
-  struct Stream;
-  struct StreamCloser {
-    void operator()(Stream* stream) const;
-  };
-  std::unique_ptr<Stream, StreamCloser> directory_;
+  FolderStream directory_;  // while a search runs
   std::string directoryPath_;
   std::string pattern_;
   int attributes_ = 0;

@@ -1,6 +1,5 @@
 #include "platform/system/file_paths.h"
 
-#include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +8,7 @@
 
 #include "platform/system/failure.h"
 #include "platform/system/file_errors.h"
+#include "platform/system/folder_stream.h"
 #include "platform/system/working_directory.h"
 
 namespace {
@@ -25,16 +25,14 @@ bool EntryExists(const std::string& path) {
 std::string MatchIgnoringCase(const std::string& directory, const std::string& name) {
   const std::string exact = directory == "." ? name : directory + "/" + name;
   if (EntryExists(exact)) return name;
-  DIR* dir = ::opendir(directory.c_str());
-  if (dir == nullptr) return std::string();
+  FolderStream listing(directory);
   std::string best;
-  while (const dirent* entry = ::readdir(dir)) {
+  while (const dirent* entry = listing.next()) {
     const std::string candidate = entry->d_name;
     if (::strcasecmp(candidate.c_str(), name.c_str()) == 0 && (best.empty() || candidate < best)) {
       best = candidate;
     }
   }
-  ::closedir(dir);
   return best;
 }
 

@@ -35,13 +35,13 @@ bool IsBlankOrTab(int c) { return c == ' ' || c == '\t'; }
 TextFileReader::TextFileReader(const std::string& hostPath, ReadSource source) : path_(hostPath) {
   if (hostPath.empty()) throw Failure(kFileNotFound, "no file name given");
   // Without O_NONBLOCK a FIFO would hold the open until some writer came.
-  fd_ = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd_ < 0) RaiseOpenFailure(errno, hostPath, "cannot open");
+  // Owned from here on: whatever fails below (a refusal, no memory for the
+  // buffer) closes it again.
+  fd_.reset(::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!fd_) RaiseOpenFailure(errno, hostPath, "cannot open");
   struct stat info {};
-  if (::fstat(fd_, &info) != 0) {
+  if (::fstat(fd_.get(), &info) != 0) {
     const int error = errno;
-    ::close(fd_);
-    fd_ = -1;
     RaiseErrno(error, "cannot read " + hostPath, hostPath);
   }
   const char* refusal = nullptr;
@@ -49,14 +49,10 @@ TextFileReader::TextFileReader(const std::string& hostPath, ReadSource source) :
     refusal = " is a directory";
   } else if (!S_ISREG(info.st_mode) && source == ReadSource::RegularFile) {
     refusal = " is not a regular file";
-  } else if (!S_ISREG(info.st_mode) && ::isatty(fd_)) {
+  } else if (!S_ISREG(info.st_mode) && ::isatty(fd_.get())) {
     refusal = " is a terminal";
   }
-  if (refusal != nullptr) {
-    ::close(fd_);
-    fd_ = -1;
-    throw Failure(kPathFileAccessError, hostPath + refusal, hostPath);
-  }
+  if (refusal != nullptr) throw Failure(kPathFileAccessError, hostPath + refusal, hostPath);
   if (S_ISREG(info.st_mode)) {
     // A regular file is read as long as it was when opened: a display added
     // to the very file being read must not feed itself without end.
@@ -71,9 +67,7 @@ TextFileReader::TextFileReader(const std::string& hostPath, ReadSource source) :
 TextFileReader::TextFileReader(InMemory, std::string bytes, std::string name)
     : path_(std::move(name)), buffer_(bytes.begin(), bytes.end()), length_(bytes.size()), ended_(true) {}
 
-TextFileReader::~TextFileReader() {
-  if (fd_ >= 0) ::close(fd_);
-}
+TextFileReader::~TextFileReader() = default;
 
 void TextFileReader::fill() {
   if (ended_) return;
@@ -85,8 +79,8 @@ void TextFileReader::fill() {
     StopIfTerminationPending();
     // A pipe that has never had a writer reads as ended at once; poll()
     // instead waits for the first data or for the writer to leave.
-    if (waitsForData_ && wanted > 0) WaitUntilReady(fd_, POLLIN);
-    const ssize_t got = wanted == 0 ? 0 : ::read(fd_, buffer_.data(), wanted);
+    if (waitsForData_ && wanted > 0) WaitUntilReady(fd_.get(), POLLIN);
+    const ssize_t got = wanted == 0 ? 0 : ::read(fd_.get(), buffer_.data(), wanted);
     if (got > 0) {
       bufferStart_ += length_;
       position_ = 0;
@@ -104,7 +98,7 @@ void TextFileReader::fill() {
 
 std::string_view TextFileReader::aheadPiece(unsigned long long seen, bool& ended) {
   ended = false;
-  if (ended_ || fd_ < 0) {
+  if (ended_ || !fd_) {
     ended = true;
     return std::string_view();
   }
@@ -115,13 +109,14 @@ std::string_view TextFileReader::aheadPiece(unsigned long long seen, bool& ended
       ended = true;
       return std::string_view();
     }
-    const off_t bufferEnd = ::lseek(fd_, 0, SEEK_CUR);
+    const off_t bufferEnd = ::lseek(fd_.get(), 0, SEEK_CUR);
     if (bufferEnd < 0) RaiseErrno(errno, "cannot read " + path_, path_);
     aheadBuffer_.resize(kBufferSize);
     const unsigned long long left = static_cast<unsigned long long>(remaining_) - seen;
     const std::size_t wanted = left < kBufferSize ? static_cast<std::size_t>(left) : kBufferSize;
     for (;;) {
-      const ssize_t got = ::pread(fd_, aheadBuffer_.data(), wanted, bufferEnd + static_cast<off_t>(seen));
+      const ssize_t got =
+          ::pread(fd_.get(), aheadBuffer_.data(), wanted, bufferEnd + static_cast<off_t>(seen));
       if (got > 0) return std::string_view(aheadBuffer_.data(), static_cast<std::size_t>(got));
       if (got == 0) {
         ended = true;  // the file has shrunk since it was opened
@@ -144,8 +139,8 @@ std::string_view TextFileReader::aheadPiece(unsigned long long seen, bool& ended
   for (;;) {
     // Waits for the writer as fill() does.
     StopIfTerminationPending();
-    if (waitsForData_) WaitUntilReady(fd_, POLLIN);
-    const ssize_t got = ::read(fd_, buffer_.data() + length_, kBufferSize);
+    if (waitsForData_) WaitUntilReady(fd_.get(), POLLIN);
+    const ssize_t got = ::read(fd_.get(), buffer_.data() + length_, kBufferSize);
     if (got > 0) {
       const std::size_t start = length_;
       length_ += static_cast<std::size_t>(got);

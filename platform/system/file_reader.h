@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/system/unique_fd.h"
+
 // What a reader accepts as its file.
 enum class ReadSource {
   // Settings and style files: only a regular file. A FIFO, device or
@@ -97,7 +99,7 @@ class TextFileReader {
   unsigned long long bufferStart_ = 0;  // file offset of buffer_[0]
 
   std::string path_;
-  int fd_ = -1;
+  UniqueFd fd_;
   std::vector<char> buffer_;
   std::size_t position_ = 0;
   std::size_t length_ = 0;

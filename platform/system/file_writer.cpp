@@ -36,10 +36,8 @@ bool MayWrite(const std::string& path, int how) {
 
 // Makes the folder entries of a rename durable.
 void SyncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd) ::fsync(fd.get());
 }
 
 void SyncOrRaise(int fd, const std::string& what) {
@@ -47,9 +45,10 @@ void SyncOrRaise(int fd, const std::string& what) {
   if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) RaiseErrno(errno, "cannot write " + what, what);
 }
 
-void CloseOrRaise(int fd, const std::string& what) {
+void CloseOrRaise(UniqueFd& fd, const std::string& what) {
   // close() can report a delayed write error (NFS, quota); it counts.
-  if (::close(fd) != 0 && errno != EINTR) RaiseErrno(errno, "cannot close " + what, what);
+  const int error = fd.close();
+  if (error != 0 && error != EINTR) RaiseErrno(error, "cannot close " + what, what);
 }
 
 }  // namespace
@@ -92,27 +91,23 @@ void FileWriter::open() {
 FileWriter::~FileWriter() { discard(); }
 
 void FileWriter::discard() noexcept {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  fd_.reset();
   if (state_ == State::Installed) settle();
   if (!tempPath_.empty() && state_ != State::Settled && state_ != State::Undone) ::unlink(tempPath_.c_str());
   tempPath_.clear();
-  if (targetFd_ >= 0) ::close(targetFd_);
-  targetFd_ = -1;
-  if (savedFd_ >= 0) ::close(savedFd_);
-  savedFd_ = -1;
+  targetFd_.reset();
+  savedFd_.reset();
 }
 
 void FileWriter::openDevice(int flags) {
   way_ = Way::Device;
   // Non-blocking: a FIFO without a reader fails at once (ENXIO) instead of
   // waiting, and one whose reader takes nothing is waited on in poll().
-  fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | flags);
-  if (fd_ < 0) RaiseOpenFailure(errno, target_, "cannot open");
-  if (::isatty(fd_)) {
+  fd_.reset(::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | flags));
+  if (!fd_) RaiseOpenFailure(errno, target_, "cannot open");
+  if (::isatty(fd_.get())) {
     // A display sent to a terminal would garble the screen it is shown on.
-    ::close(fd_);
-    fd_ = -1;
+    fd_.reset();
     throw Failure(kPathFileAccessError, path_ + " is a terminal", path_);
   }
 }
@@ -125,35 +120,28 @@ bool FileWriter::tryBeside(const struct stat* old) {
     // The new file must belong to whom the old one did (the BBS account),
     // or the BBS may no longer read it. Where that is not allowed, the file
     // is written in place instead.
-    if (::fchown(fd_, old->st_uid, old->st_gid) != 0) {
-      ::close(fd_);
-      fd_ = -1;
+    if (::fchown(fd_.get(), old->st_uid, old->st_gid) != 0) {
+      fd_.reset();
       ::unlink(tempPath_.c_str());
       tempPath_.clear();
       return false;
     }
     // A change of owner clears set-id bits: the mode is set again.
-    ::fchmod(fd_, mode);
+    ::fchmod(fd_.get(), mode);
   }
   if (mode_ == Mode::Append && old) {
-    const int from = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (from < 0) {
+    const UniqueFd from(::open(target_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    if (!from) {
       // Not readable: the added part can still be appended in place.
-      ::close(fd_);
-      fd_ = -1;
+      fd_.reset();
       ::unlink(tempPath_.c_str());
       tempPath_.clear();
       return false;
     }
-    long long copied = 0;
-    try {
-      copied = CopyFileBytes(from, 0, fd_, 0, static_cast<long long>(old->st_size), path_);
-    } catch (...) {
-      ::close(from);
-      throw;  // the constructor removes the temporary
-    }
-    ::close(from);
-    if (::lseek(fd_, static_cast<off_t>(copied), SEEK_SET) < 0)
+    // A failure here is raised on; the constructor removes the temporary.
+    const long long copied =
+        CopyFileBytes(from.get(), 0, fd_.get(), 0, static_cast<long long>(old->st_size), path_);
+    if (::lseek(fd_.get(), static_cast<off_t>(copied), SEEK_SET) < 0)
       RaiseErrno(errno, "cannot write " + path_, path_);
   }
   return true;
@@ -197,14 +185,14 @@ void FileWriter::writeAll(const char* data, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
     StopIfTerminationPending();
-    const ssize_t wrote = ::write(fd_, data + done, size - done);
+    const ssize_t wrote = ::write(fd_.get(), data + done, size - done);
     if (wrote > 0) {
       done += static_cast<std::size_t>(wrote);
     } else if (wrote < 0 && errno == EINTR) {
       continue;
     } else if (wrote < 0 && errno == EAGAIN) {
       // A pipe whose reader takes nothing for now.
-      WaitUntilReady(fd_, POLLOUT);
+      WaitUntilReady(fd_.get(), POLLOUT);
     } else {
       RaiseErrno(wrote < 0 ? errno : ENOSPC, "cannot write " + path_, path_);
     }
@@ -225,10 +213,8 @@ void FileWriter::finish() {
   flushBuffer();
   if (state_ == State::Open) state_ = State::Finished;
   if (way_ == Way::InPlace) return;  // the scratch file is copied from at install
-  if (way_ == Way::Beside) SyncOrRaise(fd_, path_);
-  const int fd = fd_;
-  fd_ = -1;
-  CloseOrRaise(fd, path_);
+  if (way_ == Way::Beside) SyncOrRaise(fd_.get(), path_);
+  CloseOrRaise(fd_, path_);
 }
 
 // ---------------------------------------------------------------------------
@@ -257,8 +243,7 @@ void FileWriter::install() {
         // A file system without exchange: the old file is first moved to a
         // name of our own, then the new one takes its place.
         std::string keep;
-        const int fd = CreateTempBeside(target_, 0600, keep);
-        ::close(fd);
+        CreateTempBeside(target_, 0600, keep);  // only its name is wanted: closed at once
         if (::rename(target_.c_str(), keep.c_str()) != 0) {
           const int error = errno;
           ::unlink(keep.c_str());
@@ -284,22 +269,23 @@ void FileWriter::install() {
 
 void FileWriter::installInPlace() {
   // Replace needs the old bytes to put back: read and write access.
-  targetFd_ = ::open(target_.c_str(), (mode_ == Mode::Replace ? O_RDWR : O_WRONLY) | O_CLOEXEC | O_NOCTTY);
-  if (targetFd_ < 0) RaiseOpenFailure(errno, target_, "cannot open");
+  targetFd_.reset(
+      ::open(target_.c_str(), (mode_ == Mode::Replace ? O_RDWR : O_WRONLY) | O_CLOEXEC | O_NOCTTY));
+  if (!targetFd_) RaiseOpenFailure(errno, target_, "cannot open");
   try {
     struct stat info {};
-    if (::fstat(targetFd_, &info) != 0) RaiseErrno(errno, "cannot write " + path_, path_);
+    if (::fstat(targetFd_.get(), &info) != 0) RaiseErrno(errno, "cannot write " + path_, path_);
     oldLength_ = static_cast<long long>(info.st_size);
     long long at = oldLength_;
     if (mode_ == Mode::Replace) {
       savedFd_ = CreateScratchFile();
-      CopyFileBytes(targetFd_, 0, savedFd_, 0, oldLength_, path_);
+      CopyFileBytes(targetFd_.get(), 0, savedFd_.get(), 0, oldLength_, path_);
       at = 0;
     }
-    CopyFileBytes(fd_, 0, targetFd_, at, newLength_, path_);
-    if (::ftruncate(targetFd_, static_cast<off_t>(at + newLength_)) != 0)
+    CopyFileBytes(fd_.get(), 0, targetFd_.get(), at, newLength_, path_);
+    if (::ftruncate(targetFd_.get(), static_cast<off_t>(at + newLength_)) != 0)
       RaiseErrno(errno, "cannot write " + path_, path_);
-    SyncOrRaise(targetFd_, path_);
+    SyncOrRaise(targetFd_.get(), path_);
   } catch (...) {
     restoreInPlace();
     throw;
@@ -307,15 +293,17 @@ void FileWriter::installInPlace() {
 }
 
 void FileWriter::restoreInPlace() noexcept {
-  if (targetFd_ < 0) return;
+  if (!targetFd_) return;
   try {
-    if (mode_ == Mode::Replace && savedFd_ >= 0) CopyFileBytes(savedFd_, 0, targetFd_, 0, oldLength_, path_);
+    if (mode_ == Mode::Replace && savedFd_) {
+      CopyFileBytes(savedFd_.get(), 0, targetFd_.get(), 0, oldLength_, path_);
+    }
   } catch (...) {
     // Told to end, or out of room: as much as could be put back is.
   }
-  if (::ftruncate(targetFd_, static_cast<off_t>(oldLength_)) != 0) { /* nothing more to do */
+  if (::ftruncate(targetFd_.get(), static_cast<off_t>(oldLength_)) != 0) { /* nothing more to do */
   }
-  ::fsync(targetFd_);
+  ::fsync(targetFd_.get());
 }
 
 void FileWriter::undo() noexcept {
@@ -341,14 +329,8 @@ void FileWriter::undo() noexcept {
 void FileWriter::settle() noexcept {
   if (state_ != State::Installed) return;
   if (!oldPath_.empty()) ::unlink(oldPath_.c_str());
-  if (targetFd_ >= 0) {
-    ::close(targetFd_);
-    targetFd_ = -1;
-  }
-  if (savedFd_ >= 0) {
-    ::close(savedFd_);
-    savedFd_ = -1;
-  }
+  targetFd_.reset();
+  savedFd_.reset();
   state_ = State::Settled;
 }
 

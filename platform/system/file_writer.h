@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "platform/system/folder_lock.h"
+#include "platform/system/unique_fd.h"
 
 struct stat;
 
@@ -133,11 +134,11 @@ class FileWriter {
   Way way_ = Way::Device;
   State state_ = State::Open;
   bool finished_ = false;
-  int fd_ = -1;              // where the bytes go: device, temporary or scratch file
+  UniqueFd fd_;              // where the bytes go: device, temporary or scratch file
   std::string tempPath_;     // Beside: the temporary file
   std::string oldPath_;      // Beside, once installed: where the old file is kept
-  int targetFd_ = -1;        // InPlace, once installed: the target
-  int savedFd_ = -1;         // InPlace + Replace: the target's old bytes
+  UniqueFd targetFd_;        // InPlace, once installed: the target
+  UniqueFd savedFd_;         // InPlace + Replace: the target's old bytes
   long long oldLength_ = 0;  // InPlace: the target's length before
   long long newLength_ = 0;  // InPlace: bytes gathered in the scratch file
   std::unique_ptr<FolderLocks> lock_;

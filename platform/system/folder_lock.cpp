@@ -12,13 +12,14 @@
 
 #include "platform/system/file_errors.h"
 #include "platform/system/termination.h"
+#include "platform/system/unique_fd.h"
 
 namespace {
 
 using FolderId = std::pair<unsigned long long, unsigned long long>;
 
 struct HeldLock {
-  int fd = -1;
+  UniqueFd folder;  // closing the last descriptor of the open folder releases the lock
   int count = 0;
 };
 
@@ -28,7 +29,6 @@ std::map<FolderId, HeldLock>& HeldLocks() {
   if (owner != ::getpid()) {
     // A forked child holds none of its parent's locks: its copies of the
     // descriptors share the parent's locks and must not count as its own.
-    for (auto& [id, held] : locks) ::close(held.fd);
     locks.clear();
     owner = ::getpid();
   }
@@ -39,9 +39,9 @@ constexpr int kRetryMs = 20;
 
 // Takes the lock on an open folder, waiting as long as another process
 // holds it. False when the file system offers no lock.
-bool LockExclusively(int fd) {
+bool LockExclusively(const UniqueFd& folder) {
   for (;;) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (::flock(folder.get(), LOCK_EX | LOCK_NB) == 0) return true;
     if (errno != EWOULDBLOCK && errno != EINTR) return false;
     SleepUnlessTerminated(kRetryMs);
   }
@@ -71,22 +71,18 @@ FolderLocks::FolderLocks(const std::vector<std::string>& filePaths) {
       held_.push_back(id);
       continue;
     }
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) continue;
+    UniqueFd opened(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!opened) continue;
     bool locked = false;
     try {
-      locked = LockExclusively(fd);
+      locked = LockExclusively(opened);
     } catch (...) {
       // Told to end while waiting: give back what is held so far.
-      ::close(fd);
       release();
       throw;
     }
-    if (!locked) {
-      ::close(fd);
-      continue;
-    }
-    HeldLocks()[id] = HeldLock{fd, 1};
+    if (!locked) continue;
+    HeldLocks()[id] = HeldLock{std::move(opened), 1};
     held_.push_back(id);
   }
 }
@@ -97,11 +93,7 @@ void FolderLocks::release() {
   for (auto it = held_.rbegin(); it != held_.rend(); ++it) {
     auto found = HeldLocks().find(*it);
     if (found == HeldLocks().end()) continue;
-    if (--found->second.count == 0) {
-      // Closing the last descriptor of the open folder releases the lock.
-      ::close(found->second.fd);
-      HeldLocks().erase(found);
-    }
+    if (--found->second.count == 0) HeldLocks().erase(found);
   }
   held_.clear();
 }

@@ -6,14 +6,19 @@
 
 #include <cerrno>
 #include <csignal>
+#include <optional>
+#include <utility>
+
+#include "platform/system/unique_fd.h"
 
 namespace signal_events {
 namespace {
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-int wakeRead = -1;
-int wakeWrite = -1;
+// The self-pipe. The handlers only read the write end's number.
+UniqueFd wakeRead;
+UniqueFd wakeWrite;
 volatile std::sig_atomic_t terminationSignal = 0;
 volatile std::sig_atomic_t resizePending = 0;
 struct sigaction previousEnding[3];
@@ -49,7 +54,7 @@ void WakeWaiter() {
   int savedErrno = errno;
   char byte = 1;
   // The pipe is non-blocking: when it is full the waiter is already awake.
-  [[maybe_unused]] ssize_t written = write(wakeWrite, &byte, 1);
+  [[maybe_unused]] ssize_t written = write(wakeWrite.get(), &byte, 1);
   errno = savedErrno;
 }
 
@@ -71,26 +76,14 @@ void SetHandler(int signalNumber, void (*handler)(int), struct sigaction* previo
   sigaction(signalNumber, &action, previous);
 }
 
-bool MakeNonBlockingCloseOnExec(int fd) {
-  int status = fcntl(fd, F_GETFL);
-  if (status < 0 || fcntl(fd, F_SETFL, status | O_NONBLOCK) < 0) return false;
-  int descriptor = fcntl(fd, F_GETFD);
-  return descriptor >= 0 && fcntl(fd, F_SETFD, descriptor | FD_CLOEXEC) >= 0;
-}
-
 }  // namespace
 
 bool Install() {
-  if (wakeRead >= 0) return true;
-  int ends[2];
-  if (pipe(ends) != 0) return false;
-  if (!MakeNonBlockingCloseOnExec(ends[0]) || !MakeNonBlockingCloseOnExec(ends[1])) {
-    close(ends[0]);
-    close(ends[1]);
-    return false;
-  }
-  wakeRead = ends[0];
-  wakeWrite = ends[1];
+  if (wakeRead) return true;
+  std::optional<PipeEnds> ends = OpenPipe(O_NONBLOCK);
+  if (!ends) return false;
+  wakeRead = std::move(ends->read);
+  wakeWrite = std::move(ends->write);
   terminationSignal = 0;
   resizePending = 0;
   // An ending signal interrupts whatever system call is blocked (no
@@ -109,26 +102,24 @@ bool Install() {
 }
 
 void Uninstall() {
-  if (wakeRead < 0) return;
+  if (!wakeRead) return;
   while (holdDepth > 0) ReleaseKeyboardSignals();
   DisarmCrashRestore();
   for (int i = 0; i < 3; ++i) sigaction(kEndingSignals[i], &previousEnding[i], nullptr);
   sigaction(SIGWINCH, &previousResize, nullptr);
   sigaction(SIGPIPE, &previousPipe, nullptr);
-  close(wakeRead);
-  close(wakeWrite);
-  wakeRead = -1;
-  wakeWrite = -1;
+  wakeRead.reset();
+  wakeWrite.reset();
 }
 
-bool Installed() { return wakeRead >= 0; }
+bool Installed() { return static_cast<bool>(wakeRead); }
 
-int WakeFd() { return wakeRead; }
+int WakeFd() { return wakeRead.get(); }
 
 void DrainWake() {
-  if (wakeRead < 0) return;
+  if (!wakeRead) return;
   char buffer[64];
-  while (read(wakeRead, buffer, sizeof buffer) > 0) {
+  while (read(wakeRead.get(), buffer, sizeof buffer) > 0) {
   }
 }
 

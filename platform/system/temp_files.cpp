@@ -1,6 +1,5 @@
 #include "platform/system/temp_files.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 
 #include "platform/system/failure.h"
 #include "platform/system/file_errors.h"
+#include "platform/system/folder_stream.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ const std::string& ProgramName() {
 
 void SetProgramName(const std::string& name) { ProgramNameStore() = Sanitised(name); }
 
-int CreateTempBeside(const std::string& target, unsigned mode, std::string& tempPath) {
+UniqueFd CreateTempBeside(const std::string& target, unsigned mode, std::string& tempPath) {
   const std::string folder = ParentDirectory(target);
   const std::size_t slash = target.rfind('/');
   const std::string name =
@@ -61,22 +61,22 @@ int CreateTempBeside(const std::string& target, unsigned mode, std::string& temp
                         std::string(kRandomLength, 'X') + kTempSuffix;
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
-  const int fd = ::mkostemps(buffer.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC);
+  UniqueFd fd(::mkostemps(buffer.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC));
   // The temporary lives beside the target: a missing folder shows here.
-  if (fd < 0) RaiseOpenFailure(errno, target, "cannot create");
+  if (!fd) RaiseOpenFailure(errno, target, "cannot create");
   tempPath = buffer.data();
-  ::fchmod(fd, static_cast<mode_t>(mode));
+  ::fchmod(fd.get(), static_cast<mode_t>(mode));
   return fd;
 }
 
-int CreateScratchFile() {
+UniqueFd CreateScratchFile() {
   const char* folder = std::getenv("TMPDIR");
   std::string pattern = std::string(folder && *folder ? folder : "/tmp") + "/" + ProgramName() + "-" +
                         std::to_string(::getpid()) + "-XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
-  const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
-  if (fd < 0) {
+  UniqueFd fd(::mkostemp(buffer.data(), O_CLOEXEC));
+  if (!fd) {
     const std::string where = pattern.substr(0, pattern.rfind('/'));
     RaiseErrno(errno, "cannot create a temporary file in " + where, where);
   }
@@ -105,14 +105,14 @@ bool IsLeftoverOfEndedProcess(const std::string& name, long& pid) {
 }
 
 void RemoveLeftovers(const std::string& folder) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return;
   std::vector<std::string> ended;
-  while (const dirent* entry = ::readdir(dir)) {
-    long pid = 0;
-    if (IsLeftoverOfEndedProcess(entry->d_name, pid)) ended.emplace_back(entry->d_name);
+  {
+    FolderStream listing(folder);
+    while (const dirent* entry = listing.next()) {
+      long pid = 0;
+      if (IsLeftoverOfEndedProcess(entry->d_name, pid)) ended.emplace_back(entry->d_name);
+    }
   }
-  ::closedir(dir);
   for (const std::string& name : ended) {
     const std::string path = folder == "." ? name : (folder == "/" ? "/" : folder + "/") + name;
     struct stat info {};

@@ -8,20 +8,22 @@
 
 #include <string>
 
+#include "platform/system/unique_fd.h"
+
 // The program name used in temporary names: the name the program was
 // started under unless set; only letters, digits and "_" are kept.
 const std::string& ProgramName();
 void SetProgramName(const std::string& name);
 
 // Creates a new empty temporary file beside `target` (in its folder, so that
-// a rename can put it in place) with the given mode; returns its descriptor
-// and stores its path in `tempPath`. Errors raise the Failure for the
+// a rename can put it in place) with the given mode; returns its open
+// descriptor and stores its path in `tempPath`. Errors raise the Failure for the
 // target's folder (76 missing, 75 no access, 70 read-only ...).
-int CreateTempBeside(const std::string& target, unsigned mode, std::string& tempPath);
+UniqueFd CreateTempBeside(const std::string& target, unsigned mode, std::string& tempPath);
 
 // An unnamed file for bytes only this process needs (removed from the folder
 // at once, so it never outlives the process): in $TMPDIR, else /tmp.
-int CreateScratchFile();
+UniqueFd CreateScratchFile();
 
 // True when `name` has the form of a temporary name above and the process
 // that made it no longer runs; `pid` receives its process id.

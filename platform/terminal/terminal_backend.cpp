@@ -20,6 +20,7 @@
 #include "platform/text/cp437.h"
 #include "platform/terminal/grid_reprint.h"
 #include "platform/system/signal_events.h"
+#include "platform/system/unique_fd.h"
 #include "platform/terminal/terminal_capabilities.h"
 #include "platform/terminal/terminal_session.h"
 
@@ -114,13 +115,14 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options)
   // curses gets its own descriptors, so that closing its streams leaves the
   // program's standard input and output open; child processes do not
   // inherit them.
-  int outputCopy = fcntl(options.outputFd, F_DUPFD_CLOEXEC, 0);
-  int inputCopy = fcntl(options.inputFd, F_DUPFD_CLOEXEC, 0);
-  output_ = outputCopy >= 0 ? fdopen(outputCopy, "w") : nullptr;
-  input_ = inputCopy >= 0 ? fdopen(inputCopy, "r") : nullptr;
+  UniqueFd outputCopy(fcntl(options.outputFd, F_DUPFD_CLOEXEC, 0));
+  UniqueFd inputCopy(fcntl(options.inputFd, F_DUPFD_CLOEXEC, 0));
+  // Each stream owns its descriptor once it is made.
+  output_ = outputCopy ? fdopen(outputCopy.get(), "w") : nullptr;
+  if (output_) outputCopy.release();
+  input_ = inputCopy ? fdopen(inputCopy.get(), "r") : nullptr;
+  if (input_) inputCopy.release();
   if (!output_ || !input_) {
-    if (!output_ && outputCopy >= 0) ::close(outputCopy);
-    if (!input_ && inputCopy >= 0) ::close(inputCopy);
     CloseStream(output_);
     CloseStream(input_);
     throw TerminalUnavailable("cannot open the terminal: " + std::string(std::strerror(errno)));

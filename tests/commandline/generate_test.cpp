@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/unique_fd.h"
 #include "run_placardo.h"
 #include "support/child_run.h"
 #include "support/harness.h"
@@ -217,18 +219,25 @@ TEST(Generate, ASignalEndsAGenerationBlockedInAPipeAndLeavesEveryFileAsItWas) {
   dir.write("NEWS.TXT", news);
   // The ANSI display goes to a pipe whose reader takes nothing.
   ASSERT_EQ(::mkfifo("ANSI.PIPE", 0644), 0);
-  const int idleReader = ::open("ANSI.PIPE", O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(idleReader, 0);
+  const UniqueFd idleReader(::open("ANSI.PIPE", O_RDONLY | O_NONBLOCK));
+  ASSERT_TRUE(idleReader);
   const auto before = everyFile(dir);
 
-  const ChildEnd end = RunInChild(
+  // The signal comes once the pipe is full: the program has its handlers in
+  // place and waits for the reader.
+  const int capacity = ::fcntl(idleReader.get(), F_GETPIPE_SZ);
+  ASSERT_GT(capacity, 0);
+  auto pipeFull = [&](pid_t) {
+    int queued = 0;
+    return ::ioctl(idleReader.get(), FIONREAD, &queued) == 0 && queued >= capacity;
+  };
+  const ChildEnd end = RunInChildAndSignal(
       [&] {
         ::execl(program.c_str(), "placardo", "generate", "--style", "5", "--ansi", "ANSI.PIPE", "NEWS.TXT",
                 static_cast<char*>(nullptr));
         return 97;
       },
-      1000, 500, SIGTERM);
-  ::close(idleReader);
+      1000, SIGTERM, pipeFull);
   EXPECT_TRUE(end.ended) << "still writing a second after SIGTERM";
   EXPECT_EQ(end.status, 128 + SIGTERM);
   EXPECT_EQ(everyFile(dir), before);

@@ -38,10 +38,9 @@ std::vector<std::string> Sorted(std::vector<std::string> names) {
 ::testing::AssertionResult StartGeneration(e2e::TmuxSession& pane, const fs::path& folder, bool added) {
   const fs::path program = e2e::BuiltProgram("placardo");
   fs::remove(folder / "PID");
-  // A shell of its own, so that $$ is the pid that exec hands to placardo.
-  const std::string command =
-      "sh -c " + e2e::ShellQuoted("echo $$ > PID; exec " + e2e::ShellQuoted(program.string()));
-  if (auto started = pane.start(command, {.folder = folder}); !started) return started;
+  if (auto started = pane.start(e2e::CommandLeavingPid(program, "PID"), {.folder = folder}); !started) {
+    return started;
+  }
   if (auto walked = pane.walk({{.shows = "Placardo! v2.2"},
                                {.keys = "Space", .shows = "Configure Menu, DOS Shell"},
                                {.keys = "Right Right Right Right", .shows = "This will generate"},
@@ -69,12 +68,6 @@ std::vector<std::string> Sorted(std::vector<std::string> names) {
 // The keys that start the writing once StartGeneration has walked there:
 // the first title frame, or the added display.
 std::string KeysThatStartWriting(bool added) { return added ? "Down Enter" : "Enter"; }
-
-int PidIn(const fs::path& folder) {
-  int pid = 0;
-  e2e::Eventually([&] { return (pid = std::atoi(ReadBytes(folder / "PID").c_str())) > 0; });
-  return pid;
-}
 
 // Stops the program the moment a temporary file of its own shows in `out`:
 // it is then half-way through writing. False when none appeared.
@@ -120,7 +113,7 @@ TEST(InterruptedGeneration, KilledOrEndedMidWayTheDisplayFilesStayAsTheyWere) {
         std::string(c.added ? "added" : "new") + " display, signal " + std::to_string(c.signal);
     e2e::TmuxSession pane;
     ASSERT_TRUE(StartGeneration(pane, folder, c.added)) << what;
-    const int pid = PidIn(folder);
+    const int pid = e2e::PidIn(folder / "PID");
     bool stopped = false;
     std::thread watch([&] { stopped = StopMidWay(pid, folder / "OUT"); });
     pane.keys(KeysThatStartWriting(c.added));

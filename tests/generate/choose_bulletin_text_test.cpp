@@ -15,7 +15,7 @@ using ChooserTest = GenerateTest;
 
 TEST_F(ChooserTest, ShowsTheInformationAndThePathWindow) {
   EXPECT_THROW(chooseBulletinText(), ScriptExhausted);
-  EXPECT_EQ(OpenWindowCount(), 2);
+  EXPECT_EQ(harness.windowsWhenKeysRanOut(), 2);
   EXPECT_TRUE(rowHas(1, "[ Information ]"));
   EXPECT_TRUE(rowHas(2, "Placardo needs to know the PATH to where you keep your text files."));
   EXPECT_TRUE(rowHas(8, "the name of the text file and press <Enter>."));
@@ -30,7 +30,7 @@ TEST_F(ChooserTest, ShowsTheInformationAndThePathWindow) {
 TEST_F(ChooserTest, AnEmptyPathIsRefusedAndTheChooserStartsAgain) {
   keys({keys::Enter});
   EXPECT_THROW(chooseBulletinText(), ScriptExhausted);
-  EXPECT_EQ(OpenWindowCount(), 3);
+  EXPECT_EQ(harness.windowsWhenKeysRanOut(), 3);
   EXPECT_TRUE(rowHas(11, "PATH MUST BE ENTERED!"));
   EXPECT_TRUE(rowHas(13, "[ Press Esc ]"));
   EXPECT_EQ(harness.attr(11, 6), AttributeFor(15, 4));
@@ -39,7 +39,7 @@ TEST_F(ChooserTest, AnEmptyPathIsRefusedAndTheChooserStartsAgain) {
 
   keys({keys::Enter, "x", keys::Esc});  // only Esc leaves the message
   EXPECT_THROW(chooseBulletinText(), ScriptExhausted);
-  EXPECT_EQ(OpenWindowCount(), 2) << "information and path window again";
+  EXPECT_EQ(harness.windowsWhenKeysRanOut(), 2) << "information and path window again";
   EXPECT_FALSE(rowHas(11, "PATH MUST BE ENTERED!"));
   EmptyWindowStack();
 
@@ -55,7 +55,7 @@ TEST_F(ChooserTest, AltKeysInThePathAreRefusedNotTakenForEsc) {
   type("texts");
   keys({keys::Extended(45), keys::Extended(27)});
   EXPECT_THROW(chooseBulletinText(), ScriptExhausted);
-  EXPECT_EQ(OpenWindowCount(), 2) << "still the information and the path window";
+  EXPECT_EQ(harness.windowsWhenKeysRanOut(), 2) << "still the information and the path window";
   EXPECT_EQ(harness.bytes(12, 6, 15), "Path....: texts");
   EXPECT_FALSE(rowHas(11, "PATH MUST BE ENTERED!"));
   EXPECT_EQ(harness.soundNames(), (std::vector<std::string>{"error", "error"}));

@@ -203,7 +203,7 @@ TEST_F(GenerateUnderTheTrap, TheErrorWindowNamesTheFailure) {
   EXPECT_THROW(runPlacardo(), ScriptExhausted);
   EXPECT_NE(line(11).find("ERROR  --  ERROR  --  ERROR"), std::string::npos);
   EXPECT_NE(line(13).find("PATH NOT FOUND!"), std::string::npos);
-  EXPECT_EQ(OpenWindowCount(), 1);
+  EXPECT_EQ(harness.windowsWhenKeysRanOut(), 1);
   EXPECT_EQ(outputFiles().ansi, "old display\r\n");
 }
 
@@ -224,11 +224,7 @@ TEST_F(GenerateUnderTheTrap, TheErrorWindowNamesTheMissingPathCutToFit) {
 }
 
 TEST_F(GenerateUnderTheTrap, AfterRecoveryANewGenerationRuns) {
-  const int descriptors = [] {
-    int count = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
-    return count;
-  }();
+  const int descriptors = OpenDescriptorCount();
   generateIntoAMissingDirectory();
   keys({keys::Esc});  // leaves the error window: the restart
   type("xx");
@@ -245,10 +241,5 @@ TEST_F(GenerateUnderTheTrap, AfterRecoveryANewGenerationRuns) {
   EXPECT_EQ(harness.keysLeft(), 0u);
   EXPECT_EQ(CurrentMenuItem(), 5);
   EXPECT_EQ(outputFiles().ansi.rfind("\x1b[2J\r\n", 0), 0u);
-  const int after = [] {
-    int count = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
-    return count;
-  }();
-  EXPECT_EQ(after, descriptors);
+  EXPECT_EQ(OpenDescriptorCount(), descriptors);
 }

@@ -19,7 +19,7 @@ using GenerateScreens = GenerateTest;
 TEST_F(GenerateScreens, TheStyleMenuHasTheCommonMenuGeometry) {
   chooseTheText();
   EXPECT_THROW(GenerateDisplay(), ScriptExhausted);
-  EXPECT_EQ(OpenWindowCount(), 1);
+  EXPECT_EQ(harness.windowsWhenKeysRanOut(), 1);
   EXPECT_NE(harness.bytes(3, 48, 28).find("[ STYLE ]"), std::string::npos);
   EXPECT_NE(harness.bytes(4, 49, 26).find("Internal Styles"), std::string::npos);
   EXPECT_NE(harness.bytes(5, 49, 26).find("External Styles"), std::string::npos);

@@ -11,12 +11,13 @@
 #include <filesystem>
 #include <map>
 #include <string>
-#include <thread>
 
 #include "generator/external_styles.h"
 #include "generator_fixture.h"
 #include "platform/system/failure.h"
 #include "support/child_run.h"
+#include "support/pseudo_terminal.h"
+#include "support/tmux_session.h"
 
 namespace {
 
@@ -75,11 +76,8 @@ class DisplaySetTest : public GeneratorTest {
 };
 
 TEST_F(DisplaySetTest, NoDisplayIsWrittenOverTheProgramsFilesOrOntoATerminal) {
-  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(::grantpt(master), 0);
-  ASSERT_EQ(::unlockpt(master), 0);
-  const std::string terminal = ::ptsname(master);
+  const PseudoTerminal pseudoTerminal;
+  const std::string terminal = pseudoTerminal.terminalPath();
   const DisplayStyle external = styleFile("ONE");
   struct Case {
     std::string path;
@@ -107,7 +105,6 @@ TEST_F(DisplaySetTest, NoDisplayIsWrittenOverTheProgramsFilesOrOntoATerminal) {
       }
     }
   }
-  ::close(master);
 }
 
 TEST_F(DisplaySetTest, ASetThatCannotBePutInPlaceLeavesTheOldSet) {
@@ -128,20 +125,21 @@ TEST_F(DisplaySetTest, ASetThatCannotBePutInPlaceLeavesTheOldSet) {
 
 TEST_F(DisplaySetTest, TwoGenerationsAtOnceBothArriveWhole) {
   const auto old = Contents(dir);
-  // Each writes slowly enough that the other starts while it runs.
-  auto slowAddition = [this] {
-    AtLine slow(1, [] {});
-    class Slow : public GenerationObserver {
-      bool lineWritten(long) override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        return true;
-      }
-    } observer;
-    return failureOf(job(InternalStyle{4}, WriteMode::Added), observer);
-  };
-  const pid_t first = StartChild(slowAddition);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  const pid_t second = StartChild(slowAddition);
+  // The first is half-way when the second starts, and goes on only once the
+  // second is seen waiting.
+  ChildEvent firstHalfWay;
+  ChildEvent firstGoesOn;
+  const pid_t first = StartChild([&] {
+    AtLine halfWay(50, [&] {
+      firstHalfWay.happened();
+      firstGoesOn.awaited(10000);
+    });
+    return failureOf(job(InternalStyle{4}, WriteMode::Added), halfWay);
+  });
+  ASSERT_TRUE(firstHalfWay.awaited(10000));
+  const pid_t second = StartChild([this] { return failureOf(job(InternalStyle{4}, WriteMode::Added)); });
+  EXPECT_TRUE(e2e::Eventually([&] { return AsleepInAWait(second); }, std::chrono::seconds(10)));
+  firstGoesOn.happened();
   EXPECT_EQ(WaitForChildEnd(first, 10000).status, 0);
   EXPECT_EQ(WaitForChildEnd(second, 10000).status, 0);
   const auto together = Contents(dir);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "platform/system/folder_lock.h"
 #include "platform/system/program_exit.h"
 #include "platform/system/signal_events.h"
+#include "platform/system/unique_fd.h"
 #include "support/child_run.h"
 #include "support/harness.h"
 
@@ -41,11 +43,11 @@ TEST(EndingSignals, EndABlockedStepWithinASecond) {
   TempDir dir;
   ASSERT_EQ(::mkfifo("BULL.BBS", 0644), 0);
   // A reader that never reads: writes to the pipe block once it is full.
-  const int idleReader = ::open("BULL.BBS", O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(idleReader, 0);
+  const UniqueFd idleReader(::open("BULL.BBS", O_RDONLY | O_NONBLOCK));
+  ASSERT_TRUE(idleReader);
   std::filesystem::create_directory("held");
-  const int heldFolder = ::open("held", O_RDONLY | O_DIRECTORY);
-  ASSERT_EQ(::flock(heldFolder, LOCK_EX), 0);  // another generation at work
+  const UniqueFd heldFolder(::open("held", O_RDONLY | O_DIRECTORY));
+  ASSERT_EQ(::flock(heldFolder.get(), LOCK_EX), 0);  // another generation at work
 
   struct Case {
     const char* blockedIn;
@@ -66,26 +68,34 @@ TEST(EndingSignals, EndABlockedStepWithinASecond) {
       if (std::string(c.blockedIn) == "the wait for a child process" && signalNumber == SIGINT) {
         continue;  // a keyboard interrupt is the child's while it runs
       }
-      const ChildEnd end = RunInChild([&] { return EndedBy(c.step); }, 1000, 300, signalNumber);
+      // Signalled once it is seen asleep in the step.
+      const ChildEnd end = RunInChildAndSignal([&] { return EndedBy(c.step); }, 1000, signalNumber);
       EXPECT_TRUE(end.ended) << c.blockedIn << ": still running a second after signal " << signalNumber;
       EXPECT_EQ(end.status, 128 + signalNumber) << c.blockedIn;
     }
   }
-  ::close(heldFolder);
-  ::close(idleReader);
 }
 
 TEST(EndingSignals, ASignalDuringANewFileLeavesTheOldOne) {
   TempDir dir;
   dir.write("BULL.BBS", "old display\r\n");
-  const ChildEnd end = RunInChild(
+  // Signalled once the new file beside the old one has its first bytes.
+  auto writing = [&](pid_t) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path(), error)) {
+      const std::uintmax_t size = entry.file_size(error);
+      if (!error && size > 0 && entry.path().filename() != "BULL.BBS") return true;
+    }
+    return false;
+  };
+  const ChildEnd end = RunInChildAndSignal(
       [] {
         return EndedBy([] {
           AtomicFileWriter display("BULL.BBS");
           for (;;) display.write(std::string(1024 * 1024, 'x'));
         });
       },
-      2000, 200, SIGTERM);
+      2000, SIGTERM, writing);
   EXPECT_EQ(end.status, 128 + SIGTERM);
   EXPECT_EQ(dir.read("BULL.BBS"), "old display\r\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);

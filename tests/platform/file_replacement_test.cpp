@@ -20,6 +20,7 @@
 #include "platform/system/temp_files.h"
 #include "support/child_run.h"
 #include "support/harness.h"
+#include "support/pseudo_terminal.h"
 
 namespace {
 
@@ -142,14 +143,10 @@ TEST(FileReplacement, HardLinksAndSymbolicLinksLeadToTheSameFile) {
 }
 
 TEST(FileReplacement, ATerminalIsRefused) {
-  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(::grantpt(master), 0);
-  ASSERT_EQ(::unlockpt(master), 0);
-  const std::string terminal = ::ptsname(master);
+  const PseudoTerminal pseudoTerminal;
+  const std::string terminal = pseudoTerminal.terminalPath();
   EXPECT_EQ(FailureOf([&] { WriteWholeFile(terminal, "raw display"); }), 75);
   EXPECT_EQ(FailureOf([&] { AppendFileWriter writer(terminal); }), 75);
-  ::close(master);
 }
 
 TEST(FileReplacement, ASetIsPutInPlaceWholeOrNotAtAll) {

@@ -18,19 +18,22 @@
 #include "platform/system/signal_events.h"
 #include "support/child_run.h"
 #include "support/harness.h"
+#include "support/pseudo_terminal.h"
 
 namespace {
 
 // The failure number of opening `path` and reading a field, as the child's
-// exit status (0: read without failure).
+// exit status (0: read without failure; 1: a descriptor was left open).
 int FailureOfReading(const std::string& path, ReadSource source) {
+  const int descriptors = OpenDescriptorCount();
+  int number = 0;
   try {
     TextFileReader in(path, source);
     in.readField();
-    return 0;
   } catch (const Failure& failure) {
-    return failure.number();
+    number = failure.number();
   }
+  return OpenDescriptorCount() == descriptors ? number : 1;
 }
 
 TEST(SpecialFiles, SettingsAndStyleFilesMustBeRegularFiles) {
@@ -53,14 +56,10 @@ TEST(SpecialFiles, SettingsAndStyleFilesMustBeRegularFiles) {
     EXPECT_EQ(end.status, 75) << c.path;
   }
   // A terminal is no bulletin text either: reading it would take the keys.
-  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(::grantpt(master), 0);
-  ASSERT_EQ(::unlockpt(master), 0);
-  const std::string terminal = ::ptsname(master);
-  const ChildEnd end = RunInChild([&] { return FailureOfReading(terminal, ReadSource::Stream); }, 2000);
-  EXPECT_EQ(end.status, 75) << terminal;
-  ::close(master);
+  const PseudoTerminal terminal;
+  const std::string path = terminal.terminalPath();
+  const ChildEnd end = RunInChild([&] { return FailureOfReading(path, ReadSource::Stream); }, 2000);
+  EXPECT_EQ(end.status, 75) << path;
 }
 
 TEST(SpecialFiles, ReadersStopAtTheLimitOfASettingsFile) {
@@ -103,18 +102,20 @@ TEST(SpecialFiles, ABulletinFromAPipeIsReadAndAWaitForItEndsOnASignal) {
   WaitForChildEnd(writer, 1000);
 
   // No writer ever comes: the wait ends with the signal, as status 128 + 15.
-  const ChildEnd waiting = RunInChild(
+  // The signal comes once the reader is seen asleep in its wait.
+  const ChildEnd waiting = RunInChildAndSignal(
       [] {
         signal_events::Install();
         try {
           TextFileReader in("TEXT.PIPE", ReadSource::Stream);
+          ReadyForSignal();
           in.readPlainLine();
           return 1;
         } catch (const ProgramExit& exit) {
           return exit.status;
         }
       },
-      1000, 300, SIGTERM);
+      1000, SIGTERM);
   EXPECT_TRUE(waiting.ended) << "still waiting for the pipe a second after SIGTERM";
   EXPECT_EQ(waiting.status, 128 + SIGTERM);
 }

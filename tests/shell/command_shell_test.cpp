@@ -87,7 +87,7 @@ TEST_F(CommandShell, EscDoesNotStartIt) {
   keys({keys::Esc, "y"});
   EXPECT_THROW(commandShell(), ScriptExhausted);
   EXPECT_FALSE(dir.exists("ran.txt"));
-  EXPECT_EQ(OpenWindowCount(), 1);
+  EXPECT_EQ(harness.windowsWhenKeysRanOut(), 1);
 }
 
 TEST_F(CommandShell, FromTheConfigureMenu) {

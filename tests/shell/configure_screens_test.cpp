@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "settings/settings.h"
 #include "settings/settings_files.h"
 #include "shell_fixture.h"
+#include "support/screen_picture.h"
 #include "toolkit/cells.h"
 #include "toolkit/windows.h"
 
@@ -39,46 +41,78 @@ TEST_F(ConfigureScreens, BbsFormWritesWhatWasTyped) {
   EXPECT_EQ(OpenWindowCount(), 0);
 }
 
-struct PlacedText {
-  int row;
-  int column;
-  std::string text;
-};
-
-struct FormLayout {
-  void (*screen)();
-  int enters;  // fields left before the screen is looked at
-  std::vector<PlacedText> texts;
-};
+// The forms' colours: the window 15 on 1, prompts and fields 14 on 1, the
+// answer to accept 14 on 4, the shadow black, the blank screen 7 on 0.
+const std::map<char, int> kFormLegend = {{'b', AttributeFor(15, 1)},
+                                         {'y', AttributeFor(14, 1)},
+                                         {'R', AttributeFor(14, 4)},
+                                         {'.', 0},
+                                         {'-', AttributeFor(7, 0)}};
 
 TEST_F(ConfigureScreens, FormsShowTheirTitlesAndPrompts) {
-  const std::vector<FormLayout> forms = {
+  struct Form {
+    void (*screen)();
+    int enters;  // fields left before the screen is looked at
+    ScreenPicture picture;
+  };
+  const std::vector<Form> forms = {
       {bbsInformationForm,
        4,
-       {{5, 24, "[ Enter Your BBS Information ]"},
-        {6, 6, "BBS Name: "},
-        {7, 6, "SysOp...: "},
-        {8, 6, "Path\\Filename - ANSI : \\WC30\\BULL\\BULL#.BBS"},
-        {9, 6, "Path\\Filename - MONO.: \\WC30\\BULL\\BULL#.MON"},
-        {10, 6, "Path\\Filename - Text.: \\WC30\\BULL\\BULL#.TXT"}}},
+       {.text =
+            {
+                "┌──────────────────[ Enter Your BBS Information ]────────────────────┐  ",
+                "│BBS Name: The Night Owl BBS                                         │  ",
+                "│SysOp...: Sam Sysop                                                 │  ",
+                "│Path\\Filename - ANSI : \\WC30\\BULL\\BULL#.BBS                         │  ",
+                "│Path\\Filename - MONO.: \\WC30\\BULL\\BULL#.MON                         │  ",
+                "│Path\\Filename - Text.: \\WC30\\BULL\\BULL#.TXT░░░░░░░░░░░░░░░░░░░░     │  ",
+                "│                                                                    │  ",
+                "│                                                                    │  ",
+                "└────────────────────────────────────────────────────────────────────┘  ",
+                "                                                                        ",
+            },
+        .attributes =
+            {
+                "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb--",
+                "byyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyybbbbbbbbbbbbbb..",
+                "byyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyybbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..",
+                "byyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyybbbbbb..",
+                "byyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyybbbbbb..",
+                "byyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyybbbbbb..",
+                "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..",
+                "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..",
+                "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..",
+                "--......................................................................",
+            },
+        .legend = kFormLegend,
+        .top = 5,
+        .left = 5}},
       {editorForm,
        0,
-       {{5, 17, "[ Enter Your Editor - Path and Filename.ext ]"},
-        {6, 6, "Path\\File - Editor....: VIXOEDIT.EXE /E"}}},
+       {.text =
+            {
+                "┌───────────[ Enter Your Editor - Path and Filename.ext ]────────────┐  ",
+                "│Path\\File - Editor....: VIXOEDIT.EXE /E░░░░░░░░░░░░░░░░░░░░░░░░░    │  ",
+                "└────────────────────────────────────────────────────────────────────┘  ",
+                "                                                                        ",
+            },
+        .attributes =
+            {
+                "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb--",
+                "byyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyybbbbb..",
+                "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..",
+                "--......................................................................",
+            },
+        .legend = kFormLegend,
+        .top = 5,
+        .left = 5}},
   };
-  for (const FormLayout& form : forms) {
+  for (const Form& form : forms) {
     Harness h;
     for (int i = 0; i < form.enters; ++i) h.keys({keys::Enter});
     EXPECT_THROW(form.screen(), ScriptExhausted);
-    for (const PlacedText& placed : form.texts) {
-      EXPECT_EQ(h.bytes(placed.row, placed.column, static_cast<int>(placed.text.size())), placed.text);
-    }
-    // Prompts and fields in 14 on 1, inside a 15 on 1 window.
-    EXPECT_EQ(h.attr(5, 5), AttributeFor(15, 1));
-    EXPECT_EQ(h.attr(6 + form.enters, 6), AttributeFor(14, 1));
-    EXPECT_EQ(h.character(5, 5), 218);
-    EXPECT_EQ(h.character(5, 74), 191);
-    EXPECT_EQ(OpenWindowCount(), 1);
+    EXPECT_TRUE(ScreenShows(form.picture));
+    EXPECT_EQ(h.windowsWhenKeysRanOut(), 1);
   }
 }
 
@@ -86,13 +120,41 @@ TEST_F(ConfigureScreens, BbsFormShowsTheValuesForAcceptance) {
   Replace(harness, "Night Owl");
   keys({keys::Enter, keys::Enter, keys::Enter, keys::Enter});
   EXPECT_THROW(bbsInformationForm(), ScriptExhausted);
-  EXPECT_TRUE(rowHas(5, "[ Accept or Change Options ]"));
-  EXPECT_EQ(harness.bytes(6, 6, 26), "BBS Name.......: Night Owl");
-  EXPECT_EQ(harness.bytes(8, 6, 37), "Path\\File ANSI.: \\WC30\\BULL\\BULL#.BBS");
-  EXPECT_EQ(harness.bytes(10, 6, 17), "Path\\File TEXT.: ");
-  EXPECT_EQ(harness.attr(6, 6), AttributeFor(14, 1));
-  EXPECT_EQ(harness.bytes(14, 6, 22), "Accept These? [Y/N]: Y");
-  EXPECT_EQ(harness.attr(14, 6), AttributeFor(14, 4));
+  EXPECT_TRUE(ScreenShows({
+      .text =
+          {
+              "┌───────────────────[ Accept or Change Options ]─────────────────────┐  ",
+              "│BBS Name.......: Night Owl                                          │  ",
+              "│SysOp..........: Sam Sysop                                          │  ",
+              "│Path\\File ANSI.: \\WC30\\BULL\\BULL#.BBS                               │  ",
+              "│Path\\File MONO.: \\WC30\\BULL\\BULL#.MON                               │  ",
+              "│Path\\File TEXT.: \\WC30\\BULL\\BULL#.TXT                               │  ",
+              "│                                                                    │  ",
+              "│                                                                    │  ",
+              "│                                                                    │  ",
+              "│Accept These? [Y/N]: Y                                              │  ",
+              "└────────────────────────────────────────────────────────────────────┘  ",
+              "                                                                        ",
+          },
+      .attributes =
+          {
+              "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb--",
+              "byyyyyyyyyyyyyyyyyyyyyyyyyybbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..",
+              "byyyyyyyyyyyyyyyyyyyyyyyyyybbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..",
+              "byyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyybbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..",
+              "byyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyybbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..",
+              "byyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyybbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..",
+              "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..",
+              "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..",
+              "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..",
+              "bRRRRRRRRRRRRRRRRRRRRRRbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..",
+              "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..",
+              "--......................................................................",
+          },
+      .legend = kFormLegend,
+      .top = 5,
+      .left = 5,
+  }));
 }
 
 TEST_F(ConfigureScreens, BbsFormDeclinedStartsAgainFromTheFile) {

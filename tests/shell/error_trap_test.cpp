@@ -13,6 +13,7 @@
 #include "shell/main_screen.h"
 #include "shell/placardo_app.h"
 #include "shell_fixture.h"
+#include "support/screen_picture.h"
 #include "toolkit/cells.h"
 #include "toolkit/windows.h"
 
@@ -48,7 +49,7 @@ TEST_F(ErrorTrap, WindowsForSixtyOneSixtyTwoAndFiftyThreeInARow) {
   for (const auto& [number, message] : shown) {
     Harness h;
     EXPECT_THROW(showErrorWindow(number), ScriptExhausted);
-    EXPECT_EQ(OpenWindowCount(), 1);
+    EXPECT_EQ(h.windowsWhenKeysRanOut(), 1);
     const std::string row13 = h.bytes(13, 21, 38);
     const std::string visible = message.substr(message.find_first_not_of(' '));
     const std::size_t at = row13.find(visible);
@@ -84,14 +85,14 @@ TEST_F(ErrorTrap, FailureInAScreenShowsTheWindowAndRestarts) {
   OpenStyleList(harness);
   EXPECT_THROW(runPlacardo(), ScriptExhausted);
   EXPECT_NE(harness.bytes(13, 21, 38).find(" 62"), std::string::npos);
-  EXPECT_EQ(OpenWindowCount(), 1);
+  EXPECT_EQ(harness.windowsWhenKeysRanOut(), 1);
 
   Harness h;
   h.type("xx");
   OpenStyleList(h);
   h.keys({keys::Esc, "x", "x", keys::Right});
   EXPECT_THROW(runPlacardo(), ScriptExhausted);
-  EXPECT_EQ(OpenWindowCount(), 2);                // colour panel and item box
+  EXPECT_EQ(h.windowsWhenKeysRanOut(), 2);        // colour panel and item box
   EXPECT_EQ(h.attr(1, 16), AttributeFor(15, 5));  // item 2 after item 1
   EXPECT_EQ(h.soundNames(), std::vector<std::string>{"chirp"});
 }
@@ -101,16 +102,35 @@ TEST_F(ErrorTrap, AShortSettingsFileIsNamedUnderTheMessage) {
   type("xx");
   OpenStyleList(harness);
   EXPECT_THROW(runPlacardo(), ScriptExhausted);
-  const std::vector<std::string> window = {
-      "┌──────────────────────────────────────┐", "│      ERROR  --  ERROR  --  ERROR     │",
-      "│                                      │", "│                   62                 │",
-      "│      PLSTYLE.CFG ends too early      │", "│      Press ESCAPE to recover...      │",
-      "└──────────────────────────────────────┘",
-  };
-  for (int row = 10; row <= 16; ++row) {
-    EXPECT_EQ(harness.text(row, 20, 40), window[static_cast<std::size_t>(row - 10)]) << "row " << row;
-  }
-  EXPECT_EQ(harness.attr(14, 27), AttributeFor(15, 4));
+  // The window with its shadow to the left and below, over the cyan screen.
+  EXPECT_TRUE(ScreenShows({
+      .text =
+          {
+              "  ┌──────────────────────────────────────┐",
+              "  │      ERROR  --  ERROR  --  ERROR     │",
+              "  │                                      │",
+              "  │                   62                 │",
+              "  │      PLSTYLE.CFG ends too early      │",
+              "  │      Press ESCAPE to recover...      │",
+              "  └──────────────────────────────────────┘",
+              "                                        ══",
+          },
+      .attributes =
+          {
+              "ccrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
+              "..rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
+              "..rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
+              "..rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
+              "..rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
+              "..rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
+              "..rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
+              "........................................ww",
+          },
+      .legend =
+          {{'r', AttributeFor(15, 4)}, {'c', AttributeFor(15, 3)}, {'.', 0}, {'w', AttributeFor(15, 0)}},
+      .top = 10,
+      .left = 18,
+  }));
 }
 
 TEST_F(ErrorTrap, RestartShowsTheTitleWindowsWithSettingsInMemory) {
@@ -120,7 +140,7 @@ TEST_F(ErrorTrap, RestartShowsTheTitleWindowsWithSettingsInMemory) {
   keys({keys::Esc});
   EXPECT_THROW(runPlacardo(), ScriptExhausted);
   EXPECT_TRUE(rowHas(12, "Placardo! v2.2"));
-  EXPECT_EQ(OpenWindowCount(), 2);
+  EXPECT_EQ(harness.windowsWhenKeysRanOut(), 2);
 }
 
 TEST_F(ErrorTrap, RecoveryClosesEveryFile) {
@@ -142,7 +162,7 @@ TEST_F(ErrorTrap, AThousandFailuresLeaveStackAndFilesWhereTheyWere) {
     keys({keys::Esc, "x", "x"});
   }
   EXPECT_THROW(runPlacardo(), ScriptExhausted);
-  EXPECT_EQ(OpenWindowCount(), 2);
+  EXPECT_EQ(harness.windowsWhenKeysRanOut(), 2);
   EXPECT_EQ(OpenDescriptorCount(), before);
   EXPECT_EQ(harness.attr(1, 2), AttributeFor(15, 5));
 }
@@ -169,7 +189,7 @@ TEST_F(ErrorTrap, MissingSettingsFileAtARereadRestartsWithoutAMessage) {
   EXPECT_THROW(runPlacardo(), ScriptExhausted);
   EXPECT_TRUE(rowHas(12, "Placardo! v2.2"));  // the title windows of the restart
   EXPECT_FALSE(rowHas(11, "ERROR"));
-  EXPECT_EQ(OpenWindowCount(), 2);
+  EXPECT_EQ(harness.windowsWhenKeysRanOut(), 2);
   EXPECT_EQ(dir.read("PLACARDO.CFG"), saved);  // the defaults again
 }
 
@@ -183,20 +203,89 @@ TEST_F(ErrorTrap, FailureWhileWritingKeepsTheColourInMemory) {
   keys({keys::Esc});  // the error window; then the restart's title windows wait
   EXPECT_THROW(runPlacardo(), ScriptExhausted);
   EXPECT_TRUE(rowHas(12, "Placardo! v2.2"));
-  EXPECT_EQ(OpenWindowCount(), 2);
+  EXPECT_EQ(harness.windowsWhenKeysRanOut(), 2);
   EXPECT_EQ(TheSettings().nameColour.sequence, "\x1b[0;1;37;41m");
   EXPECT_EQ(TheSettings().nameColour.background, 4);
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "PLCOLOR.SET"));
 }
 
-TEST_F(ErrorTrap, FailureWhileWritingShowsTheErrorWindow) {
+TEST_F(ErrorTrap, FailureWhileWritingShowsTheErrorWindowOverTheScreenItLeft) {
   type("xx");
   ChangeFilesThroughTheEditor(dir, harness, "rm PLCOLOR.SET; mkdir PLCOLOR.SET\n");
   keys({keys::Left, keys::Left, keys::Enter, keys::Esc});  // Colors, Esc: the file is written
   EXPECT_THROW(runPlacardo(), ScriptExhausted);
-  EXPECT_TRUE(harness.bytes(11, 1, 80).find("ERROR  --  ERROR") != std::string::npos);
-  EXPECT_NE(harness.bytes(13, 21, 38).find_first_not_of(' '), std::string::npos);
-  EXPECT_EQ(OpenWindowCount(), 1);
+  // Under the error window the colour screen's own panel (the arrow corner,
+  // 12 on 0) still stands, as it stood when the write failed; the windows of
+  // the failed screen have left the stack.
+  EXPECT_EQ(harness.windowsWhenKeysRanOut(), 1);
+  EXPECT_TRUE(ScreenShows({
+      .text =
+          {
+              "╔══════════════════════════════════════════════════════════════════════════════╗",
+              "║ Config        Colors         Banner        Bulletin      Generate       Quit ║",
+              "╚══════════════════════════════════════════════════════════════════════════════╝",
+              "                                                                                ",
+              "                                                                                ",
+              "                                                                                ",
+              "                                                                                ",
+              "                                                                                ",
+              "                                                                                ",
+              "                   ┌──────────────────────────────────────┐                     ",
+              "                   │      ERROR  --  ERROR  --  ERROR     │                     ",
+              "                   │                                      │                     ",
+              "                   │       PATH / FILE ACCESS ERROR!      │                     ",
+              "                   │              PLCOLOR.SET             │                     ",
+              "                   │      Press ESCAPE to recover...      │                     ",
+              "                   └──────────────────────────────────────┘                     ",
+              "◄════════════════                                        ══════════════════════╗",
+              "║                                BBS Name Color                                ║",
+              "║                                Banner Color                                  ║",
+              "║                                Bulletin Color                                ║",
+              "║                                Footer Color                                  ║",
+              "║                                Frame  Color                                  ║",
+              "╚══════════════════════════════════════════════════════════════════════════════╝",
+              "         Use this option to select the colors for your display file.            ",
+              "F1 = Help       Placardo! - framed bulletins for your callers              OVR  ",
+          },
+      .attributes =
+          {
+              "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+              "bbyyyyyybbbbbbbbyyyyyybbbbbbbbbyyyyyybbbbbbbbyyyyyyyybbbbbbyyyyyyyybbbbbbbyyyybb",
+              "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+              "cccccccccccccccccccrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrccccccccccccccccccccc",
+              "ccccccccccccccccc..rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrccccccccccccccccccccc",
+              "ccccccccccccccccc..rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrccccccccccccccccccccc",
+              "ccccccccccccccccc..rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrccccccccccccccccccccc",
+              "ccccccccccccccccc..rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrccccccccccccccccccccc",
+              "ccccccccccccccccc..rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrccccccccccccccccccccc",
+              "ccccccccccccccccc..rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrccccccccccccccccccccc",
+              "ppppppppppppppppp........................................ppppppppppppppppppppppp",
+              "pbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbp",
+              "pRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRp",
+              "pYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYp",
+              "pMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMp",
+              "pggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggp",
+              "pppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppp",
+              "yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy",
+              "yyyyyyyyybbbbbbbyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyybbbbbbbbbbbbbyyybb",
+          },
+      .legend = {{'b', AttributeFor(15, 1)},
+                 {'y', AttributeFor(14, 1)},
+                 {'c', AttributeFor(15, 3)},
+                 {'r', AttributeFor(15, 4)},
+                 {'.', 0},
+                 {'p', AttributeFor(12, 0)},
+                 {'R', AttributeFor(14, 4)},
+                 {'Y', AttributeFor(14, 0)},
+                 {'M', AttributeFor(14, 5)},
+                 {'g', AttributeFor(15, 2)}},
+  }));
 }
 
 TEST_F(ErrorTrap, StartUpFailureShowsTheWindowThenTheTitle) {

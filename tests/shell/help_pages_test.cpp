@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "shell/main_screen.h"
 #include "shell/text_screens.h"
 #include "shell_fixture.h"
+#include "support/screen_picture.h"
 #include "toolkit/cells.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/windows.h"
@@ -15,71 +17,118 @@ namespace {
 
 using HelpPages = ShellTest;
 
-struct PageCase {
-  int escapesBefore;
-  int rightColumn;  // of the window's frame
-  std::string title;
-  std::vector<std::pair<int, std::string>> lines;  // screen row, cp437 text
-  std::string bottom;
-};
-
 TEST_F(HelpPages, ThreePagesWithTheirLines) {
-  const std::vector<PageCase> pages = {
-      {0,
-       74,
-       " >>> Main Menu Options <<< ",
-       {{10, "Configure - Set Path\\Filename for display file.     "},
-        {11, "Colors    - Select colors for display file.         "},
-        {12, "Banner    - Enter your display file banner line.    "},
-        {13, "Bulletin  - Using your editor, enter display's text."},
-        {14, "Generate  - Select style and generate display file. "},
-        {16, "Quit      - Exit to MS-DOS (confirmation required). "}},
-       " { --More-- Press Esc } "},
-      {1,
-       69,
-       ">>> HELP WINDOW - Page 2 <<<",
-       {{10, "Use  the  cursor  keys (\x1b  \x1a)  to  choose a menu"},
-        {11, "option.  Press  Enter (\x11\xc4\xd9) for additional items"},
-        {12, "for you to make a selection from. If a pull-down"},
-        {13, "menu  is  displayed  for  you,  please  use  the"},
-        {14, "cursor up / down  keys (\x18 \x19) to  navigate.  When"},
-        {15, "the   highlight  bar   is  on   your  selection,"},
-        {16, "press the Enter key (\x11\xc4\xd9) to activate selection."}},
-       " [ --More-- Press Esc ] "},
-      {2,
-       69,
-       ">>> HELP WINDOW - Page 3 <<<",
-       {{10, "When entering information using Placardo's editor, the   "},
-        {11, "following keys are active:                               "},
-        {12, "Ctrl-END - Erase Line                                    "},
-        {13, "Home     - Move to beginning of line                     "},
-        {14, "End      - Move to end of line                           "},
-        {15, "Ins      - Toggle Insert/Overwrite mode                  "},
-        {16, "In Insert mode, default answers must be deleted to change"}},
-       " [ Last Page - Press Esc ] "},
+  // Each page in its window from row 8, column 10 (frame style 3, 15 on 2),
+  // its shadow on the left and below; Esc turns to the next page.
+  const std::map<char, int> kHelpLegend = {{'g', AttributeFor(15, 2)}, {'.', 0}, {'-', AttributeFor(7, 0)}};
+  const std::vector<ScreenPicture> pages = {
+      {.text =
+           {
+               "  ╓────────────────── >>> Main Menu Options <<< ──────────────────╖  ",
+               "  ║                                                               ║  ",
+               "  ║     Configure - Set Path\\Filename for display file.           ║  ",
+               "  ║     Colors    - Select colors for display file.               ║  ",
+               "  ║     Banner    - Enter your display file banner line.          ║  ",
+               "  ║     Bulletin  - Using your editor, enter display's text.      ║  ",
+               "  ║     Generate  - Select style and generate display file.       ║  ",
+               "  ║                                                               ║  ",
+               "  ║     Quit      - Exit to MS-DOS (confirmation required).       ║  ",
+               "  ║                                                               ║  ",
+               "  ╙─────────────────── { --More-- Press Esc } ────────────────────╜  ",
+               "                                                                     ",
+           },
+       .attributes =
+           {
+               "--ggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg--",
+               "..ggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg--",
+               "..ggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg--",
+               "..ggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg--",
+               "..ggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg--",
+               "..ggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg--",
+               "..ggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg--",
+               "..ggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg--",
+               "..ggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg--",
+               "..ggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg--",
+               "..ggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg--",
+               ".................................................................----",
+           },
+       .legend = kHelpLegend,
+       .top = 8,
+       .left = 8},
+      {.text =
+           {
+               "  ╓──────────────>>> HELP WINDOW - Page 2 <<<────────────────╖       ",
+               "  ║                                                          ║       ",
+               "  ║     Use  the  cursor  keys (←  →)  to  choose a menu     ║       ",
+               "  ║     option.  Press  Enter (◄─┘) for additional items     ║       ",
+               "  ║     for you to make a selection from. If a pull-down     ║       ",
+               "  ║     menu  is  displayed  for  you,  please  use  the     ║       ",
+               "  ║     cursor up / down  keys (↑ ↓) to  navigate.  When     ║       ",
+               "  ║     the   highlight  bar   is  on   your  selection,     ║       ",
+               "  ║     press the Enter key (◄─┘) to activate selection.     ║       ",
+               "  ║                                                          ║       ",
+               "  ╙──────────────── [ --More-- Press Esc ] ──────────────────╜       ",
+               "                                                                     ",
+           },
+       .attributes =
+           {
+               "--gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg-------",
+               "..gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg-------",
+               "..gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg-------",
+               "..gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg-------",
+               "..gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg-------",
+               "..gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg-------",
+               "..gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg-------",
+               "..gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg-------",
+               "..gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg-------",
+               "..gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg-------",
+               "..gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg-------",
+               "............................................................---------",
+           },
+       .legend = kHelpLegend,
+       .top = 8,
+       .left = 8},
+      {.text =
+           {
+               "  ╓──────────────>>> HELP WINDOW - Page 3 <<<────────────────╖       ",
+               "  ║                                                          ║       ",
+               "  ║ When entering information using Placardo's editor, the   ║       ",
+               "  ║ following keys are active:                               ║       ",
+               "  ║ Ctrl-END - Erase Line                                    ║       ",
+               "  ║ Home     - Move to beginning of line                     ║       ",
+               "  ║ End      - Move to end of line                           ║       ",
+               "  ║ Ins      - Toggle Insert/Overwrite mode                  ║       ",
+               "  ║ In Insert mode, default answers must be deleted to change║       ",
+               "  ║                                                          ║       ",
+               "  ╙─────────────── [ Last Page - Press Esc ] ────────────────╜       ",
+               "                                                                     ",
+           },
+       .attributes =
+           {
+               "--gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg-------",
+               "..gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg-------",
+               "..gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg-------",
+               "..gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg-------",
+               "..gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg-------",
+               "..gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg-------",
+               "..gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg-------",
+               "..gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg-------",
+               "..gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg-------",
+               "..gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg-------",
+               "..gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg-------",
+               "............................................................---------",
+           },
+       .legend = kHelpLegend,
+       .top = 8,
+       .left = 8},
   };
-  for (const PageCase& page : pages) {
+  for (std::size_t page = 0; page < pages.size(); ++page) {
+    SCOPED_TRACE("page " + std::to_string(page + 1));
     Harness h;
-    for (int i = 0; i < page.escapesBefore; ++i) h.keys({keys::Esc});
+    for (std::size_t i = 0; i < page; ++i) h.keys({keys::Esc});
     EXPECT_THROW(showHelpPages(), ScriptExhausted);
-    EXPECT_EQ(OpenWindowCount(), 1);
-    EXPECT_NE(h.bytes(8, 1, 80).find(page.title), std::string::npos) << page.title;
-    EXPECT_NE(h.bytes(18, 1, 80).find(page.bottom), std::string::npos) << page.bottom;
-    for (const auto& [row, text] : page.lines) {
-      // Between the side borders: blanks, the line, blanks, centred to
-      // within one column.
-      const std::string inside = h.bytes(row, 11, page.rightColumn - 11);
-      const std::size_t at = inside.find(text);
-      ASSERT_NE(at, std::string::npos) << page.title << " row " << row;
-      const std::size_t after = inside.size() - at - text.size();
-      EXPECT_EQ(inside.substr(0, at) + inside.substr(at + text.size()), std::string(at + after, ' ')) << row;
-      EXPECT_LE(at > after ? at - after : after - at, 1u) << page.title << " row " << row;
-    }
-    EXPECT_EQ(h.bytes(page.lines.front().first - 1, 11, page.rightColumn - 11),
-              std::string(static_cast<std::size_t>(page.rightColumn - 11), ' '));
-    EXPECT_EQ(h.character(8, 10), 214);  // frame style 3
-    EXPECT_EQ(h.character(18, page.rightColumn), 189);
-    EXPECT_EQ(h.attr(12, 11), AttributeFor(15, 2));
+    EXPECT_EQ(h.windowsWhenKeysRanOut(), 1);
+    EXPECT_TRUE(ScreenShows(pages[page]));
   }
 }
 

@@ -8,6 +8,7 @@
 #include "shell/main_screen.h"
 #include "shell/placardo_app.h"
 #include "shell_fixture.h"
+#include "support/screen_picture.h"
 #include "toolkit/cells.h"
 #include "toolkit/windows.h"
 
@@ -49,62 +50,146 @@ int HighlightedItem(const Harness& harness) {
 
 TEST_F(MainMenu, TitleWindowsWaitForAKey) {
   RunUntilKeysRunOut();
-  EXPECT_EQ(OpenWindowCount(), 2);
-  EXPECT_TRUE(rowHas(12, "Placardo! v2.2"));
-  EXPECT_EQ(harness.attr(12, 40), AttributeFor(14, 5));
-  EXPECT_EQ(harness.attr(9, 12), AttributeFor(15, 1));
+  EXPECT_EQ(harness.windowsWhenKeysRanOut(), 2);
+  EXPECT_TRUE(ScreenShows({
+      .text =
+          {
+              "╔══════════════════════════════════════════════════════════════════════════════╗",
+              "║ Config        Colors         Banner        Bulletin      Generate       Quit ║",
+              "╚══════════════════════════════════════════════════════════════════════════════╝",
+              "                                                                                ",
+              "                                                                                ",
+              "                                                                                ",
+              "                                                                                ",
+              "         ╓──────────────────────────────────────────────────────────╖           ",
+              "         ║          Your BBS news, framed for your callers          ║           ",
+              "         ║                                                          ║           ",
+              "         ║       ╒═══════════════════════════════════════════╕      ║           ",
+              "         ║       │              Placardo! v2.2               │      ║           ",
+              "         ║       ╘═══════════════════════════════════════════╛      ║           ",
+              "         ║                                                          ║           ",
+              "         ║                                                          ║           ",
+              "         ║                                                          ║           ",
+              "         ╙──────────────── Press any key to begin ──────────────────╜           ",
+              "                                                                                ",
+              "                                                                                ",
+              "                                                                                ",
+              "                                                                                ",
+              "                                                                                ",
+              "                                                                                ",
+              "                                                                                ",
+              "F1 = Help       Placardo! - framed bulletins for your callers                   ",
+          },
+      .attributes =
+          {
+              "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+              "bbyyyyyybbbbbbbbyyyyyybbbbbbbbbyyyyyybbbbbbbbyyyyyyyybbbbbbyyyyyyyybbbbbbbyyyybb",
+              "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+              "cccccccccbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbccccccccccc",
+              "cccccccccbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..ccccccccc",
+              "cccccccccbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..ccccccccc",
+              "cccccccccbbbbbbbbMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMbbbbbbb..ccccccccc",
+              "cccccccccbbbbbbbbMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM..bbbbb..ccccccccc",
+              "cccccccccbbbbbbbbMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM..bbbbb..ccccccccc",
+              "cccccccccbbbbbbbbbb.............................................bbbbb..ccccccccc",
+              "cccccccccbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..ccccccccc",
+              "cccccccccbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..ccccccccc",
+              "cccccccccbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..ccccccccc",
+              "ccccccccccc............................................................ccccccccc",
+              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+              "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+              "yyyyyyyyybbbbbbbyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyybbbbbbbbbbbbbbbbbb",
+          },
+      .legend = {{'b', AttributeFor(15, 1)},
+                 {'y', AttributeFor(14, 1)},
+                 {'c', AttributeFor(15, 3)},
+                 {'M', AttributeFor(14, 5)},
+                 {'.', 0}},
+  }));
   EXPECT_EQ(harness.soundNames(), std::vector<std::string>{"chirp"});
 }
 
 TEST_F(MainMenu, MainScreenCells) {
   type("xx");
   RunUntilKeysRunOut();
-  // The bar: labels in 14 on 1 at their columns; item 1 boxed in 15 on 5.
-  const std::vector<std::pair<int, std::string>> labels = {
-      {17, "Colors"}, {32, "Banner"}, {46, "Bulletin"}, {60, "Generate"}, {75, "Quit"}};
-  for (const auto& [column, label] : labels) {
-    EXPECT_EQ(harness.bytes(2, column, static_cast<int>(label.size())), label) << label;
-    EXPECT_EQ(harness.attr(2, column), AttributeFor(14, 1)) << label;
-  }
-  EXPECT_EQ(harness.character(1, 1), 201);  // the bar's double frame
-  EXPECT_EQ(harness.character(3, 80), 188);
-  EXPECT_EQ(HighlightedItem(harness), 1);
-  EXPECT_EQ(harness.character(1, 2), 218);  // the item box: single frame
-  EXPECT_EQ(harness.character(3, 9), 217);
-  EXPECT_NE(line(2).substr(2, 7).find("CONFIG"), std::string::npos);
-  EXPECT_EQ(harness.attr(2, 5), AttributeFor(15, 5));
-
-  // Row 24: the item's description, centred on column 40.
-  EXPECT_EQ(harness.bytes(24, 17, 46), kBar[0].description);
-  EXPECT_EQ(harness.bytes(24, 1, 16), std::string(16, ' '));
-  EXPECT_EQ(harness.attr(24, 1), AttributeFor(14, 1));
-  EXPECT_EQ(harness.attr(24, 17), AttributeFor(14, 1));
-
-  // Row 25: the help key, and a line of the program's own in the middle.
-  EXPECT_EQ(harness.bytes(25, 1, 9), "F1 = Help");
-  EXPECT_EQ(harness.attr(25, 1), AttributeFor(14, 1));
-  EXPECT_EQ(harness.attr(25, 80), AttributeFor(15, 1));
-  EXPECT_NE(line(25).substr(10), std::string(70, ' '));
-
-  // The cyan background and the colour panel with its five samples.
-  EXPECT_EQ(harness.attr(10, 40), AttributeFor(15, 3));
-  EXPECT_TRUE(rowHas(17, "[ Current Color Settings ]"));
-  EXPECT_EQ(harness.character(17, 1), 201);
-  const std::vector<std::pair<std::string, int>> samples = {{"BBS Name Color", AttributeFor(15, 1)},
-                                                            {"Banner Color", AttributeFor(14, 4)},
-                                                            {"Bulletin Color", AttributeFor(14, 0)},
-                                                            {"Footer Color", AttributeFor(14, 5)},
-                                                            {"Frame  Color", AttributeFor(15, 2)}};
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    const int row = 18 + static_cast<int>(i);
-    std::string expected = std::string(32, ' ') + samples[i].first;
-    expected.resize(78, ' ');
-    EXPECT_EQ(harness.bytes(row, 2, 78), expected) << row;
-    EXPECT_EQ(harness.attr(row, 2), samples[i].second) << row;
-    EXPECT_EQ(harness.attr(row, 79), samples[i].second) << row;
-    EXPECT_EQ(harness.character(row, 1), 186) << row;
-  }
-  EXPECT_EQ(OpenWindowCount(), 2);  // colour panel and item box
+  // The bar with item 1 boxed and described on row 24, the cyan screen, the
+  // colour panel with its five samples, the help key on row 25.
+  EXPECT_TRUE(ScreenShows({
+      .text =
+          {
+              "╔┌──────┐══════════════════════════════════════════════════════════════════════╗",
+              "║│CONFIG│       Colors         Banner        Bulletin      Generate       Quit ║",
+              "╚└──────┘══════════════════════════════════════════════════════════════════════╝",
+              "                                                                                ",
+              "                                                                                ",
+              "                                                                                ",
+              "                                                                                ",
+              "                                                                                ",
+              "                                                                                ",
+              "                                                                                ",
+              "                                                                                ",
+              "                                                                                ",
+              "                                                                                ",
+              "                                                                                ",
+              "                                                                                ",
+              "                                                                                ",
+              "╔═════════════════════════[ Current Color Settings ]═══════════════════════════╗",
+              "║                                BBS Name Color                                ║",
+              "║                                Banner Color                                  ║",
+              "║                                Bulletin Color                                ║",
+              "║                                Footer Color                                  ║",
+              "║                                Frame  Color                                  ║",
+              "╚══════════════════════════════════════════════════════════════════════════════╝",
+              "                Configure Menu, DOS Shell, Directory options.                   ",
+              "F1 = Help       Placardo! - framed bulletins for your callers                   ",
+          },
+      .attributes =
+          {
+              "bmmmmmmmmbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+              "bmmmmmmmmbbbbbbbyyyyyybbbbbbbbbyyyyyybbbbbbbbyyyyyyyybbbbbbyyyyyyyybbbbbbbyyyybb",
+              "bmmmmmmmmbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+              "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+              "wbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbw",
+              "wRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRw",
+              "wYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYw",
+              "wMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMw",
+              "wggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggw",
+              "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+              "yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy",
+              "yyyyyyyyybbbbbbbyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyybbbbbbbbbbbbbbbbbb",
+          },
+      .legend = {{'b', AttributeFor(15, 1)},
+                 {'y', AttributeFor(14, 1)},
+                 {'m', AttributeFor(15, 5)},
+                 {'c', AttributeFor(15, 3)},
+                 {'w', AttributeFor(15, 0)},
+                 {'R', AttributeFor(14, 4)},
+                 {'Y', AttributeFor(14, 0)},
+                 {'M', AttributeFor(14, 5)},
+                 {'g', AttributeFor(15, 2)}},
+  }));
+  EXPECT_EQ(harness.windowsWhenKeysRanOut(), 2);  // colour panel and item box
 }
 
 struct BarCase {
@@ -140,7 +225,7 @@ TEST_F(MainMenu, BarKeysMoveAndWrap) {
     const std::string description = bar.description;
     EXPECT_NE(h.bytes(24, 1, 80).find(description), std::string::npos) << c.item;
     EXPECT_NE(h.bytes(2, bar.boxLeft, bar.boxWidth).find(bar.boxText), std::string::npos);
-    EXPECT_EQ(OpenWindowCount(), 2);
+    EXPECT_EQ(h.windowsWhenKeysRanOut(), 2);
   }
 }
 
@@ -150,7 +235,7 @@ TEST_F(MainMenu, EscAsksToQuitOverTheColourPanel) {
   EXPECT_TRUE(rowHas(6, "Quit? (Y/N/Esc)"));
   EXPECT_EQ(harness.attr(6, 30), AttributeFor(15, 4));
   EXPECT_TRUE(rowHas(17, "[ Current Color Settings ]"));
-  EXPECT_EQ(OpenWindowCount(), 2);  // colour panel and question
+  EXPECT_EQ(harness.windowsWhenKeysRanOut(), 2);  // colour panel and question
 }
 
 TEST_F(MainMenu, DecliningTheQuitAnyNumberOfTimesLeavesNoWindowBehind) {
@@ -160,7 +245,7 @@ TEST_F(MainMenu, DecliningTheQuitAnyNumberOfTimesLeavesNoWindowBehind) {
     keys({keys::Esc, answers[static_cast<std::size_t>(i) % answers.size()]});
   }
   RunUntilKeysRunOut();
-  EXPECT_EQ(OpenWindowCount(), 2);
+  EXPECT_EQ(harness.windowsWhenKeysRanOut(), 2);
   EXPECT_EQ(HighlightedItem(harness), 1);
   EXPECT_FALSE(rowHas(6, "Quit?"));
 }
@@ -172,10 +257,11 @@ TEST_F(MainMenu, QuitEndsWithAClearedGreyScreen) {
     Harness h;
     for (const KeyCode& key : way) h.keys({key});
     EXPECT_EQ(runPlacardo(), 0);
-    for (int row = 1; row <= 25; ++row) {
-      EXPECT_EQ(h.bytes(row, 1, 80), std::string(80, ' ')) << row;
-      EXPECT_EQ(h.attr(row, 1), AttributeFor(7, 0));
-    }
+    // The windows left as the program ended are not put back over it.
+    EXPECT_TRUE(ScreenShows({.text = std::vector<std::string>(25, std::string(80, ' ')),
+                             .attributes = std::vector<std::string>(25, std::string(80, 'g')),
+                             .legend = {{'g', AttributeFor(7, 0)}}}));
+    EXPECT_EQ(OpenWindowCount(), 0);
     EXPECT_EQ(TheScreen().printForeground(), 7);
     EXPECT_EQ(TheScreen().printBackground(), 0);
   }
@@ -186,21 +272,21 @@ TEST_F(MainMenu, AfterACommandTheSameItemIsHighlighted) {
   keys({"x", "x", keys::Right, keys::Enter, keys::Esc});
   RunUntilKeysRunOut();
   EXPECT_EQ(HighlightedItem(harness), 2);
-  EXPECT_EQ(OpenWindowCount(), 2);
+  EXPECT_EQ(harness.windowsWhenKeysRanOut(), 2);
 }
 
 TEST_F(MainMenu, HelpPagesOnF1FromTheBar) {
   keys({"x", "x", keys::F1});
   RunUntilKeysRunOut();
   EXPECT_TRUE(rowHas(8, " >>> Main Menu Options <<< "));
-  EXPECT_EQ(OpenWindowCount(), 3);
+  EXPECT_EQ(harness.windowsWhenKeysRanOut(), 3);
 }
 
 TEST_F(MainMenu, HelpPagesThenTheBarGoesOnUnchanged) {
   keys({"x", "x", keys::Right, keys::F1, keys::Esc, keys::Esc, keys::Esc, keys::Right});
   RunUntilKeysRunOut();
   EXPECT_EQ(HighlightedItem(harness), 3);
-  EXPECT_EQ(OpenWindowCount(), 2);
+  EXPECT_EQ(harness.windowsWhenKeysRanOut(), 2);
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ TEST_F(OddSettings, LongAndBinaryValuesStayInsideTheirWindows) {
     for (const KeyCode& key : file.toScreen) h.keys({key});
     EXPECT_THROW(runPlacardo(), ScriptExhausted) << file.name;
     EXPECT_EQ(h.character(file.border.row, file.border.column), file.border.character) << file.name;
-    EXPECT_EQ(OpenWindowCount(), file.windows) << file.name;
+    EXPECT_EQ(h.windowsWhenKeysRanOut(), file.windows) << file.name;
     EXPECT_EQ(h.bytes(11, 21, 38).find("ERROR"), std::string::npos) << file.name;
   }
 }

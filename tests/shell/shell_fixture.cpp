@@ -1,7 +1,5 @@
 #include "shell_fixture.h"
 
-#include <filesystem>
-
 #include "settings/settings.h"
 #include "settings/settings_files.h"
 #include "shell/main_screen.h"
@@ -30,10 +28,4 @@ std::string DefaultColourFile() {
   return "\x1b[1;37;44m\r\n\x1b[1;33;41m\r\n\x1b[1;33;40m\r\n\x1b[1;33;45m\r\n\x1b[1;37;42m\r\n" +
          ColourNumberLine(15, 1) + ColourNumberLine(14, 4) + ColourNumberLine(14, 0) +
          ColourNumberLine(14, 5) + ColourNumberLine(15, 2);
-}
-
-int OpenDescriptorCount() {
-  int count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
-  return count;
 }

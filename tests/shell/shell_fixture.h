@@ -33,6 +33,3 @@ std::string DefaultColourFile();
 // One number line of PLCOLOR.SET: two numbers in print form, the second at
 // column 15.
 std::string ColourNumberLine(int first, int second);
-
-// The open file descriptors of this process.
-int OpenDescriptorCount();

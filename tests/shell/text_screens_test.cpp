@@ -64,7 +64,7 @@ TEST_F(TextScreens, InvalidBannerShowsTheMessageForThreeSeconds) {
     InstallClock(&harness.clock());
     EXPECT_EQ(clock.sleptMilliseconds(), 3000);
     EXPECT_NE(clock.seenDuringSleep.find("Banner can't be empty or begin with a space!"), std::string::npos);
-    EXPECT_EQ(OpenWindowCount(), 1);
+    EXPECT_EQ(harness.windowsWhenKeysRanOut(), 1);
     EXPECT_EQ(harness.bytes(6, 15, 40), std::string(40, '\xb0'));
     EXPECT_EQ(dir.read("PLACARDO.CFN"), kDefaultBannerFile);
     EXPECT_EQ(TheSettings().banner, "Hot Off The Keyboard!");
@@ -165,7 +165,7 @@ TEST_F(BulletinCommand, AskAfterTheEditor) {
   keys({keys::Enter});
   EXPECT_THROW(bulletinCommand(), ScriptExhausted);
   EXPECT_TRUE(rowHas(6, "Generate Bulletin Now? [Y/N]: N"));
-  EXPECT_EQ(OpenWindowCount(), 1);
+  EXPECT_EQ(harness.windowsWhenKeysRanOut(), 1);
 }
 
 TEST_F(BulletinCommand, EmptyPathStartsNothing) {

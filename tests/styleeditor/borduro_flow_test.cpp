@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "borduro_script.h"
 #include "platform/terminal/runtime.h"
@@ -9,7 +10,9 @@
 #include "styleeditor_samples.h"
 #include "support/harness.h"
 #include "support/headless_backend.h"
+#include "support/screen_picture.h"
 #include "toolkit/cells.h"
+#include "toolkit/windows.h"
 
 namespace {
 
@@ -440,10 +443,72 @@ TEST(BorduroFlow, CancelInAModifyPassOpensTheMainMenuOverTheBlackboard) {
     BorduroScript script(harness);
     script.title().create(1, "double").frame(kDoubleCharacters).menu(10).modify().key(keys::Esc);
     runUntilKeysRunOut();
-    EXPECT_EQ(harness.text(8, 33, 13), "[ Main Menu ]");
-    EXPECT_EQ(harness.attr(1, 1), 0);          // the title bar is gone and there is no wallpaper
-    EXPECT_EQ(harness.character(5, 20), 201);  // the blackboard, black on black
-    EXPECT_EQ(harness.attr(5, 20), 0);
+    // The title bar is gone and there is no wallpaper: the main menu stands
+    // over the blackboard, whose uncoloured frame is black on black.
+    EXPECT_TRUE(ScreenShows({
+        .text =
+            {
+                "                                                                                ",
+                "                                                                                ",
+                "                                                                                ",
+                "                                                                                ",
+                "                   ╔═══════════════════════════════════════════════════════════╗",
+                "                   ║                                                           ║",
+                "                   ║                                                           ║",
+                "         ╒══════════════════════[ Main Menu ]═══════════════════════╕          ║",
+                "         │                                                          │          ║",
+                "         │               ╒════════════════════════╕                 │          ║",
+                "         │               │      Create Style      │                 │          ║",
+                "         │               │      About             │                 │          ║",
+                "         │               │      Exit              │                 │          ║",
+                "         │               ╘════════════════════════╛                 │          ║",
+                "         │                                                          │          ║",
+                "         │                                                          │          ║",
+                "         ╘══════════════════════════════════════════════════════════╛          ║",
+                "                                                                               ║",
+                "                   ║                                                           ║",
+                "                   ╚═══════════════════════════════════════════════════════════╝",
+                "                                                                                ",
+                "                                                                                ",
+                "                                                                                ",
+                "                                                                                ",
+                "                                                                           OVR  ",
+            },
+        .attributes =
+            {
+                "................................................................................",
+                "................................................................................",
+                "................................................................................",
+                "................................................................................",
+                "................................................................................",
+                "................................................................................",
+                "................................................................................",
+                ".........mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm...........",
+                ".........mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm...........",
+                ".........mmmmmmmmmmmmmmmmyyyyyyyyyyyyyyyyyyyyyyyyyymmmmmmmmmmmmmmmmmm...........",
+                ".........mmmmmmmmmmmmmmmmyhhhhhhhhhhhhhhhhhhhhhhhhy..mmmmmmmmmmmmmmmm...........",
+                ".........mmmmmmmmmmmmmmmmyyyyyyyyyyyyyyyyyyyyyyyyyy..mmmmmmmmmmmmmmmm...........",
+                ".........mmmmmmmmmmmmmmmmyyyyyyyyyyyyyyyyyyyyyyyyyy..mmmmmmmmmmmmmmmm...........",
+                ".........mmmmmmmmmmmmmmmmyyyyyyyyyyyyyyyyyyyyyyyyyy..mmmmmmmmmmmmmmmm...........",
+                ".........mmmmmmmmmmmmmmmmmm..........................mmmmmmmmmmmmmmmm...........",
+                ".........mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm...........",
+                ".........mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm...........",
+                "................................................................................",
+                "................................................................................",
+                "................................................................................",
+                "................................................................................",
+                "................................................................................",
+                "................................................................................",
+                "................................................................................",
+                "...........................................................................rrr..",
+            },
+        .legend = {{'.', 0},
+                   {'m', ColourAttr(14, 5)},
+                   {'y', ColourAttr(14, 1)},
+                   {'h', ColourAttr(0, 7)},
+                   {'r', ColourAttr(15, 4)}},
+    }));
+    EXPECT_EQ(harness.windowsWhenKeysRanOut(), 2);  // the main menu's window and the menu
   }
   {
     // Exit from there still ends on the screen the program started on.
@@ -458,6 +523,103 @@ TEST(BorduroFlow, CancelInAModifyPassOpensTheMainMenuOverTheBlackboard) {
     EXPECT_EQ(harness.text(1, 1, 12), std::string(12, ' '));
   }
   EXPECT_EQ(filesIn(dir), 0u);
+}
+
+TEST(BorduroFlow, ModifyFrameOpensTheCharacterWindowOverTheTitleBar) {
+  Harness harness;
+  TempDir dir;
+  BorduroScript script(harness);
+  script.title().create(1, "double").frame(kDoubleCharacters).menu(10).modify();
+  runUntilKeysRunOut();
+  // The blackboard's title bar shows on row 1 and beside the character
+  // window's top; the entries are offered again.
+  EXPECT_TRUE(ScreenShows({
+      .text =
+          {
+              "┌──────────────────────────────────────────────────────────────────────────────┐",
+              "│╒═══════════════════[ Create Style - Select Characters ]═════════════════════╕│",
+              "└│                                                                            │┘",
+              " │                                                                            │ ",
+              " │                                                                            │╗",
+              " │                                                                            │║",
+              " │                                                                            │║",
+              " │                                                                            │║",
+              " │                                                                            │║",
+              " │                                                                            │║",
+              " │                                                                            │║",
+              " │                                                                            │║",
+              " │                                                                            │║",
+              " │FRAME Definition - Single Frame                                             │║",
+              " │TOP LEFT CORNER Character Number....:201                                    │║",
+              " │TOP RIGHT CORNER Character Number...:                                       │║",
+              " │TOP LINE Character Number...........:                                       │║",
+              " │BOTTOM LINE Character Number........:                                       │║",
+              " │LEFT VERTICAL Character Number......:                                       │║",
+              " │RIGHT VERTICAL Character Number.....:                                       │╝",
+              " │BOTTOM LEFT CORNER Character Number.:                                       │ ",
+              " │BOTTOM RIGHT CORNER Character Number:                                       │ ",
+              " │                                                                            │ ",
+              " ╘═[ Creating: DOUBLE.STY ]══════════════════[ Press F2 for Character Chart ]═╛ ",
+              "                                                                           OVR  ",
+          },
+      .attributes =
+          {
+              "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+              "byyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyb",
+              "byyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyb",
+              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
+              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
+              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
+              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
+              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
+              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
+              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
+              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
+              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
+              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
+              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
+              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyrrryyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
+              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
+              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
+              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
+              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
+              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
+              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
+              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
+              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
+              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
+              "...........................................................................rrr..",
+          },
+      .legend = {{'.', 0}, {'b', ColourAttr(15, 1)}, {'y', ColourAttr(14, 1)}, {'r', ColourAttr(15, 4)}},
+  }));
+  EXPECT_EQ(harness.windowsWhenKeysRanOut(), 2);
+}
+
+TEST(BorduroFlow, AnEndInTheMiddleLeavesNoWindowOnTheStackAndTheScreenAsItStood) {
+  struct Case {
+    const char* where;
+    std::function<void(BorduroScript&)> keys;
+    int windows;
+  };
+  const Case cases[] = {
+      {"the chart over a character field",
+       [](BorduroScript& s) { s.title().create(2, "two").key(keys::F(2)); }, 4},
+      {"a shade menu on the blackboard",
+       [](BorduroScript& s) { s.title().create(1, "one").frame(kDoubleCharacters).menu(1).menu(7); }, 2},
+      {"a modify pass",
+       [](BorduroScript& s) { s.title().create(1, "one").frame(kDoubleCharacters).menu(10).modify(); }, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    Harness harness;
+    TempDir dir;
+    BorduroScript script(harness);
+    c.keys(script);
+    runUntilKeysRunOut();
+    EXPECT_EQ(harness.windowsWhenKeysRanOut(), c.windows);
+    EXPECT_EQ(OpenWindowCount(), 0);
+    EXPECT_EQ(TheScreen().cells(), harness.screenWhenKeysRanOut().cells());
+  }
 }
 
 TEST(BorduroFlow, NameScreenStatesTheRulesAndTheFrameCount) {

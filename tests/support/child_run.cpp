@@ -1,6 +1,6 @@
 #include "support/child_run.h"
 
-#include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -8,7 +8,13 @@
 
 #include <cerrno>
 #include <chrono>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <string>
 #include <thread>
+
+#include "support/tmux_session.h"
 
 namespace {
 
@@ -16,15 +22,21 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The write end of the pipe on which a child of RunInChild says it is ready.
-int readyWriteEnd = -1;
+// How long a child may take to become ready or due.
+constexpr int kMostWaitMs = 10000;
 
-// Waits until the child has written its ready byte or closed the pipe (by
-// ending), ten seconds at the most.
-void AwaitReady(int readEnd) {
-  pollfd ready{readEnd, POLLIN, 0};
-  while (::poll(&ready, 1, 10000) < 0 && errno == EINTR) {
+// The write end of the pipe on which a child of RunInChildAndSignal says it
+// is ready.
+UniqueFd readyWriteEnd;
+
+// Waits until something is written to `fd`, or its writers are gone, for
+// `limitMs` at most; false when the time ran out.
+bool AwaitReadable(int fd, int limitMs) {
+  pollfd ready{fd, POLLIN, 0};
+  int answer = 0;
+  while ((answer = ::poll(&ready, 1, limitMs)) < 0 && errno == EINTR) {
   }
+  return answer > 0;
 }
 
 }  // namespace
@@ -64,33 +76,67 @@ ChildEnd WaitForChildEnd(pid_t child, int limitMs) {
   return end;
 }
 
-void ReadyForSignal() {
-  if (readyWriteEnd < 0) return;
-  const char ready = 'r';
-  (void)!::write(readyWriteEnd, &ready, 1);
-  ::close(readyWriteEnd);
-  readyWriteEnd = -1;
-}
-
-ChildEnd RunInChild(const std::function<int()>& body, int limitMs, int signalAfterMs, int signalNumber) {
-  int readyPipe[2] = {-1, -1};
-  if (signalAfterMs >= 0 && ::pipe2(readyPipe, O_CLOEXEC) == 0) readyWriteEnd = readyPipe[1];
+ChildEnd RunInChild(const std::function<int()>& body, int limitMs) {
   const pid_t child = StartChild(body);
-  if (readyWriteEnd >= 0) {
-    ::close(readyWriteEnd);
-    readyWriteEnd = -1;
-  }
-  if (child < 0) {
-    if (readyPipe[0] >= 0) ::close(readyPipe[0]);
-    return ChildEnd{};
-  }
-  if (signalAfterMs >= 0) {
-    if (readyPipe[0] >= 0) {
-      AwaitReady(readyPipe[0]);
-      ::close(readyPipe[0]);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(signalAfterMs));
-    ::kill(child, signalNumber);
-  }
+  if (child < 0) return ChildEnd{};
   return WaitForChildEnd(child, limitMs);
 }
+
+bool AsleepInAWait(pid_t pid) {
+  // The state follows the command name in parentheses, which may itself
+  // hold blanks and parentheses: it is read after the last ")".
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  const std::string line((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'S';
+}
+
+void ReadyForSignal() {
+  if (!readyWriteEnd) return;
+  const char ready = 'r';
+  (void)!::write(readyWriteEnd.get(), &ready, 1);
+  readyWriteEnd.reset();
+}
+
+ChildEnd RunInChildAndSignal(const std::function<int()>& body, int limitMs, int signalNumber,
+                             const std::function<bool(pid_t)>& due) {
+  std::optional<PipeEnds> ready = OpenPipe();
+  if (!ready) {
+    ADD_FAILURE() << "no pipe for the child to say it is ready";
+    return ChildEnd{};
+  }
+  readyWriteEnd = std::move(ready->write);
+  const pid_t child = StartChild(body);
+  // Only the child writes: once it has, or its copy is gone (it started
+  // another program or ended), the pipe reads.
+  readyWriteEnd.reset();
+  if (child < 0) return ChildEnd{};
+  auto endedOrDue = [&] {
+    // Only looked at: collecting the child here would lose its status.
+    siginfo_t info{};
+    const bool ended = ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                       info.si_pid == child;
+    return ended || due(child);
+  };
+  if (!AwaitReadable(ready->read.get(), kMostWaitMs)) {
+    ADD_FAILURE() << "the child did not say it was ready within ten seconds";
+  } else if (!e2e::Eventually(endedOrDue, std::chrono::milliseconds(kMostWaitMs))) {
+    ADD_FAILURE() << "the moment to signal the child did not come within ten seconds";
+  }
+  ::kill(child, signalNumber);
+  return WaitForChildEnd(child, limitMs);
+}
+
+ChildEvent::ChildEvent() {
+  std::optional<PipeEnds> ends = OpenPipe();
+  if (!ends) throw std::runtime_error("no pipe for an event between processes");
+  read_ = std::move(ends->read);
+  write_ = std::move(ends->write);
+}
+
+void ChildEvent::happened() {
+  const char byte = 'e';
+  (void)!::write(write_.get(), &byte, 1);
+}
+
+bool ChildEvent::awaited(int limitMs) { return AwaitReadable(read_.get(), limitMs); }

@@ -14,6 +14,7 @@
 #include "platform/text/cp437.h"
 #include "platform/terminal/runtime.h"
 #include "toolkit/toolkit_state.h"
+#include "toolkit/windows.h"
 
 Harness::Harness() {
   InstallBackend(&backend_);
@@ -22,6 +23,10 @@ Harness::Harness() {
   TheScreen() = Screen();
   ResetToolkit();
   SetColourPickerVariant(ColourPickerVariant::Placardo);
+  backend_.setScriptEndHook([this] {
+    windowsWhenKeysRanOut_ = OpenWindowCount();
+    screenWhenKeysRanOut_ = TheScreen();
+  });
 }
 
 Harness::~Harness() {
@@ -158,6 +163,12 @@ std::string hex(const std::string& bytes) {
 }
 
 }  // namespace
+
+int OpenDescriptorCount() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+}
 
 std::string FirstDifference(const std::string& expected, const std::string& actual) {
   if (expected == actual) return "identical";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/keys/keycode.h"
+#include "platform/terminal/screen.h"
 #include "platform/terminal/speaker.h"
 #include "support/headless_backend.h"
 #include "support/recording_speaker.h"
@@ -29,6 +30,12 @@ class Harness {
   void keys(std::initializer_list<KeyCode> keys);
   void type(const std::string& text);
   std::size_t keysLeft() const { return backend_.keysLeft(); }
+  // How many windows were open when the program last waited for a key the
+  // script did not have (-1 before that): the windows of the screen that
+  // stood there, which drop off the stack as ScriptExhausted unwinds them.
+  int windowsWhenKeysRanOut() const { return windowsWhenKeysRanOut_; }
+  // The grid at that moment.
+  const Screen& screenWhenKeysRanOut() const { return screenWhenKeysRanOut_; }
 
   // Row text as UTF-8 (80 glyphs), a part of it, and the whole grid.
   std::string row(int row) const;
@@ -48,6 +55,8 @@ class Harness {
   HeadlessBackend backend_;
   ManualClock clock_;
   RecordingSpeaker speaker_;
+  int windowsWhenKeysRanOut_ = -1;
+  Screen screenWhenKeysRanOut_;
 };
 
 // Where a temporary directory is made: in the system's temporary folder, or
@@ -75,6 +84,10 @@ class TempDir {
   std::filesystem::path path_;
   std::filesystem::path previous_;
 };
+
+// The open file descriptors of this process: the same before and after a
+// step that must leave none open.
+int OpenDescriptorCount();
 
 // Hex dump of the first row (CR LF separated) where two byte strings differ,
 // for readable failure messages of byte-exact comparisons.

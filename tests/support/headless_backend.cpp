@@ -6,7 +6,10 @@ void HeadlessBackend::presentFrame(const Screen&) { ++frames_; }
 
 KeyCode HeadlessBackend::readKey(int timeoutMs) {
   if (script_.empty()) {
-    if (timeoutMs < 0) throw ScriptExhausted();
+    if (timeoutMs < 0) {
+      if (scriptEnd_) scriptEnd_();
+      throw ScriptExhausted();
+    }
     return KeyCode();
   }
   KeyCode key = script_.front();

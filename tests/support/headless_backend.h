@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -31,6 +32,9 @@ class HeadlessBackend : public Backend {
   void addText(const std::string& text);
   std::size_t keysLeft() const { return script_.size(); }
   void setColours(bool colours) { colours_ = colours; }
+  // Runs just before a wait for a key finds the script run out, while the
+  // program still stands where it waits.
+  void setScriptEndHook(std::function<void()> hook) { scriptEnd_ = std::move(hook); }
 
   int presents() const { return presents_; }
   int frames() const { return frames_; }
@@ -40,6 +44,7 @@ class HeadlessBackend : public Backend {
 
  private:
   std::deque<KeyCode> script_;
+  std::function<void()> scriptEnd_;
   bool colours_ = true;
   int presents_ = 0;
   int frames_ = 0;

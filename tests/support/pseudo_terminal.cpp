@@ -10,44 +10,46 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 PseudoTerminal::PseudoTerminal(int rows, int columns) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(columns);
-  if (openpty(&keyboard_, &terminal_, nullptr, nullptr, &size) != 0) {
+  int keyboard = -1;
+  int terminal = -1;
+  if (openpty(&keyboard, &terminal, nullptr, nullptr, &size) != 0) {
     throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
   }
-  fcntl(keyboard_, F_SETFD, FD_CLOEXEC);
-  fcntl(terminal_, F_SETFD, FD_CLOEXEC);
-  int stop[2];
-  if (pipe(stop) != 0) throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
-  stopRead_ = stop[0];
-  stopWrite_ = stop[1];
+  keyboard_.reset(keyboard);
+  terminal_.reset(terminal);
+  fcntl(keyboard_.get(), F_SETFD, FD_CLOEXEC);
+  fcntl(terminal_.get(), F_SETFD, FD_CLOEXEC);
+  std::optional<PipeEnds> stop = OpenPipe();
+  if (!stop) throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+  stopRead_ = std::move(stop->read);
+  stopWrite_ = std::move(stop->write);
   reader_ = std::thread([this] { drain(); });
 }
 
 PseudoTerminal::~PseudoTerminal() {
   char byte = 0;
-  [[maybe_unused]] ssize_t written = write(stopWrite_, &byte, 1);
+  [[maybe_unused]] ssize_t written = write(stopWrite_.get(), &byte, 1);
   reader_.join();
-  close(stopRead_);
-  close(stopWrite_);
-  if (keyboard_ >= 0) close(keyboard_);
-  close(terminal_);
 }
 
 void PseudoTerminal::drain() {
   char buffer[8192];
   for (;;) {
-    pollfd watched[2] = {{stopRead_, POLLIN, 0}, {keyboard_, POLLIN, 0}};
-    const nfds_t count = keyboard_ >= 0 ? 2 : 1;
+    pollfd watched[2] = {{stopRead_.get(), POLLIN, 0}, {keyboard_.get(), POLLIN, 0}};
+    const nfds_t count = keyboard_ ? 2 : 1;
     int ready = poll(watched, count, -1);
     if (ready < 0 && errno == EINTR) continue;
     if (ready < 0 || watched[0].revents != 0) return;
     if (count < 2 || watched[1].revents == 0) continue;
-    ssize_t bytes = read(keyboard_, buffer, sizeof buffer);
+    ssize_t bytes = read(keyboard_.get(), buffer, sizeof buffer);
     if (bytes <= 0) {
       // EIO while no program holds the terminal side open: wait for the stop.
       poll(watched, 1, -1);
@@ -64,12 +66,12 @@ void PseudoTerminal::setSize(int rows, int columns) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(columns);
-  ioctl(keyboard_, TIOCSWINSZ, &size);
+  ioctl(keyboard_.get(), TIOCSWINSZ, &size);
 }
 
 void PseudoTerminal::type(std::string_view bytes) {
   while (!bytes.empty()) {
-    ssize_t written = write(keyboard_, bytes.data(), bytes.size());
+    ssize_t written = write(keyboard_.get(), bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
       throw std::runtime_error(std::string("typing on the pseudo-terminal: ") + std::strerror(errno));
@@ -82,14 +84,14 @@ std::string PseudoTerminal::takeOutput(int maxWaitMs) {
   using namespace std::chrono;
   const auto giveUp = steady_clock::now() + milliseconds(maxWaitMs);
   std::string marker;
-  if (keyboard_ >= 0) {
+  if (keyboard_) {
     // An operating system command string (OSC) that no program here sends;
     // it is only ever read back by this side, never shown.
     marker = "\x1b]bbs-mark-" + std::to_string(++marks_) + "\x07";
     const char* data = marker.data();
     std::size_t left = marker.size();
     while (left > 0) {
-      ssize_t written = write(terminal_, data, left);
+      ssize_t written = write(terminal_.get(), data, left);
       if (written < 0 && errno == EINTR) continue;
       if (written <= 0) {
         marker.clear();
@@ -122,13 +124,54 @@ std::size_t PseudoTerminal::bytesWritten() {
 
 void PseudoTerminal::hangUp() {
   char byte = 0;
-  [[maybe_unused]] ssize_t written = write(stopWrite_, &byte, 1);
+  [[maybe_unused]] ssize_t written = write(stopWrite_.get(), &byte, 1);
   reader_.join();
-  close(keyboard_);
-  keyboard_ = -1;
+  keyboard_.reset();
   // Restart a reader that only waits for the destructor's stop byte.
   char drained;
-  while (read(stopRead_, &drained, 1) < 0 && errno == EINTR) {
+  while (read(stopRead_.get(), &drained, 1) < 0 && errno == EINTR) {
   }
   reader_ = std::thread([this] { drain(); });
+}
+
+std::string PseudoTerminal::terminalPath() const {
+  char path[256] = {};
+  if (ttyname_r(terminal_.get(), path, sizeof path) != 0) return std::string();
+  return path;
+}
+
+pid_t PseudoTerminal::startProgram(const std::vector<std::string>& command,
+                                   const std::vector<std::string>& environment, const std::string& folder) {
+  if (command.empty()) return -1;
+  // Everything the child needs is made before the fork: between fork and
+  // exec a child of a process with threads may only make system calls.
+  std::vector<std::string> words = command;
+  std::vector<std::string> variables;
+  auto nameOf = [](const std::string& assignment) { return assignment.substr(0, assignment.find('=')); };
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    const std::string assignment = *variable;
+    bool replaced = false;
+    for (const std::string& given : environment) replaced = replaced || nameOf(given) == nameOf(assignment);
+    if (!replaced) variables.push_back(assignment);
+  }
+  variables.insert(variables.end(), environment.begin(), environment.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (std::string& variable : variables) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+  const int terminal = terminal_.get();
+
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setsid() < 0 || ioctl(terminal, TIOCSCTTY, 0) != 0) _exit(126);
+    for (int standard = 0; standard <= 2; ++standard) {
+      if (dup2(terminal, standard) < 0) _exit(126);
+    }
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  return child;
 }

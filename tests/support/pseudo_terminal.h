@@ -4,12 +4,17 @@
 // and collects everything written to the terminal. A reader thread drains
 // the output as it comes, so a large repaint never blocks the writer.
 
+#include <sys/types.h>
+
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
+
+#include "platform/system/unique_fd.h"
 
 class PseudoTerminal {
  public:
@@ -20,7 +25,7 @@ class PseudoTerminal {
   PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
   // The descriptor a program uses as its terminal.
-  int terminalFd() const { return terminal_; }
+  int terminalFd() const { return terminal_.get(); }
   void setSize(int rows, int columns);
   // Bytes as if typed on the keyboard.
   void type(std::string_view bytes);
@@ -36,13 +41,25 @@ class PseudoTerminal {
   // Closes the keyboard side: the terminal hangs up.
   void hangUp();
 
+  // The path of the program's side, for a test that needs a terminal
+  // device by name.
+  std::string terminalPath() const;
+  // Starts a program on this terminal, as a login shell's job would run:
+  // in a session of its own with the terminal as its controlling terminal
+  // and its standard input, output and error, in `folder`, with
+  // `environment` ("NAME=value") put over this process's. `command` is the
+  // program's path and its arguments. Returns its pid (collect it with
+  // WaitForChildEnd), or -1 when it cannot be started.
+  pid_t startProgram(const std::vector<std::string>& command, const std::vector<std::string>& environment,
+                     const std::string& folder);
+
  private:
   void drain();
 
-  int keyboard_ = -1;  // the controlling (master) side
-  int terminal_ = -1;  // the program's (slave) side
-  int stopRead_ = -1;
-  int stopWrite_ = -1;
+  UniqueFd keyboard_;  // the controlling (master) side
+  UniqueFd terminal_;  // the program's (slave) side
+  UniqueFd stopRead_;
+  UniqueFd stopWrite_;
   std::thread reader_;
   std::mutex mutex_;
   std::condition_variable arrived_;

@@ -122,6 +122,17 @@ fs::path BuiltProgram(const std::string& name) {
   return binaries ? fs::path(binaries) / name : fs::path();
 }
 
+std::string CommandLeavingPid(const fs::path& program, const fs::path& pidFile) {
+  return "sh -c " + ShellQuoted("echo $$ > " + ShellQuoted(pidFile.string()) + "; exec " +
+                                ShellQuoted(program.string()));
+}
+
+int PidIn(const fs::path& pidFile) {
+  int pid = 0;
+  Eventually([&] { return (pid = std::atoi(ReadBytes(pidFile).c_str())) > 0; });
+  return pid;
+}
+
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -385,6 +396,8 @@ std::optional<int> TmuxSession::waitForExit(std::chrono::milliseconds timeout) c
 bool TmuxSession::alternateScreenOn() const {
   return tmux("display-message -p -t main '#{alternate_on}'") == "1\n";
 }
+
+bool TmuxSession::cursorVisible() const { return tmux("display-message -p -t main '#{cursor_flag}'") == "1\n"; }
 
 std::string TmuxSession::terminalModesBefore() const { return ReadBytes(scratch_ / "modes-before"); }
 

@@ -45,6 +45,13 @@ bool Eventually(const std::function<bool()>& condition, std::chrono::millisecond
 // The program in the build folder named by BBS_BINARY_DIR; empty when unset.
 fs::path BuiltProgram(const std::string& name);
 
+// A shell command line that runs `program` with its process id in the file
+// `pidFile` (a shell of its own writes its $$ there, then becomes the
+// program), and PidIn, which waits for that file and gives the id (0 when
+// it never came).
+std::string CommandLeavingPid(const fs::path& program, const fs::path& pidFile);
+int PidIn(const fs::path& pidFile);
+
 // The bytes of a file; empty when it cannot be read.
 std::string ReadBytes(const fs::path& path);
 void WriteBytes(const fs::path& path, const std::string& bytes);
@@ -178,8 +185,9 @@ class TmuxSession {
   std::string terminalModesBefore() const;
   std::string terminalModesAfter() const;
 
-  // Whether the pane shows the terminal's alternate screen.
+  // Whether the pane shows the terminal's alternate screen, and its cursor.
   bool alternateScreenOn() const;
+  bool cursorVisible() const;
 
   // Runs any other tmux command on this server; its output and errors.
   std::string tmux(const std::string& arguments) const;

@@ -4,6 +4,7 @@
 
 #include "platform/terminal/runtime.h"
 #include "support/harness.h"
+#include "support/screen_picture.h"
 #include "toolkit/cells.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/windows.h"
@@ -90,18 +91,34 @@ TEST(PullDownMenu, DrawsItemsTitleAndTheBar) {
   menu.choice = 2;
   menu.initialChoice = 1;
   EXPECT_THROW(PullDownMenu(menu), ScriptExhausted);
-  // Window rows 5-9; the title centred between columns 10 and 29, the items
-  // between 10 and 30.
-  EXPECT_EQ(harness.text(5, 10, 20), "╓────[ Pick ]──────╖");
-  EXPECT_EQ(harness.text(6, 10, 20), "║       One        ║");
-  EXPECT_EQ(harness.text(8, 10, 20), "║       Three      ║");
-  EXPECT_EQ(harness.text(9, 10, 1), "╙");
-  for (int col = 11; col <= 28; ++col) {
-    EXPECT_EQ(harness.attr(7, col), 0x5F) << col;
-    EXPECT_EQ(harness.attr(6, col), 0x1F) << col;
-  }
-  EXPECT_EQ(harness.attr(7, 10), 0x1F);
-  EXPECT_EQ(harness.attr(7, 29), 0x1F);
+  // Window rows 5-9 and columns 10-29 with its shadow on the right; the
+  // title centred between columns 10 and 29, the items between 10 and 30;
+  // the bar on item 2 between the borders.
+  EXPECT_TRUE(ScreenShows({
+      .text =
+          {
+              "                        ",
+              " ╓────[ Pick ]──────╖   ",
+              " ║       One        ║   ",
+              " ║       Two        ║   ",
+              " ║       Three      ║   ",
+              " ╙──────────────────╜   ",
+              "                        ",
+          },
+      .attributes =
+          {
+              "------------------------",
+              "-bbbbbbbbbbbbbbbbbbbb---",
+              "-bbbbbbbbbbbbbbbbbbbb..-",
+              "-bmmmmmmmmmmmmmmmmmmb..-",
+              "-bbbbbbbbbbbbbbbbbbbb..-",
+              "-bbbbbbbbbbbbbbbbbbbb..-",
+              "---....................-",
+          },
+      .legend = {{'b', 0x1F}, {'m', 0x5F}, {'.', 0}, {'-', 7}},
+      .top = 4,
+      .left = 9,
+  }));
 }
 
 TEST(TitleBox, TooFlatBuzzesAndDrawsNothing) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 #include "platform/system/failure.h"
 #include "platform/terminal/runtime.h"
 #include "support/harness.h"
@@ -190,4 +193,158 @@ TEST(Windows, NestedWindowsRestoreInReverseOrder) {
   EmptyWindowStack();
   EXPECT_EQ(OpenWindowCount(), 0);
   EXPECT_EQ(TopWindow(), nullptr);
+}
+
+namespace {
+
+struct Thrown {};
+
+// Two windows, the second over the first, and something written in the
+// second, as a screen would leave them.
+void OpenTwoAndThrow(Screen& atThrow) {
+  const ScopedWindow outer(2, 3, 10, 30, 0x1F, 2, 2, 1);
+  const ScopedWindow inner(5, 8, 6, 40, 0x4F, 3, 1, 1);
+  WindowCentre(2, "half way");
+  atThrow = TheScreen();
+  throw Thrown{};
+}
+
+ScopedWindow OpenedForTheFlow() {
+  ScopedWindow window(5, 5, 3, 70, 0x4F, 1, 2, 1);
+  WindowCentre(1, "working");
+  return window;
+}
+
+}  // namespace
+
+TEST(ScopedWindows, NestedWindowsRemoveThemselvesAsRemoveWindowWould) {
+  Harness harness;
+  FillPattern();
+  const Screen start = TheScreen();
+  Screen first;
+  {
+    const ScopedWindow outer(2, 3, 10, 30, 0x1F, 2, 2, 1);
+    first = TheScreen();
+    {
+      const ScopedWindow inner(WindowPlace{5, 8, 6, 40}, 0x4F, 3, 1, 1);
+      EXPECT_EQ(OpenWindowCount(), 2);
+      EXPECT_EQ(TopWindow()->left, 8);
+    }
+    EXPECT_EQ(TheScreen().cells(), first.cells());
+    EXPECT_EQ(OpenWindowCount(), 1);
+  }
+  EXPECT_EQ(TheScreen().cells(), start.cells());
+  EXPECT_EQ(OpenWindowCount(), 0);
+}
+
+TEST(ScopedWindows, AnExceptionLeavesTheCellsAsTheyWereAndTheStackEmpty) {
+  Harness harness;
+  FillPattern();
+  const ScopedWindow below(1, 1, 25, 80, 0x1F, 1, 0, 0);
+  const Screen underneath = TheScreen();
+  Screen atThrow;
+  EXPECT_THROW(OpenTwoAndThrow(atThrow), Thrown);
+  EXPECT_EQ(TheScreen().cells(), atThrow.cells()) << "nothing is restored while the failure unwinds";
+  EXPECT_EQ(OpenWindowCount(), 1) << "only the window outside the failed steps";
+  EXPECT_EQ(TopWindow()->height, 25);
+
+  // The store is as free as the stack: the same windows open and close again.
+  TheScreen() = underneath;
+  {
+    const ScopedWindow outer(2, 3, 10, 30, 0x1F, 2, 2, 1);
+    const ScopedWindow inner(5, 8, 6, 40, 0x4F, 3, 1, 1);
+  }
+  EXPECT_EQ(TheScreen().cells(), underneath.cells());
+}
+
+TEST(ScopedWindows, AFailureCaughtInsideLeavesTheOuterWindowToCloseNormally) {
+  Harness harness;
+  FillPattern();
+  const Screen start = TheScreen();
+  {
+    const ScopedWindow outer(2, 3, 10, 30, 0x1F, 2, 0, 0);
+    try {
+      const ScopedWindow inner(4, 5, 4, 20, 0x4F, 1, 0, 0);
+      throw Thrown{};
+    } catch (const Thrown&) {
+    }
+    // The inner window has left the stack; its cells stay inside the outer
+    // window until that one closes.
+    EXPECT_EQ(OpenWindowCount(), 1);
+    EXPECT_EQ(harness.text(4, 5, 1), "┌");
+  }
+  EXPECT_EQ(TheScreen().cells(), start.cells());
+}
+
+TEST(ScopedWindows, ClosingAWindowClosesTheOnesStillOpenAboveItFirst) {
+  Harness harness;
+  FillPattern();
+  const Screen start = TheScreen();
+  ScopedWindow lower(2, 3, 10, 30, 0x1F, 2, 2, 1);
+  const ScopedWindow upper(5, 8, 6, 40, 0x4F, 3, 1, 1);
+  lower.close();
+  EXPECT_EQ(OpenWindowCount(), 0);
+  EXPECT_FALSE(lower.isOpen());
+  EXPECT_FALSE(upper.isOpen());
+  EXPECT_EQ(TheScreen().cells(), start.cells());
+  lower.close();  // twice is once
+  EXPECT_EQ(TheScreen().cells(), start.cells());
+}
+
+TEST(ScopedWindows, AWindowAlreadyGoneLeavesALaterOneAtItsLevelAlone) {
+  for (bool restored : {true, false}) {
+    Harness harness;
+    FillPattern();
+    {
+      const ScopedWindow gone(2, 3, 10, 30, 0x1F, 2, 2, 1);
+      if (restored) {
+        RemoveEveryWindow();
+      } else {
+        EmptyWindowStack();
+      }
+      MakeWindow(4, 4, 5, 10, 0x2E, 1, 0, 0);
+      EXPECT_FALSE(gone.isOpen());
+    }
+    EXPECT_EQ(OpenWindowCount(), 1) << restored;
+    EXPECT_EQ(TopWindow()->attr, 0x2E) << restored;
+  }
+}
+
+TEST(ScopedWindows, AFlowHoldsAWindowAcrossItsSteps) {
+  Harness harness;
+  FillPattern();
+  const Screen start = TheScreen();
+  std::optional<ScopedWindow> held;
+  held.emplace(OpenedForTheFlow());
+  EXPECT_TRUE(held->isOpen());
+  EXPECT_NE(harness.row(6).find("working"), std::string::npos);
+  ScopedWindow passedOn = std::move(*held);
+  held.reset();  // the moved-from owner lets go of nothing
+  EXPECT_EQ(OpenWindowCount(), 1);
+  EXPECT_TRUE(passedOn.isOpen());
+  passedOn.close();
+  EXPECT_EQ(TheScreen().cells(), start.cells());
+}
+
+TEST(ScopedWindows, ARefusedWindowLeavesNothingToClose) {
+  Harness harness;
+  ConfigureWindowStack(1, 12000);
+  const ScopedWindow first(2, 2, 5, 10, 31, 1, 2, 0);
+  const Screen before = TheScreen();
+  EXPECT_THROW(ScopedWindow(3, 3, 5, 10, 31, 1, 2, 0), Failure);
+  EXPECT_EQ(OpenWindowCount(), 1);
+  EXPECT_TRUE(first.isOpen());
+  EXPECT_EQ(TheScreen().cells(), before.cells());
+}
+
+TEST(ScopedWindows, RemoveEveryWindowRestoresTheScreenUnderTheBottomOne) {
+  Harness harness;
+  FillPattern();
+  const Screen start = TheScreen();
+  MakeWindow(2, 3, 10, 30, 0x1F, 2, 2, 1);
+  MakeWindow(5, 8, 6, 40, 0x4F, 3, 1, 1);
+  MakeWindow(1, 1, 25, 80, 0x2E, 1, 0, 0);
+  RemoveEveryWindow();
+  EXPECT_EQ(OpenWindowCount(), 0);
+  EXPECT_EQ(TheScreen().cells(), start.cells());
 }
