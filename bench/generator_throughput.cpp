@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "bench/paired_runs.h"
-#include "generator/display_composition.h"
+#include "generator/display_request.h"
 #include "generator/external_styles.h"
 #include "generator/internal_styles.h"
 #include "generator/make_display.h"
@@ -125,18 +125,17 @@ void WriteFiveFrameStyle() {
 }
 
 // A new display of `bulletin` with the default settings and the Double
-// title frame, the banner and footer composed for the kind of style.
-DisplayJob NewDisplayJob(const DisplayStyle& style, BannerDecoration decoration, const char* bulletin) {
-  DisplayJob job;
-  job.settings = DefaultSettings();
-  job.settings.banner = ComposeBanner(job.settings.banner, decoration);
-  job.settings.footer = ComposeFooter(job.settings.footer);
-  job.bulletinPath = bulletin;
-  job.paths = {"OUT.ANS", "OUT.MON", "OUT.TXT"};
-  job.style = style;
-  job.mode = WriteMode::New;
-  job.title = TitleChoice::Double;
-  return job;
+// title frame, made as every caller makes it.
+DisplayJob NewDisplayJob(const DisplayStyle& style, const char* bulletin) {
+  const Settings settings = DefaultSettings();
+  DisplayRequest request;
+  request.bulletinFile = bulletin;
+  request.style = style;
+  request.title = TitleChoice::Double;
+  request.banner = settings.banner;
+  request.footer = settings.footer;
+  request.paths = {"OUT.ANS", "OUT.MON", "OUT.TXT"};
+  return MakeDisplayJob(request, settings, RunState(), std::filesystem::current_path().string());
 }
 
 void Report(const std::string& what, std::uintmax_t bytes, const Measurement& m) {
@@ -155,9 +154,9 @@ Measurement Generate(int style, const char* bulletin) {
   for (const char* name : {"OUT.ANS", "OUT.MON", "OUT.TXT"}) std::filesystem::remove(name);
   return InChild([style, bulletin] {
     if (style == kExternal) {
-      MakeDisplay(NewDisplayJob(ReadStyleFile("FIVE"), BannerDecoration::External, bulletin));
+      MakeDisplay(NewDisplayJob(ReadStyleFile("FIVE.STY"), bulletin));
     } else {
-      MakeDisplay(NewDisplayJob(InternalStyle{style}, BannerDecoration::Internal, bulletin));
+      MakeDisplay(NewDisplayJob(InternalStyle{style}, bulletin));
     }
   });
 }

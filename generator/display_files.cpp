@@ -10,20 +10,12 @@
 #include "generator/display_job.h"
 #include "generator/display_sequences.h"
 #include "platform/system/file_paths.h"
-#include "settings/settings_files.h"
 
 namespace {
 
 std::unique_ptr<FileWriter> OpenDisplayFile(const std::string& hostPath, WriteMode mode) {
   if (mode == WriteMode::New) return std::make_unique<AtomicFileWriter>(hostPath);
   return std::make_unique<AppendFileWriter>(hostPath);
-}
-
-// The name without the blanks a new display's centring put around it.
-std::string Unpadded(const std::string& name) {
-  const std::size_t first = name.find_first_not_of(' ');
-  if (first == std::string::npos) return std::string();
-  return name.substr(first, name.find_last_not_of(' ') - first + 1);
 }
 
 // The size of a regular file, or nothing (none there, a device, a pipe).
@@ -69,10 +61,7 @@ DisplayOptions DisplayOptionsOf(const DisplayJob& job) {
   DisplayOptions options;
   options.codes = job.codes;
   options.wrap = job.wrap;
-  if (job.sauceDate) {
-    const std::string name = Unpadded(job.settings.bbsName);
-    options.sauce = SauceFields{name, job.settings.sysopName, name, *job.sauceDate};
-  }
+  options.sauce = job.sauce;
   return options;
 }
 
@@ -149,22 +138,18 @@ void DisplayFiles::WriteAnsiTail() {
 
 DisplayFiles::DisplayFiles(WriteMode mode, DisplayVariants variants, const std::string& bulletinPath,
                            const DisplayPaths& paths, const DisplayOptions& options,
-                           const std::string& styleFilePath)
-    : bulletin_(ResolveOperatorPath(bulletinPath)),
-      rows_(bulletin_, options.codes, options.wrap),
-      sauce_(options.sauce) {
+                           const std::vector<std::string>& keptPaths)
+    : bulletin_(bulletinPath), rows_(bulletin_, options.codes, options.wrap), sauce_(options.sauce) {
   const bool all = variants == DisplayVariants::All;
-  const std::string monoPath = all ? ResolveOperatorPath(paths.mono) : std::string();
-  const std::string ansiPath = ResolveOperatorPath(paths.ansi);
-  const std::string textPath = all ? ResolveOperatorPath(paths.text) : std::string();
+  const std::string monoPath = all ? paths.mono : std::string();
+  const std::string& ansiPath = paths.ansi;
+  const std::string textPath = all ? paths.text : std::string();
   // The bulletin text is open (a missing one has failed already); nothing
   // has been created yet.
-  std::vector<std::string> kept = SettingsFilePaths();
-  kept.push_back(styleFilePath);
   RefuseUnsafeDisplayPaths(
-      ResolveOperatorPath(bulletinPath),
+      bulletinPath,
       all ? std::vector<std::string>{monoPath, ansiPath, textPath} : std::vector<std::string>{ansiPath},
-      kept);
+      keptPaths);
   // All folders at once, before the first file is opened: an added display
   // copies the old file, which another generation must not be changing.
   std::vector<std::string> targets;

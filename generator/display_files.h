@@ -9,9 +9,10 @@
 // a second generation into the same files waits for the first instead of
 // mixing with it.
 // Open order (for which failure is reported first): bulletin text, MONO,
-// ANSI, TEXT. Paths are given as the operator typed them. Before any
-// display file is created, a display path naming the bulletin text, a
-// settings file, the style file in use or another display path is refused
+// ANSI, TEXT. Paths are host paths, absolute (display_request.h makes them
+// from what the operator typed). Before any display file is created, a
+// display path naming the bulletin text, one of the kept paths (the
+// settings files, the style file in use) or another display path is refused
 // with Failure(75) (RefuseUnsafeDisplayPaths), so no caller can destroy its
 // text or settings. An ANSI file that ends with a SAUCE record keeps one
 // record at its end: an added display goes before it (OpenAnsiFile). The
@@ -22,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "generator/bulletin_reader.h"
 #include "generator/code_formats.h"
@@ -36,8 +38,9 @@ struct DisplayJob;
 
 enum class WriteMode { New, Added };
 
-// The paths of the three display files as the operator typed them (a
-// backslash separates folders, case does not matter for existing parts).
+// The paths of the three display files: as the operator typed them in a
+// request (a backslash separates folders, case does not matter for
+// existing parts), absolute host paths in a job.
 struct DisplayPaths {
   std::string ansi;
   std::string mono;
@@ -92,11 +95,11 @@ class DisplayFiles {
  public:
   // Opens the bulletin text and the display files (New: temporary siblings;
   // Added: temporary copies). AnsiOnly opens the ANSI file alone. Nothing
-  // is written yet. `styleFilePath` is the style file the display is made
-  // from, if any: no display file may be written over it.
+  // is written yet. No display file may be written over one of
+  // `keptPaths`.
   DisplayFiles(WriteMode mode, DisplayVariants variants, const std::string& bulletinPath,
-               const DisplayPaths& paths, const DisplayOptions& options = DisplayOptions(),
-               const std::string& styleFilePath = std::string());
+               const DisplayPaths& paths, const DisplayOptions& options,
+               const std::vector<std::string>& keptPaths);
   // Without Close(): every display file is left as it was before.
   ~DisplayFiles();
 

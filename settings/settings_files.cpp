@@ -240,11 +240,11 @@ void rereadBannerFile() {
   TheSettings().footer = footer;
 }
 
-std::vector<std::string> SettingsFilePaths() {
+std::vector<std::string> SettingsFilePaths(const std::string& folder) {
   std::vector<std::string> paths;
   for (const std::string* name :
        {&kBbsFileName, &kStyleListFileName, &kEditorFileName, &kBannerFileName, &kColourFileName}) {
-    paths.push_back(ResolveFixedName(*name));
+    paths.push_back(ResolveFixedName(*name, folder));
   }
   return paths;
 }

@@ -49,10 +49,10 @@ void rereadStyleListForForm();       // PLSTYLE.CFG, 20 fields, empty -> "<NULL>
 void rereadStyleListForGenerator();  // PLSTYLE.CFG, 20 fields exactly as read
 void rereadBannerFile();             // PLACARDO.CFN, two plain lines
 
-// The host paths of the five settings files in the current directory (as
-// their names are matched there), so that no display file can be written
-// over one of them.
-std::vector<std::string> SettingsFilePaths();
+// The host paths of the five settings files in `folder` (an absolute path;
+// names matched there as the readers match them in the current directory),
+// so that no display file can be written over one of them.
+std::vector<std::string> SettingsFilePaths(const std::string& folder);
 
 // Puts every field of TheSettings() back to its initial state (empty texts,
 // zero numbers), as at program start. For tests.

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "platform/system/command_line_guard.h"
 #include "platform/system/failure.h"
 #include "platform/system/file_reader.h"
 #include "shell/terminal_view.h"
@@ -45,14 +46,15 @@ int ShowDisplayFiles(const std::vector<std::string>& files, const std::array<std
   for (const std::string& file : files) {
     try {
       showOne(file, glyphs, streams.out);
-    } catch (const Failure& failure) {
-      WriteText(streams.err, FailureLine("placardo", failure, file) + "\n");
-      status = 1;
     } catch (const OutputRefused& refused) {
       WriteText(
           streams.err,
           FailureLine("placardo", Failure(FailureNumberFromErrno(refused.error)), "standard output") + "\n");
       return 1;
+    } catch (...) {
+      // Out of memory as well: told, and the next file shown.
+      WriteText(streams.err, FailureLine("placardo", CurrentFailure(), file) + "\n");
+      status = 1;
     }
   }
   return status;

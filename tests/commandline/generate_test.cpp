@@ -96,7 +96,7 @@ TEST(Generate, FailuresNameThePathAndLeaveEveryFileAsItWas) {
       {{"--style", "5", "--dir", "CUT", "NEWS.TXT"}, "placardo: CUT/PLACARDO.CFG: ends too early\n"},
   };
   for (const Case& c : cases) {
-    TempDir dir;
+    TempDir dir{TempPlace::Memory};
     writeSettings(dir, "");
     writeSettings(dir, "LONG", std::string(70, 'B'));
     writeSettings(dir, "CUT");
@@ -122,7 +122,7 @@ TEST(Generate, FailuresNameThePathAndLeaveEveryFileAsItWas) {
 }
 
 TEST(Generate, CommandLinePathsFromHereSettingsAndTheirPathsFromDir) {
-  TempDir dir;
+  TempDir dir{TempPlace::Memory};
   writeSettings(dir, "BBS");
   fs::create_directories(dir.path() / "BBS" / "OUT");
   fs::create_directories(dir.path() / "Mine");
@@ -151,7 +151,7 @@ TEST(Generate, CommandLinePathsFromHereSettingsAndTheirPathsFromDir) {
 }
 
 TEST(Generate, AFolderWithoutSettingsGetsTheDefaults) {
-  TempDir dir;
+  TempDir dir{TempPlace::Memory};
   dir.write("NEWS.TXT", kText);
   const CommandRun run = RunInProcess(
       {"generate", "--style", "2", "--ansi", "B.ANS", "--mono", "B.MON", "--text", "B.TXT", "NEWS.TXT"});
@@ -163,7 +163,7 @@ TEST(Generate, AFolderWithoutSettingsGetsTheDefaults) {
 }
 
 TEST(Generate, CutLinesAreReportedAndTheDisplayIsStillWritten) {
-  TempDir dir;
+  TempDir dir{TempPlace::Memory};
   writeSettings(dir, "");
   fs::create_directories(dir.path() / "OUT");
   dir.write("NEWS.TXT", kText + std::string(76, 'y') + "\r\n" + std::string(300, 'z') + "\r\n");
@@ -226,7 +226,7 @@ TEST(Generate, SauceIsDatedByTheClock) {
 }
 
 TEST(Generate, ProgramRunsWithoutATerminal) {
-  TempDir dir;
+  TempDir dir{TempPlace::Memory};
   writeSettings(dir, "");
   fs::create_directories(dir.path() / "OUT");
   dir.write("NEWS.TXT", "Hello\r\n");
@@ -240,7 +240,7 @@ TEST(Generate, ProgramRunsWithoutATerminal) {
 }
 
 TEST(Generate, ABulletinFromAPipeIsFramedWhole) {
-  TempDir dir;
+  TempDir dir{TempPlace::Memory};
   writeSettings(dir, "");
   fs::create_directories(dir.path() / "OUT");
   ASSERT_EQ(::mkfifo("NEWS.PIPE", 0644), 0);
@@ -260,7 +260,7 @@ TEST(Generate, ASignalEndsAGenerationBlockedInAPipeAndLeavesEveryFileAsItWas) {
   const char* built = std::getenv("BBS_BINARY_DIR");
   ASSERT_NE(built, nullptr);
   const std::string program = (fs::path(built) / "placardo").string();
-  TempDir dir;
+  TempDir dir{TempPlace::Memory};
   writeSettings(dir, "");
   fs::create_directories(dir.path() / "OUT");
   for (const char* name : {"OUT/BULL.ANS", "OUT/BULL.MON", "OUT/BULL.TXT"})

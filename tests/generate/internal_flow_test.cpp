@@ -6,9 +6,9 @@
 
 #include "generate_fixture.h"
 #include "settings/settings_files.h"
-#include "shell/bulletin_file.h"
 #include "shell/choose_bulletin_text.h"
 #include "shell/generate_display.h"
+#include "shell/placardo_run.h"
 #include "toolkit/windows.h"
 
 namespace {
@@ -71,6 +71,8 @@ TEST_F(GenerateTest, SingleStyleNewDisplayHasTheRowsTheOperatorExpects) {
   EXPECT_BYTES(expected.mono, written.mono);
   EXPECT_BYTES(expected.text, written.text);
   EXPECT_EQ(BulletinFile(), kBulletinPath) << "the name as the directory spells it";
+  EXPECT_EQ(TheSettings().bbsName, std::string(16, ' ') + "Night Owl BBS" + std::string(16, ' '))
+      << "a new display keeps the centred name for the run";
 }
 
 // Every style once through the menus: a new display and then an added one in

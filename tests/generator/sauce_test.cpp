@@ -83,11 +83,11 @@ class SauceTest : public GeneratorTest {
   }
   void generate(WriteMode mode, std::optional<CalendarDate> date,
                 const DisplayStyle& style = InternalStyle{4}) {
-    DisplayJob display = job(style, mode);
-    display.sauceDate = date;
-    const GenerationResult result = MakeDisplay(display);
-    settings.bbsName = result.settings.bbsName;
-    state = result.state;
+    DisplayRequest asked = request(style, mode);
+    asked.sauceDate = date;
+    const DisplayJob display = job(asked);
+    settings.bbsName = display.look.bbsName;
+    state = MakeDisplay(display).state;
   }
   // The ANSI file as display bytes, the end-of-file mark and the record.
   struct Parts {
@@ -177,7 +177,7 @@ TEST_F(SauceTest, ARecordWithCommentsKeepsThemAndOnlyItsSizeAndLinesChange) {
 
 TEST_F(SauceTest, AnExternalStyleHasItsRecordToo) {
   dir.write("ONE.STY", "1\r\n\"T\"\r\n\"L\"\r\n\"R\"\r\n\"B\"\r\n\"C\"\r\n");
-  generate(WriteMode::New, CalendarDate{2024, 5, 4}, ReadStyleFile("ONE"));
+  generate(WriteMode::New, CalendarDate{2024, 5, 4}, ReadStyleFile((dir.path() / "ONE.STY").string()));
   const Parts file = parts();
   ExpectRecord(file.record, ExpectedFields("20240504", file.display.size(), LineEnds(file.display)));
   EXPECT_FALSE(dir.exists("OUT.MON"));
