@@ -19,21 +19,24 @@ namespace {
 const std::string kEsc = "\x1b";
 const std::string kReset = kEsc + "[0m";
 
-// The glyphs of code page 437, 32 to a row, as a PC draws them.
+// The glyphs of code page 437, 32 to a row, as a PC draws them, without
+// Ctrl-Z (26, "→"): it ends a display file.
 const std::vector<std::string> kGlyphRows = {
-    " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼",  " !\"#$%&'()*+,-./0123456789:;<=>?",
+    " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓←∟↔▲▼",   " !\"#$%&'()*+,-./0123456789:;<=>?",
     "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_", "`abcdefghijklmnopqrstuvwxyz{|}~⌂",
     "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒ",  "áíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐",
     "└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀",  "αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0",
 };
 
-// An ANSI display holding every code once: the clear-screen line, then
-// eight coloured rows of 32 codes each.
+// An ANSI display holding every code once but Ctrl-Z: the clear-screen
+// line, then eight coloured rows of 32 codes each (31 in the first).
 std::string everyCodeDisplay() {
   std::string display = kEsc + "[2J\r\n";
   for (int row = 0; row < 8; ++row) {
     display += kEsc + "[1;37;44m";
-    for (int code = row * 32; code < row * 32 + 32; ++code) display.push_back(static_cast<char>(code));
+    for (int code = row * 32; code < row * 32 + 32; ++code) {
+      if (code != 26) display.push_back(static_cast<char>(code));
+    }
     display += kEsc + "[0;30;40m\r\n";
   }
   return display;
@@ -76,7 +79,16 @@ TEST(Show, SequencesLineEndsAndControlsAsACallersTerminalHasThem) {
       {kEsc + "[5;10HA" + kEsc + "[2C" + kEsc + "[K" + kEsc + "[s" + kEsc + "[u",
        kEsc + "[5;10HA" + kEsc + "[2C" + kEsc + "[K" + kEsc + "[s" + kEsc + "[u"},
       {"A\rB\nC\r\n\r\n", "A♪B◙C\n\n"},
-      {"\t\a\b\f\x1a\x7f", "○•◘♀→⌂"},
+      {"\t\a\b\f\x7f", "○•◘♀⌂"},
+      // The display ends at its first Ctrl-Z, as it does for DOS viewers.
+      {"abc\x1a" + kEsc + "[2Jdef\r\n\x1a", "abc"},
+      {"\r\x1a\n", "♪"},
+      {kEsc + "[1;3\x1a" + "m", "←[1;3"},
+      // Erasing the display in the driver's three ways; ESC [3J would erase
+      // the viewer's scrollback.
+      {kEsc + "[J" + kEsc + "[0J" + kEsc + "[1J", kEsc + "[J" + kEsc + "[0J" + kEsc + "[1J"},
+      {kEsc + "[02J", kEsc + "[02J" + kEsc + "[H"},
+      {"A" + kEsc + "[3JB" + kEsc + "[2;1JC" + kEsc + "[99J", "ABC"},
       // What a terminal would do beyond the DOS driver's sequences is dropped:
       // modes, reports, window titles.
       {"A" + kEsc + "[?25lB" + kEsc + "[6nC" + kEsc + "[1 qD", "ABCD"},
