@@ -80,10 +80,10 @@ void CallerScreen::lineEnd() {
   nextRow();
 }
 
-void CallerScreen::setColours(const ControlSequence& sequence) {
-  const std::size_t count = std::max<std::size_t>(sequence.count, 1);
+void CallerScreen::setColours(const SequenceParameters& parameters) {
+  const std::size_t count = std::max<std::size_t>(parameters.count(), 1);
   for (std::size_t i = 0; i < count; ++i) {
-    const int value = sequence.parameter(i, 0);
+    const int value = parameters.at(i, 0);
     if (value == 0) {
       foreground_ = 7;
       background_ = 0;
@@ -132,13 +132,14 @@ void CallerScreen::setColours(const ControlSequence& sequence) {
 }
 
 void CallerScreen::sequence(const ControlSequence& sequence) {
-  const int by = std::max(sequence.parameter(0, 1), 1);
+  const SequenceParameters parameters(sequence);
+  const int by = std::max(parameters.at(0, 1), 1);
   switch (sequence.final) {
     case 'm':
-      setColours(sequence);
+      setColours(parameters);
       break;
     case 'J':
-      switch (sequence.parameter(0, 0)) {
+      switch (parameters.at(0, 0)) {
         case 0:
           blank(row_, column_, (kCallerRows - row_) * kCallerColumns - column_);
           break;
@@ -152,7 +153,7 @@ void CallerScreen::sequence(const ControlSequence& sequence) {
       }
       break;
     case 'K':
-      switch (sequence.parameter(0, 0)) {
+      switch (parameters.at(0, 0)) {
         case 0:
           blank(row_, column_, kCallerColumns - column_);
           break;
@@ -180,8 +181,8 @@ void CallerScreen::sequence(const ControlSequence& sequence) {
       break;
     case 'H':
     case 'f':
-      row_ = std::clamp(sequence.parameter(0, 1), 1, kCallerRows) - 1;
-      column_ = std::clamp(sequence.parameter(1, 1), 1, kCallerColumns) - 1;
+      row_ = std::clamp(parameters.at(0, 1), 1, kCallerRows) - 1;
+      column_ = std::clamp(parameters.at(1, 1), 1, kCallerColumns) - 1;
       break;
     case 's':
       savedRow_ = row_;

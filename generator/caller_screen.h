@@ -58,6 +58,11 @@ class CallerScreen {
   }
 
   // The scanner's sink (display_scanner.h).
+  std::size_t run(std::string_view rest) {
+    const std::size_t length = display_scanning::PlainRunLength(rest);
+    text(rest.substr(0, length));
+    return length;
+  }
   void text(std::string_view characters);
   void lineEnd();
   void sequence(const ControlSequence& sequence);
@@ -69,7 +74,7 @@ class CallerScreen {
   void nextRow();
   // Blanks `count` cells from (screenRow, column) on, in reading order.
   void blank(int screenRow, int column, int count);
-  void setColours(const ControlSequence& sequence);
+  void setColours(const SequenceParameters& parameters);
 
   std::vector<CallerCell> cells_;  // the page, row after row
   int top_ = 0;                    // the page row shown at the top of the screen

@@ -10,12 +10,14 @@
 
 #include "generator/caller_screen.h"
 
-// True when this build draws pictures (libansilove was found).
+// True when pictures can be drawn: the program was built with libansilove's
+// header, and the library is installed (it is opened at the first picture).
 bool CanDrawPictures();
 
-// One line for a build without libansilove: which package to install.
-inline constexpr const char* kPicturesNeedLibansilove =
-    "--png needs libansilove (apt-get install libansilove-dev)";
+// Why pictures cannot be drawn, in one line that names the package to
+// install: the library's development files for a build without them, the
+// library itself for a program built with them.
+std::string PicturesUnavailable();
 
 // A picture holds at most this many rows (16 pixels each): the tallest
 // height PNG viewers open.
@@ -29,5 +31,5 @@ struct PictureRefused {
 // The PNG of the page: 8 x 16 pixels per cell, or 9 x 16 for a letter
 // width of 9 (the ninth column of the line-drawing characters repeated, as
 // on the VGA). Throws PictureRefused when the page is longer than
-// kMostPictureRows, when the library fails, or in a build without it.
+// kMostPictureRows, when the library fails or cannot be had.
 std::string DisplayPicturePng(const CallerScreen& screen, int letterWidth);

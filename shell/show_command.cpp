@@ -60,18 +60,16 @@ void showOnTerminal(const std::string& operand, const std::array<std::string, 25
   // Display files of any size, and displays coming through a pipe.
   TextFileReader in(hostPath(operand), ReadSource::Stream);
   TerminalView view(glyphs);
-  std::string piece;
-  piece.reserve(kOutputPiece * 2);
   for (std::string_view bytes = in.buffered(); !bytes.empty() && !view.ended(); bytes = in.buffered()) {
-    view.feed(bytes, piece);
+    view.feed(bytes);
     in.skip(bytes.size());
-    if (piece.size() >= kOutputPiece) {
-      writeOut(piece, out);
-      piece.clear();
+    if (view.output().size() >= kOutputPiece) {
+      writeOut(view.output(), out);
+      view.clearOutput();
     }
   }
-  view.finish(piece);
-  writeOut(piece, out);
+  view.finish();
+  writeOut(view.output(), out);
 }
 
 int showOnTerminal(const ShowRequest& request, const CommandLineStreams& streams) {
@@ -137,7 +135,7 @@ int showAsWebPage(const ShowRequest& request, const CommandLineStreams& streams)
 
 int showAsPicture(const ShowRequest& request, const CommandLineStreams& streams) {
   if (!CanDrawPictures()) {
-    WriteText(streams.err, std::string("placardo: ") + kPicturesNeedLibansilove + "\n");
+    WriteText(streams.err, "placardo: " + PicturesUnavailable() + "\n");
     return 1;
   }
   const std::string& operand = request.files.front();

@@ -1,13 +1,15 @@
 #include "shell/terminal_view.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
 constexpr std::uint64_t kOnes = 0x0101010101010101u;
 constexpr std::uint64_t kHighs = 0x8080808080808080u;
 
-// True when all eight bytes are printable ASCII (32-126).
+// True when all eight bytes are printable ASCII (32-126): none ends a run.
 bool allPrintableAscii(std::uint64_t word) {
   return ((word | (word - 32 * kOnes) | (word + kOnes)) & kHighs) == 0;
 }
@@ -16,19 +18,22 @@ bool allPrintableAscii(std::uint64_t word) {
 
 class TerminalView::Output {
  public:
-  Output(const TerminalView& view, std::string& out) : view_(view), out_(out) {}
+  explicit Output(TerminalView& view) : view_(view) {}
 
-  void text(std::string_view characters) { view_.appendGlyphs(characters, out_); }
-  void lineEnd() { out_.push_back('\n'); }
+  std::size_t run(std::string_view rest) { return view_.appendGlyphs<true>(rest); }
+  void text(std::string_view characters) { view_.appendGlyphs<false>(characters); }
+  void lineEnd() {
+    *view_.room(1) = '\n';
+    ++view_.used_;
+  }
   void sequence(const ControlSequence& sequence) {
-    out_.append(sequence.bytes);
+    view_.appendShort(sequence.bytes);
     // The DOS driver also homed the cursor on clearing the screen.
-    if (sequence.final == 'J' && sequence.parameter(0, 0) == 2) out_.append("\x1b[H");
+    if (sequence.final == 'J' && SequenceParameters(sequence).at(0, 0) == 2) view_.appendShort("\x1b[H");
   }
 
  private:
-  const TerminalView& view_;
-  std::string& out_;
+  TerminalView& view_;
 };
 
 TerminalView::TerminalView(const std::array<std::string, 256>& glyphs) : glyphs_(glyphs) {
@@ -45,19 +50,28 @@ TerminalView::TerminalView(const std::array<std::string, 256>& glyphs) : glyphs_
   }
 }
 
-void TerminalView::appendGlyphs(std::string_view codes, std::string& out) const {
-  if (!allPacked_) {
-    for (const char c : codes) out += glyphs_[static_cast<unsigned char>(c)];
-    return;
-  }
-  // Every glyph is copied as a whole packed entry and the output moves on by
-  // its size: one store per code instead of an append. Runs of plain ASCII
-  // go eight codes at a time.
-  const std::size_t start = out.size();
-  out.resize(start + codes.size() * widest_ + kPackedWidth);
-  char* to = out.data() + start;
+void TerminalView::grow(std::size_t bytes) {
+  const std::size_t capacity = std::max(2 * capacity_, used_ + bytes + 64 * 1024);
+  auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+  if (used_ > 0) std::memcpy(larger.get(), buffer_.get(), used_);
+  buffer_ = std::move(larger);
+  capacity_ = capacity;
+}
+
+template <bool kRun>
+std::size_t TerminalView::appendGlyphs(std::string_view codes) {
   const char* from = codes.data();
   const char* const end = from + codes.size();
+  const auto endsHere = [&] { return kRun && display_scanning::EndsRun(*from); };
+  if (!allPacked_) {
+    for (; from < end && !endsHere(); ++from) appendShort(glyphs_[static_cast<unsigned char>(*from)]);
+    return static_cast<std::size_t>(from - codes.data());
+  }
+  // Every glyph is copied as a whole packed entry and the output moves on by
+  // its size: one store per code instead of an append. Runs of printable
+  // ASCII go eight codes at a time.
+  char* const start = room(codes.size() * widest_ + kPackedWidth);
+  char* to = start;
   const auto copyGlyph = [&](char code) {
     const PackedGlyph& glyph = packed_[static_cast<unsigned char>(code)];
     std::memcpy(to, glyph.bytes, kPackedWidth);
@@ -73,20 +87,24 @@ void TerminalView::appendGlyphs(std::string_view codes, std::string& out) const 
         from += 8;
         continue;
       }
-      for (const char* stop = from + 8; from < stop; ++from) copyGlyph(*from);
+      // A word with some other code: this word code by code.
+      const char* const stop = from + 8;
+      while (from < stop && !endsHere()) copyGlyph(*from++);
+      if (from < stop) break;  // the run ended inside it
     }
   }
-  for (; from < end; ++from) copyGlyph(*from);
-  out.resize(static_cast<std::size_t>(to - out.data()));
+  while (from < end && !endsHere()) copyGlyph(*from++);
+  used_ += static_cast<std::size_t>(to - start);
+  return static_cast<std::size_t>(from - codes.data());
 }
 
-void TerminalView::feed(std::string_view bytes, std::string& out) {
-  Output output(*this, out);
+void TerminalView::feed(std::string_view bytes) {
+  Output output(*this);
   scanner_.feed(bytes, output);
 }
 
-void TerminalView::finish(std::string& out) {
-  Output output(*this, out);
+void TerminalView::finish() {
+  Output output(*this);
   scanner_.finish(output);
-  out.append("\x1b[0m");
+  appendShort("\x1b[0m");
 }

@@ -50,14 +50,13 @@ std::string everyCodeShownInUtf8() {
 
 std::string viewed(const std::string& bytes, const std::array<std::string, 256>& glyphs, bool byteByByte) {
   TerminalView view(glyphs);
-  std::string out;
   if (byteByByte) {
-    for (char c : bytes) view.feed(std::string_view(&c, 1), out);
+    for (char c : bytes) view.feed(std::string_view(&c, 1));
   } else {
-    view.feed(bytes, out);
+    view.feed(bytes);
   }
-  view.finish(out);
-  return out;
+  view.finish();
+  return std::string(view.output());
 }
 
 }  // namespace
