@@ -240,9 +240,15 @@ TEST(Show, AKoi8rTerminalGetsNoByteThatReadsAsAControl) {
   TempDir dir;
   // The locale is made for the test, in a folder of its own.
   const std::string locales = (dir.path() / "locales").string();
+  std::filesystem::create_directory(locales);
+  // localedef ends with status 1 for mere warnings; the locale is made all
+  // the same.
   const std::string make = "localedef -i ru_RU -f KOI8-R " + e2e::ShellQuoted(locales + "/ru_RU.KOI8-R") +
                            " >/dev/null 2>&1";
-  if (std::system(make.c_str()) != 0) GTEST_SKIP() << "localedef cannot make a KOI8-R locale here";
+  const int made = std::system(make.c_str());
+  if (made == -1 || !std::filesystem::exists(locales + "/ru_RU.KOI8-R/LC_CTYPE")) {
+    GTEST_SKIP() << "localedef cannot make a KOI8-R locale here (the locales package)";
+  }
   dir.write("BOXES.ANS", "\xC9\xCD\xBB\xDA\xC4\xBF\r\n");
   dir.write("EVERY.ANS", everyCodeDisplay());
   const std::string koi8 = "LOCPATH=" + e2e::ShellQuoted(locales) + " LC_ALL=ru_RU.KOI8-R";
