@@ -16,15 +16,15 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "bench/bench_displays.h"
 #include "bench/paired_runs.h"
+#include "bench/run_program.h"
 #include "generator/caller_screen.h"
-#include "generator/display_composition.h"
 #include "generator/display_web_page.h"
-#include "generator/make_display.h"
 #include "platform/terminal/locale_glyphs.h"
-#include "settings/settings_files.h"
 #include "shell/terminal_view.h"
 
 namespace {
@@ -34,30 +34,6 @@ constexpr int kPairs = 11;
 
 using Clock = std::chrono::steady_clock;
 
-void WriteBulletin(const char* name, long lines) {
-  std::ofstream out(name, std::ios::binary);
-  std::string line;
-  for (long i = 0; i < lines; ++i) {
-    line = "Line " + std::to_string(i) + " of the bulletin: news for the callers of the board";
-    line.resize(20 + static_cast<std::size_t>(i % 50), '.');
-    out << line << "\r\n";
-  }
-}
-
-// A new Double display of the bulletin with the default settings.
-void WriteDisplay(const char* bulletin) {
-  DisplayJob job;
-  job.settings = DefaultSettings();
-  job.settings.banner = ComposeBanner(job.settings.banner, BannerDecoration::Internal);
-  job.settings.footer = ComposeFooter(job.settings.footer);
-  job.bulletinPath = bulletin;
-  job.paths = {"BIG.ANS", "BIG.MON", "BIG.TXT"};
-  job.style = InternalStyle{4};
-  job.mode = WriteMode::New;
-  job.title = TitleChoice::Double;
-  MakeDisplay(job);
-}
-
 // One run of a program on `input` with its output to /dev/null: its wall
 // time in seconds, or -1 when it failed.
 double Run(std::vector<std::string> arguments) {
@@ -66,15 +42,8 @@ double Run(std::vector<std::string> arguments) {
   if (child == 0) {
     const int null = ::open("/dev/null", O_RDWR);
     if (null < 0) ::_exit(126);
-    ::dup2(null, 0);
-    ::dup2(null, 1);
-    ::dup2(null, 2);
     ::setenv("LC_ALL", "C.UTF-8", 1);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    ::execvp(argv[0], argv.data());
-    ::_exit(127);
+    bench::ExecProgram(std::move(arguments), null, null, null);
   }
   int status = 0;
   if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
@@ -84,7 +53,7 @@ double Run(std::vector<std::string> arguments) {
 
 void Compare(const char* name, const std::vector<std::string>& other) {
   const bench::PairedTimes times =
-      bench::RunPaired(kPairs, [] { return Run({BBS_PLACARDO, "show", "BIG.ANS"}); }, [&] { return Run(other); });
+      bench::RunPaired(kPairs, [] { return Run({BBS_PLACARDO, "show", "OUT.ANS"}); }, [&] { return Run(other); });
   const double show = bench::Median(times.first);
   const double peer = bench::Median(times.second);
   std::printf("%-28s show %7.1f ms  %-5s %7.1f ms  show takes %.2f x its time (ratio of medians %.2f)%s\n",
@@ -123,7 +92,7 @@ void BM_WebPage(benchmark::State& state) {
     CallerScreen screen;
     screen.showFile(display);
     std::size_t size = 0;
-    WriteDisplayWebPage(screen, "BIG.ANS", [&](std::string_view piece) { size += piece.size(); });
+    WriteDisplayWebPage(screen, "OUT.ANS", [&](std::string_view piece) { size += piece.size(); });
     benchmark::DoNotOptimize(size);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(display.size()));
@@ -137,20 +106,20 @@ int main(int argc, char** argv) {
   if (::mkdtemp(pattern) == nullptr) return 1;
   const std::filesystem::path directory = pattern;
   std::filesystem::current_path(directory);
-  WriteBulletin("BULL.TXT", kLines);
-  WriteDisplay("BULL.TXT");
+  bench::WriteBulletin("BULL.TXT", kLines);
+  MakeDisplay(bench::NewDisplayJob(InternalStyle{4}, BannerDecoration::Internal, "BULL.TXT"));
   std::printf("display: the Double style of %ld bulletin lines, %.1f MB\n", kLines,
-              static_cast<double>(std::filesystem::file_size("BIG.ANS")) / 1e6);
+              static_cast<double>(std::filesystem::file_size("OUT.ANS")) / 1e6);
   std::printf("median of %d paired runs, each writing to /dev/null:\n", kPairs);
   if (Have("iconv")) {
-    Compare("against iconv -f CP437", {"iconv", "-f", "CP437", "-t", "UTF-8", "BIG.ANS"});
+    Compare("against iconv -f CP437", {"iconv", "-f", "CP437", "-t", "UTF-8", "OUT.ANS"});
   } else {
     std::printf("iconv: not installed, comparison skipped\n");
   }
-  Compare("against cat", {"cat", "BIG.ANS"});
+  Compare("against cat", {"cat", "OUT.ANS"});
   std::printf("\n");
 
-  std::ifstream in("BIG.ANS", std::ios::binary);
+  std::ifstream in("OUT.ANS", std::ios::binary);
   g_display.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
