@@ -35,6 +35,8 @@ std::string PlacardoHelpText() {
   return "Usage: placardo [--dir DIR]\n"
          "       placardo [--dir DIR] generate --style STYLE [OPTIONS] TEXTFILE\n"
          "       placardo show FILE...\n"
+         "       placardo show --html FILE... > PAGE.HTML\n"
+         "       placardo show --png OUT.PNG FILE\n"
          "       placardo --help | --version\n"
          "\n"
          "Frames a bulletin text in a border and writes the ANSI, MONO and TEXT\n"
@@ -64,6 +66,9 @@ std::string PlacardoHelpText() {
          "\n"
          "show writes display files to standard output as a caller's terminal\n"
          "shows them, for example: placardo show BULL1.BBS | less -R\n"
+         "  --html             one HTML page of the displays instead\n"
+         "  --png OUT.PNG      a PNG picture of the display as the VGA text screen\n"
+         "                     shows it (\"-\": standard output; needs libansilove)\n"
          "\n"
          "Exit status: 0 done, 1 a file could not be read or written, 2 a usage\n"
          "error (nothing was touched).\n";

@@ -29,7 +29,11 @@ constexpr std::array<KnownOption, 13> kGenerateOptions = {{
     {"sauce", false},
 }};
 
-constexpr std::array<KnownOption, 1> kShowOptions = {{{"help", false}}};
+constexpr std::array<KnownOption, 3> kShowOptions = {{
+    {"help", false},
+    {"html", false},
+    {"png", true},
+}};
 
 // The banner and footer entry fields hold 40 characters.
 constexpr std::size_t kLongestBannerOrFooter = 40;
@@ -118,8 +122,25 @@ void readShow(std::span<const std::string> args, PlacardoRequest& request) {
     return;
   }
   if (request.dir) throw UsageError("show takes no --dir: its files are named from here");
+  ShowRequest& show = request.show;
+  bool html = false;
+  std::optional<std::string> picture;
+  for (ParsedOption& option : parsed.options) {
+    if (option.name == "html") html = true;
+    if (option.name == "png") picture = option.value;
+  }
+  if (html && picture) throw UsageError("show writes --html or --png, not both");
   if (parsed.operands.empty()) throw UsageError("show needs at least one display file");
-  request.files = std::move(parsed.operands);
+  if (html) show.output = ShowRequest::Output::WebPage;
+  if (picture) {
+    if (picture->empty()) throw UsageError("option '--png' needs a path");
+    if (parsed.operands.size() > 1) {
+      throw UsageError("show --png takes one display file, not '" + parsed.operands[1] + "' as well");
+    }
+    show.output = ShowRequest::Output::Picture;
+    show.picturePath = *picture;
+  }
+  show.files = std::move(parsed.operands);
 }
 
 }  // namespace

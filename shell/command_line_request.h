@@ -26,12 +26,24 @@ struct GenerateRequest {
   bool sauce = false;                      // a SAUCE record at the end of the ANSI file
 };
 
+// The answers of one `show` command line.
+struct ShowRequest {
+  enum class Output {
+    Terminal,  // the displays as text for the user's terminal
+    WebPage,   // --html: one HTML page of them on standard output
+    Picture,   // --png: a PNG picture of one display
+  };
+  Output output = Output::Terminal;
+  std::string picturePath;         // Picture: the PNG file, "-" standard output
+  std::vector<std::string> files;  // the display files, "-" standard input
+};
+
 struct PlacardoRequest {
   enum class Action { FullScreen, Generate, Show, Help, Version };
   Action action = Action::FullScreen;
   std::optional<std::string> dir;  // where the settings files and styles are
   GenerateRequest generate;        // Generate
-  std::vector<std::string> files;  // Show
+  ShowRequest show;                // Show
 };
 
 // Reads placardo's arguments (without the program name). Throws UsageError

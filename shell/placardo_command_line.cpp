@@ -2,7 +2,6 @@
 
 #include "platform/system/command_line.h"
 #include "platform/system/command_line_guard.h"
-#include "platform/terminal/locale_glyphs.h"
 #include "platform/terminal/terminal_session.h"
 #include "shell/command_line_help.h"
 #include "shell/command_line_request.h"
@@ -26,7 +25,7 @@ int RunPlacardoCommandLine(std::span<const std::string> args, const CommandLineS
       case PlacardoRequest::Action::Version:
         return WriteText(streams.out, PlacardoVersionText()) ? 0 : 1;
       case PlacardoRequest::Action::Show:
-        return ShowDisplayFiles(request.files, Cp437GlyphsIn(LocaleCodeset()), streams);
+        return RunShowCommand(request.show, streams);
       case PlacardoRequest::Action::Generate:
         return RunGenerateCommand(request.generate, request.dir, streams);
       case PlacardoRequest::Action::FullScreen:

@@ -53,6 +53,11 @@ TEST(PlacardoUsage, MisfitLinesAreRefusedWithStatusTwoAndTheDirectoryStaysEmpty)
       {{"show"}, "show needs at least one display file"},
       {{"--dir", "X", "show", "A.ANS"}, "show takes no --dir: its files are named from here"},
       {{"show", "--ansi", "A.ANS"}, "unknown option '--ansi'"},
+      {{"show", "--html"}, "show needs at least one display file"},
+      {{"show", "--png"}, "option '--png' needs a value"},
+      {{"show", "--png=", "A.ANS"}, "option '--png' needs a path"},
+      {{"show", "--html", "--png", "X.PNG", "A.ANS"}, "show writes --html or --png, not both"},
+      {{"show", "--png", "X.PNG", "A.ANS", "B.ANS"}, "show --png takes one display file, not 'B.ANS' as well"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -87,7 +92,7 @@ TEST(PlacardoUsage, HelpAndVersionNeedNoTerminalAndCreateNoSettings) {
     EXPECT_EQ(run.err, "") << c.args.front();
   }
   const CommandRun help = RunBuilt("placardo", {"--help"}, dir.path());
-  for (const char* form : {"generate --style STYLE [OPTIONS] TEXTFILE", "show FILE...", "--title TITLE",
+  for (const char* form : {"generate --style STYLE [OPTIONS] TEXTFILE", "show FILE...", "--html", "--png OUT.PNG", "--title TITLE",
                            "--add", "--banner TEXT", "--footer TEXT", "--ansi PATH", "--mono PATH",
                            "--text PATH", "comp. paper", "Exit status"}) {
     EXPECT_NE(help.out.find(form), std::string::npos) << form;
