@@ -5,11 +5,14 @@
 #include <cstddef>
 #include <stdexcept>
 
+#include "generator/code_formats.h"
+
 class GenerationObserver {
  public:
   virtual ~GenerationObserver() = default;
-  // After the rows of every line of the bulletin text; `lines` counts the
-  // lines written so far. Returning false stops the generation: it raises
+  // After the rows of every text row (a line of the bulletin text, a piece
+  // of a longer one, or with wrapping one row of a wrapped line); `lines`
+  // counts the text rows written so far. Returning false stops the generation: it raises
   // GenerationStopped, and every display file stays as it was before. An
   // exception of the observer's own leaves the files alone in the same way.
   virtual bool lineWritten(long lines) {
@@ -19,10 +22,18 @@ class GenerationObserver {
   // A line of the bulletin text longer than the style's text width, before
   // its rows are written: `line` is its number in the text (from 1), `lost`
   // the characters cut off. A line too long to be read in one piece may be
-  // reported once for every piece that is cut.
+  // reported once for every piece that is cut. With wrapping, a word longer
+  // than the width is what is cut, told once the word has ended.
   virtual void lineCut(long line, std::size_t lost) {
     (void)line;
     (void)lost;
+  }
+  // Codes of the bulletin text that no display file gets (escape sequences
+  // other than colour, Ctrl-A codes other than colour): told once for each
+  // kind in a text, with the number of the first line that holds one.
+  virtual void codesLeftOut(LeftOutCodes kind, long line) {
+    (void)kind;
+    (void)line;
   }
   // Once every display file is complete and in place.
   virtual void finished(long lines) { (void)lines; }

@@ -240,16 +240,18 @@ void rereadBannerFile() {
   TheSettings().footer = footer;
 }
 
-std::string StyleFileOfListName(const std::string& name) { return ResolveFixedName(name + ".STY"); }
+std::string StyleFileOfListName(const std::string& name, const std::string& folder) {
+  return ResolveFixedName(name + ".STY", folder);
+}
 
-std::vector<std::string> StyleListFilePaths() {
+std::vector<std::string> StyleListFilePaths(const std::string& folder) {
   std::vector<std::string> paths;
   try {
-    TextFileReader in(ResolveFixedName(kStyleListFileName));
+    TextFileReader in(ResolveFixedName(kStyleListFileName, folder));
     for (int slot = 0; slot < 20 && !in.atEnd(); ++slot) {
       const std::string name = in.readField();
       if (name.empty() || name == kEmptySlot) continue;
-      const std::string path = StyleFileOfListName(name);
+      const std::string path = StyleFileOfListName(name, folder);
       struct stat info {};
       if (::stat(path.c_str(), &info) == 0) paths.push_back(path);
     }
@@ -260,11 +262,11 @@ std::vector<std::string> StyleListFilePaths() {
   return paths;
 }
 
-std::vector<std::string> SettingsFilePaths() {
+std::vector<std::string> SettingsFilePaths(const std::string& folder) {
   std::vector<std::string> paths;
   for (const std::string* name :
        {&kBbsFileName, &kStyleListFileName, &kEditorFileName, &kBannerFileName, &kColourFileName}) {
-    paths.push_back(ResolveFixedName(*name));
+    paths.push_back(ResolveFixedName(*name, folder));
   }
   return paths;
 }

@@ -10,6 +10,7 @@
 #include "platform/system/failure.h"
 #include "platform/system/file_errors.h"
 #include "platform/system/folder_stream.h"
+#include "platform/system/working_directory.h"
 
 namespace {
 
@@ -42,6 +43,17 @@ std::string ResolveFixedName(const std::string& name) {
   if (name.empty()) return name;
   const std::string found = MatchIgnoringCase(".", name);
   return found.empty() ? name : found;
+}
+
+std::string ResolveFixedName(const std::string& name, const std::string& folder) {
+  if (name.empty()) return name;
+  const std::string found = MatchIgnoringCase(folder, name);
+  const std::string prefix = !folder.empty() && folder.back() == '/' ? folder : folder + "/";
+  return prefix + (found.empty() ? name : found);
+}
+
+std::string ResolveOperatorPath(const std::string& typed, const std::string& folder) {
+  return ResolveOperatorPath(AnchorTypedPath(typed, folder));
 }
 
 std::string ResolveOperatorPath(const std::string& typed) {

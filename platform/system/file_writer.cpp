@@ -55,8 +55,11 @@ void CloseOrRaise(UniqueFd& fd, const std::string& what) {
 
 void CopyBytes(char* to, const char* from, std::size_t count) { std::memcpy(to, from, count); }
 
-FileWriter::FileWriter(const std::string& hostPath, Mode mode)
-    : path_(hostPath), mode_(mode), buffer_(std::make_unique_for_overwrite<char[]>(kBufferCapacity)) {
+FileWriter::FileWriter(const std::string& hostPath, Mode mode, long long keep)
+    : path_(hostPath),
+      mode_(mode),
+      keep_(keep),
+      buffer_(std::make_unique_for_overwrite<char[]>(kBufferCapacity)) {
   CheckUsablePath(hostPath);
   target_ = FinalLinkTarget(hostPath);
   try {
@@ -139,8 +142,9 @@ bool FileWriter::tryBeside(const struct stat* old) {
       return false;
     }
     // A failure here is raised on; the constructor removes the temporary.
+    const long long size = static_cast<long long>(old->st_size);
     const long long copied =
-        CopyFileBytes(from.get(), 0, fd_.get(), 0, static_cast<long long>(old->st_size), path_);
+        CopyFileBytes(from.get(), 0, fd_.get(), 0, keep_ >= 0 && keep_ < size ? keep_ : size, path_);
     if (::lseek(fd_.get(), static_cast<off_t>(copied), SEEK_SET) < 0)
       RaiseErrno(errno, "cannot write " + path_, path_);
   }
@@ -268,19 +272,24 @@ void FileWriter::install() {
 }
 
 void FileWriter::installInPlace() {
-  // Replace needs the old bytes to put back: read and write access.
-  targetFd_.reset(
-      ::open(target_.c_str(), (mode_ == Mode::Replace ? O_RDWR : O_WRONLY) | O_CLOEXEC | O_NOCTTY));
+  // Replace, and an append that cuts the old file's end, need the old
+  // bytes to put back: read and write access.
+  const bool overwrites = mode_ == Mode::Replace || keep_ >= 0;
+  targetFd_.reset(::open(target_.c_str(), (overwrites ? O_RDWR : O_WRONLY) | O_CLOEXEC | O_NOCTTY));
   if (!targetFd_) RaiseOpenFailure(errno, target_, "cannot open");
   try {
     struct stat info {};
     if (::fstat(targetFd_.get(), &info) != 0) RaiseErrno(errno, "cannot write " + path_, path_);
     oldLength_ = static_cast<long long>(info.st_size);
     long long at = oldLength_;
-    if (mode_ == Mode::Replace) {
+    if (mode_ == Mode::Replace) at = 0;
+    if (mode_ == Mode::Append && keep_ >= 0 && keep_ < oldLength_) at = keep_;
+    if (at < oldLength_) {
+      // The old bytes the new ones go over, to be put back should the set
+      // not be completed.
       savedFd_ = CreateScratchFile();
-      CopyFileBytes(targetFd_.get(), 0, savedFd_.get(), 0, oldLength_, path_);
-      at = 0;
+      savedFrom_ = at;
+      CopyFileBytes(targetFd_.get(), at, savedFd_.get(), 0, oldLength_ - at, path_);
     }
     CopyFileBytes(fd_.get(), 0, targetFd_.get(), at, newLength_, path_);
     if (::ftruncate(targetFd_.get(), static_cast<off_t>(at + newLength_)) != 0)
@@ -295,8 +304,8 @@ void FileWriter::installInPlace() {
 void FileWriter::restoreInPlace() noexcept {
   if (!targetFd_) return;
   try {
-    if (mode_ == Mode::Replace && savedFd_) {
-      CopyFileBytes(savedFd_.get(), 0, targetFd_.get(), 0, oldLength_, path_);
+    if (savedFd_) {
+      CopyFileBytes(savedFd_.get(), 0, targetFd_.get(), savedFrom_, oldLength_ - savedFrom_, path_);
     }
   } catch (...) {
     // Told to end, or out of room: as much as could be put back is.

@@ -95,10 +95,15 @@ class FileWriter {
   bool committed() const { return state_ == State::Settled; }
 
   const std::string& path() const { return path_; }
+  // The bytes written through this writer so far (an added part's old
+  // bytes not counted).
+  long long written() const { return newLength_ + static_cast<long long>(used_); }
 
  protected:
   enum class Mode { Replace, Append };
-  FileWriter(const std::string& hostPath, Mode mode);
+  // Append: `keep` of the old file's bytes come before the new ones (all of
+  // them when negative or more than it has).
+  FileWriter(const std::string& hostPath, Mode mode, long long keep = -1);
 
  private:
   friend void CommitTogether(const std::vector<FileWriter*>& writers);
@@ -138,8 +143,10 @@ class FileWriter {
   std::string tempPath_;     // Beside: the temporary file
   std::string oldPath_;      // Beside, once installed: where the old file is kept
   UniqueFd targetFd_;        // InPlace, once installed: the target
-  UniqueFd savedFd_;         // InPlace + Replace: the target's old bytes
+  UniqueFd savedFd_;         // InPlace: the target's old bytes that the new ones cover
+  long long keep_ = -1;      // Append: the old bytes kept (-1: all)
   long long oldLength_ = 0;  // InPlace: the target's length before
+  long long savedFrom_ = 0;  // InPlace: where the old bytes in savedFd_ came from
   long long newLength_ = 0;  // InPlace: bytes gathered in the scratch file
   std::unique_ptr<FolderLocks> lock_;
   std::unique_ptr<char[]> buffer_;
@@ -152,10 +159,13 @@ class AtomicFileWriter : public FileWriter {
   explicit AtomicFileWriter(const std::string& hostPath) : FileWriter(hostPath, Mode::Replace) {}
 };
 
-// The old file with more bytes at its end (a missing file is created).
+// The old file with more bytes at its end (a missing file is created). With
+// `keep`, only the old file's first `keep` bytes come before the new ones:
+// what followed them is cut (a device or pipe is written to as it is).
 class AppendFileWriter : public FileWriter {
  public:
-  explicit AppendFileWriter(const std::string& hostPath) : FileWriter(hostPath, Mode::Append) {}
+  explicit AppendFileWriter(const std::string& hostPath, long long keep = -1)
+      : FileWriter(hostPath, Mode::Append, keep) {}
 };
 
 // Finishes every writer, and only then puts them in place one after the

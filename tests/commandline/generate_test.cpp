@@ -19,9 +19,11 @@
 #include <vector>
 
 #include "platform/system/unique_fd.h"
+#include "platform/terminal/runtime.h"
 #include "run_placardo.h"
 #include "support/child_run.h"
 #include "support/harness.h"
+#include "support/headless_backend.h"
 #include "support/tmux_session.h"
 
 namespace {
@@ -115,7 +117,7 @@ TEST(Generate, FailuresNameThePathAndLeaveEveryFileAsItWas) {
       {{"--style", "5", "--dir", "LOOP", "NEWS.TXT"}, "placardo: LOOP/PLACARDO.CFG: symbolic link loop\n"},
   };
   for (const Case& c : cases) {
-    TempDir dir;
+    TempDir dir{TempPlace::Memory};
     writeSettings(dir, "");
     writeSettings(dir, "LONG", std::string(70, 'B'));
     writeSettings(dir, "CUT");
@@ -152,7 +154,7 @@ TEST(Generate, FailuresNameThePathAndLeaveEveryFileAsItWas) {
 }
 
 TEST(Generate, CommandLinePathsFromHereSettingsAndTheirPathsFromDir) {
-  TempDir dir;
+  TempDir dir{TempPlace::Memory};
   writeSettings(dir, "BBS");
   fs::create_directories(dir.path() / "BBS" / "OUT");
   fs::create_directories(dir.path() / "Mine");
@@ -181,7 +183,7 @@ TEST(Generate, CommandLinePathsFromHereSettingsAndTheirPathsFromDir) {
 }
 
 TEST(Generate, AFolderWithoutSettingsGetsTheDefaults) {
-  TempDir dir;
+  TempDir dir{TempPlace::Memory};
   dir.write("NEWS.TXT", kText);
   const CommandRun run = RunInProcess(
       {"generate", "--style", "2", "--ansi", "B.ANS", "--mono", "B.MON", "--text", "B.TXT", "NEWS.TXT"});
@@ -193,7 +195,7 @@ TEST(Generate, AFolderWithoutSettingsGetsTheDefaults) {
 }
 
 TEST(Generate, CutLinesAreReportedAndTheDisplayIsStillWritten) {
-  TempDir dir;
+  TempDir dir{TempPlace::Memory};
   writeSettings(dir, "");
   fs::create_directories(dir.path() / "OUT");
   dir.write("NEWS.TXT", kText + std::string(76, 'y') + "\r\n" + std::string(300, 'z') + "\r\n");
@@ -206,8 +208,57 @@ TEST(Generate, CutLinesAreReportedAndTheDisplayIsStillWritten) {
   EXPECT_NE(dir.read("OUT/BULL.MON").find(singleMonoRow(std::string(75, 'x'))), std::string::npos);
 }
 
-TEST(Generate, ProgramRunsWithoutATerminal) {
+TEST(Generate, WrapCodesAndNotesOfWhatNoFileGets) {
   TempDir dir;
+  writeSettings(dir, "");
+  fs::create_directories(dir.path() / "OUT");
+  dir.write("NEWS.TXT", "|14" + std::string(70, 'a') + " " + std::string(20, 'b') + "\r\nclear\x1b[2J\r\n" +
+                            "\x01Lpause\r\n\x1b[6nagain\r\n");
+  const CommandRun run =
+      RunInProcess({"generate", "--style", "single", "--wrap", "--codes", "pipe,ctrl-a", "NEWS.TXT"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            "placardo: NEWS.TXT: escape sequences other than colours left out (first on line 2)\n"
+            "placardo: NEWS.TXT: Ctrl-A codes other than colours left out (first on line 3)\n");
+  const std::string mono = dir.read("OUT/BULL.MON");
+  EXPECT_NE(mono.find(singleMonoRow(std::string(70, 'a')) + singleMonoRow(std::string(20, 'b')) +
+                      singleMonoRow("clear") + singleMonoRow("pause") + singleMonoRow("again")),
+            std::string::npos);
+  EXPECT_NE(dir.read("OUT/BULL.ANS").find("\x1b[0;1;33;40m" + std::string(70, 'a')), std::string::npos);
+
+  // Without --wrap, and with no format read, the line is cut and the code is text.
+  const CommandRun cut = RunInProcess({"generate", "--style", "single", "--codes", "none", "NEWS.TXT"});
+  EXPECT_EQ(cut.err,
+            "placardo: NEWS.TXT: line 1 cut, 19 characters lost\n"
+            "placardo: NEWS.TXT: escape sequences other than colours left out (first on line 2)\n");
+  EXPECT_NE(dir.read("OUT/BULL.MON").find(singleMonoRow("|14" + std::string(70, 'a') + " b")),
+            std::string::npos);
+}
+
+TEST(Generate, SauceIsDatedByTheClock) {
+  TempDir dir;
+  writeSettings(dir, "");
+  fs::create_directories(dir.path() / "OUT");
+  dir.write("NEWS.TXT", "Hello\r\n");
+  ManualClock clock;
+  clock.setDate(CalendarDate{2025, 3, 7});
+  InstallClock(&clock);
+  const CommandRun run = RunInProcess({"generate", "--style", "double", "--sauce", "NEWS.TXT"});
+  InstallClock(nullptr);
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string ansi = dir.read("OUT/BULL.ANS");
+  ASSERT_GT(ansi.size(), 129u);
+  EXPECT_EQ(ansi[ansi.size() - 129], '\x1a');
+  const std::string record = ansi.substr(ansi.size() - 128);
+  EXPECT_EQ(record.substr(0, 7 + 35 + 20 + 20 + 8), "SAUCE00Night Owl BBS" + std::string(22, ' ') + "Sysop" +
+                                                        std::string(15, ' ') + "Night Owl BBS" +
+                                                        std::string(7, ' ') + "20250307");
+  EXPECT_EQ(dir.read("OUT/BULL.MON").find('\x1a'), std::string::npos);
+  EXPECT_EQ(dir.read("OUT/BULL.TXT").find('\x1a'), std::string::npos);
+}
+
+TEST(Generate, ProgramRunsWithoutATerminal) {
+  TempDir dir{TempPlace::Memory};
   writeSettings(dir, "");
   fs::create_directories(dir.path() / "OUT");
   dir.write("NEWS.TXT", "Hello\r\n");
@@ -221,7 +272,7 @@ TEST(Generate, ProgramRunsWithoutATerminal) {
 }
 
 TEST(Generate, ABulletinFromAPipeIsFramedWhole) {
-  TempDir dir;
+  TempDir dir{TempPlace::Memory};
   writeSettings(dir, "");
   fs::create_directories(dir.path() / "OUT");
   ASSERT_EQ(::mkfifo("NEWS.PIPE", 0644), 0);
@@ -241,7 +292,7 @@ TEST(Generate, ASignalEndsAGenerationBlockedInAPipeAndLeavesEveryFileAsItWas) {
   const char* built = std::getenv("BBS_BINARY_DIR");
   ASSERT_NE(built, nullptr);
   const std::string program = (fs::path(built) / "placardo").string();
-  TempDir dir;
+  TempDir dir{TempPlace::Memory};
   writeSettings(dir, "");
   fs::create_directories(dir.path() / "OUT");
   for (const char* name : {"OUT/BULL.ANS", "OUT/BULL.MON", "OUT/BULL.TXT"})

@@ -150,7 +150,9 @@ TEST(FileReplacement, ATerminalIsRefused) {
 }
 
 TEST(FileReplacement, ASetIsPutInPlaceWholeOrNotAtAll) {
-  for (bool append : {false, true}) {
+  // Replaced, added to, and added to after cutting the old end.
+  enum Way { kReplace, kAppend, kAppendCutting };
+  for (Way append : {kReplace, kAppend, kAppendCutting}) {
     for (bool linkedFirst : {false, true}) {
       TempDir dir;
       dir.write("A.MON", "old mono");
@@ -159,7 +161,9 @@ TEST(FileReplacement, ASetIsPutInPlaceWholeOrNotAtAll) {
       std::unique_ptr<FileWriter> writers[3];
       for (int i = 0; i < 3; ++i) {
         const char* name = i == 0 ? "A.MON" : i == 1 ? "B.BBS" : "C.TXT";
-        if (append) {
+        if (append == kAppendCutting) {
+          writers[i] = std::make_unique<AppendFileWriter>(name, 3);
+        } else if (append == kAppend) {
           writers[i] = std::make_unique<AppendFileWriter>(name);
         } else {
           writers[i] = std::make_unique<AtomicFileWriter>(name);
@@ -181,6 +185,21 @@ TEST(FileReplacement, ASetIsPutInPlaceWholeOrNotAtAll) {
 
       // Once the way is clear the same set goes in whole.
       fs::remove_all("C.TXT");
+      if (append == kAppendCutting) {
+        AppendFileWriter a("A.MON", 3), b("B.BBS", 3), c("C.TXT", 3);
+        for (FileWriter* w :
+             {static_cast<FileWriter*>(&a), static_cast<FileWriter*>(&b), static_cast<FileWriter*>(&c)}) {
+          w->write(" new");
+        }
+        CommitTogether({&a, &b, &c});
+        EXPECT_EQ(dir.read("A.MON") + "|" + dir.read("B.BBS") + "|" + dir.read("C.TXT"),
+                  "old new|old new| new")
+            << linkedFirst;
+        if (linkedFirst) {
+          EXPECT_EQ(dir.read("A.LINK"), "old new");
+        }
+        continue;
+      }
       AtomicFileWriter a("A.MON"), b("B.BBS"), c("C.TXT");
       for (FileWriter* w :
            {static_cast<FileWriter*>(&a), static_cast<FileWriter*>(&b), static_cast<FileWriter*>(&c)}) {
