@@ -42,10 +42,12 @@ install: programs
 
 # The pictures of the README, taken from the real programs in tmux: the
 # screenshots and one rendered display per frame style (needs tmux, perl
-# and ansilove).
+# and ansilove); and the example web page and picture of `placardo show`
+# (needs chromium and libansilove-dev).
 docs: programs
 	./scripts/screenshots.sh $(BUILD) docs/screens
 	./scripts/render-styles.sh $(BUILD) docs/styles
+	./scripts/render-show.sh $(BUILD) docs/show
 
 # A Debian package of both programs, in $(PACKAGE_BUILD)/: a build folder of
 # its own with the hardening flags of Debian packages and the Debian copyright

@@ -22,8 +22,9 @@
 #include <utility>
 #include <vector>
 
+#include "bench/bench_displays.h"
 #include "bench/paired_runs.h"
-#include "generator/display_composition.h"
+#include "bench/run_program.h"
 #include "generator/external_styles.h"
 #include "generator/internal_styles.h"
 #include "generator/make_display.h"
@@ -99,16 +100,6 @@ std::uintmax_t SizeOf(const char* name) {
   return size == static_cast<std::uintmax_t>(-1) ? 0 : size;
 }
 
-void WriteBulletin(const char* name, long lines) {
-  std::ofstream out(name, std::ios::binary);
-  std::string line;
-  for (long i = 0; i < lines; ++i) {
-    line = "Line " + std::to_string(i) + " of the bulletin: news for the callers of the board";
-    line.resize(20 + static_cast<std::size_t>(i % 50), '.');
-    out << line << "\r\n";
-  }
-}
-
 void WriteFiveFrameStyle() {
   std::ofstream out("FIVE.STY", std::ios::binary);
   const std::string colour = "\x1b[0;1;37;44m";
@@ -122,22 +113,6 @@ void WriteFiveFrameStyle() {
     field(colour + "\xC8" + colour + std::string(run, '\xCD') + colour + "\xBC");
     if (k == 1) field("\x1b[0;1;33;44m");
   }
-}
-
-// A new display of `bulletin` with the default settings and the Double
-// title frame, the banner and footer composed for the kind of style.
-DisplayJob NewDisplayJob(const DisplayStyle& style, BannerDecoration decoration, const char* bulletin) {
-  DisplayJob job;
-  job.settings = DefaultSettings();
-  job.settings.banner = ComposeBanner(job.settings.banner, decoration);
-  job.settings.footer = ComposeFooter(job.settings.footer);
-  job.bulletinPath = bulletin;
-  job.paths = {"OUT.ANS", "OUT.MON", "OUT.TXT"};
-  job.journalFolder = std::filesystem::current_path().string();
-  job.style = style;
-  job.mode = WriteMode::New;
-  job.title = TitleChoice::Double;
-  return job;
 }
 
 void Report(const std::string& what, std::uintmax_t bytes, const Measurement& m) {
@@ -156,9 +131,9 @@ Measurement Generate(int style, const char* bulletin) {
   for (const char* name : {"OUT.ANS", "OUT.MON", "OUT.TXT"}) std::filesystem::remove(name);
   return InChild([style, bulletin] {
     if (style == kExternal) {
-      MakeDisplay(NewDisplayJob(ReadStyleFile("FIVE"), BannerDecoration::External, bulletin));
+      MakeDisplay(bench::NewDisplayJob(ReadStyleFile("FIVE.STY"), bulletin));
     } else {
-      MakeDisplay(NewDisplayJob(InternalStyle{style}, BannerDecoration::Internal, bulletin));
+      MakeDisplay(bench::NewDisplayJob(InternalStyle{style}, bulletin));
     }
   });
 }
@@ -175,16 +150,7 @@ Measurement RunProgram(std::vector<std::string> arguments, const char* input, co
     const UniqueFd null(::open("/dev/null", O_WRONLY));
     if (!in || !out || !null) ::_exit(126);
     const pid_t program = ::fork();
-    if (program == 0) {
-      ::dup2(in.get(), 0);
-      ::dup2(out.get(), 1);
-      ::dup2(null.get(), 2);
-      std::vector<char*> argv;
-      for (std::string& argument : arguments) argv.push_back(argument.data());
-      argv.push_back(nullptr);
-      ::execvp(argv[0], argv.data());
-      ::_exit(127);
-    }
+    if (program == 0) bench::ExecProgram(std::move(arguments), in.get(), out.get(), null.get());
     int status = 0;
     if (program < 0 || ::waitpid(program, &status, 0) != program) ::_exit(126);
     if (::fsync(out.get()) != 0) ::_exit(126);
@@ -208,7 +174,7 @@ int main() {
   const std::filesystem::path directory = pattern;
   std::filesystem::current_path(directory);
 
-  WriteBulletin("BULL.TXT", kLines);
+  bench::WriteBulletin("BULL.TXT", kLines);
   WriteFiveFrameStyle();
   std::printf("bulletin: %ld lines, %.1f MB\n", kLines, static_cast<double>(SizeOf("BULL.TXT")) / 1e6);
 
@@ -227,7 +193,7 @@ int main() {
   // The same text through cat and boxes: time per input line, and the
   // median of the paired ratios.
   const bool haveBoxes = Timed("command -v boxes > /dev/null 2>&1") >= 0;
-  if (haveBoxes) WriteBulletin("BOXES.IN", kBoxesLines);
+  if (haveBoxes) bench::WriteBulletin("BOXES.IN", kBoxesLines);
   std::printf(
       "\nthe same text, time per input line (median of %d paired runs; cat on the %ld lines, "
       "boxes -d stone on the first %ld)\n",

@@ -24,6 +24,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "sensible-utils")
 # Terminal descriptions beyond the few of ncurses-base (screen-256color ...).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ncurses-term")
+# `placardo show --png` opens libansilove when it draws a picture (dlopen),
+# so dpkg-shlibdeps does not see it.
+if(ANSILOVE_INCLUDE_DIR AND ANSILOVE_LIBRARY AND BBS_PNG)
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libansilove1")
+endif()
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 include(CPack)

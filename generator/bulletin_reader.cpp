@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "generator/board_codes.h"
 #include "platform/system/file_reader.h"
 #include "platform/text/utf8_text.h"
 
@@ -11,9 +12,11 @@ namespace {
 constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
 constexpr char kEndOfText = 26;  // Ctrl-Z
-constexpr char kEscape = 27;
 
 bool EndsLine(char c) { return c == kCarriageReturn || c == kLineFeed || c == kEndOfText; }
+
+// The printable bytes that begin a board code (board_codes.h).
+bool BeginsBoardCode(char c) { return c == '|' || c == '@'; }
 
 // Eight bytes at a time: BytesBelow32 is nonzero exactly when the word
 // holds a byte below 32 (a control character, line ends among them). Such
@@ -60,33 +63,13 @@ bool HasByteAbove127(std::string_view bytes) {
   return false;
 }
 
-// Where a piece of the longest length ends so that it does not cut a colour
-// sequence in two: before an ESC near its end that only "[", digits and ";"
-// follow. `end` when there is none, or when the ESC is at `from` (the piece
-// would otherwise give nothing of its own).
-std::size_t PieceEnd(std::string_view bytes, std::size_t from, std::size_t end) {
-  constexpr std::size_t kLongestUnfinished = 16;
-  const std::size_t lowest = end - from > kLongestUnfinished ? end - kLongestUnfinished : from;
-  for (std::size_t at = end; at > lowest;) {
-    --at;
-    const char c = bytes[at];
-    if (c == kEscape) {
-      const bool unfinished = at + 1 == end || bytes[at + 1] == '[';
-      return unfinished && at > from ? at : end;
-    }
-    if (!((c >= '0' && c <= '9') || c == ';' || (c == '[' && at > lowest && bytes[at - 1] == kEscape))) {
-      return end;
-    }
-  }
-  return end;
+bool HasSpecial(std::string_view bytes) {
+  return std::any_of(bytes.begin(), bytes.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || BeginsBoardCode(c); });
 }
 
 // A UTF-8 character begins at every byte that is not a continuation byte.
 bool BeginsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
-
-std::size_t CharacterCount(std::string_view bytes) {
-  return static_cast<std::size_t>(std::count_if(bytes.begin(), bytes.end(), BeginsCharacter));
-}
 
 // The most bytes one piece of a UTF-8 line can take: kMaxTextLine
 // characters of four bytes, and the first byte of the next.
@@ -108,6 +91,23 @@ bool TakeLineEnd(TextFileReader& in) {
 }
 
 }  // namespace
+
+void BulletinReader::NextCodeLead::lookFrom(std::string_view chunk, unsigned long long chunkStart) {
+  // Each is looked for once through the rest of the buffer load, not line
+  // by line: most texts hold few of them.
+  const bool newLoad = chunkStart >= validUntil_;
+  validUntil_ = chunkStart + chunk.size();
+  const auto look = [&](char byte, unsigned long long& next) {
+    if (!newLoad && next >= chunkStart) return;
+    const void* found = std::memchr(chunk.data(), byte, chunk.size());
+    next = found == nullptr
+               ? validUntil_
+               : chunkStart + static_cast<std::size_t>(static_cast<const char*>(found) - chunk.data());
+  };
+  look('|', nextPipe_);
+  look('@', nextAt_);
+  next_ = std::min(nextPipe_, nextAt_);
+}
 
 BulletinReader::BulletinReader(const std::string& hostPath)
     : reader_(std::make_unique<TextFileReader>(hostPath, ReadSource::Stream)) {}
@@ -154,27 +154,33 @@ bool BulletinReader::ReadTextLine(std::string_view& line) {
 
 bool BulletinReader::ReadPiece(std::string_view& line) {
   line = std::string_view();
-  if (ended_) return false;
   TextFileReader& in = *reader_;
-  const int first = in.peek();
-  if (first < 0 || first == kEndOfText) {
-    ended_ = true;
-    return false;
+  pieceStore_.clear();
+  lineHasSpecial_ = false;
+  if (!carry_.empty()) {
+    // What the last piece of a longer line left begins this one.
+    pieceStore_.swap(carry_);
+    lineHasSpecial_ = HasSpecial(pieceStore_);
+  } else {
+    if (ended_) return false;
+    const int first = in.peek();
+    if (first < 0 || first == kEndOfText) {
+      ended_ = true;
+      return false;
+    }
   }
-  lineHasControl_ = false;
-  if (encoding_ == TextEncoding::Utf8) {
-    pieceStore_.clear();
-    return ReadUtf8Line(line);
-  }
+  if (encoding_ == TextEncoding::Utf8) return ReadUtf8Line(line);
   // Most lines lie whole in the reader's buffer and are handed out from
   // there; a line that crosses the end of a buffer load is gathered in
-  // pieceStore_.
-  pieceStore_.clear();
-  bool gathered = false;
+  // pieceStore_. A line longer than a piece is looked at kLongestCode bytes
+  // past the piece's end, so that the piece cuts no code in two.
+  constexpr std::size_t kMostLookedAt = kMaxTextLine + kLongestCode;
+  bool gathered = !pieceStore_.empty();
   for (;;) {
     const std::string_view chunk = in.buffered();
     if (chunk.empty()) {
       // The last line needs no line end; the next call reports the end.
+      if (pieceStore_.size() > kMaxTextLine) return CutLongLine(line);
       ended_ = true;
       line = pieceStore_;
       return true;
@@ -195,20 +201,34 @@ bool BulletinReader::ReadPiece(std::string_view& line) {
       }
       checkedUntil_ = in.offset() + chunk.size();
     }
-    const std::size_t limit = std::min(chunk.size(), kMaxTextLine - pieceStore_.size());
-    std::size_t length = OrdinaryPrefix(chunk.data(), limit, lineHasControl_);
-    const bool longest = pieceStore_.size() + length == kMaxTextLine;
-    if (length == chunk.size() && !longest) {
+    const std::size_t limit = std::min(chunk.size(), kMostLookedAt - pieceStore_.size());
+    const std::size_t length = OrdinaryPrefix(chunk.data(), limit, lineHasSpecial_);
+    if (codeLeads_.foundIn(chunk, in.offset(), length)) lineHasSpecial_ = true;
+    const bool lineEndFound = length < limit;
+    const std::size_t total = pieceStore_.size() + length;
+    if (!lineEndFound && length == chunk.size() && total < kMostLookedAt) {
       // The buffer load ends inside the line: keep this part, read on.
       pieceStore_.append(chunk.data(), length);
       gathered = true;
       in.skip(length);
       continue;
     }
-    // A longest piece ends before a colour sequence it would cut; the
-    // sequence begins the next piece.
-    if (longest) length = PieceEnd(chunk, 0, length);
-    const bool endOfText = length < chunk.size() && chunk[length] == kEndOfText;
+    if (total > kMaxTextLine) {
+      // Longer than a piece: the longest piece that cuts no code; the rest
+      // of the line comes as the next line.
+      if (gathered) {
+        pieceStore_.append(chunk.data(), length);
+        in.skip(length);
+        return CutLongLine(line);
+      }
+      const std::size_t end = CodeSafeEnd(chunk.substr(0, length), kMaxTextLine);
+      line = chunk.substr(0, end);
+      in.skip(end);
+      lineGoesOn_ = true;
+      return true;
+    }
+    // The rest of the line, and its line end (or the end of the text).
+    const bool endOfText = chunk[length] == kEndOfText;
     if (gathered || length + 1 >= chunk.size()) {
       // Taking the line end may refill the buffer, which a view into it
       // would not survive.
@@ -222,80 +242,81 @@ bool BulletinReader::ReadPiece(std::string_view& line) {
       ended_ = true;
       return true;
     }
-    // After a piece of the longest length a line end is taken when one
-    // follows; otherwise the rest of the line comes as the next line.
     if (chunk.size() - length >= 2) {
       // The whole line end is in the buffer: taken without a read.
-      const char end = chunk[length];
-      if (end == kCarriageReturn) {
-        in.skip(chunk[length + 1] == kLineFeed ? 2 : 1);
-      } else if (end == kLineFeed) {
-        in.skip(1);
-      } else {
-        lineGoesOn_ = true;
-      }
-      return true;
+      in.skip(chunk[length] == kCarriageReturn && chunk[length + 1] == kLineFeed ? 2 : 1);
+    } else {
+      TakeLineEnd(in);
     }
-    lineGoesOn_ = !TakeLineEnd(in);
     return true;
   }
 }
 
+bool BulletinReader::CutLongLine(std::string_view& line) {
+  const std::size_t end = CodeSafeEnd(pieceStore_, kMaxTextLine);
+  carry_.assign(pieceStore_, end);
+  pieceStore_.resize(end);
+  lineGoesOn_ = true;
+  line = pieceStore_;
+  return true;
+}
+
 bool BulletinReader::ReadUtf8Line(std::string_view& line) {
-  // pieceStore_ holds the ASCII start of the line, if any; the raw bytes of
-  // the line are gathered there and decoded at its end. Characters are
-  // counted only for a line longer in bytes than a piece may be in
-  // characters.
+  // pieceStore_ holds the start of the line (its ASCII start, or what the
+  // last piece left); the raw bytes of the line are gathered there and
+  // decoded once the piece is known. Characters are counted only for a line
+  // longer in bytes than a piece may be in characters.
   TextFileReader& in = *reader_;
-  std::size_t counted = 0;  // bytes of pieceStore_ whose characters are in `characters`
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::size_t border = kNone;  // where the first character after a piece's worth begins
+  std::size_t counted = 0;     // bytes of pieceStore_ whose characters are counted
   std::size_t characters = 0;
-  bool endOfText = false;
+  const auto count = [&] {
+    if (border != kNone || pieceStore_.size() <= kMaxTextLine) return;
+    for (; counted < pieceStore_.size(); ++counted) {
+      if (!BeginsCharacter(pieceStore_[counted])) continue;
+      if (characters == kMaxTextLine) {
+        border = counted;
+        return;
+      }
+      ++characters;
+    }
+  };
+  enum class Stop { LineEnd, EndOfText, TextEnds, Enough } stop = Stop::Enough;
   for (;;) {
+    count();
+    // A piece's worth and kLongestCode bytes beyond it are enough to tell
+    // where the piece ends.
+    const std::size_t enough = border == kNone ? kMaxUtf8Piece + kLongestCode : border + kLongestCode;
+    if (pieceStore_.size() >= enough) break;
     const std::string_view chunk = in.buffered();
     if (chunk.empty()) {
-      ended_ = true;
+      stop = Stop::TextEnds;
       break;
     }
-    enum class Stop { None, LineEnd, Full } stop = Stop::None;
-    const std::size_t limit = std::min(chunk.size(), kMaxUtf8Piece - pieceStore_.size());
-    std::size_t at = OrdinaryPrefix(chunk.data(), limit, lineHasControl_);
-    if (at < chunk.size() && EndsLine(chunk[at])) {
-      stop = Stop::LineEnd;
-    } else if (at == limit && at < chunk.size()) {
-      stop = Stop::Full;  // as many bytes as the longest piece can hold
-    }
-    if (pieceStore_.size() + at > kMaxTextLine) {
-      characters += CharacterCount(std::string_view(pieceStore_).substr(counted));
-      std::size_t i = 0;
-      for (; i < at; ++i) {
-        if (BeginsCharacter(chunk[i])) {
-          if (characters == kMaxTextLine) break;
-          ++characters;
-        }
-      }
-      if (i < at) {
-        at = i;
-        stop = Stop::Full;
-      }
-      counted = pieceStore_.size() + at;
-    }
-    if (stop == Stop::Full) {
-      at = PieceEnd(chunk, 0, at);
-      lineGoesOn_ = true;
-    }
+    const std::size_t limit = std::min(chunk.size(), enough - pieceStore_.size());
+    const std::size_t at = OrdinaryPrefix(chunk.data(), limit, lineHasSpecial_);
+    if (codeLeads_.foundIn(chunk, in.offset(), at)) lineHasSpecial_ = true;
     pieceStore_.append(chunk.data(), at);
     in.skip(at);
-    if (stop == Stop::None) continue;
-    if (stop == Stop::LineEnd) {
-      if (chunk[at] == kEndOfText) {
-        endOfText = true;
-      } else {
-        TakeLineEnd(in);
-      }
+    if (at < limit) {
+      count();
+      stop = chunk[at] == kEndOfText ? Stop::EndOfText : Stop::LineEnd;
+      break;
     }
-    break;
   }
-  if (endOfText) ended_ = true;
+  if (border != kNone && border < pieceStore_.size()) {
+    // Longer than a piece: the longest piece that cuts no code; the rest of
+    // the line comes as the next line.
+    const std::size_t end = CodeSafeEnd(pieceStore_, border);
+    carry_.assign(pieceStore_, end);
+    pieceStore_.resize(end);
+    lineGoesOn_ = true;
+  } else if (stop == Stop::LineEnd) {
+    TakeLineEnd(in);
+  } else if (stop != Stop::Enough) {
+    ended_ = true;
+  }
   decoded_.clear();
   AppendUtf8AsCp437(pieceStore_, decoded_);
   line = decoded_;

@@ -44,21 +44,25 @@ class BulletinReader {
   // other control characters stay in the line. A line longer than
   // kMaxTextLine characters continues as the next line right after the
   // piece returned. A piece never ends inside a UTF-8 character, nor inside
-  // a colour sequence (ESC "[" digits and ";") that the next piece would
-  // finish, unless that sequence began in an earlier load of the reader's
-  // buffer (one line in 64 KiB can lie across such a seam).
+  // a code of up to kLongestCode bytes of any format (board_codes.h) that
+  // the next piece would finish, wherever the reader's buffer loads end.
   std::optional<std::string> ReadTextLine();
   // The same without copying: `line` views the reader's buffer (or a store
   // of its own) and stays valid until the next read.
   bool ReadTextLine(std::string_view& line);
+  // Whether the piece read last is not the end of its line: the next piece
+  // continues it.
+  bool lineGoesOn() const { return lineGoesOn_; }
+
   // The number in the text (from 1) of the line the last piece read belongs
   // to; the pieces of a line longer than kMaxTextLine share its number.
   long lineNumber() const { return lineNumber_; }
 
   // False when the line read last holds no control character other than
-  // its line end (no tab, no ESC ...), so that a plain fit is all it needs;
-  // true when it may hold one.
-  bool lineHasControl() const { return lineHasControl_; }
+  // its line end (no tab, no ESC ...) and no "|" or "@" (with which board
+  // codes begin), so that a plain fit is all it needs; true when it may hold
+  // one.
+  bool lineHasSpecial() const { return lineHasSpecial_; }
 
   // How the text is being read: Undecided until a byte above 127 is met.
   TextEncoding encoding() const { return encoding_; }
@@ -71,14 +75,41 @@ class BulletinReader {
   void Decide();
   // A line of a UTF-8 text, starting with the bytes already in pieceStore_.
   bool ReadUtf8Line(std::string_view& line);
+  // The first piece of the longer line gathered in pieceStore_; the rest
+  // is kept for the next piece.
+  bool CutLongLine(std::string_view& line);
+
+  // Where the next "|" or "@" (with which board codes begin) is in the
+  // reader's buffer load.
+  class NextCodeLead {
+   public:
+    // Whether the first `length` bytes of `chunk`, the rest of the buffer
+    // load from file offset `chunkStart` on, hold one.
+    bool foundIn(std::string_view chunk, unsigned long long chunkStart, std::size_t length) {
+      if (next_ < chunkStart || chunkStart >= validUntil_) lookFrom(chunk, chunkStart);
+      return next_ < chunkStart + length;
+    }
+
+   private:
+    void lookFrom(std::string_view chunk, unsigned long long chunkStart);
+
+    // File offsets of the next of each, or validUntil_ when the rest of the
+    // part looked at holds none; next_ is the nearer of the two.
+    unsigned long long nextPipe_ = 0;
+    unsigned long long nextAt_ = 0;
+    unsigned long long next_ = 0;
+    unsigned long long validUntil_ = 0;  // the end of the part looked at
+  };
 
   std::unique_ptr<TextFileReader> reader_;
+  NextCodeLead codeLeads_;
   std::string pieceStore_;  // a line that crosses the end of a buffer load
+  std::string carry_;       // what a piece left of its line, taken already
   std::string decoded_;     // a UTF-8 line in code page 437
   bool ended_ = false;
   long lineNumber_ = 0;
   bool lineGoesOn_ = false;  // the last piece was not the end of its line
-  bool lineHasControl_ = false;
+  bool lineHasSpecial_ = false;
   TextEncoding encoding_ = TextEncoding::Undecided;
   unsigned long long checkedUntil_ = 0;  // file offset up to which all bytes are below 128
 };

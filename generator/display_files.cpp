@@ -1,12 +1,17 @@
 #include "generator/display_files.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
 #include <vector>
 
 #include "generator/display_guard.h"
+#include "generator/display_job.h"
 #include "generator/display_sequences.h"
+#include "platform/system/commit_journal.h"
 #include "platform/system/failure.h"
 #include "platform/system/file_paths.h"
-#include "settings/settings_files.h"
 
 namespace {
 
@@ -19,7 +24,8 @@ FileWriter* OpenDisplayFile(FileSet& set, const std::string& hostPath, WriteMode
 SetNotices NoticesFor(GenerationObserver& observer) {
   SetNotices notices;
   notices.waiting = [&observer](const std::string& other) { observer.waitingFor(other); };
-  notices.recovered = [&observer](const CommitRecovery& recovery) { observer.recovered(RecoveryLine(recovery)); };
+  notices.recovered = [&observer](const CommitRecovery& recovery) { observer.told(RecoveryLine(recovery)); };
+  notices.told = [&observer](const std::string& line) { observer.told(line); };
   return notices;
 }
 
@@ -31,7 +37,69 @@ const std::string& JournalFolder(const std::string& folder) {
   return folder;
 }
 
+// The bulletin text's path, once no display path is refused: before
+// anything is opened, so that not even the bulletin text is touched (the
+// writer of a FIFO would take its open for a reader).
+// The journal of the set counts among the program's own files.
+const std::string& UnrefusedBulletinPath(DisplayVariants variants, const std::string& bulletinPath,
+                                         const DisplayPaths& paths, const std::vector<std::string>& keptPaths,
+                                         const std::string& journalFolder, FolderScans& scans) {
+  const bool all = variants == DisplayVariants::All;
+  std::vector<std::string> kept = keptPaths;
+  kept.push_back(journalFolder + "/" + kJournalName);
+  RefuseUnsafeDisplayPaths(bulletinPath,
+                           all ? std::vector<std::string>{paths.mono, paths.ansi, paths.text}
+                               : std::vector<std::string>{paths.ansi},
+                           kept, &scans);
+  return bulletinPath;
+}
+
+// The size of a regular file, or nothing (none there, a device, a pipe).
+std::optional<unsigned long long> RegularFileSize(const std::string& hostPath) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(hostPath, error)) return std::nullopt;
+  const std::uintmax_t size = std::filesystem::file_size(hostPath, error);
+  if (error) return std::nullopt;
+  return static_cast<unsigned long long>(size);
+}
+
+// The last `count` bytes of a file of `size` bytes; fewer when it cannot be
+// read (the writer then reports what is wrong with it).
+std::string FileEnd(const std::string& hostPath, unsigned long long size, std::size_t count) {
+  std::ifstream in(hostPath, std::ios::binary);
+  const auto length = static_cast<std::streamsize>(std::min<unsigned long long>(size, count));
+  std::string end(static_cast<std::size_t>(length), '\0');
+  in.seekg(-length, std::ios::end);
+  in.read(end.data(), length);
+  end.resize(in ? end.size() : 0);
+  return end;
+}
+
+// The line ends among the first `size` bytes of a file.
+unsigned long CountLineEnds(const std::string& hostPath, unsigned long long size) {
+  std::ifstream in(hostPath, std::ios::binary);
+  std::vector<char> buffer(64 * 1024);
+  unsigned long lines = 0;
+  while (size > 0 && in) {
+    in.read(buffer.data(), static_cast<std::streamsize>(std::min<unsigned long long>(size, buffer.size())));
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (got == 0) break;
+    lines += static_cast<unsigned long>(
+        std::count(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(got), '\n'));
+    size -= got;
+  }
+  return lines;
+}
+
 }  // namespace
+
+DisplayOptions DisplayOptionsOf(const DisplayJob& job) {
+  DisplayOptions options;
+  options.codes = job.codes;
+  options.wrap = job.wrap;
+  options.sauce = job.sauce;
+  return options;
+}
 
 TextRowLayout::TextRowLayout(std::string_view before, std::size_t width, std::string_view after)
     : textOffset_(before.size()), width_(width) {
@@ -44,13 +112,23 @@ TextRowLayout::TextRowLayout(std::string_view before, std::size_t width, std::st
   if (!colour.empty()) {
     textColourOffset_ = static_cast<std::size_t>(colour.data() - before.data());
     textColourLength_ = colour.size();
+    textAttribute_ = AfterColourSequence(kNormalAttribute, colour);
   }
 }
 
-void DisplayFiles::WriteShapedAnsi(FileWriter& file, const TextRowLayout& layout, std::string_view line) {
-  bool coloured = false;
-  const std::size_t columns = ShapeForAnsi(line, layout.width(), shapeStore_, coloured);
-  if (!coloured) return WriteFitted(file, layout, shapeStore_);
+void DisplayFiles::WriteShapedAnsi(FileWriter& file, const TextRowLayout& layout, const RowText& row) {
+  const bool carries = row.carried != nullptr && row.carried->inForce;
+  LineColours colours =
+      carries ? row.carried->colours : LineColours{layout.textAttribute(), layout.textAttribute()};
+  shapeStore_.clear();
+  // A wrapped line's colour goes on where the row before left it.
+  if (carries) shapeStore_ = AttributeSequence(colours.colour);
+  const std::size_t columns = ShapeForAnsi(row, layout.width(), colours, shapeStore_);
+  if (row.carried != nullptr) {
+    row.carried->colours = colours;
+    row.carried->inForce = row.carried->inForce || !row.changes.empty();
+  }
+  if (shapeStore_.size() == columns) return WriteFitted(file, layout, shapeStore_);
   // The line's own colours end with it: the padding and the pieces after
   // it show in the colours the style gave them.
   file.write(layout.before());
@@ -61,34 +139,61 @@ void DisplayFiles::WriteShapedAnsi(FileWriter& file, const TextRowLayout& layout
   file.write(layout.after());
 }
 
+void DisplayFiles::TellLeftOut(GenerationObserver& observer, unsigned leftOut, long line) {
+  for (const LeftOutCodes kind : {LeftOutCodes::EscapeSequences, LeftOutCodes::CtrlACodes}) {
+    if ((leftOut & static_cast<unsigned>(kind)) != 0) observer.codesLeftOut(kind, line);
+  }
+}
+
+void DisplayFiles::OpenAnsiFile(const std::string& hostPath, WriteMode mode) {
+  const std::optional<unsigned long long> size =
+      mode == WriteMode::Added ? RegularFileSize(hostPath) : std::nullopt;
+  if (!size) {
+    ansi_ = OpenDisplayFile(set_, hostPath, mode);
+    return;
+  }
+  oldTail_ = FindSauceTail(FileEnd(hostPath, *size, kLongestSauceTail), *size);
+  oldAnsiBytes_ = oldTail_ ? oldTail_->dataLength : *size;
+  // A new record tells the lines of the whole file.
+  if (sauce_ && !oldTail_) oldAnsiLines_ = CountLineEnds(hostPath, oldAnsiBytes_);
+  // The old end it cuts off goes to the journal with the old length.
+  ansi_ = &set_.append(hostPath, static_cast<long long>(oldAnsiBytes_));
+}
+
+void DisplayFiles::WriteAnsiTail() {
+  if (ansi_ == nullptr || (!sauce_ && !oldTail_)) return;
+  // The record counts the file's own bytes: those before the Ctrl-Z.
+  const unsigned long long bytes = oldAnsiBytes_ + static_cast<unsigned long long>(ansi_->written());
+  ansi_->write(kEndOfFileMark);
+  if (oldTail_) {
+    ansi_->write(oldTail_->comments);
+    ansi_->write(UpdatedSauceRecord(oldTail_->record, bytes, ansiRows_));
+  } else {
+    ansi_->write(SauceRecord(*sauce_, bytes, oldAnsiLines_ + ansiRows_));
+  }
+}
+
 DisplayFiles::DisplayFiles(WriteMode mode, DisplayVariants variants, const std::string& bulletinPath,
-                           const DisplayPaths& paths, const std::string& journalFolder, GenerationObserver& observer,
-                           const std::string& styleFilePath)
+                           const DisplayPaths& paths, const DisplayOptions& options,
+                           const std::vector<std::string>& keptPaths, const std::string& journalFolder,
+                           GenerationObserver& observer)
     : set_(JournalFolder(journalFolder), NoticesFor(observer)),
-      bulletinPath_(ResolveOperatorPath(bulletinPath, set_.scans())),
-      bulletin_(bulletinPath_) {
+      bulletin_(UnrefusedBulletinPath(variants, bulletinPath, paths, keptPaths, journalFolder, set_.scans())),
+      rows_(bulletin_, options.codes, options.wrap),
+      sauce_(options.sauce) {
   const bool all = variants == DisplayVariants::All;
-  // Each path is resolved once, its folders listed once between them.
-  const std::string monoPath = all ? ResolveOperatorPath(paths.mono, set_.scans()) : std::string();
-  const std::string ansiPath = ResolveOperatorPath(paths.ansi, set_.scans());
-  const std::string textPath = all ? ResolveOperatorPath(paths.text, set_.scans()) : std::string();
-  // The bulletin text is open (a missing one has failed already); nothing
-  // has been created yet.
-  std::vector<std::string> kept = SettingsFilePaths(set_.scans());
-  kept.push_back(styleFilePath);
-  kept.push_back(journalFolder + "/" + kJournalName);
-  const std::vector<std::string> displays =
-      all ? std::vector<std::string>{monoPath, ansiPath, textPath} : std::vector<std::string>{ansiPath};
-  RefuseUnsafeDisplayPaths(bulletinPath_, displays, kept, &set_.scans());
+  const std::string monoPath = all ? paths.mono : std::string();
+  const std::string& ansiPath = paths.ansi;
+  const std::string textPath = all ? paths.text : std::string();
   // All files at once, before the first is opened: an added display reads
   // the old length, which another generation must not be changing.
   std::vector<std::string> named;
-  for (const std::string& path : displays) {
-    if (!path.empty()) named.push_back(path);
+  for (const std::string* path : {&monoPath, &ansiPath, &textPath}) {
+    if (!path->empty()) named.push_back(*path);
   }
   set_.reserve(named);
   if (all) mono_ = OpenDisplayFile(set_, monoPath, mode);
-  ansi_ = OpenDisplayFile(set_, ansiPath, mode);
+  OpenAnsiFile(ansiPath, mode);
   if (all) text_ = OpenDisplayFile(set_, textPath, mode);
 }
 
@@ -98,5 +203,6 @@ void DisplayFiles::Close() {
   // Every file is complete and on the disk before the first one is put in
   // place, so that a late write error replaces none of them, and a file
   // that cannot be put in place takes the others back with it.
+  WriteAnsiTail();
   set_.commit();
 }

@@ -11,27 +11,38 @@
 // so that a second generation into the same files waits for the first
 // instead of mixing with it.
 // Open order (for which failure is reported first): bulletin text, MONO,
-// ANSI, TEXT. Paths are given as the operator typed them. Before any
-// display file is created, a display path naming the bulletin text, a
-// settings file, the style file in use or another display path is refused
-// with Failure(75) (RefuseUnsafeDisplayPaths), so no caller can destroy its
-// text or settings. The engine's writers use it; nothing above the engine
+// ANSI, TEXT. Paths are host paths, absolute (display_request.h makes them
+// from what the operator typed). Before anything is opened, a display path
+// naming the bulletin text, one of the kept paths (the settings files, the
+// style files of the list and the one in use) or another display path is
+// refused with Failure(75) (RefuseUnsafeDisplayPaths), so no caller can
+// destroy its text, settings or styles. An ANSI file that ends with a SAUCE
+// record keeps one record at its end: an added display goes before it
+// (OpenAnsiFile). The engine's writers use it; nothing above the engine
 // needs it.
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "generator/bulletin_reader.h"
+#include "generator/code_formats.h"
 #include "generator/generation_observer.h"
+#include "generator/sauce_writer.h"
 #include "generator/text_line_shaping.h"
+#include "generator/text_rows.h"
 #include "platform/system/file_writer.h"
+
+struct DisplayJob;
 
 enum class WriteMode { New, Added };
 
-// The paths of the three display files as the operator typed them (a
-// backslash separates folders, case does not matter for existing parts).
+// The paths of the three display files: as the operator typed them in a
+// request (a backslash separates folders, case does not matter for
+// existing parts), absolute host paths in a job.
 struct DisplayPaths {
   std::string ansi;
   std::string mono;
@@ -54,6 +65,9 @@ class TextRowLayout {
   // The colour in force where the text starts: the last colour sequence
   // before it, empty when there is none.
   std::string_view textColour() const { return before().substr(textColourOffset_, textColourLength_); }
+  // The same as an attribute (grey on black when there is none), which the
+  // colour codes of a text change.
+  TextAttribute textAttribute() const { return textAttribute_; }
 
  private:
   std::string bytes_;
@@ -61,7 +75,20 @@ class TextRowLayout {
   std::size_t width_;
   std::size_t textColourOffset_ = 0;
   std::size_t textColourLength_ = 0;
+  TextAttribute textAttribute_ = kNormalAttribute;
 };
+
+// How the bulletin text is read, and what ends the ANSI file.
+struct DisplayOptions {
+  CodeFormats codes = CodeFormats::All();  // the colour codes read in the text
+  bool wrap = false;                       // long lines wrapped at blanks, not cut
+  // A SAUCE record at the end of the ANSI file, made from these fields. An
+  // added display onto an ANSI file that ends with a record keeps one record
+  // at the end in any case: the old one, updated.
+  std::optional<SauceFields> sauce;
+};
+// The options a job asks for.
+DisplayOptions DisplayOptionsOf(const DisplayJob& job);
 
 // Which display variants a generation writes.
 enum class DisplayVariants { All, AnsiOnly };
@@ -70,30 +97,36 @@ class DisplayFiles {
  public:
   // Opens the bulletin text and the display files (New: temporary siblings;
   // Added: the files themselves, their old lengths in the journal).
-  // AnsiOnly opens the ANSI file alone. Nothing is written yet.
-  // `journalFolder` is the program's own folder (absolute), where the
-  // journal is kept; `observer` hears of a wait for another generation.
-  // `styleFilePath` is the style file the display is made from, if any: no
-  // display file may be written over it.
+  // AnsiOnly opens the ANSI file alone. Nothing is written yet. No display
+  // file may be written over one of `keptPaths`. `journalFolder` is the
+  // program's own folder (absolute), where the journal is kept; `observer`
+  // hears of a wait for another generation and of what was recovered.
   DisplayFiles(WriteMode mode, DisplayVariants variants, const std::string& bulletinPath,
-               const DisplayPaths& paths, const std::string& journalFolder, GenerationObserver& observer,
-               const std::string& styleFilePath = std::string());
+               const DisplayPaths& paths, const DisplayOptions& options,
+               const std::vector<std::string>& keptPaths, const std::string& journalFolder,
+               GenerationObserver& observer);
   // Without Close(): every display file is left as it was before.
   ~DisplayFiles();
 
-  std::optional<std::string> ReadTextLine() { return bulletin_.ReadTextLine(); }
-  // Without a copy: the view stays valid until the next read.
-  bool ReadTextLine(std::string_view& line) {
-    const bool read = bulletin_.ReadTextLine(line);
-    lastLine_ = line;
-    lastLineShaped_ = read && bulletin_.lineHasControl() && NeedsShaping(line);
-    return read;
+  // Calls row(text) for every row of the bulletin text in a text column of
+  // `width` (text_rows.h), and tells the observer of every line cut at the
+  // width, of the codes the text holds that no display file gets (once for
+  // each kind), and of every row written; GenerationStopped when it asks to
+  // stop. Returns the number of rows.
+  template <typename Row>
+  long EachTextRow(std::size_t width, GenerationObserver& observer, Row row) {
+    long rows = 0;
+    RowText text;
+    for (;;) {
+      const bool more = rows_.Next(width, text);
+      if (rows_.lost() > 0) observer.lineCut(rows_.lostLine(), rows_.lost());
+      long line = 0;
+      if (const unsigned leftOut = rows_.TakeFirstLeftOut(line)) TellLeftOut(observer, leftOut, line);
+      if (!more) return rows;
+      row(text);
+      if (!observer.lineWritten(++rows)) throw GenerationStopped();
+    }
   }
-  // The number in the bulletin text of the line last read (from 1).
-  long TextLineNumber() const { return bulletin_.lineNumber(); }
-  // The columns the line read last takes (LineColumns), for telling whether
-  // a style's text width cuts it.
-  std::size_t TextLineColumns() const { return lastLineShaped_ ? LineColumns(lastLine_) : lastLine_.size(); }
 
   // One row to a variant: the parts one after the other, then CR LF. The
   // parts go straight into the file's buffer. Rows to MONO and TEXT are
@@ -105,29 +138,29 @@ class DisplayFiles {
   template <typename... Parts>
   void Ansi(const Parts&... parts) {
     WriteRow(ansi_, parts...);
+    ++ansiRows_;
   }
   template <typename... Parts>
   void Text(const Parts&... parts) {
     WriteRow(text_, parts...);
   }
 
-  // One text row of a variant: `line` fitted to the layout's width in its
-  // place. Dropped like the other rows for AnsiOnly. Tabs are expanded and
-  // colour sequences take no width (text_line_shaping.h): ANSI keeps them
-  // and, after a line that holds one, puts the reset sequence and the
-  // layout's text colour before the padding, so the style's colours go on
-  // as before; MONO and TEXT leave them out.
-  void MonoText(const TextRowLayout& layout, std::string_view line) {
-    WritePlainText(mono_, layout, line);
-  }
-  void AnsiText(const TextRowLayout& layout, std::string_view line) {
+  // One text row of a variant: the row's text fitted to the layout's width
+  // in its place. Dropped like the other rows for AnsiOnly. MONO and TEXT
+  // show its visible characters; ANSI shows its colour changes too and,
+  // after a row that holds one, puts the reset sequence and the layout's
+  // text colour before the padding, so the style's colours go on as before.
+  void MonoText(const TextRowLayout& layout, const RowText& row) { WritePlainText(mono_, layout, row); }
+  void AnsiText(const TextRowLayout& layout, const RowText& row) {
     if (ansi_ == nullptr) return;
-    if (!Shaped(line)) return WriteFitted(*ansi_, layout, line);
-    WriteShapedAnsi(*ansi_, layout, line);
+    ++ansiRows_;
+    if (!row.plain()) return WriteShapedAnsi(*ansi_, layout, row);
+    WriteFitted(*ansi_, layout, row.cells);
+    // A wrapped line's colour codes in a later row change the colours
+    // this row leaves.
+    if (row.carried != nullptr) row.carried->colours = {layout.textAttribute(), layout.textAttribute()};
   }
-  void TextText(const TextRowLayout& layout, std::string_view line) {
-    WritePlainText(text_, layout, line);
-  }
+  void TextText(const TextRowLayout& layout, const RowText& row) { WritePlainText(text_, layout, row); }
 
   // Finishes every file and only then puts all of them in place.
   void Close();
@@ -146,26 +179,28 @@ class DisplayFiles {
   static void WriteFitted(FileWriter& file, const TextRowLayout& layout, std::string_view line) {
     file.writeOverlaid(layout.bytes(), layout.textOffset(), line.substr(0, layout.width()));
   }
-  void WritePlainText(FileWriter* file, const TextRowLayout& layout, std::string_view line) {
-    if (file == nullptr) return;
-    if (!Shaped(line)) return WriteFitted(*file, layout, line);
-    ShapePlain(line, layout.width(), shapeStore_);
-    WriteFitted(*file, layout, shapeStore_);
+  static void WritePlainText(FileWriter* file, const TextRowLayout& layout, const RowText& row) {
+    if (file != nullptr) WriteFitted(*file, layout, row.cells);
   }
-  void WriteShapedAnsi(FileWriter& file, const TextRowLayout& layout, std::string_view line);
-  // Whether a line needs shaping; known without a look for the line read last.
-  bool Shaped(std::string_view line) const {
-    if (line.data() == lastLine_.data() && line.size() == lastLine_.size()) return lastLineShaped_;
-    return NeedsShaping(line);
-  }
+  void WriteShapedAnsi(FileWriter& file, const TextRowLayout& layout, const RowText& row);
+  static void TellLeftOut(GenerationObserver& observer, unsigned leftOut, long line);
+  // The ANSI file of the display. An added display onto a file that ends
+  // with a SAUCE record goes where that record's tail began; Close() puts
+  // the tail back after it, updated.
+  void OpenAnsiFile(const std::string& hostPath, WriteMode mode);
+  // What ends the ANSI file: nothing, or the SAUCE tail.
+  void WriteAnsiTail();
 
   FileSet set_;  // owns the writers below
-  std::string bulletinPath_;  // the host path of the bulletin text
   BulletinReader bulletin_;
+  TextRows rows_;
   FileWriter* mono_ = nullptr;
   FileWriter* ansi_ = nullptr;
   FileWriter* text_ = nullptr;
-  std::string_view lastLine_;
-  bool lastLineShaped_ = false;
   std::string shapeStore_;
+  std::optional<SauceFields> sauce_;
+  std::optional<SauceTail> oldTail_;     // the SAUCE tail of the ANSI file added to
+  unsigned long long oldAnsiBytes_ = 0;  // the ANSI file's own bytes kept before the display
+  unsigned long oldAnsiLines_ = 0;       // and their lines, when a new record must tell them
+  unsigned long ansiRows_ = 0;           // rows written to the ANSI file
 };

@@ -48,7 +48,7 @@ Place PlaceOf(const std::string& path, FolderScans* scans) {
 bool Replaceable(const Place& place) { return !place.exists || place.regular; }
 
 bool SameFile(const Place& one, const Place& other) {
-  // Hard links and symbolic links to one existing file.
+  // Hard links and symbolic links to one existing file, of any kind.
   if (one.exists || other.exists) return one.exists && other.exists && one.id == other.id;
   // Files still to be created: the same name in the same folder, however
   // the folder is spelt ("OUT.ANS", "./OUT.ANS", "x/../OUT.ANS").
@@ -60,7 +60,6 @@ bool SameFile(const Place& one, const Place& other) {
 void RefuseUnsafeDisplayPaths(const std::string& bulletinPath, const std::vector<std::string>& displayPaths,
                               const std::vector<std::string>& keptPaths, FolderScans* scans) {
   const Place bulletin = bulletinPath.empty() ? Place{} : PlaceOf(bulletinPath, scans);
-  const bool bulletinIsFile = bulletin.exists && bulletin.regular;
   std::vector<Place> kept;
   for (const std::string& path : keptPaths) kept.push_back(path.empty() ? Place{} : PlaceOf(path, scans));
   std::vector<Place> displays;
@@ -68,10 +67,13 @@ void RefuseUnsafeDisplayPaths(const std::string& bulletinPath, const std::vector
     const std::string& display = displayPaths[i];
     displays.push_back(display.empty() ? Place{} : PlaceOf(display, scans));
     const Place& place = displays.back();
-    if (display.empty() || !Replaceable(place)) continue;
-    if (bulletinIsFile && SameFile(place, bulletin)) {
+    if (display.empty()) continue;
+    // Of any kind: a FIFO named as both would wait for ever on itself, read
+    // by the generation that is also its only writer.
+    if (place.exists && bulletin.exists && SameFile(place, bulletin)) {
       throw Failure(kPathFileAccessError, "display file " + display + " is the bulletin text", display);
     }
+    if (!Replaceable(place)) continue;
     for (std::size_t k = 0; k < keptPaths.size(); ++k) {
       // Also one not made yet: the program would read the display next time.
       if (!keptPaths[k].empty() && Replaceable(kept[k]) && SameFile(place, kept[k])) {

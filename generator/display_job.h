@@ -1,14 +1,19 @@
 #pragma once
 // Everything one generation is made from, as plain values, and what it
-// leaves for the next generation of the same run.
+// leaves for the next generation of the same run. A job is made from what
+// the operator asked (display_request.h); the engine reads nothing else:
+// no current folder, no settings file, no program-wide state.
 
+#include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
+#include "generator/code_formats.h"
 #include "generator/display_composition.h"
 #include "generator/display_files.h"
 #include "generator/external_styles.h"
-#include "settings/settings.h"
+#include "generator/sauce_writer.h"
 
 // One of the fourteen built-in styles, 1 (Block) .. 14 (Arrow).
 struct InternalStyle {
@@ -32,28 +37,49 @@ struct RunState {
   int paperPhase = 0;
 };
 
+// How a display looks: the texts and colour sequences its rows are made
+// of, already in their display form.
+struct DisplayLook {
+  // The BBS name of the title lines, centred in 45 columns for a new
+  // display (CentreBbsName). The caller keeps it as the run's BBS name.
+  std::string bbsName;
+  std::string banner;  // ComposeBanner with the decoration of the style's kind
+  std::string footer;  // ComposeFooter; empty or one blank: no footer row
+  // Complete colour sequences (ESC "[" ... "m"), possibly empty.
+  std::string nameColour;
+  std::string bannerColour;
+  std::string bulletinColour;  // an external style's text colour after one is read
+  std::string footerColour;
+  std::string frameColour;
+};
+
 struct DisplayJob {
-  // The settings in force: colours, BBS name, and the banner and footer
-  // already composed (ComposeBanner with the style's decoration,
-  // ComposeFooter). The display paths of the settings are not used.
-  Settings settings;
-  std::string bulletinPath;  // as the operator typed it
-  DisplayPaths paths;        // an external style writes the ANSI file only
+  DisplayLook look;
+  // Host paths, absolute: the bulletin text and the three display files (an
+  // external style writes the ANSI file only; an empty path fails as a
+  // file that cannot be created).
+  std::string bulletinPath;
+  DisplayPaths paths;
+  // Host paths, absolute, that no display file may be written over: the
+  // settings files, the style files of the list and the one in use.
+  std::vector<std::string> keptPaths;
   // The program's own folder (where its settings live), absolute: the
   // display files are committed through a journal there, which the next
   // start reads should the generation be cut off.
   std::string journalFolder;
   DisplayStyle style;
   WriteMode mode = WriteMode::New;
-  TitleChoice title = TitleChoice::Kept;  // for a new display
+  // For a new display: None writes no title rows; any other choice writes
+  // the title lines of `state` (made already for the frame chosen).
+  TitleChoice title = TitleChoice::Kept;
   RunState state;
+  CodeFormats codes = CodeFormats::All();  // the colour codes read in the text (board_codes.h)
+  bool wrap = false;                       // long lines wrapped at blanks instead of cut
+  // When set: a SAUCE record with these fields at the end of the ANSI file
+  // (sauce_writer.h).
+  std::optional<SauceFields> sauce;
 };
 
 struct GenerationResult {
-  RunState state;
-  // The settings as the generation leaves them in memory: the BBS name
-  // centred by a new display, the bulletin colour replaced by an external
-  // style's text colour. A caller that keeps one settings record for the
-  // run takes these back.
-  Settings settings;
+  RunState state;  // the Comp. Paper phase carried on
 };

@@ -8,18 +8,11 @@
 #include "generator/display_sequences.h"
 #include "generator/generation_observer.h"
 #include "platform/text/decimal_number.h"
-#include "platform/system/file_paths.h"
 #include "platform/system/file_reader.h"
 
 namespace {
 
 constexpr int kMostFrames = 5;
-
-std::string StyleFilePath(const std::string& baseName) {
-  // The style list holds bare names; "NAME" means NAME.STY in the current
-  // directory, whatever case the file system gives it.
-  return ResolveFixedName(baseName + ".STY");
-}
 
 ExternalFrame ReadFrame(TextFileReader& in) {
   ExternalFrame frame;
@@ -36,8 +29,8 @@ ExternalFrame ReadFrame(TextFileReader& in) {
 // is empty or not a number still leaves the frame fields where they are.
 static int ReadCount(TextFileReader& in) { return RoundHalfEven(LeadingNumber(in.readField())); }
 
-int ReadStyleFrameCount(const std::string& baseName) {
-  TextFileReader in(StyleFilePath(baseName));
+int ReadStyleFrameCount(const std::string& hostPath) {
+  TextFileReader in(hostPath);
   return ReadCount(in);
 }
 
@@ -52,33 +45,32 @@ ExternalStyle ReadStyleFromReader(TextFileReader& in) {
   return style;
 }
 
-ExternalStyle ReadStyleFile(const std::string& baseName) {
-  TextFileReader in(StyleFilePath(baseName));
+ExternalStyle ReadStyleFile(const std::string& hostPath) {
+  TextFileReader in(hostPath);
   ExternalStyle style = ReadStyleFromReader(in);
   style.sourcePath = in.path();
   return style;
 }
 
-long WriteExternalDisplay(const ExternalStyle& style, const DisplayJob& job, const RunState& state,
-                          GenerationObserver& observer) {
-  const Settings& settings = job.settings;
+long WriteExternalDisplay(const ExternalStyle& style, const DisplayJob& job, GenerationObserver& observer) {
+  const DisplayLook& look = job.look;
   const WriteMode mode = job.mode;
   const std::string& R = kResetSequence;
-  DisplayFiles files(mode, DisplayVariants::AnsiOnly, job.bulletinPath, job.paths, job.journalFolder, observer,
-                     style.sourcePath);
+  DisplayFiles files(mode, DisplayVariants::AnsiOnly, job.bulletinPath, job.paths, DisplayOptionsOf(job),
+                     job.keptPaths, job.journalFolder, observer);
 
   if (mode == WriteMode::New) {
     files.Ansi(kClearScreen);
     if (job.title != TitleChoice::None) {
-      const TitleLines& title = state.titleLines;
+      const TitleLines& title = job.state.titleLines;
       for (const std::string* line : {&title.top, &title.middle, &title.bottom}) {
-        files.Ansi(settings.nameColour.sequence + *line + R);
+        files.Ansi(look.nameColour + *line + R);
       }
     }
   } else {
     files.Ansi("");
   }
-  files.Ansi(settings.bannerColour.sequence + settings.banner + R);
+  files.Ansi(look.bannerColour + look.banner + R);
 
   const int n = style.frameCount < 1 || style.frameCount > kMostFrames ? 1 : style.frameCount;
   const auto frame = [&](int k) -> const ExternalFrame& {
@@ -103,18 +95,12 @@ long WriteExternalDisplay(const ExternalStyle& style, const DisplayJob& job, con
     files.Ansi(lefts(k - 1) + frame(k).top + rights(k - 1) + (reset ? R : std::string()));
   }
   const std::size_t width = static_cast<std::size_t>(79 - 2 * n);
-  const TextRowLayout textRow(lefts(n) + style.textColour, width, rights(n) + R);
-  std::string_view line;
-  long lines = 0;
-  while (files.ReadTextLine(line)) {
-    const std::size_t columns = files.TextLineColumns();
-    if (columns > width) observer.lineCut(files.TextLineNumber(), columns - width);
-    files.AnsiText(textRow, line);
-    if (!observer.lineWritten(++lines)) throw GenerationStopped();
-  }
+  const TextRowLayout textRow(lefts(n) + look.bulletinColour, width, rights(n) + R);
+  const long lines =
+      files.EachTextRow(width, observer, [&](const RowText& line) { files.AnsiText(textRow, line); });
   for (int k = n; k >= 1; --k) files.Ansi(lefts(k - 1) + frame(k).bottom + rights(k - 1) + R);
 
-  if (HasFooter(settings.footer)) files.Ansi(settings.footerColour.sequence + settings.footer + R);
+  if (HasFooter(look.footer)) files.Ansi(look.footerColour + look.footer + R);
   files.Close();
   return lines;
 }

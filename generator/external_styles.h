@@ -5,7 +5,6 @@
 #include <string>
 
 struct DisplayJob;
-struct RunState;
 class GenerationObserver;
 
 struct ExternalFrame {
@@ -24,21 +23,20 @@ struct ExternalStyle {
   std::string sourcePath;
 };
 
-// The frame count as read (first field of baseName + ".STY" in the current
-// directory, name matched ignoring case), rounded half to even; a field that
-// is not a number gives 0. Missing file: Failure(53); empty file: Failure(62).
-int ReadStyleFrameCount(const std::string& baseName);
+// The frame count as read (the first field of the style file at the host
+// path), rounded half to even; a field that is not a number gives 0.
+// Missing file: Failure(53); empty file: Failure(62).
+int ReadStyleFrameCount(const std::string& hostPath);
 
 // The whole style: the count (2..5 kept, anything else means one frame),
 // then 4 fields of frame 1, the text colour and 4 fields per further frame.
-// A file that ends early: Failure(62). Does not change Settings.
-ExternalStyle ReadStyleFile(const std::string& baseName);
+// A file that ends early: Failure(62). sourcePath is the path read.
+ExternalStyle ReadStyleFile(const std::string& hostPath);
 // The same rules over a reader already open (tests, fuzzing).
 class TextFileReader;
 ExternalStyle ReadStyleFromReader(TextFileReader& in);
 
 // Writes the ANSI display of the job for the style (MONO and TEXT
-// untouched), complete or nothing. The title lines in `state` are those of
-// the job already. Returns the number of text lines written.
-long WriteExternalDisplay(const ExternalStyle& style, const DisplayJob& job, const RunState& state,
-                          GenerationObserver& observer);
+// untouched), complete or nothing. Returns the number of text lines
+// written.
+long WriteExternalDisplay(const ExternalStyle& style, const DisplayJob& job, GenerationObserver& observer);

@@ -6,11 +6,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "generator/code_formats.h"
+
 class GenerationObserver {
  public:
   virtual ~GenerationObserver() = default;
-  // After the rows of every line of the bulletin text; `lines` counts the
-  // lines written so far. Returning false stops the generation: it raises
+  // After the rows of every text row (a line of the bulletin text, a piece
+  // of a longer one, or with wrapping one row of a wrapped line); `lines`
+  // counts the text rows written so far. Returning false stops the generation: it raises
   // GenerationStopped, and every display file stays as it was before. An
   // exception of the observer's own leaves the files alone in the same way.
   virtual bool lineWritten(long lines) {
@@ -20,10 +23,18 @@ class GenerationObserver {
   // A line of the bulletin text longer than the style's text width, before
   // its rows are written: `line` is its number in the text (from 1), `lost`
   // the characters cut off. A line too long to be read in one piece may be
-  // reported once for every piece that is cut.
+  // reported once for every piece that is cut. With wrapping, a word longer
+  // than the width is what is cut, told once the word has ended.
   virtual void lineCut(long line, std::size_t lost) {
     (void)line;
     (void)lost;
+  }
+  // Codes of the bulletin text that no display file gets (escape sequences
+  // other than colour, Ctrl-A codes other than colour): told once for each
+  // kind in a text, with the number of the first line that holds one.
+  virtual void codesLeftOut(LeftOutCodes kind, long line) {
+    (void)kind;
+    (void)line;
   }
   // Once every display file is complete and in place.
   virtual void finished(long lines) { (void)lines; }
@@ -32,9 +43,10 @@ class GenerationObserver {
   // once. `other` names it where it can: "another writer (placardo,
   // process 4711)".
   virtual void waitingFor(const std::string& other) { (void)other; }
-  // Before this generation began, what an interrupted one left in the same
-  // folder was finished or undone; `what` says so in one line.
-  virtual void recovered(const std::string& what) { (void)what; }
+  // Something the writing of the files says in one line: that what an
+  // interrupted generation left in the same folder was finished or undone
+  // before this one began, or that the program's folder takes no journal.
+  virtual void told(const std::string& line) { (void)line; }
 };
 
 // Raised when an observer asks a generation to stop.

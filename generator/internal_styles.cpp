@@ -33,25 +33,19 @@ struct StyleRun {
 
   bool added() const { return mode == WriteMode::Added; }
 
-  // Runs `textRow` for every line of the bulletin text; the row layouts
+  // Runs `textRow` for every row of the bulletin text; the row layouts
   // fit it to the style's width.
   template <typename TextRow>
   void eachLine(TextRow textRow) {
-    std::string_view line;
-    while (files.ReadTextLine(line)) {
-      const std::size_t columns = files.TextLineColumns();
-      if (columns > width) observer.lineCut(files.TextLineNumber(), columns - width);
-      textRow(line);
-      if (!observer.lineWritten(++lines)) throw GenerationStopped();
-    }
+    lines += files.EachTextRow(width, observer, textRow);
   }
 };
 
 void Block(StyleRun& run) {
   run.files.Text(kRuleLine);
-  const TextRowLayout plain("", 79, "");
-  const TextRowLayout ansi((run.added() ? R : std::string()) + run.X, 79, R);
-  run.eachLine([&](std::string_view line) {
+  const TextRowLayout plain("", run.width, "");
+  const TextRowLayout ansi((run.added() ? R : std::string()) + run.X, run.width, R);
+  run.eachLine([&](const RowText& line) {
     run.files.MonoText(plain, line);
     run.files.AnsiText(ansi, line);
     run.files.TextText(plain, line);
@@ -71,11 +65,11 @@ void CompPaper(StyleRun& run) {
   int& phase = run.state.paperPhase;
   // Phase 1: the hole piece and the bulletin colour; phase 2: the plain
   // piece and black on grey.
-  const TextRowLayout mono[2] = {{hole, 69, hole}, {plain, 69, plain}};
-  const TextRowLayout ansi[2] = {{R + run.F + hole + run.X, 69, run.F + hole + R},
-                                 {R + run.F + plain + paper, 69, run.F + plain + R}};
-  const TextRowLayout text("|\\*/|", 69, "|\\*/|");
-  run.eachLine([&](std::string_view line) {
+  const TextRowLayout mono[2] = {{hole, run.width, hole}, {plain, run.width, plain}};
+  const TextRowLayout ansi[2] = {{R + run.F + hole + run.X, run.width, run.F + hole + R},
+                                 {R + run.F + plain + paper, run.width, run.F + plain + R}};
+  const TextRowLayout text("|\\*/|", run.width, "|\\*/|");
+  run.eachLine([&](const RowText& line) {
     if (phase == 0) phase = 1;
     const std::size_t form = phase == 1 ? 0 : 1;
     run.files.MonoText(mono[form], line);
@@ -97,10 +91,10 @@ void Shadow(StyleRun& run) {
   run.files.Mono(top);
   run.files.Ansi(R, run.F, top, R);
   run.files.Text(kRuleLine);
-  const TextRowLayout mono(left, 76, right);
-  const TextRowLayout ansi(R + run.F + left + run.X, 76, run.F + right + R);
-  const TextRowLayout text("|", 76, " |");
-  run.eachLine([&](std::string_view line) {
+  const TextRowLayout mono(left, run.width, right);
+  const TextRowLayout ansi(R + run.F + left + run.X, run.width, run.F + right + R);
+  const TextRowLayout text("|", run.width, " |");
+  run.eachLine([&](const RowText& line) {
     run.files.MonoText(mono, line);
     run.files.AnsiText(ansi, line);
     run.files.TextText(text, line);
@@ -124,10 +118,10 @@ void SimpleBox(StyleRun& run, const BoxPieces& box) {
   run.files.Mono(box.top);
   run.files.Ansi(run.F, box.top, R);
   run.files.Text(kRuleLine);
-  const TextRowLayout mono(box.left + " ", 75, " " + box.right);
-  const TextRowLayout ansi(R + run.F + box.left + run.X + " ", 75, " " + run.F + box.right + R);
-  const TextRowLayout text("||", 75, "||");
-  run.eachLine([&](std::string_view line) {
+  const TextRowLayout mono(box.left + " ", run.width, " " + box.right);
+  const TextRowLayout ansi(R + run.F + box.left + run.X + " ", run.width, " " + run.F + box.right + R);
+  const TextRowLayout text("||", run.width, "||");
+  run.eachLine([&](const RowText& line) {
     run.files.MonoText(mono, line);
     run.files.AnsiText(ansi, line);
     run.files.TextText(text, line);
@@ -150,11 +144,11 @@ void DualFrame(StyleRun& run) {
   run.files.Ansi(run.F, shade, R);
   run.files.Ansi(run.F, outerLeft, bright, innerTop, run.F, outerRight, R);
   run.files.Text(kRuleLine);
-  const TextRowLayout mono(outerLeft + innerSide, 73, innerSide + outerRight);
-  const TextRowLayout ansi(run.F + outerLeft + bright + innerSide + run.X, 73,
+  const TextRowLayout mono(outerLeft + innerSide, run.width, innerSide + outerRight);
+  const TextRowLayout ansi(run.F + outerLeft + bright + innerSide + run.X, run.width,
                            bright + innerSide + run.F + outerRight + R);
-  const TextRowLayout text("|*|", 73, "|*|");
-  run.eachLine([&](std::string_view line) {
+  const TextRowLayout text("|*|", run.width, "|*|");
+  run.eachLine([&](const RowText& line) {
     run.files.MonoText(mono, line);
     run.files.AnsiText(ansi, line);
     run.files.TextText(text, line);
@@ -176,11 +170,11 @@ void Herald(StyleRun& run) {
   run.files.Text(kRuleLine);
   // The marks alternate from the first text row of this generation on.
   long row = 0;
-  const TextRowLayout mono[2] = {{oddMark, 73, oddMark}, {evenMark, 73, evenMark}};
-  const TextRowLayout ansi[2] = {{run.F + oddMark + run.X, 73, run.F + oddMark + R},
-                                 {run.F + evenMark + run.X, 73, run.F + evenMark + R}};
-  const TextRowLayout text("|*|", 73, "|*|");
-  run.eachLine([&](std::string_view line) {
+  const TextRowLayout mono[2] = {{oddMark, run.width, oddMark}, {evenMark, run.width, evenMark}};
+  const TextRowLayout ansi[2] = {{run.F + oddMark + run.X, run.width, run.F + oddMark + R},
+                                 {run.F + evenMark + run.X, run.width, run.F + evenMark + R}};
+  const TextRowLayout text("|*|", run.width, "|*|");
+  run.eachLine([&](const RowText& line) {
     const std::size_t form = ++row % 2 == 1 ? 0 : 1;
     run.files.MonoText(mono[form], line);
     run.files.AnsiText(ansi[form], line);
@@ -202,10 +196,10 @@ void Roman(StyleRun& run) {
   run.files.Ansi(run.F, top, R);
   run.files.Ansi(run.F, capital, run.X, gap, run.F, capital, R);
   run.files.Text(kRuleLine);
-  const TextRowLayout mono(" " + column, 67, column);
-  const TextRowLayout ansi(R + " " + run.F + column + run.X, 67, run.F + column + R);
-  const TextRowLayout text("|\\**/|", 67, "|\\**/|");
-  run.eachLine([&](std::string_view line) {
+  const TextRowLayout mono(" " + column, run.width, column);
+  const TextRowLayout ansi(R + " " + run.F + column + run.X, run.width, run.F + column + R);
+  const TextRowLayout text("|\\**/|", run.width, "|\\**/|");
+  run.eachLine([&](const RowText& line) {
     run.files.MonoText(mono, line);
     run.files.AnsiText(ansi, line);
     run.files.TextText(text, line);
@@ -226,9 +220,9 @@ void CatStyle(StyleRun& run) {
   run.files.Ansi(green, bar, dark);
   run.files.Ansi(cyan, bar, dark);
   run.files.Text(run.added() ? std::string() : kRuleLine);
-  const TextRowLayout plain("", 79, "");
-  const TextRowLayout ansi(yellow, 79, R);
-  run.eachLine([&](std::string_view line) {
+  const TextRowLayout plain("", run.width, "");
+  const TextRowLayout ansi(yellow, run.width, R);
+  run.eachLine([&](const RowText& line) {
     run.files.MonoText(plain, line);
     run.files.AnsiText(ansi, line);
     run.files.TextText(plain, line);
@@ -261,11 +255,11 @@ void Triple(StyleRun& run) {
   run.files.Ansi(
       outerOrInner(F + outerSide + N + middleSide + F + innerTop + N + middleSide + F + outerSide + R));
   run.files.Text(kRuleLine);
-  const TextRowLayout mono("", 73, "");
-  const TextRowLayout ansi(F + outerSide + N + middleSide + F + innerSide + run.X, 73,
+  const TextRowLayout mono("", run.width, "");
+  const TextRowLayout ansi(F + outerSide + N + middleSide + F + innerSide + run.X, run.width,
                            F + innerSide + N + middleSide + F + outerSide + R);
-  const TextRowLayout text("|*|", 73, "|*|");
-  run.eachLine([&](std::string_view line) {
+  const TextRowLayout text("|*|", run.width, "|*|");
+  run.eachLine([&](const RowText& line) {
     run.files.MonoText(mono, line);
     run.files.AnsiText(ansi, line);
     run.files.TextText(text, line);
@@ -291,10 +285,10 @@ void Jagged(StyleRun& run) {
   run.files.Mono(zig);
   run.files.Ansi(run.F, zig, R);
   run.files.Text(zig);
-  const TextRowLayout mono(side, 77, side);
-  const TextRowLayout ansi(run.F + side + run.X, 77, run.F + side + R);
-  const TextRowLayout text("|", 77, "|");
-  run.eachLine([&](std::string_view line) {
+  const TextRowLayout mono(side, run.width, side);
+  const TextRowLayout ansi(run.F + side + run.X, run.width, run.F + side + R);
+  const TextRowLayout text("|", run.width, "|");
+  run.eachLine([&](const RowText& line) {
     run.files.MonoText(mono, line);
     run.files.AnsiText(ansi, line);
     run.files.TextText(text, line);
@@ -309,9 +303,9 @@ void Arrow(StyleRun& run) {
   run.files.Mono(bar);
   run.files.Ansi(run.F, bar, R);
   run.files.Text(kRuleLine);
-  const TextRowLayout plain("", 79, "");
-  const TextRowLayout ansi(R + run.X, 79, R);
-  run.eachLine([&](std::string_view line) {
+  const TextRowLayout plain("", run.width, "");
+  const TextRowLayout ansi(R + run.X, run.width, R);
+  run.eachLine([&](const RowText& line) {
     run.files.MonoText(plain, line);
     run.files.AnsiText(ansi, line);
     run.files.TextText(plain, line);
@@ -371,17 +365,11 @@ void WriteStyleRows(int style, StyleRun& run) {
 // Opens the files, writes every row of the display and closes. Returns the
 // number of text lines.
 long WriteWholeDisplay(int style, const DisplayJob& job, RunState& state, GenerationObserver& observer) {
-  const Settings& settings = job.settings;
-  DisplayFiles files(job.mode, DisplayVariants::All, job.bulletinPath, job.paths, job.journalFolder, observer);
-  StyleRun run{files,
-               job.mode,
-               settings.bannerColour.sequence,
-               settings.bulletinColour.sequence,
-               settings.frameColour.sequence,
-               settings.nameColour.sequence,
-               state,
-               observer,
-               InternalStyleTextWidth(style)};
+  const DisplayLook& look = job.look;
+  DisplayFiles files(job.mode, DisplayVariants::All, job.bulletinPath, job.paths, DisplayOptionsOf(job),
+                     job.keptPaths, job.journalFolder, observer);
+  StyleRun run{files,           job.mode, look.bannerColour, look.bulletinColour,          look.frameColour,
+               look.nameColour, state,    observer,          InternalStyleTextWidth(style)};
   const TitleLines& title = state.titleLines;
 
   if (run.added()) {
@@ -406,14 +394,14 @@ long WriteWholeDisplay(int style, const DisplayJob& job, RunState& state, Genera
       }
     }
   }
-  files.Mono(settings.banner);
-  files.Ansi(run.A, settings.banner, R);
+  files.Mono(look.banner);
+  files.Ansi(run.A, look.banner, R);
 
   WriteStyleRows(style, run);
 
-  if (HasFooter(settings.footer)) {
-    files.Mono(settings.footer);
-    files.Ansi(settings.footerColour.sequence, settings.footer, kGreyReset);
+  if (HasFooter(look.footer)) {
+    files.Mono(look.footer);
+    files.Ansi(look.footerColour, look.footer, kGreyReset);
   }
   files.Text(kRuleLine);
   files.Close();
@@ -422,25 +410,60 @@ long WriteWholeDisplay(int style, const DisplayJob& job, RunState& state, Genera
 
 }  // namespace
 
-const std::string& InternalStyleLabel(int style) {
-  static const std::array<std::string, kInternalStyleCount> labels = {
-      "Block       -79", "Comp. Paper -69", "Shadow      -76", "Double      -75", "Single      -75",
-      "Thick       -75", "Thick/Thin  -75", "Dual Frame  -73", "Herald      -73", "Roman       -67",
-      "CatStyle    -79", "Triple      -73", "Jagged      -77", "Arrow       -79"};
-  if (style < 1 || style > kInternalStyleCount)
-    throw Failure(kIllegalFunctionCall, "no internal style " + std::to_string(style));
-  return labels[static_cast<std::size_t>(style - 1)];
-}
+namespace {
 
-std::size_t InternalStyleTextWidth(int style) {
-  const std::string& label = InternalStyleLabel(style);
-  return static_cast<std::size_t>(std::stoi(label.substr(label.rfind('-') + 1)));
-}
+struct StyleName {
+  const char* name;
+  std::size_t textWidth;
+};
 
-long WriteInternalDisplay(int style, const DisplayJob& job, RunState& state, GenerationObserver& observer) {
+// Each style's name and the width of its text column, which its rows are
+// laid out for and its list label shows.
+constexpr std::array<StyleName, kInternalStyleCount> kStyles = {{
+    {"Block", 79},
+    {"Comp. Paper", 69},
+    {"Shadow", 76},
+    {"Double", 75},
+    {"Single", 75},
+    {"Thick", 75},
+    {"Thick/Thin", 75},
+    {"Dual Frame", 73},
+    {"Herald", 73},
+    {"Roman", 67},
+    {"CatStyle", 79},
+    {"Triple", 73},
+    {"Jagged", 77},
+    {"Arrow", 79},
+}};
+
+const StyleName& StyleOf(int style) {
   if (style < 1 || style > kInternalStyleCount) {
     throw Failure(kIllegalFunctionCall, "no internal style " + std::to_string(style));
   }
+  return kStyles[static_cast<std::size_t>(style - 1)];
+}
+
+}  // namespace
+
+const std::string& InternalStyleLabel(int style) {
+  // The name in 12 columns, "-" and the width: "Comp. Paper -69".
+  static const std::array<std::string, kInternalStyleCount> labels = [] {
+    std::array<std::string, kInternalStyleCount> made;
+    for (std::size_t i = 0; i < made.size(); ++i) {
+      std::string label = kStyles[i].name;
+      label.resize(12, ' ');
+      made[i] = label + "-" + std::to_string(kStyles[i].textWidth);
+    }
+    return made;
+  }();
+  StyleOf(style);
+  return labels[static_cast<std::size_t>(style - 1)];
+}
+
+std::size_t InternalStyleTextWidth(int style) { return StyleOf(style).textWidth; }
+
+long WriteInternalDisplay(int style, const DisplayJob& job, RunState& state, GenerationObserver& observer) {
+  StyleOf(style);
   // A display that fails leaves no rows behind, so the Comp. Paper
   // alternation must go on from the last display that was put in place.
   const int phaseBefore = state.paperPhase;

@@ -1,13 +1,10 @@
 #pragma once
 // The display engine's one entry: a whole generation from plain values.
 // The Generate screens, a command line, the tests and the benchmarks all
-// call it; none of them needs any program-wide state set up first.
-//
-// A caller composes the banner and footer first (ComposeBanner with the
-// decoration of the kind of style, ComposeFooter): composing is not
-// repeatable, so the engine takes them as they are. For a new display the
-// engine centres the BBS name and makes the title lines of the job's title
-// choice itself.
+// make their job with MakeDisplayJob (display_request.h) and call this; none
+// of them needs any program-wide state set up first, and the engine reads
+// none: the bytes written depend on the job alone, whatever the current
+// folder.
 
 #include "generator/display_job.h"
 #include "generator/generation_observer.h"
@@ -18,10 +15,11 @@
 // SIGTERM, SIGHUP) once the platform's signal handling is installed: every
 // read and write checks for one and raises ProgramExit (platform/
 // termination.h), which unwinds the generation the same way and ends the
-// program; no observer is needed for it. Returns the run state and the settings as
-// the generation leaves them; on a failure the caller's state is untouched.
-// Failures: 5 for an internal style number outside 1..14, the file
-// failures of opening, reading and writing (53, 61, 70, 75, 76 ...).
+// program; no observer is needed for it. Returns the run state as the
+// generation leaves it; on a failure the caller's state is untouched.
+// Failures: 5 for an internal style number outside 1..14, 75 for a display
+// path naming the bulletin text, a kept path or another display path, the
+// file failures of opening, reading and writing (53, 61, 70, 76 ...).
 GenerationResult MakeDisplay(const DisplayJob& job, GenerationObserver& observer);
 // The same without an observer.
 GenerationResult MakeDisplay(const DisplayJob& job);

@@ -1,49 +1,13 @@
 #include "generator/text_line_shaping.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace {
 
-constexpr char kTab = '\t';
 constexpr char kEscape = 27;
-constexpr std::size_t kTabStop = 8;
 
-// Walks the line, calling `character(c)` for each byte that takes a column
-// (a tab as its blanks) and `sequence(bytes)` for each colour sequence,
-// until `width` columns are taken. Returns the columns taken.
-template <typename Character, typename Sequence>
-std::size_t Walk(std::string_view line, std::size_t width, Character character, Sequence sequence) {
-  std::size_t column = 0;
-  std::size_t at = 0;
-  while (at < line.size() && column < width) {
-    const char c = line[at];
-    if (c == kEscape) {
-      const std::size_t length = ColourSequenceLength(line.substr(at));
-      if (length > 0) {
-        sequence(line.substr(at, length));
-        at += length;
-        continue;
-      }
-    }
-    if (c == kTab) {
-      const std::size_t blanks = kTabStop - column % kTabStop;
-      for (std::size_t i = 0; i < blanks && column < width; ++i, ++column) character(' ');
-    } else {
-      character(c);
-      ++column;
-    }
-    ++at;
-  }
-  return column;
-}
-
-}  // namespace
-
-bool NeedsShaping(std::string_view line) {
-  return std::memchr(line.data(), kTab, line.size()) != nullptr ||
-         std::memchr(line.data(), kEscape, line.size()) != nullptr;
-}
-
+// The length of the colour sequence (ESC "[" digits and ";" then "m") at the
+// start of `text`, or 0.
 std::size_t ColourSequenceLength(std::string_view text) {
   if (text.size() < 3 || text[0] != kEscape || text[1] != '[') return 0;
   for (std::size_t at = 2; at < text.size(); ++at) {
@@ -53,6 +17,8 @@ std::size_t ColourSequenceLength(std::string_view text) {
   }
   return 0;
 }
+
+}  // namespace
 
 std::string_view LastColourSequence(std::string_view text) {
   for (std::size_t at = text.size(); at > 0;) {
@@ -64,25 +30,24 @@ std::string_view LastColourSequence(std::string_view text) {
   return std::string_view();
 }
 
-std::size_t LineColumns(std::string_view line) {
-  if (!NeedsShaping(line)) return line.size();
-  return Walk(
-      line, static_cast<std::size_t>(-1), [](char) {}, [](std::string_view) {});
-}
-
-void ShapePlain(std::string_view line, std::size_t width, std::string& out) {
-  out.clear();
-  Walk(
-      line, width, [&out](char c) { out.push_back(c); }, [](std::string_view) {});
-}
-
-std::size_t ShapeForAnsi(std::string_view line, std::size_t width, std::string& out, bool& coloured) {
-  out.clear();
-  coloured = false;
-  return Walk(
-      line, width, [&out](char c) { out.push_back(c); },
-      [&out, &coloured](std::string_view sequence) {
-        out.append(sequence);
-        coloured = true;
-      });
+std::size_t ShapeForAnsi(const RowText& row, std::size_t width, LineColours& colours, std::string& out) {
+  const std::size_t columns = std::min(row.cells.size(), width);
+  std::size_t written = 0;
+  for (const ColourChange& change : row.changes) {
+    if (change.column >= width) break;
+    // A conditional normal that finds nothing to undo sends nothing.
+    if (change.kind == ColourChange::Kind::Set && change.when != 0 && (colours.colour & change.when) == 0) {
+      continue;
+    }
+    out.append(row.cells.substr(written, change.column - written));
+    written = change.column;
+    ApplyColourChange(change, row.sequences, colours);
+    if (change.kind == ColourChange::Kind::Sequence) {
+      out.append(row.sequences.substr(change.offset, change.length));
+    } else if (change.kind != ColourChange::Kind::Save) {
+      out.append(AttributeSequence(colours.colour));
+    }
+  }
+  out.append(row.cells.substr(written, columns - written));
+  return columns;
 }

@@ -1,35 +1,41 @@
 #pragma once
-// What a bulletin line becomes in the display files when it holds a tab or
-// a colour sequence. A tab is expanded to blanks up to the next multiple of
-// 8 columns, counted from the start of the line. A colour sequence (ESC "["
-// digits and ";" then "m") takes no column: the ANSI file keeps it, MONO
-// and TEXT leave it out. Every other byte, control characters included,
-// takes one column as it stands. A line with neither tab nor ESC needs none
-// of this and is fitted as it is.
+// What one row of bulletin text becomes in the display files. MONO and TEXT
+// show its visible characters; the ANSI file shows them with the colour
+// changes among them, each as its colour sequence. A row of plain text (no
+// tab, no code) is the line as read and is fitted as it is.
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
-// True when the line holds a tab or an ESC.
-bool NeedsShaping(std::string_view line);
+#include "generator/board_codes.h"
 
-// The length of the colour sequence at the start of `text`, or 0 when it
-// does not start with one.
-std::size_t ColourSequenceLength(std::string_view text);
+// The colours of a wrapped line, carried from one of its rows to the next.
+struct CarriedColours {
+  bool inForce = false;  // a colour change of the line came before this row
+  LineColours colours;   // after the row written last
+};
+
+// The text of one display row.
+struct RowText {
+  std::string_view cells;  // the visible characters (tabs expanded, codes left out)
+  std::span<const ColourChange> changes;
+  std::string_view sequences;  // the bytes of Sequence changes
+  // For a row of a wrapped line: the colours the line's rows hand on. The
+  // ANSI row starts with the colour in force when inForce, and leaves its
+  // own colours there.
+  CarriedColours* carried = nullptr;
+
+  bool plain() const { return changes.empty() && (carried == nullptr || !carried->inForce); }
+};
 
 // The last colour sequence in `text`, or empty when it holds none.
 std::string_view LastColourSequence(std::string_view text);
 
-// The columns the whole line takes: tabs expanded, colour sequences none.
-std::size_t LineColumns(std::string_view line);
-
-// The line for MONO and TEXT: tabs expanded, colour sequences left out, at
-// most `width` columns (not padded).
-void ShapePlain(std::string_view line, std::size_t width, std::string& out);
-
-// The line for ANSI: tabs expanded and colour sequences kept, up to `width`
-// columns (not padded; a sequence after the last column kept is cut with
-// the rest). Returns the columns it takes; `coloured` tells whether it kept
-// a colour sequence.
-std::size_t ShapeForAnsi(std::string_view line, std::size_t width, std::string& out, bool& coloured);
+// Appends the row's text for ANSI to `out`: its cells up to `width`, with the
+// colour changes that stand before column `width` (those after it are cut
+// with the rest), each as its sequence. `colours` comes in as the colours at
+// the start and goes out as those after the last change written. Returns the
+// columns written.
+std::size_t ShapeForAnsi(const RowText& row, std::size_t width, LineColours& colours, std::string& out);

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "platform/keys/keycode.h"
-#include "shell/bulletin_file.h"
+#include "shell/placardo_run.h"
 #include "toolkit/cells.h"
 #include "toolkit/console.h"
 #include "toolkit/file_picker.h"
@@ -72,15 +72,9 @@ ScopedWindow ShowPickerHint() {
 
 }  // namespace
 
-std::string& SearchPath() {
-  static std::string path;
-  return path;
-}
+std::string& SearchPath() { return ThePlacardoRun().searchPath; }
 
-std::string& FileMask() {
-  static std::string mask;
-  return mask;
-}
+std::string& FileMask() { return ThePlacardoRun().fileMask; }
 
 bool chooseBulletinText() {
   std::string& searchPath = SearchPath();

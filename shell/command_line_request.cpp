@@ -13,7 +13,7 @@ constexpr std::array<KnownOption, 3> kProgramOptions = {{
     {"version", false},
 }};
 
-constexpr std::array<KnownOption, 10> kGenerateOptions = {{
+constexpr std::array<KnownOption, 13> kGenerateOptions = {{
     {"add", false},
     {"ansi", true},
     {"banner", true},
@@ -24,9 +24,16 @@ constexpr std::array<KnownOption, 10> kGenerateOptions = {{
     {"text", true},
     {"title", true},
     {"dir", true},
+    {"codes", true},
+    {"wrap", false},
+    {"sauce", false},
 }};
 
-constexpr std::array<KnownOption, 1> kShowOptions = {{{"help", false}}};
+constexpr std::array<KnownOption, 3> kShowOptions = {{
+    {"help", false},
+    {"html", false},
+    {"png", true},
+}};
 
 // The banner and footer entry fields hold 40 characters.
 constexpr std::size_t kLongestBannerOrFooter = 40;
@@ -60,8 +67,12 @@ void readGenerate(std::span<const std::string> args, PlacardoRequest& request) {
   GenerateRequest& generate = request.generate;
   std::optional<std::string> style;
   std::optional<std::string> title;
+  std::optional<std::string> codes;
   // A repeated option counts as given last, as with most tools.
   for (ParsedOption& option : parsed.options) {
+    if (option.name == "codes") codes = option.value;
+    if (option.name == "wrap") generate.wrap = true;
+    if (option.name == "sauce") generate.sauce = true;
     if (option.name == "add") generate.add = true;
     if (option.name == "ansi") generate.ansiPath = option.value;
     if (option.name == "banner") generate.banner = option.value;
@@ -87,6 +98,14 @@ void readGenerate(std::span<const std::string> args, PlacardoRequest& request) {
   if (!style) throw UsageError("generate needs --style");
   generate.style = ParseStyleChoice(*style);
   if (title) generate.title = ParseTitleChoice(*title);
+  if (codes) {
+    const std::optional<CodeFormats> formats = CodeFormatsNamed(*codes);
+    if (!formats) {
+      throw UsageError("unknown code formats '" + *codes +
+                       "' (ansi, pipe, ctrl-a and pcboard separated by commas, or none)");
+    }
+    generate.codes = *formats;
+  }
   if (parsed.operands.empty()) throw UsageError("generate needs the bulletin text file");
   if (parsed.operands.size() > 1) {
     throw UsageError("generate takes one bulletin text file, not '" + parsed.operands[1] + "' as well");
@@ -103,8 +122,25 @@ void readShow(std::span<const std::string> args, PlacardoRequest& request) {
     return;
   }
   if (request.dir) throw UsageError("show takes no --dir: its files are named from here");
+  ShowRequest& show = request.show;
+  bool html = false;
+  std::optional<std::string> picture;
+  for (ParsedOption& option : parsed.options) {
+    if (option.name == "html") html = true;
+    if (option.name == "png") picture = option.value;
+  }
+  if (html && picture) throw UsageError("show writes --html or --png, not both");
   if (parsed.operands.empty()) throw UsageError("show needs at least one display file");
-  request.files = std::move(parsed.operands);
+  if (html) show.output = ShowRequest::Output::WebPage;
+  if (picture) {
+    if (picture->empty()) throw UsageError("option '--png' needs a path");
+    if (parsed.operands.size() > 1) {
+      throw UsageError("show --png takes one display file, not '" + parsed.operands[1] + "' as well");
+    }
+    show.output = ShowRequest::Output::Picture;
+    show.picturePath = *picture;
+  }
+  show.files = std::move(parsed.operands);
 }
 
 }  // namespace

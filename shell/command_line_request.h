@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "generator/code_formats.h"
 #include "shell/command_line_choices.h"
 
 // The answers of one `generate` command line.
@@ -19,7 +20,22 @@ struct GenerateRequest {
   std::optional<std::string> ansiPath;  // this generation's display paths
   std::optional<std::string> monoPath;
   std::optional<std::string> textPath;
-  std::string textFile;  // the bulletin text
+  std::string textFile;                    // the bulletin text
+  CodeFormats codes = CodeFormats::All();  // the colour codes read in the text
+  bool wrap = false;                       // long lines wrapped instead of cut
+  bool sauce = false;                      // a SAUCE record at the end of the ANSI file
+};
+
+// The answers of one `show` command line.
+struct ShowRequest {
+  enum class Output {
+    Terminal,  // the displays as text for the user's terminal
+    WebPage,   // --html: one HTML page of them on standard output
+    Picture,   // --png: a PNG picture of one display
+  };
+  Output output = Output::Terminal;
+  std::string picturePath;         // Picture: the PNG file, "-" standard output
+  std::vector<std::string> files;  // the display files, "-" standard input
 };
 
 struct PlacardoRequest {
@@ -27,7 +43,7 @@ struct PlacardoRequest {
   Action action = Action::FullScreen;
   std::optional<std::string> dir;  // where the settings files and styles are
   GenerateRequest generate;        // Generate
-  std::vector<std::string> files;  // Show
+  ShowRequest show;                // Show
 };
 
 // Reads placardo's arguments (without the program name). Throws UsageError

@@ -4,7 +4,7 @@
 #include "shell/generate_external.h"
 #include "shell/generate_internal.h"
 #include "shell/generate_menus.h"
-#include "shell/generation_state.h"
+#include "shell/placardo_run.h"
 
 void GenerateDisplay() {
   if (!chooseBulletinText()) return;

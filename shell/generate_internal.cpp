@@ -3,9 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "generator/display_composition.h"
 #include "generator/internal_styles.h"
-#include "settings/settings.h"
 #include "settings/settings_files.h"
 #include "shell/generate_job.h"
 #include "shell/generate_menus.h"
@@ -26,23 +24,21 @@ void GenerateInternal() {
   rereadBannerFile();
   EditDisplayPaths();
   AskBannerAndFooter();
-  Settings& settings = TheSettings();
-  settings.banner = ComposeBanner(settings.banner, BannerDecoration::Internal);
-  settings.footer = ComposeFooter(settings.footer);
+  // The kind of style decides the banner's decoration; which style it is
+  // follows from the list.
+  DisplayRequest request = RequestInForce(InternalStyle{});
+  KeepComposedBannerAndFooter(request);
   const int style = GenerationMenu("[ STYLE ]", InternalStyleItems());
   if (style == 0) return;
-  RunInternalStyle(style);
+  request.style = InternalStyle{style};
+  RunInternalStyle(request);
 }
 
-void RunInternalStyle(int style) {
+void RunInternalStyle(DisplayRequest request) {
   const std::optional<WriteMode> mode = ChooseWriteMode();
   if (!mode) return;
-  TitleChoice title = TitleChoice::Kept;
-  if (*mode == WriteMode::New) {
-    Settings& settings = TheSettings();
-    settings.bbsName = CentreBbsName(settings.bbsName);
-    title = ChooseTitleFrame();
-  }
+  request.mode = *mode;
+  if (*mode == WriteMode::New) request.title = ChooseTitleFrame();
   ProgressWindow progress(*mode == WriteMode::New ? BeginNewDisplay() : BeginAddedDisplay());
-  RunJob(JobInForce(InternalStyle{style}, *mode, title), progress);
+  RunDisplayRequest(request, progress);
 }

@@ -1,29 +1,66 @@
 #include "shell/generate_job.h"
 
 #include "generator/make_display.h"
-#include "platform/system/working_directory.h"
+#include "platform/system/failure.h"
 #include "settings/settings.h"
-#include "shell/bulletin_file.h"
-#include "shell/generation_state.h"
+#include "settings/settings_files.h"
+#include "shell/placardo_run.h"
 
-DisplayJob JobInForce(const DisplayStyle& style, WriteMode mode, TitleChoice title) {
-  const Settings& settings = TheSettings();
-  DisplayJob job;
-  job.settings = settings;
-  job.bulletinPath = BulletinFile();
-  job.paths = {settings.ansiFile, settings.monoFile, settings.textFile};
-  job.journalFolder = CurrentDirectory();
-  job.style = style;
-  job.mode = mode;
-  job.title = TheGenerationState().titleNone ? TitleChoice::None : title;
-  job.state = TheGenerationState().run;
-  return job;
+namespace {
+
+// Runs the step; a Failure it raises names its file below the working
+// folder as the operator typed it there.
+template <typename Step>
+auto NamingFilesInTheFolder(Step step) {
+  try {
+    return step();
+  } catch (const Failure& failure) {
+    throw Failure(failure.number(), failure.what(), PathInFolder(failure.path(), WorkingFolder()),
+                  failure.error());
+  }
 }
 
-void RunJob(const DisplayJob& job, GenerationObserver& observer) {
-  const GenerationResult result = MakeDisplay(job, observer);
-  TheGenerationState().run = result.state;
+std::string StyleFileOfEntry(const std::string& baseName) {
+  return StyleFileOfListName(baseName, WorkingFolder());
+}
+
+}  // namespace
+
+DisplayRequest RequestInForce(const DisplayStyle& style) {
+  const Settings& settings = TheSettings();
+  DisplayRequest request;
+  request.bulletinFile = BulletinFile();
+  request.style = style;
+  request.banner = settings.banner;
+  request.footer = settings.footer;
+  request.paths = {settings.ansiFile, settings.monoFile, settings.textFile};
+  request.listedStyleFiles = StyleListFilePaths(WorkingFolder());
+  return request;
+}
+
+void KeepComposedBannerAndFooter(const DisplayRequest& request) {
+  const ComposedTexts texts = ComposeBannerAndFooter(request);
   Settings& settings = TheSettings();
-  settings.bbsName = result.settings.bbsName;
-  settings.bulletinColour.sequence = result.settings.bulletinColour.sequence;
+  settings.banner = texts.banner;
+  settings.footer = texts.footer;
+}
+
+int ReadStyleFrameCountOfEntry(const std::string& baseName) {
+  return NamingFilesInTheFolder([&] { return ReadStyleFrameCount(StyleFileOfEntry(baseName)); });
+}
+
+ExternalStyle ReadStyleOfEntry(const std::string& baseName) {
+  return NamingFilesInTheFolder([&] { return ReadStyleFile(StyleFileOfEntry(baseName)); });
+}
+
+void RunDisplayRequest(const DisplayRequest& request, GenerationObserver& observer) {
+  GenerationState& generation = TheGenerationState();
+  const DisplayJob job = MakeDisplayJob(request, TheSettings(), generation.run, WorkingFolder());
+  Settings& settings = TheSettings();
+  settings.bbsName = job.look.bbsName;
+  settings.banner = job.look.banner;
+  settings.footer = job.look.footer;
+  settings.bulletinColour.sequence = job.look.bulletinColour;
+  generation.run = job.state;
+  generation.run = NamingFilesInTheFolder([&] { return MakeDisplay(job, observer); }).state;
 }

@@ -1,17 +1,36 @@
 #pragma once
-// The Generate command's hand-over to the display engine: the job made from
-// the settings of the run, the chosen bulletin text and the run state, and
-// the run state and settings taken back afterwards.
+// The Generate command's hand-over to the display engine: the request made
+// from what the operator answered in this run, the job made from it by
+// MakeDisplayJob (display_request.h), what the job decides kept for the rest
+// of the run, and the run state taken back once the display is written.
 
-#include "generator/display_job.h"
+#include <string>
+
+#include "generator/display_request.h"
 #include "generator/generation_observer.h"
 
-// A job for the style and write mode from TheSettings() (the display paths
-// as typed for this command), BulletinFile() and TheGenerationState(); the
-// title choice is None when the operator chose no title frame.
-DisplayJob JobInForce(const DisplayStyle& style, WriteMode mode, TitleChoice title);
+// A request for the style from the run as it stands: BulletinFile(), the
+// display paths and the banner and footer of TheSettings() as the operator
+// answered them, a new display with no title frame chosen yet.
+DisplayRequest RequestInForce(const DisplayStyle& style);
 
-// Runs the engine on the job; once the display is in place the run state,
-// the centred BBS name and the bulletin colour in force become those of the
-// run. A failure propagates with the run's state untouched.
-void RunJob(const DisplayJob& job, GenerationObserver& observer);
+// The banner and footer of the request, composed (ComposeBannerAndFooter),
+// become those of the run's settings, as soon as they are answered: a
+// banner too long to be centred fails here, before a style is offered.
+void KeepComposedBannerAndFooter(const DisplayRequest& request);
+
+// The style file NAME.STY of a style-list entry, in the run's working
+// folder (the name matched without regard to case), read for its frame
+// count or whole (external_styles.h). Failures name the file as
+// PathInFolder tells it.
+int ReadStyleFrameCountOfEntry(const std::string& baseName);
+ExternalStyle ReadStyleOfEntry(const std::string& baseName);
+
+// Makes the job of the request in this run, keeps at once what it decides
+// for the rest of the run (the centred BBS name, the composed banner and
+// footer, the bulletin colour of an external style, the title lines of a
+// title frame), whether or not the display is then written, and has the
+// engine write the display; its run state becomes the run's once the
+// display is in place. A Failure propagates with the engine's run state
+// untouched, naming its file as PathInFolder tells it.
+void RunDisplayRequest(const DisplayRequest& request, GenerationObserver& observer);

@@ -1,8 +1,6 @@
 #include "shell/generate_menus.h"
 
-#include "generator/display_composition.h"
-#include "settings/settings.h"
-#include "shell/generation_state.h"
+#include "shell/placardo_run.h"
 #include "toolkit/cells.h"
 #include "toolkit/menus.h"
 
@@ -39,11 +37,7 @@ TitleChoice ChooseTitleFrame() {
     TheGenerationState().titleNone = true;
     return TitleChoice::None;
   }
-  const int frame = choice == 0 ? kShadeFrame : choice;
-  // The lines are the run's from the choice on, whether or not the display
-  // is then written.
-  SetTitleLines(TheGenerationState().run.titleLines, frame, TheSettings().bbsName);
-  return static_cast<TitleChoice>(frame);
+  return static_cast<TitleChoice>(choice == 0 ? kShadeFrame : choice);
 }
 
 std::optional<WriteMode> ChooseWriteMode() {

@@ -20,9 +20,9 @@ int GenerationMenu(const std::vector<std::string>& items);
 // The seven items of the title-frame menu, 13 characters each.
 const std::vector<std::string>& TitleFrameItems();
 
-// "TITLE FRAME": items 1-6 compose those title lines of the run from the
-// centred BBS name; item 7 ("None") sets titleNone and keeps the title
-// lines; Esc takes the shade frame (5). Returns the choice.
+// "TITLE FRAME": items 1-6 choose those title frames, item 7 ("None") sets
+// titleNone; Esc takes the shade frame (5). Returns the choice; the title
+// lines are made from it with the display's job (display_request.h).
 TitleChoice ChooseTitleFrame();
 
 // "Overwrite Old Display" (New) or "Add to Current Display" (Added); nothing

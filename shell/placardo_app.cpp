@@ -1,16 +1,14 @@
 #include "shell/placardo_app.h"
 
-#include <filesystem>
-#include <new>
-#include <stdexcept>
-#include <system_error>
 #include <utility>
 
+#include "platform/system/command_line_guard.h"
 #include "platform/system/failure.h"
 #include "platform/terminal/terminal_session.h"
 #include "settings/settings_files.h"
 #include "shell/error_trap.h"
 #include "shell/main_screen.h"
+#include "shell/placardo_run.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/line_editor.h"
 #include "toolkit/menus.h"
@@ -35,18 +33,10 @@ Outcome Guarded(Step&& step) {
     return {};
   } catch (const SettingsRecreated&) {
     return {Outcome::Kind::Restart, Failure(0)};
-  } catch (const Failure& failure) {
-    return Failed(failure);
-  } catch (const std::bad_alloc&) {
-    return Failed(Failure(kOutOfMemory));
-  } catch (const std::length_error&) {
-    // A text grown past what the library can hold: out of memory as well.
-    return Failed(Failure(kOutOfMemory));
-  } catch (const std::filesystem::filesystem_error& error) {
-    return Failed(
-        Failure(FailureNumberFromErrno(error.code().value()), error.what(), error.path1().string()));
-  } catch (const std::system_error& error) {
-    return Failed(Failure(FailureNumberFromErrno(error.code().value())));
+  } catch (...) {
+    // The failures of the files, of memory and of the system; anything
+    // else (ProgramExit) goes on.
+    return Failed(CurrentFailure());
   }
 }
 
@@ -64,6 +54,7 @@ void Recover(Outcome outcome) {
 }
 
 void StartUp() {
+  StartRunHere();
   ConfigureWindowStack(15, 12000);
   VideoInit();
   ProgramMenu().items.clear();

@@ -1,11 +1,24 @@
 #include "shell/show_command.h"
 
+#include <array>
 #include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
 
+#include "generator/caller_screen.h"
+#include "generator/display_web_page.h"
+#include "generator/sauce_record.h"
+#include "platform/system/command_line_guard.h"
 #include "platform/system/failure.h"
-#include "platform/system/file_reader.h"
-#include "shell/terminal_view.h"
 #include "platform/system/failure_messages.h"
+#include "platform/system/file_reader.h"
+#include "platform/system/file_writer.h"
+#include "platform/terminal/locale_glyphs.h"
+#include "platform/text/printable_name.h"
+#include "platform/text/utf8_text.h"
+#include "shell/display_picture.h"
+#include "shell/terminal_view.h"
 
 namespace {
 
@@ -13,47 +26,162 @@ namespace {
 // memory and a pager sees the first rows at once.
 constexpr std::size_t kOutputPiece = 64 * 1024;
 
+const std::string kStandardStream = "-";
+
 struct OutputRefused {
   int error;
 };
 
-void flushPiece(std::string& piece, std::FILE* out) {
+void writeOut(std::string_view bytes, std::FILE* out) {
   errno = 0;
-  if (!WriteText(out, piece)) throw OutputRefused{errno == 0 ? EIO : errno};
-  piece.clear();
+  if (!WriteText(out, bytes)) throw OutputRefused{errno == 0 ? EIO : errno};
 }
 
-void showOne(const std::string& file, const std::array<std::string, 256>& glyphs, std::FILE* out) {
+// The file a display operand names: "-" is standard input.
+std::string hostPath(const std::string& operand) {
+  return operand == kStandardStream ? "/dev/stdin" : operand;
+}
+
+// An operand as messages and titles name it.
+std::string shownName(const std::string& operand) {
+  return operand == kStandardStream ? "standard input" : operand;
+}
+
+void reportUnreadable(const Failure& failure, const std::string& operand, const CommandLineStreams& streams) {
+  WriteText(streams.err, FailureLine("placardo", failure, shownName(operand)) + "\n");
+}
+
+int reportOutputRefused(const OutputRefused& refused, const std::string& output,
+                        const CommandLineStreams& streams) {
+  WriteText(streams.err,
+            FailureLine("placardo", Failure(FailureNumberFromErrno(refused.error)), output) + "\n");
+  return 1;
+}
+
+void showOnTerminal(const std::string& operand, const std::array<std::string, 256>& glyphs, std::FILE* out) {
   // Display files of any size, and displays coming through a pipe.
-  TextFileReader in(file, ReadSource::Stream);
+  TextFileReader in(hostPath(operand), ReadSource::Stream);
   TerminalView view(glyphs);
-  std::string piece;
-  for (std::string_view bytes = in.buffered(); !bytes.empty(); bytes = in.buffered()) {
-    view.feed(bytes, piece);
+  for (std::string_view bytes = in.buffered(); !bytes.empty() && !view.ended(); bytes = in.buffered()) {
+    view.feed(bytes);
     in.skip(bytes.size());
-    if (piece.size() >= kOutputPiece) flushPiece(piece, out);
+    if (view.output().size() >= kOutputPiece) {
+      writeOut(view.output(), out);
+      view.clearOutput();
+    }
   }
-  view.finish(piece);
-  flushPiece(piece, out);
+  view.finish();
+  writeOut(view.output(), out);
+}
+
+int showOnTerminal(const ShowRequest& request, const CommandLineStreams& streams) {
+  const std::array<std::string, 256> glyphs = Cp437GlyphsIn(LocaleCodeset());
+  int status = 0;
+  for (const std::string& operand : request.files) {
+    try {
+      showOnTerminal(operand, glyphs, streams.out);
+    } catch (const OutputRefused& refused) {
+      return reportOutputRefused(refused, "standard output", streams);
+    } catch (...) {
+      // Out of memory as well: told, and the next file shown.
+      reportUnreadable(CurrentFailure(), operand, streams);
+      status = 1;
+    }
+  }
+  return status;
+}
+
+// A whole display file: the SAUCE record at its end is read too.
+std::string wholeFile(const std::string& operand) {
+  TextFileReader in(hostPath(operand), ReadSource::Stream);
+  std::string bytes;
+  for (std::string_view piece = in.buffered(); !piece.empty(); piece = in.buffered()) {
+    bytes.append(piece);
+    in.skip(piece.size());
+  }
+  return bytes;
+}
+
+// The title of a display: its SAUCE title, else its file name (as code page
+// 437, like every text the page shows).
+std::string displayTitle(const std::string& operand, const std::optional<SauceRecord>& sauce) {
+  if (sauce && !sauce->title.empty()) return sauce->title;
+  if (operand == kStandardStream) return shownName(operand);
+  return TextForCp437Screen(std::filesystem::path(operand).filename().string());
+}
+
+int showAsWebPage(const ShowRequest& request, const CommandLineStreams& streams) {
+  CallerScreen screen;
+  std::string title;
+  int status = 0;
+  bool anyShown = false;
+  for (const std::string& operand : request.files) {
+    try {
+      const std::string file = wholeFile(operand);
+      screen.showFile(ShownPart(file));
+      if (anyShown) title += ", ";
+      title += displayTitle(operand, ReadSauceRecord(file));
+      anyShown = true;
+    } catch (...) {
+      reportUnreadable(CurrentFailure(), operand, streams);
+      status = 1;
+    }
+  }
+  if (!anyShown) return status;
+  try {
+    WriteDisplayWebPage(screen, title, [&](std::string_view piece) { writeOut(piece, streams.out); });
+  } catch (const OutputRefused& refused) {
+    return reportOutputRefused(refused, "standard output", streams);
+  }
+  return status;
+}
+
+int showAsPicture(const ShowRequest& request, const CommandLineStreams& streams) {
+  if (!CanDrawPictures()) {
+    WriteText(streams.err, "placardo: " + PicturesUnavailable() + "\n");
+    return 1;
+  }
+  const std::string& operand = request.files.front();
+  const bool toStandardOutput = request.picturePath == kStandardStream;
+  std::string picture;
+  try {
+    const std::string file = wholeFile(operand);
+    CallerScreen screen;
+    screen.showFile(ShownPart(file));
+    const std::optional<SauceRecord> sauce = ReadSauceRecord(file);
+    picture = DisplayPicturePng(screen, sauce ? sauce->letterSpacing() : 0);
+  } catch (const PictureRefused& refused) {
+    WriteText(streams.err, "placardo: " + PrintableName(shownName(operand)) + ": " + refused.reason + "\n");
+    return 1;
+  } catch (...) {
+    reportUnreadable(CurrentFailure(), operand, streams);
+    return 1;
+  }
+  try {
+    if (toStandardOutput) {
+      writeOut(picture, streams.out);
+    } else {
+      WriteWholeFile(request.picturePath, picture);
+    }
+  } catch (const OutputRefused& refused) {
+    return reportOutputRefused(refused, "standard output", streams);
+  } catch (const Failure& failure) {
+    WriteText(streams.err, FailureLine("placardo", failure, request.picturePath) + "\n");
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace
 
-int ShowDisplayFiles(const std::vector<std::string>& files, const std::array<std::string, 256>& glyphs,
-                     const CommandLineStreams& streams) {
-  int status = 0;
-  for (const std::string& file : files) {
-    try {
-      showOne(file, glyphs, streams.out);
-    } catch (const Failure& failure) {
-      WriteText(streams.err, FailureLine("placardo", failure, file) + "\n");
-      status = 1;
-    } catch (const OutputRefused& refused) {
-      WriteText(
-          streams.err,
-          FailureLine("placardo", Failure(FailureNumberFromErrno(refused.error)), "standard output") + "\n");
-      return 1;
-    }
+int RunShowCommand(const ShowRequest& request, const CommandLineStreams& streams) {
+  switch (request.output) {
+    case ShowRequest::Output::WebPage:
+      return showAsWebPage(request, streams);
+    case ShowRequest::Output::Picture:
+      return showAsPicture(request, streams);
+    case ShowRequest::Output::Terminal:
+      break;
   }
-  return status;
+  return showOnTerminal(request, streams);
 }

@@ -1,16 +1,19 @@
 #pragma once
-// `placardo show FILE...`: display files on standard output as a caller's
-// ANSI terminal shows them.
-
-#include <array>
-#include <string>
-#include <vector>
+// `placardo show`: display files as a caller's ANSI terminal shows them,
+// on standard output in the encoding of the user's terminal, as one HTML
+// page, or as a PNG picture of the VGA text screen.
 
 #include "platform/system/command_line_output.h"
+#include "shell/command_line_request.h"
 
-// Writes every file in turn, each ending with the colours reset. A file that
-// cannot be read is reported on err and the others are still shown. Returns
-// the exit status: 0, or 1 when a file could not be read or the output could
-// not be written.
-int ShowDisplayFiles(const std::vector<std::string>& files, const std::array<std::string, 256>& glyphs,
-                     const CommandLineStreams& streams);
+// Runs one show command line and returns the exit status:
+// - Terminal: every file in turn, each ending with the colours reset;
+// - WebPage: one page of all files, one after the other on the caller's
+//   screen, titled with their SAUCE titles (else their names);
+// - Picture: the picture of the one file, written to its path as a whole,
+//   or to standard output for "-".
+// A file that cannot be read is reported on err and the others are still
+// shown; the status is then 1, as it is when the output cannot be written or
+// the picture cannot be drawn (also in a build without libansilove, which is
+// said before any file is read).
+int RunShowCommand(const ShowRequest& request, const CommandLineStreams& streams);

@@ -1,112 +1,110 @@
 #include "shell/terminal_view.h"
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
 namespace {
 
-constexpr char kEscape = '\x1b';
-// Longer "sequences" are text that happens to start with ESC [.
-constexpr std::size_t kLongestSequence = 64;
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kHighs = 0x8080808080808080u;
 
-// The sequences of the DOS ANSI driver that a modern terminal understands
-// the same way: colours, erasing, cursor moves, saving and restoring the
-// cursor. Anything else a terminal might do (titles, modes, reports) is
-// dropped so that a display file cannot reach into the user's terminal.
-bool keptFinal(char c) {
-  switch (c) {
-    case 'm':
-    case 'J':
-    case 'K':
-    case 'A':
-    case 'B':
-    case 'C':
-    case 'D':
-    case 'H':
-    case 'f':
-    case 's':
-    case 'u':
-      return true;
-    default:
-      return false;
-  }
-}
-
-enum class Sequence { Kept, Dropped, NotOne, Unfinished };
-
-struct SequenceShape {
-  Sequence kind;
-  std::size_t length = 0;
-};
-
-// What stands at bytes[0] == ESC: a control sequence ESC [ parameters
-// intermediates final, and whether it is kept.
-SequenceShape shapeAt(std::string_view bytes, bool atEnd) {
-  if (bytes.size() < 2) return {atEnd ? Sequence::NotOne : Sequence::Unfinished};
-  if (bytes[1] != '[') return {Sequence::NotOne};
-  bool plainParameters = true;  // digits and semicolons only
-  std::size_t at = 2;
-  for (; at < bytes.size() && at < kLongestSequence; ++at) {
-    const auto c = static_cast<unsigned char>(bytes[at]);
-    if (c >= 0x30 && c <= 0x3F) {
-      if (!((c >= '0' && c <= '9') || c == ';')) plainParameters = false;
-    } else if (c >= 0x20 && c <= 0x2F) {
-      plainParameters = false;  // an intermediate byte: not the DOS driver's
-    } else if (c >= 0x40 && c <= 0x7E) {
-      const bool kept = plainParameters && keptFinal(static_cast<char>(c));
-      return {kept ? Sequence::Kept : Sequence::Dropped, at + 1};
-    } else {
-      return {Sequence::NotOne};
-    }
-  }
-  if (at >= kLongestSequence || atEnd) return {Sequence::NotOne};
-  return {Sequence::Unfinished};
+// True when all eight bytes are printable ASCII (32-126): none ends a run.
+bool allPrintableAscii(std::uint64_t word) {
+  return ((word | (word - 32 * kOnes) | (word + kOnes)) & kHighs) == 0;
 }
 
 }  // namespace
 
-std::size_t TerminalView::convert(std::string_view bytes, bool atEnd, std::string& out) {
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    const char c = bytes[at];
-    if (c == '\r') {
-      if (at + 1 == bytes.size() && !atEnd) return at;
-      if (at + 1 < bytes.size() && bytes[at + 1] == '\n') {
-        out.push_back('\n');
-        at += 2;
-        continue;
-      }
-    } else if (c == kEscape) {
-      const SequenceShape shape = shapeAt(bytes.substr(at), atEnd);
-      if (shape.kind == Sequence::Unfinished) return at;
-      if (shape.kind == Sequence::Kept) {
-        const std::string_view sequence = bytes.substr(at, shape.length);
-        out.append(sequence);
-        // The DOS driver also homed the cursor on clearing the screen.
-        if (sequence == "\x1b[2J") out.append("\x1b[H");
-      }
-      if (shape.kind != Sequence::NotOne) {
-        at += shape.length;
-        continue;
-      }
+class TerminalView::Output {
+ public:
+  explicit Output(TerminalView& view) : view_(view) {}
+
+  std::size_t run(std::string_view rest) { return view_.appendGlyphs<true>(rest); }
+  void text(std::string_view characters) { view_.appendGlyphs<false>(characters); }
+  void lineEnd() {
+    *view_.room(1) = '\n';
+    ++view_.used_;
+  }
+  void sequence(const ControlSequence& sequence) {
+    view_.appendShort(sequence.bytes);
+    // The DOS driver also homed the cursor on clearing the screen.
+    if (sequence.final == 'J' && SequenceParameters(sequence).at(0, 0) == 2) view_.appendShort("\x1b[H");
+  }
+
+ private:
+  TerminalView& view_;
+};
+
+TerminalView::TerminalView(const std::array<std::string, 256>& glyphs) : glyphs_(glyphs) {
+  for (std::size_t code = 0; code < 256; ++code) {
+    const std::string& glyph = glyphs[code];
+    if (glyph.size() > kPackedWidth) {
+      allPacked_ = false;
+      continue;
     }
-    out.append(glyphs_[static_cast<unsigned char>(c)]);
-    ++at;
+    std::memcpy(packed_[code].bytes, glyph.data(), glyph.size());
+    packed_[code].size = static_cast<std::uint8_t>(glyph.size());
+    if (glyph.size() > widest_) widest_ = glyph.size();
+    if (code >= 32 && code <= 126 && glyph != std::string(1, static_cast<char>(code))) asciiAsIs_ = false;
   }
-  return at;
 }
 
-void TerminalView::feed(std::string_view bytes, std::string& out) {
-  if (pending_.empty()) {
-    const std::size_t taken = convert(bytes, false, out);
-    pending_.assign(bytes.substr(taken));
-    return;
-  }
-  // A held-back tail is short; join it with the start of the new piece.
-  pending_.append(bytes);
-  const std::size_t taken = convert(pending_, false, out);
-  pending_.erase(0, taken);
+void TerminalView::grow(std::size_t bytes) {
+  const std::size_t capacity = std::max(2 * capacity_, used_ + bytes + 64 * 1024);
+  auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+  if (used_ > 0) std::memcpy(larger.get(), buffer_.get(), used_);
+  buffer_ = std::move(larger);
+  capacity_ = capacity;
 }
 
-void TerminalView::finish(std::string& out) {
-  convert(pending_, true, out);
-  pending_.clear();
-  out.append("\x1b[0m");
+template <bool kRun>
+std::size_t TerminalView::appendGlyphs(std::string_view codes) {
+  const char* from = codes.data();
+  const char* const end = from + codes.size();
+  const auto endsHere = [&] { return kRun && display_scanning::EndsRun(*from); };
+  if (!allPacked_) {
+    for (; from < end && !endsHere(); ++from) appendShort(glyphs_[static_cast<unsigned char>(*from)]);
+    return static_cast<std::size_t>(from - codes.data());
+  }
+  // Every glyph is copied as a whole packed entry and the output moves on by
+  // its size: one store per code instead of an append. Runs of printable
+  // ASCII go eight codes at a time.
+  char* const start = room(codes.size() * widest_ + kPackedWidth);
+  char* to = start;
+  const auto copyGlyph = [&](char code) {
+    const PackedGlyph& glyph = packed_[static_cast<unsigned char>(code)];
+    std::memcpy(to, glyph.bytes, kPackedWidth);
+    to += glyph.size;
+  };
+  if (asciiAsIs_) {
+    while (end - from >= 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, from, 8);
+      if (allPrintableAscii(word)) {
+        std::memcpy(to, &word, 8);
+        to += 8;
+        from += 8;
+        continue;
+      }
+      // A word with some other code: this word code by code.
+      const char* const stop = from + 8;
+      while (from < stop && !endsHere()) copyGlyph(*from++);
+      if (from < stop) break;  // the run ended inside it
+    }
+  }
+  while (from < end && !endsHere()) copyGlyph(*from++);
+  used_ += static_cast<std::size_t>(to - start);
+  return static_cast<std::size_t>(from - codes.data());
+}
+
+void TerminalView::feed(std::string_view bytes) {
+  Output output(*this);
+  scanner_.feed(bytes, output);
+}
+
+void TerminalView::finish() {
+  Output output(*this);
+  scanner_.finish(output);
+  appendShort("\x1b[0m");
 }

@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "platform/system/command_line.h"
-#include "platform/system/failure.h"
+#include "platform/system/command_line_guard.h"
 #include "platform/terminal/terminal_session.h"
-#include "platform/system/working_directory.h"
+#include "platform/text/printable_name.h"
 #include "styleeditor/borduro_app.h"
 #include "styleeditor/style_draft.h"
 #include "styleeditor/style_file_reader.h"
@@ -72,42 +72,38 @@ std::string BorduroVersionText() {
 }
 
 int RunBorduroCommandLine(std::span<const std::string> args, const CommandLineStreams& streams) {
-  BorduroRequest request;
-  try {
-    request = parse(args);
-  } catch (const UsageError& error) {
-    WriteText(streams.err, UsageErrorLine("borduro", error) + "\n");
-    return 2;
-  }
-  if (request.action == BorduroRequest::Action::Help)
-    return WriteText(streams.out, BorduroHelpText()) ? 0 : 1;
-  if (request.action == BorduroRequest::Action::Version) {
-    return WriteText(streams.out, BorduroVersionText()) ? 0 : 1;
-  }
+  return RunGuarded("borduro", streams, [&] {
+    BorduroRequest request;
+    try {
+      request = parse(args);
+    } catch (const UsageError& error) {
+      WriteText(streams.err, UsageErrorLine("borduro", error) + "\n");
+      return 2;
+    }
+    if (request.action == BorduroRequest::Action::Help)
+      return WriteText(streams.out, BorduroHelpText()) ? 0 : 1;
+    if (request.action == BorduroRequest::Action::Version) {
+      return WriteText(streams.out, BorduroVersionText()) ? 0 : 1;
+    }
 
-  if (request.dir) {
-    try {
-      EnterDirectory(*request.dir);
-    } catch (const Failure& failure) {
-      WriteText(streams.err, FailureLine("borduro", failure, *request.dir) + "\n");
-      return 1;
+    EnterCommandLineFolder(request.dir);
+    std::optional<StyleDraft> opened;
+    if (request.style) {
+      try {
+        opened = OpenStyleFile(*request.style);
+      } catch (const NotAStyleFile& problem) {
+        WriteText(streams.err, "borduro: " + PrintableName(StyleFilePath(*request.style)) +
+                                   ": not a style file: " + problem.what() + "\n");
+        return 1;
+      } catch (...) {
+        WriteText(streams.err,
+                  FailureLine("borduro", CurrentFailure(), StyleFilePath(*request.style)) + "\n");
+        return 1;
+      }
     }
-  }
-  std::optional<StyleDraft> opened;
-  if (request.style) {
-    try {
-      opened = OpenStyleFile(*request.style);
-    } catch (const Failure& failure) {
-      WriteText(streams.err, FailureLine("borduro", failure, StyleFilePath(*request.style)) + "\n");
-      return 1;
-    } catch (const NotAStyleFile& problem) {
-      WriteText(streams.err,
-                "borduro: " + StyleFilePath(*request.style) + ": not a style file: " + problem.what() + "\n");
-      return 1;
-    }
-  }
-  const StyleDraft* draft = opened ? &*opened : nullptr;
-  // The farewell line stays on the terminal after the program ends.
-  return RunOnTerminal(
-      "borduro", [draft] { return runBorduro(draft); }, false);
+    const StyleDraft* draft = opened ? &*opened : nullptr;
+    // The farewell line stays on the terminal after the program ends.
+    return RunOnTerminal(
+        "borduro", [draft] { return runBorduro(draft); }, false);
+  });
 }

@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "platform/system/failure.h"
 #include "platform/system/file_errors.h"
 #include "platform/system/folder_stream.h"
+#include "platform/system/working_directory.h"
 
 namespace {
 
@@ -85,6 +87,27 @@ std::string ResolveFixedName(const std::string& name, FolderScans& scans) {
   if (name.empty()) return name;
   const std::string found = MatchIgnoringCase(".", name, scans);
   return found.empty() ? name : found;
+}
+
+std::string ResolveFixedName(const std::string& name, const std::string& folder) {
+  FolderScans scans;
+  return ResolveFixedName(name, folder, scans);
+}
+
+std::string ResolveFixedName(const std::string& name, const std::string& folder, FolderScans& scans) {
+  if (name.empty()) return name;
+  const std::string found = MatchIgnoringCase(folder, name, scans);
+  const std::string prefix = !folder.empty() && folder.back() == '/' ? folder : folder + "/";
+  return prefix + (found.empty() ? name : found);
+}
+
+std::string ResolveOperatorPath(const std::string& typed, const std::string& folder) {
+  FolderScans scans;
+  return ResolveOperatorPath(typed, folder, scans);
+}
+
+std::string ResolveOperatorPath(const std::string& typed, const std::string& folder, FolderScans& scans) {
+  return ResolveOperatorPath(folder.empty() ? typed : AnchorTypedPath(typed, folder), scans);
 }
 
 std::string ResolveOperatorPath(const std::string& typed) {
@@ -185,5 +208,5 @@ std::string FinalLinkTarget(const std::string& hostPath, FolderScans& scans) {
       path = folder == "." ? pointsAt : (folder == "/" ? "/" : folder + "/") + pointsAt;
     }
   }
-  throw Failure(kPathFileAccessError, hostPath + ": too many levels of symbolic links", hostPath);
+  throw Failure(kPathFileAccessError, hostPath + ": too many levels of symbolic links", hostPath, ELOOP);
 }

@@ -38,14 +38,24 @@ std::string ResolveFixedName(const std::string& name);
 // The same, with the folder's look and listing taken from `scans`.
 std::string ResolveFixedName(const std::string& name, FolderScans& scans);
 
+// The same looked up in `folder` (an absolute path) instead of the current
+// directory: the path of that entry, or of `name` as written, below folder.
+std::string ResolveFixedName(const std::string& name, const std::string& folder);
+std::string ResolveFixedName(const std::string& name, const std::string& folder, FolderScans& scans);
+
 // The host path for an operator-typed path: "\" and "/" both separate
 // components, a drive prefix such as "C:" is dropped, a leading separator
 // means the root "/", and every component that names an existing entry
 // (ignoring case) is replaced by that entry's spelling. Components that do
 // not exist are kept as written. An empty text stays empty.
 std::string ResolveOperatorPath(const std::string& typed);
-// The same, with the folders that must be listed taken from `scans`.
+// The same with a relative path taken from `folder` (an absolute path)
+// instead of the current directory: an absolute host path, or empty.
+std::string ResolveOperatorPath(const std::string& typed, const std::string& folder);
+// Both, with what is known of the paths on the way taken from `scans`
+// (`folder` empty: the current directory).
 std::string ResolveOperatorPath(const std::string& typed, FolderScans& scans);
+std::string ResolveOperatorPath(const std::string& typed, const std::string& folder, FolderScans& scans);
 
 // The file a path finally names: symbolic links are followed one after the
 // other, also when the last one points at a file that does not exist yet

@@ -15,6 +15,11 @@ std::tm localNow() {
 
 }  // namespace
 
+CalendarDate SystemClock::date() const {
+  const std::tm parts = localNow();
+  return CalendarDate{parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday};
+}
+
 int SystemClock::month() const { return localNow().tm_mon + 1; }
 
 long SystemClock::secondsSinceMidnight() const {

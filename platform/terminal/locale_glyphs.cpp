@@ -67,6 +67,10 @@ std::string converted(iconv_t converter, char32_t point) {
   std::string bytes(out, static_cast<std::size_t>(outPointer - out));
   for (unsigned char byte : bytes) {
     if (byte < 32 || byte == 127) return {};
+    // The C1 control range: a terminal that takes 8-bit controls reads 0x9B
+    // as CSI and 0x9D as OSC, whatever glyph the charset puts there (KOI8-R
+    // has its box lines on these bytes).
+    if (byte >= 0x80 && byte <= 0x9F) return {};
   }
   return bytes;
 }

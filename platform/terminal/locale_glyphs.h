@@ -15,6 +15,7 @@ std::string LocaleCodeset();
 // The bytes that show the glyph of every code page 437 code in `codeset`:
 // UTF-8 straight from the glyph table; any other encoding through iconv,
 // where a glyph the encoding lacks becomes the nearest ASCII sign (box
-// lines as "-", "|" and "+"). Every entry is at least one byte and none is
-// a control character.
+// lines as "-", "|" and "+"), and so does a glyph the encoding puts on a
+// byte of 0x80-0x9F, where a terminal may read a C1 control. Every entry is
+// at least one byte and none is a control character.
 std::array<std::string, 256> Cp437GlyphsIn(const std::string& codeset);

@@ -4,22 +4,28 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/system/commit_journal.h"
 #include "platform/system/unique_fd.h"
+#include "platform/terminal/runtime.h"
 #include "run_placardo.h"
 #include "support/child_run.h"
 #include "support/harness.h"
+#include "support/headless_backend.h"
+#include "support/tmux_session.h"
 
 namespace {
 
@@ -53,7 +59,8 @@ void writeSettings(const TempDir& dir, const std::string& folder, const std::str
 std::map<std::string, std::string> everyFile(const TempDir& dir) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
-    if (!entry.is_regular_file()) continue;
+    std::error_code error;  // a link that leads nowhere
+    if (!entry.is_regular_file(error)) continue;
     const std::string name = fs::relative(entry.path(), dir.path()).string();
     files[name] = dir.read(name);
   }
@@ -93,13 +100,40 @@ TEST(Generate, FailuresNameThePathAndLeaveEveryFileAsItWas) {
       {{"--style", "5", "--dir", "LONG", "NEWS.TXT"},
        "placardo: LONG/PLACARDO.CFN: banner longer than 74 characters\n"},
       {{"--style", "5", "--dir", "CUT", "NEWS.TXT"}, "placardo: CUT/PLACARDO.CFG: ends too early\n"},
+      // A name with control bytes reaches the terminal or the cron mail
+      // shown, not acted on: no new title, no cleared screen, no line of
+      // its own.
+      {{"--style", "5", "--dir", "ESC", "NEWS.TXT"},
+       "placardo: ESC/\\x1b]0;PWNED\\x07\\x1b[2J/nowhere/X.MON: PATH NOT FOUND!\n"},
+      {{"--style", "5", "--text", "NOWHERE/X.TXT\nplacardo: all is well", "NEWS.TXT"},
+       "placardo: NOWHERE/X.TXT\\nplacardo: all is well: PATH NOT FOUND!\n"},
+      // A FIFO as both the text and a display would wait for ever on
+      // itself; it is refused before it is opened.
+      {{"--style", "5", "--ansi", "NEWS.PIPE", "NEWS.PIPE"},
+       "placardo: NEWS.PIPE: PATH / FILE ACCESS ERROR!\n"},
+      // Any style file of the list, not only the one in use.
+      {{"--style", "5", "--dir", "LIST", "--ansi", "LIST/twin.sty", "NEWS.TXT"},
+       "placardo: LIST/twin.sty: PATH / FILE ACCESS ERROR!\n"},
+      // A settings file whose links lead round in a circle says so.
+      {{"--style", "5", "--dir", "LOOP", "NEWS.TXT"}, "placardo: LOOP/PLACARDO.CFG: symbolic link loop\n"},
   };
   for (const Case& c : cases) {
-    TempDir dir;
+    TempDir dir{TempPlace::Memory};
     writeSettings(dir, "");
     writeSettings(dir, "LONG", std::string(70, 'B'));
     writeSettings(dir, "CUT");
     dir.write("CUT/PLACARDO.CFG", "Night Owl BBS\r\nSysop\r\n");
+    ASSERT_EQ(::mkfifo("NEWS.PIPE", 0644), 0);
+    writeSettings(dir, "LIST");
+    dir.write("LIST/PLSTYLE.CFG", "\"GLOW\"\r\n\"TWIN\"\r\n");
+    dir.write("LIST/TWIN.STY", "1\r\n\"T\"\r\n\"L\"\r\n\"R\"\r\n\"B\"\r\n\"\"\r\n");
+    writeSettings(dir, "LOOP");
+    fs::remove(dir.path() / "LOOP/PLACARDO.CFG");
+    fs::create_symlink("PLACARDO.CFG", dir.path() / "LOOP/PLACARDO.CFG");
+    writeSettings(dir, "ESC");
+    dir.write("ESC/PLACARDO.CFG",
+              "Night Owl BBS\r\nSysop\r\n"
+              "OUT\\BULL.ANS\r\n\x1b]0;PWNED\x07\x1b[2J/nowhere/X.MON\r\nOUT\\BULL.TXT\r\n");
     fs::create_directories(dir.path() / "OUT");
     for (const char* name : {"OUT/BULL.ANS", "OUT/BULL.MON", "OUT/BULL.TXT"})
       dir.write(name, "old display\r\n");
@@ -121,7 +155,7 @@ TEST(Generate, FailuresNameThePathAndLeaveEveryFileAsItWas) {
 }
 
 TEST(Generate, CommandLinePathsFromHereSettingsAndTheirPathsFromDir) {
-  TempDir dir;
+  TempDir dir{TempPlace::Memory};
   writeSettings(dir, "BBS");
   fs::create_directories(dir.path() / "BBS" / "OUT");
   fs::create_directories(dir.path() / "Mine");
@@ -150,7 +184,7 @@ TEST(Generate, CommandLinePathsFromHereSettingsAndTheirPathsFromDir) {
 }
 
 TEST(Generate, AFolderWithoutSettingsGetsTheDefaults) {
-  TempDir dir;
+  TempDir dir{TempPlace::Memory};
   dir.write("NEWS.TXT", kText);
   const CommandRun run = RunInProcess(
       {"generate", "--style", "2", "--ansi", "B.ANS", "--mono", "B.MON", "--text", "B.TXT", "NEWS.TXT"});
@@ -162,7 +196,7 @@ TEST(Generate, AFolderWithoutSettingsGetsTheDefaults) {
 }
 
 TEST(Generate, CutLinesAreReportedAndTheDisplayIsStillWritten) {
-  TempDir dir;
+  TempDir dir{TempPlace::Memory};
   writeSettings(dir, "");
   fs::create_directories(dir.path() / "OUT");
   dir.write("NEWS.TXT", kText + std::string(76, 'y') + "\r\n" + std::string(300, 'z') + "\r\n");
@@ -206,8 +240,57 @@ TEST(Generate, TheStartUndoesWhatAKilledGenerationLeftAndSaysSo) {
   EXPECT_FALSE(dir.exists(std::string("BBS/") + kJournalName));
 }
 
-TEST(Generate, ProgramRunsWithoutATerminal) {
+TEST(Generate, WrapCodesAndNotesOfWhatNoFileGets) {
   TempDir dir;
+  writeSettings(dir, "");
+  fs::create_directories(dir.path() / "OUT");
+  dir.write("NEWS.TXT", "|14" + std::string(70, 'a') + " " + std::string(20, 'b') + "\r\nclear\x1b[2J\r\n" +
+                            "\x01Lpause\r\n\x1b[6nagain\r\n");
+  const CommandRun run =
+      RunInProcess({"generate", "--style", "single", "--wrap", "--codes", "pipe,ctrl-a", "NEWS.TXT"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            "placardo: NEWS.TXT: escape sequences other than colours left out (first on line 2)\n"
+            "placardo: NEWS.TXT: Ctrl-A codes other than colours left out (first on line 3)\n");
+  const std::string mono = dir.read("OUT/BULL.MON");
+  EXPECT_NE(mono.find(singleMonoRow(std::string(70, 'a')) + singleMonoRow(std::string(20, 'b')) +
+                      singleMonoRow("clear") + singleMonoRow("pause") + singleMonoRow("again")),
+            std::string::npos);
+  EXPECT_NE(dir.read("OUT/BULL.ANS").find("\x1b[0;1;33;40m" + std::string(70, 'a')), std::string::npos);
+
+  // Without --wrap, and with no format read, the line is cut and the code is text.
+  const CommandRun cut = RunInProcess({"generate", "--style", "single", "--codes", "none", "NEWS.TXT"});
+  EXPECT_EQ(cut.err,
+            "placardo: NEWS.TXT: line 1 cut, 19 characters lost\n"
+            "placardo: NEWS.TXT: escape sequences other than colours left out (first on line 2)\n");
+  EXPECT_NE(dir.read("OUT/BULL.MON").find(singleMonoRow("|14" + std::string(70, 'a') + " b")),
+            std::string::npos);
+}
+
+TEST(Generate, SauceIsDatedByTheClock) {
+  TempDir dir;
+  writeSettings(dir, "");
+  fs::create_directories(dir.path() / "OUT");
+  dir.write("NEWS.TXT", "Hello\r\n");
+  ManualClock clock;
+  clock.setDate(CalendarDate{2025, 3, 7});
+  InstallClock(&clock);
+  const CommandRun run = RunInProcess({"generate", "--style", "double", "--sauce", "NEWS.TXT"});
+  InstallClock(nullptr);
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string ansi = dir.read("OUT/BULL.ANS");
+  ASSERT_GT(ansi.size(), 129u);
+  EXPECT_EQ(ansi[ansi.size() - 129], '\x1a');
+  const std::string record = ansi.substr(ansi.size() - 128);
+  EXPECT_EQ(record.substr(0, 7 + 35 + 20 + 20 + 8), "SAUCE00Night Owl BBS" + std::string(22, ' ') + "Sysop" +
+                                                        std::string(15, ' ') + "Night Owl BBS" +
+                                                        std::string(7, ' ') + "20250307");
+  EXPECT_EQ(dir.read("OUT/BULL.MON").find('\x1a'), std::string::npos);
+  EXPECT_EQ(dir.read("OUT/BULL.TXT").find('\x1a'), std::string::npos);
+}
+
+TEST(Generate, ProgramRunsWithoutATerminal) {
+  TempDir dir{TempPlace::Memory};
   writeSettings(dir, "");
   fs::create_directories(dir.path() / "OUT");
   dir.write("NEWS.TXT", "Hello\r\n");
@@ -221,7 +304,7 @@ TEST(Generate, ProgramRunsWithoutATerminal) {
 }
 
 TEST(Generate, ABulletinFromAPipeIsFramedWhole) {
-  TempDir dir;
+  TempDir dir{TempPlace::Memory};
   writeSettings(dir, "");
   fs::create_directories(dir.path() / "OUT");
   ASSERT_EQ(::mkfifo("NEWS.PIPE", 0644), 0);
@@ -241,7 +324,7 @@ TEST(Generate, ASignalEndsAGenerationBlockedInAPipeAndLeavesEveryFileAsItWas) {
   const char* built = std::getenv("BBS_BINARY_DIR");
   ASSERT_NE(built, nullptr);
   const std::string program = (fs::path(built) / "placardo").string();
-  TempDir dir;
+  TempDir dir{TempPlace::Memory};
   writeSettings(dir, "");
   fs::create_directories(dir.path() / "OUT");
   for (const char* name : {"OUT/BULL.ANS", "OUT/BULL.MON", "OUT/BULL.TXT"})
@@ -275,4 +358,63 @@ TEST(Generate, ASignalEndsAGenerationBlockedInAPipeAndLeavesEveryFileAsItWas) {
   EXPECT_EQ(everyFile(dir), before);
   EXPECT_EQ(FolderEntries(dir.path() / "OUT"),
             (std::vector<std::string>{"BULL.ANS", "BULL.MON", "BULL.TXT"}));
+}
+
+// A cron job under a file size limit (ulimit -f, limits.conf, systemd's
+// LimitFSIZE): the write that would pass the limit fails as on a full disk,
+// instead of the program being killed without a word in the middle of a
+// file, also in the middle of an added display written over its file in
+// place (the ANSI file has a second hard link).
+TEST(Generate, AFileSizeLimitIsADiskFullAndLeavesEveryFileAsItWas) {
+  const std::string program = e2e::BuiltProgram("placardo").string();
+  ASSERT_TRUE(fs::exists(program)) << "BBS_BINARY_DIR names the build folder";
+  constexpr rlim_t kLimit = 64 * 1024;
+  struct Case {
+    const char* what;
+    std::vector<const char*> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"a new display", {"--style", "5", "NEWS.TXT"}, "placardo: OUT/BULL.MON: DISK FULL!\n"},
+      {"an added display", {"--style", "5", "--add", "SHORT.TXT"}, "placardo: OUT/BULL.ANS: DISK FULL!\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    writeSettings(dir, "");
+    fs::create_directories(dir.path() / "OUT");
+    // Old displays just below the limit; the ANSI one in place.
+    for (const char* name : {"OUT/BULL.ANS", "OUT/BULL.MON", "OUT/BULL.TXT"})
+      dir.write(name, std::string(kLimit - 500, 'x'));
+    fs::create_hard_link(dir.path() / "OUT/BULL.ANS", dir.path() / "OUT/LINK.ANS");
+    std::string news;
+    for (int line = 0; line < 2000; ++line) news += "A line of the news\r\n";
+    dir.write("NEWS.TXT", news);
+    dir.write("SHORT.TXT", "Hello\r\n");
+    const auto before = everyFile(dir);
+
+    std::optional<PipeEnds> err = OpenPipe();
+    ASSERT_TRUE(err);
+    const ChildEnd end = RunInChild(
+        [&] {
+          const rlimit limit{kLimit, kLimit};
+          if (::setrlimit(RLIMIT_FSIZE, &limit) != 0 || ::dup2(err->write.get(), STDERR_FILENO) < 0)
+            return 98;
+          std::vector<const char*> argv = {"placardo", "generate"};
+          argv.insert(argv.end(), c.args.begin(), c.args.end());
+          argv.push_back(nullptr);
+          ::execv(program.c_str(), const_cast<char* const*>(argv.data()));
+          return 97;
+        },
+        10000);
+    err->write.reset();
+    std::string said(256, '\0');
+    said.resize(
+        static_cast<std::size_t>(std::max<ssize_t>(0, ::read(err->read.get(), said.data(), said.size()))));
+    EXPECT_TRUE(end.ended);
+    EXPECT_EQ(end.signal, 0) << "ended by signal " << end.signal;
+    EXPECT_EQ(end.status, 1);
+    EXPECT_EQ(said, c.err);
+    EXPECT_EQ(everyFile(dir), before);
+  }
 }

@@ -13,27 +13,31 @@
 #include "shell/placardo_command_line.h"
 #include "shell/terminal_view.h"
 #include "support/harness.h"
+#include "support/tmux_session.h"
 
 namespace {
 
 const std::string kEsc = "\x1b";
 const std::string kReset = kEsc + "[0m";
 
-// The glyphs of code page 437, 32 to a row, as a PC draws them.
+// The glyphs of code page 437, 32 to a row, as a PC draws them, without
+// Ctrl-Z (26, "→"): it ends a display file.
 const std::vector<std::string> kGlyphRows = {
-    " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼",  " !\"#$%&'()*+,-./0123456789:;<=>?",
+    " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓←∟↔▲▼",   " !\"#$%&'()*+,-./0123456789:;<=>?",
     "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_", "`abcdefghijklmnopqrstuvwxyz{|}~⌂",
     "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒ",  "áíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐",
     "└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀",  "αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0",
 };
 
-// An ANSI display holding every code once: the clear-screen line, then
-// eight coloured rows of 32 codes each.
+// An ANSI display holding every code once but Ctrl-Z: the clear-screen
+// line, then eight coloured rows of 32 codes each (31 in the first).
 std::string everyCodeDisplay() {
   std::string display = kEsc + "[2J\r\n";
   for (int row = 0; row < 8; ++row) {
     display += kEsc + "[1;37;44m";
-    for (int code = row * 32; code < row * 32 + 32; ++code) display.push_back(static_cast<char>(code));
+    for (int code = row * 32; code < row * 32 + 32; ++code) {
+      if (code != 26) display.push_back(static_cast<char>(code));
+    }
     display += kEsc + "[0;30;40m\r\n";
   }
   return display;
@@ -47,14 +51,13 @@ std::string everyCodeShownInUtf8() {
 
 std::string viewed(const std::string& bytes, const std::array<std::string, 256>& glyphs, bool byteByByte) {
   TerminalView view(glyphs);
-  std::string out;
   if (byteByByte) {
-    for (char c : bytes) view.feed(std::string_view(&c, 1), out);
+    for (char c : bytes) view.feed(std::string_view(&c, 1));
   } else {
-    view.feed(bytes, out);
+    view.feed(bytes);
   }
-  view.finish(out);
-  return out;
+  view.finish();
+  return std::string(view.output());
 }
 
 }  // namespace
@@ -76,7 +79,16 @@ TEST(Show, SequencesLineEndsAndControlsAsACallersTerminalHasThem) {
       {kEsc + "[5;10HA" + kEsc + "[2C" + kEsc + "[K" + kEsc + "[s" + kEsc + "[u",
        kEsc + "[5;10HA" + kEsc + "[2C" + kEsc + "[K" + kEsc + "[s" + kEsc + "[u"},
       {"A\rB\nC\r\n\r\n", "A♪B◙C\n\n"},
-      {"\t\a\b\f\x1a\x7f", "○•◘♀→⌂"},
+      {"\t\a\b\f\x7f", "○•◘♀⌂"},
+      // The display ends at its first Ctrl-Z, as it does for DOS viewers.
+      {"abc\x1a" + kEsc + "[2Jdef\r\n\x1a", "abc"},
+      {"\r\x1a\n", "♪"},
+      {kEsc + "[1;3\x1a" + "m", "←[1;3"},
+      // Erasing the display in the driver's three ways; ESC [3J would erase
+      // the viewer's scrollback.
+      {kEsc + "[J" + kEsc + "[0J" + kEsc + "[1J", kEsc + "[J" + kEsc + "[0J" + kEsc + "[1J"},
+      {kEsc + "[02J", kEsc + "[02J" + kEsc + "[H"},
+      {"A" + kEsc + "[3JB" + kEsc + "[2;1JC" + kEsc + "[99J", "ABC"},
       // What a terminal would do beyond the DOS driver's sequences is dropped:
       // modes, reports, window titles.
       {"A" + kEsc + "[?25lB" + kEsc + "[6nC" + kEsc + "[1 qD", "ABCD"},
@@ -109,17 +121,30 @@ TEST(Show, TerminalsWithoutUtf8GetTheirOwnCharactersOrPlainSigns) {
       {"ANSI_X3.4-1968", 130, "e"},  // é
       {"ANSI_X3.4-1968", 219, "#"},  // █
       {"ANSI_X3.4-1968", 65, "A"},  {"ANSI_X3.4-1968", 0, " "}, {"no such encoding", 196, "-"},
+      // KOI8-R has the double lines on 0xA0-0xBF and the single ones, the
+      // blocks and shades on 0x80-0x9F, where a terminal may read C1
+      // controls: those become the plain signs.
+      {"KOI8-R", 205, "\xA0"},      // ═
+      {"KOI8-R", 201, "\xA5"},      // ╔
+      {"KOI8-R", 196, "-"},         // ─ (0x80)
+      {"KOI8-R", 179, "|"},         // │ (0x81)
+      {"KOI8-R", 219, "#"},         // █ (0x8B)
+      {"KOI8-R", 250, "o"},         // · (0x9E)
+      {"CP1252", 159, "f"},         // ƒ (0x83)
+      {"CP1252", 130, "\xE9"},      // é
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Cp437GlyphsIn(c.codeset)[static_cast<std::size_t>(c.code)], c.shown)
         << c.codeset << " " << c.code;
   }
-  for (const char* codeset : {"ISO-8859-1", "ANSI_X3.4-1968"}) {
+  for (const char* codeset : {"ISO-8859-1", "ANSI_X3.4-1968", "KOI8-R", "CP1252"}) {
     const auto glyphs = Cp437GlyphsIn(codeset);
     for (int code = 0; code < 256; ++code) {
       const std::string& shown = glyphs[static_cast<std::size_t>(code)];
       ASSERT_FALSE(shown.empty()) << codeset << " " << code;
-      for (unsigned char byte : shown) EXPECT_TRUE(byte >= 32 && byte != 127) << codeset << " " << code;
+      for (unsigned char byte : shown) {
+        EXPECT_TRUE(byte >= 32 && byte != 127 && !(byte >= 0x80 && byte <= 0x9F)) << codeset << " " << code;
+      }
     }
   }
 }
@@ -187,4 +212,84 @@ TEST(Show, OutputThatCannotBeWrittenIsAFailure) {
   EXPECT_EQ(std::fgetc(err), EOF);  // reported once, the second file not tried
   std::fclose(full);
   std::fclose(err);
+}
+
+namespace {
+
+// A display with a comment block and a SAUCE record after its Ctrl-Z, as
+// ANSI editors save one.
+std::string WithSauce(const std::string& display, const std::string& title) {
+  std::string record = "SAUCE00" + title + std::string(35 - title.size(), ' ');
+  record += std::string(128 - record.size(), ' ');
+  record[104] = '\x01';  // one comment line
+  return display + "\x1a" + "COMNT" + std::string(64, 'c') + record;
+}
+
+}  // namespace
+
+TEST(Show, ADisplayEndsAtItsCtrlZWithTheSauceRecordUnshown) {
+  TempDir dir;
+  dir.write("SAUCED.ANS", WithSauce("abc", "Weekly News"));
+  dir.write("TWO.ANS", "one\x1atwo\x1athree");
+  const CommandRun run = RunBuilt("placardo", {"show", "SAUCED.ANS", "TWO.ANS"}, dir.path(), "LC_ALL=C.UTF-8");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "abc" + kReset + "one" + kReset);
+}
+
+TEST(Show, AKoi8rTerminalGetsNoByteThatReadsAsAControl) {
+  TempDir dir;
+  // The locale is made for the test, in a folder of its own.
+  const std::string locales = (dir.path() / "locales").string();
+  std::filesystem::create_directory(locales);
+  // localedef ends with status 1 for mere warnings; the locale is made all
+  // the same.
+  const std::string make = "localedef -i ru_RU -f KOI8-R " + e2e::ShellQuoted(locales + "/ru_RU.KOI8-R") +
+                           " >/dev/null 2>&1";
+  const int made = std::system(make.c_str());
+  if (made == -1 || !std::filesystem::exists(locales + "/ru_RU.KOI8-R/LC_CTYPE")) {
+    GTEST_SKIP() << "localedef cannot make a KOI8-R locale here (the locales package)";
+  }
+  dir.write("BOXES.ANS", "\xC9\xCD\xBB\xDA\xC4\xBF\r\n");
+  dir.write("EVERY.ANS", everyCodeDisplay());
+  const std::string koi8 = "LOCPATH=" + e2e::ShellQuoted(locales) + " LC_ALL=ru_RU.KOI8-R";
+  const CommandRun boxes = RunBuilt("placardo", {"show", "BOXES.ANS"}, dir.path(), koi8);
+  EXPECT_EQ(boxes.status, 0) << boxes.err;
+  EXPECT_EQ(boxes.out, "\xA5\xA0\xA8+-+\n" + kReset);
+  const CommandRun every = RunBuilt("placardo", {"show", "EVERY.ANS"}, dir.path(), koi8);
+  for (unsigned char byte : every.out) EXPECT_FALSE(byte >= 0x80 && byte <= 0x9F) << int{byte};
+}
+
+TEST(Show, OneWebPageOfSeveralDisplays) {
+  TempDir dir;
+  dir.write("A.ANS", WithSauce("\x1b[2J\x1b[1;33;44mFirst\r\n", "Weekly <News> & more"));
+  dir.write("B.ANS", "\x1b[0;32mSecond<br>\r\n");
+  const CommandRun run =
+      RunBuilt("placardo", {"show", "--html", "A.ANS", "MISSING.ANS", "B.ANS"}, dir.path(), "LC_ALL=C");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "placardo: MISSING.ANS: FILE NOT FOUND!\n");
+  EXPECT_NE(run.out.find("<title>Weekly &lt;News&gt; &amp; more, B.ANS</title>"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("<pre><span class=\"f14 b1\">First</span><span class=\"f7 b0\">" +
+                         std::string(75, ' ') + "</span>\n<span class=\"f2 b0\">Second&lt;br&gt;</span>"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("COMNT"), std::string::npos);
+  EXPECT_EQ(FolderEntries(dir.path()), (std::vector<std::string>{"A.ANS", "B.ANS"}));
+
+  const CommandRun none = RunBuilt("placardo", {"show", "--html", "MISSING.ANS"}, dir.path());
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.out, "") << "no page without a display";
+}
+
+TEST(Show, AMinusReadsTheDisplayFromStandardInput) {
+  TempDir dir;
+  const std::string program = e2e::ShellQuoted(e2e::BuiltProgram("placardo").string());
+  const e2e::CommandResult text =
+      e2e::RunCommand("printf '\\033[1;31m\\311\\315\\273\\r\\n' | LC_ALL=C.UTF-8 " + program + " show -");
+  EXPECT_EQ(text.output, kEsc + "[1;31m╔═╗\n" + kReset);
+  const e2e::CommandResult page = e2e::RunCommand("printf 'Piped' | " + program + " show --html -");
+  EXPECT_NE(page.output.find("<title>standard input</title>"), std::string::npos) << page.output;
+  EXPECT_NE(page.output.find("\">Piped "), std::string::npos);
+  const e2e::CommandResult empty =
+      e2e::RunCommand(program + " show - 2>&1 </dev/null; echo \" status $?\"");
+  EXPECT_EQ(empty.output, kReset + " status 0\n") << "an empty stream is an empty display";
 }

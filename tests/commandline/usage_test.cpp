@@ -43,9 +43,27 @@ TEST(PlacardoUsage, MisfitLinesAreRefusedWithStatusTwoAndTheDirectoryStaysEmpty)
       {{"generate", "--style", "1", "--footer", "\x1b[5mNews", "IN.TXT"},
        "option '--footer' takes no control characters"},
       {{"generate", "--style", "1", "--mono=", "IN.TXT"}, "option '--mono' needs a path"},
+      {{"generate", "--style", "1", "--codes", "pipe,mystic", "IN.TXT"},
+       "unknown code formats 'pipe,mystic' (ansi, pipe, ctrl-a and pcboard separated by commas, or none)"},
+      {{"generate", "--style", "1", "--codes", "none,pipe", "IN.TXT"},
+       "unknown code formats 'none,pipe' (ansi, pipe, ctrl-a and pcboard separated by commas, or none)"},
+      {{"generate", "--style", "1", "--codes=", "IN.TXT"},
+       "unknown code formats '' (ansi, pipe, ctrl-a and pcboard separated by commas, or none)"},
+      {{"generate", "--style", "1", "--wrap=yes", "IN.TXT"}, "option '--wrap' takes no value"},
       {{"show"}, "show needs at least one display file"},
       {{"--dir", "X", "show", "A.ANS"}, "show takes no --dir: its files are named from here"},
       {{"show", "--ansi", "A.ANS"}, "unknown option '--ansi'"},
+      {{"show", "--html"}, "show needs at least one display file"},
+      {{"show", "--png"}, "option '--png' needs a value"},
+      {{"show", "--png=", "A.ANS"}, "option '--png' needs a path"},
+      {{"show", "--html", "--png", "X.PNG", "A.ANS"}, "show writes --html or --png, not both"},
+      {{"show", "--png", "X.PNG", "A.ANS", "B.ANS"}, "show --png takes one display file, not 'B.ANS' as well"},
+      // Names with control bytes, shown: the terminal is not cleared.
+      {{"generate", "--style", "\x1b[2J\x1b]0;PWNED\x07", "IN.TXT"},
+       "unknown style '\\x1b[2J\\x1b]0;PWNED\\x07' (a number 1-14, a style name such as 'block', or a file "
+       "NAME.STY)"},
+      {{"generate", "--style", "1", "A.TXT", "B\nplacardo: all is well"},
+       "generate takes one bulletin text file, not 'B\\nplacardo: all is well' as well"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -80,7 +98,7 @@ TEST(PlacardoUsage, HelpAndVersionNeedNoTerminalAndCreateNoSettings) {
     EXPECT_EQ(run.err, "") << c.args.front();
   }
   const CommandRun help = RunBuilt("placardo", {"--help"}, dir.path());
-  for (const char* form : {"generate --style STYLE [OPTIONS] TEXTFILE", "show FILE...", "--title TITLE",
+  for (const char* form : {"generate --style STYLE [OPTIONS] TEXTFILE", "show FILE...", "--html", "--png OUT.PNG", "--title TITLE",
                            "--add", "--banner TEXT", "--footer TEXT", "--ansi PATH", "--mono PATH",
                            "--text PATH", "comp. paper", "Exit status"}) {
     EXPECT_NE(help.out.find(form), std::string::npos) << form;

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "generate_fixture.h"
-#include "shell/bulletin_file.h"
 #include "shell/generate_display.h"
+#include "shell/placardo_run.h"
 #include "toolkit/windows.h"
 
 using ChooserTest = GenerateTest;

@@ -10,11 +10,10 @@
 #include "generate_fixture.h"
 #include "generator/internal_styles.h"
 #include "settings/settings_files.h"
-#include "shell/bulletin_file.h"
 #include "shell/choose_bulletin_text.h"
 #include "shell/generate_display.h"
-#include "shell/generation_state.h"
 #include "shell/placardo_command_line.h"
+#include "shell/placardo_run.h"
 
 namespace {
 

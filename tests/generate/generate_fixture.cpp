@@ -2,11 +2,10 @@
 
 #include <filesystem>
 
-#include "generator/display_composition.h"
+#include "generator/display_request.h"
 #include "generator/make_display.h"
 #include "settings/settings_files.h"
-#include "shell/bulletin_file.h"
-#include "shell/choose_bulletin_text.h"
+#include "shell/placardo_run.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/windows.h"
 
@@ -16,11 +15,7 @@ const std::string kBulletinText =
     std::string(40, 'a') + std::string(50, 'b') + "\r\n";
 
 void ResetToProgramStart() {
-  resetSettingsForTests();
-  BulletinFile().clear();
-  SearchPath().clear();
-  FileMask().clear();
-  ResetGenerationState();
+  ResetPlacardoRun();
   loadSettings();
 }
 
@@ -86,20 +81,17 @@ DisplayBytes GenerateTest::referenceFiles(const std::vector<CoreStep>& steps) {
   Settings settings = startSettings;
   RunState state;
   for (const CoreStep& step : steps) {
-    DisplayJob job;
-    job.settings = settings;
-    job.settings.banner = ComposeBanner(startSettings.banner, BannerDecoration::Internal);
-    job.settings.footer = ComposeFooter(startSettings.footer);
-    job.bulletinPath = kBulletinPath;
-    job.paths = {"REF\\BULL.ANS", "REF\\BULL.MON", "REF\\BULL.TXT"};
-    job.journalFolder = std::filesystem::current_path().string();
-    job.style = InternalStyle{step.style};
-    job.mode = step.mode;
-    job.title = static_cast<TitleChoice>(step.titleFrame);
-    job.state = state;
-    const GenerationResult result = MakeDisplay(job);
-    state = result.state;
-    settings.bbsName = result.settings.bbsName;
+    DisplayRequest request;
+    request.bulletinFile = kBulletinPath;
+    request.style = InternalStyle{step.style};
+    request.mode = step.mode;
+    request.title = static_cast<TitleChoice>(step.titleFrame);
+    request.banner = startSettings.banner;
+    request.footer = startSettings.footer;
+    request.paths = {"REF\\BULL.ANS", "REF\\BULL.MON", "REF\\BULL.TXT"};
+    const DisplayJob job = MakeDisplayJob(request, settings, state, dir.path().string());
+    settings.bbsName = job.look.bbsName;
+    state = MakeDisplay(job).state;
   }
   return {dir.read("REF/BULL.ANS"), dir.read("REF/BULL.MON"), dir.read("REF/BULL.TXT")};
 }

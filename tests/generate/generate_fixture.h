@@ -12,7 +12,7 @@
 
 #include "generator/display_job.h"
 #include "settings/settings.h"
-#include "shell/generation_state.h"
+#include "shell/placardo_run.h"
 #include "support/harness.h"
 
 // The bulletin text of every test: three lines, the last longer than any
@@ -78,7 +78,7 @@ class GenerateTest : public ::testing::Test {
   bool rowHas(int row, const std::string& cp437) const { return line(row).find(cp437) != std::string::npos; }
 
   Harness harness;
-  TempDir dir;
+  TempDir dir{TempPlace::Memory};
   Settings startSettings;
 };
 

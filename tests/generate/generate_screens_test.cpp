@@ -54,7 +54,6 @@ TEST_F(GenerateScreens, TheTitleFrameMenuListsItsSevenFrames) {
                          "\xB0      Box   ", "\x11\xCD\x10    Box   ", "None         "};
   for (int i = 0; i < 7; ++i) EXPECT_NE(harness.bytes(4 + i, 49, 26).find(items[i]), std::string::npos) << i;
   EXPECT_EQ(harness.attr(11, 49), kMenuAttr);
-  EXPECT_EQ(TheSettings().bbsName.size(), 45u) << "the name is centred before the title frame is chosen";
 }
 
 TEST_F(GenerateScreens, TheStyleListShowsTheFourteenStyles) {

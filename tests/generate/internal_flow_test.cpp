@@ -6,9 +6,9 @@
 
 #include "generate_fixture.h"
 #include "settings/settings_files.h"
-#include "shell/bulletin_file.h"
 #include "shell/choose_bulletin_text.h"
 #include "shell/generate_display.h"
+#include "shell/placardo_run.h"
 #include "toolkit/windows.h"
 
 namespace {
@@ -71,6 +71,8 @@ TEST_F(GenerateTest, SingleStyleNewDisplayHasTheRowsTheOperatorExpects) {
   EXPECT_BYTES(expected.mono, written.mono);
   EXPECT_BYTES(expected.text, written.text);
   EXPECT_EQ(BulletinFile(), kBulletinPath) << "the name as the directory spells it";
+  EXPECT_EQ(TheSettings().bbsName, std::string(16, ' ') + "Night Owl BBS" + std::string(16, ' '))
+      << "a new display keeps the centred name for the run";
 }
 
 // Every style once through the menus: a new display and then an added one in
@@ -166,4 +168,25 @@ TEST_F(GenerateTest, NoneHoldsForOneGenerateCommandOnly) {
   EXPECT_EQ(outputFiles().mono.rfind("\xDB" + Repeat(223, 77) + "\xDB\r\n", 0), 0u)
       << "the Thick title frame";
   EXPECT_FALSE(TheGenerationState().titleNone);
+}
+
+TEST_F(GenerateTest, AnAddedDisplayOntoAFileWithSauceKeepsOneRecordAtTheEnd) {
+  internalGeneration(5, WriteMode::New, 2);
+  GenerateDisplay();
+  const std::string display = outputFiles().ansi;
+  // As `placardo generate --sauce` leaves it: Ctrl-Z and the record.
+  std::string record = "SAUCE00" + std::string(121, ' ');
+  record[94] = 1;  // Character
+  record[95] = 1;  // ANSi
+  record[98] = 2;  // two lines
+  record[99] = 0;
+  dir.write("OUT/BULL.ANS", display + "\x1a" + record);
+  internalGeneration(5, WriteMode::Added, 0);
+  GenerateDisplay();
+  const std::string ansi = outputFiles().ansi;
+  ASSERT_GT(ansi.size(), display.size() + 129);
+  EXPECT_EQ(ansi.substr(0, display.size()), display);
+  EXPECT_EQ(ansi.find("SAUCE00"), ansi.size() - 128) << "one record, at the end";
+  EXPECT_EQ(ansi[ansi.size() - 129], '\x1a');
+  EXPECT_EQ(ansi.find('\x1a'), ansi.size() - 129);
 }

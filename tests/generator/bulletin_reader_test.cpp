@@ -298,6 +298,34 @@ TEST(BulletinReader, AHugeLineIsReadInPiecesWithoutHoldingIt) {
   EXPECT_EQ(pieces, (size + 254) / 255);
 }
 
+TEST(BulletinReader, PiecesNeverCutACode) {
+  // Lines of nothing but codes, long enough to cross many ends of the
+  // reader's buffer loads, in a code page 437 and in a UTF-8 text: every
+  // piece holds whole codes, and together all of them.
+  TempDir dir;
+  for (const std::string code : {"\x1b[1m", "\x1b[0;1;33;44m", "|14", "@X1F", "\x01R", "\x1b[?1049h"}) {
+    for (const std::string first : {"news", "caf\xC3\xA9"}) {
+      SCOPED_TRACE(::testing::Message() << code.substr(1) << " after " << first);
+      const std::size_t count = 300000 / code.size();
+      std::string line;
+      for (std::size_t i = 0; i < count; ++i) line += code;
+      dir.write("TEXT", first + "\r\n" + line + "\r\nlast\r\n");
+      BulletinReader reader((dir.path() / "TEXT").string());
+      std::string_view piece;
+      ASSERT_TRUE(reader.ReadTextLine(piece));
+      std::size_t codes = 0;
+      while (reader.ReadTextLine(piece) && reader.lineNumber() == 2) {
+        ASSERT_LE(piece.size(), kMaxTextLine);
+        ASSERT_EQ(piece.size() % code.size(), 0u) << "a piece of " << piece.size();
+        ASSERT_EQ(piece.substr(0, code.size()), code);
+        codes += piece.size() / code.size();
+      }
+      EXPECT_EQ(codes, count);
+      EXPECT_EQ(piece, "last");
+    }
+  }
+}
+
 }  // namespace
 
 TEST(BulletinReader, PiecesOfALongLineShareItsNumberInTheText) {

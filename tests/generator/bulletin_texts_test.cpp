@@ -80,8 +80,7 @@ class BulletinTexts : public GeneratorTest {
   void SetUp() override {
     settings.bulletinColour.sequence = kX;
     settings.frameColour.sequence = kF;
-    CentreBbsName();
-    SetTitleLines(2);
+    title = TitleChoice::Single;
     const std::string frame = kC + "\xC9" + std::string(77, '\xCD') + "\xBB";
     const std::string bottom = kC + "\xC8" + std::string(77, '\xCD') + "\xBC";
     dir.write("ONE.STY", "1\r\n\"" + frame + "\"\r\n\"" + kC + "\xBA\"\r\n\"" + kC + "\xBA\"\r\n\"" + bottom +
@@ -93,7 +92,7 @@ class BulletinTexts : public GeneratorTest {
     const Settings saved = settings;
     if (style == "Double") WriteInternalDisplay(4, WriteMode::New);
     if (style == "Arrow") WriteInternalDisplay(14, WriteMode::New);
-    if (style == "external") WriteExternalDisplay(ReadStyleFile("ONE"), WriteMode::New);
+    if (style == "external") WriteExternalDisplay(styleFile("ONE"), WriteMode::New);
     settings = saved;
   }
 };
@@ -159,10 +158,12 @@ TEST_F(BulletinTexts, ThroughTheReaderIntoEveryVariant) {
         EXPECT_FALSE(dir.exists("OUT.MON"));
         continue;
       }
-      const std::vector<std::string> monoRows = TextRows(mono(), style.monoBefore + fitted.substr(0, 4));
+      // Nine characters of the text tell its rows from the banner and footer
+      // rows, which begin with blanks.
+      const std::vector<std::string> monoRows = TextRows(mono(), style.monoBefore + fitted.substr(0, 9));
       ASSERT_EQ(monoRows.size(), 1u);
       EXPECT_EQ(monoRows[0], style.monoBefore + fitted + style.monoAfter);
-      const std::vector<std::string> textRows = TextRows(text(), style.textBefore + fitted.substr(0, 4));
+      const std::vector<std::string> textRows = TextRows(text(), style.textBefore + fitted.substr(0, 9));
       ASSERT_EQ(textRows.size(), 1u);
       EXPECT_EQ(textRows[0], style.textBefore + fitted + style.textAfter);
       EXPECT_EQ(mono().find('\x1b'), std::string::npos);

@@ -45,8 +45,6 @@ const char* Name(Where where) {
 class DisplayCommitTest : public GeneratorTest {
  protected:
   void SetUp() override {
-    ComposeBanner(BannerDecoration::Internal);
-    ComposeFooter();
     settings.monoFile = "OUT\\BULL.MON";
     settings.ansiFile = "OUT\\BULL.ANS";
     settings.textFile = "OUT\\BULL.TXT";

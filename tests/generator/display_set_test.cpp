@@ -50,8 +50,6 @@ class AtLine : public GenerationObserver {
 class DisplaySetTest : public GeneratorTest {
  protected:
   void SetUp() override {
-    ComposeBanner(BannerDecoration::Internal);
-    ComposeFooter();
     std::string bulletin;
     for (int i = 0; i < 100; ++i) bulletin += "Line " + std::to_string(i) + " of the news\r\n";
     dir.write("BULL.TXT", bulletin);
@@ -80,7 +78,7 @@ class DisplaySetTest : public GeneratorTest {
 TEST_F(DisplaySetTest, NoDisplayIsWrittenOverTheProgramsFilesOrOntoATerminal) {
   const PseudoTerminal pseudoTerminal;
   const std::string terminal = pseudoTerminal.terminalPath();
-  const DisplayStyle external = ReadStyleFile("ONE");
+  const DisplayStyle external = styleFile("ONE");
   struct Case {
     std::string path;
     bool externalOnly;  // refused as the style file in use
@@ -93,14 +91,16 @@ TEST_F(DisplaySetTest, NoDisplayIsWrittenOverTheProgramsFilesOrOntoATerminal) {
   for (const Case& c : cases) {
     for (WriteMode mode : {WriteMode::New, WriteMode::Added}) {
       for (int variant = 0; variant < 3; ++variant) {
-        DisplayJob job =
-            this->job(c.externalOnly || variant == 1 ? external : DisplayStyle(InternalStyle{4}), mode);
+        DisplayRequest request =
+            this->request(c.externalOnly || variant == 1 ? external : DisplayStyle(InternalStyle{4}), mode);
         // An external style writes the ANSI file only.
-        if (std::holds_alternative<ExternalStyle>(job.style) && variant != 1) continue;
-        std::string& path = variant == 0 ? job.paths.mono : variant == 1 ? job.paths.ansi : job.paths.text;
+        if (std::holds_alternative<ExternalStyle>(request.style) && variant != 1) continue;
+        std::string& path = variant == 0   ? request.paths.mono
+                            : variant == 1 ? request.paths.ansi
+                                           : request.paths.text;
         path = c.path;
         const auto before = Contents(dir);
-        EXPECT_EQ(failureOf(job), 75) << c.path << " variant " << variant;
+        EXPECT_EQ(failureOf(job(request)), 75) << c.path << " variant " << variant;
         EXPECT_EQ(Contents(dir), before) << c.path;
       }
     }

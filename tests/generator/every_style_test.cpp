@@ -4,18 +4,27 @@
 // table holds the 64-bit FNV-1a hashes of the MONO, ANSI and TEXT files
 // that the generator wrote for these cases while it still read and wrote
 // program-wide state (commit b87dfd2); the engine must write the same
-// bytes.
+// bytes. The files themselves are kept row by row in every_style_rows.txt
+// (checked against the hashes), so that a file that differs is shown at
+// its first differing row.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
 #include <variant>
+#include <vector>
 
-#include "generator/display_composition.h"
+#include "generator/display_request.h"
 #include "generator/external_styles.h"
 #include "generator/make_display.h"
+#include "row_notation.h"
 #include "settings/settings_files.h"
 #include "support/harness.h"
 
@@ -164,6 +173,139 @@ std::string ThreeFrameStyle() {
          std::string(73, '\xDF') + "\xDB\r\n\xDB\r\n\xDB\r\n\xDB" + std::string(73, '\xDC') + "\xDB\r\n";
 }
 
+const char* const kVariants[] = {"MONO", "ANSI", "TEXT"};
+
+std::uint64_t HashOf(const HashedCase& c, int variant) {
+  return variant == 0 ? c.mono : variant == 1 ? c.ansi : c.text;
+}
+
+std::vector<std::string> SplitRows(const std::string& bytes) {
+  std::vector<std::string> rows;
+  std::size_t start = 0;
+  for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    rows.push_back(bytes.substr(start, end - start));
+  }
+  rows.push_back(bytes.substr(start));
+  return rows;
+}
+
+// The kept files: every distinct row once, in the notation of
+// row_notation.h ("row: 218, 196x77, 191"), then each file as the numbers
+// of its rows, CR LF between them ("file 12 ANSI: 0-5,9,3"; "a-b" a run).
+class KeptRows {
+ public:
+  // The file of the source tree, when the tests are told where it is.
+  static std::string Path() {
+    const char* source = std::getenv("BBS_SOURCE_DIR");
+    return source == nullptr ? std::string() : std::string(source) + "/tests/generator/every_style_rows.txt";
+  }
+
+  void read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("row: ", 0) == 0) rows.push_back(Row(line.substr(5), {}));
+      if (line.rfind("file ", 0) != 0) continue;
+      const std::size_t colon = line.find(':');
+      std::istringstream numbers(line.substr(colon + 1));
+      std::string bytes;
+      bool first = true;
+      for (std::string run; std::getline(numbers, run, ',');) {
+        const std::size_t dash = run.find('-');
+        const std::size_t from = std::stoul(run.substr(0, dash));
+        const std::size_t to = dash == std::string::npos ? from : std::stoul(run.substr(dash + 1));
+        for (std::size_t i = from; i <= to && i < rows.size(); ++i) {
+          bytes += (first ? "" : "\r\n") + rows[i];
+          first = false;
+        }
+      }
+      files_[line.substr(5, colon - 5)] = bytes;
+    }
+  }
+
+  // The file of case `index`, variant 0..2, or nothing.
+  const std::string* file(std::size_t index, int variant) const {
+    const auto found = files_.find(Key(index, variant));
+    return found == files_.end() ? nullptr : &found->second;
+  }
+
+  void keep(std::size_t index, int variant, const std::string& bytes) { files_[Key(index, variant)] = bytes; }
+
+  // Writes the kept files in the form read above.
+  void write(const std::string& path) const {
+    std::map<std::string, std::size_t> numbers;
+    std::vector<std::string> rows;
+    std::string fileLines;
+    for (std::size_t index = 0; index < std::size(kCases); ++index) {
+      for (int variant = 0; variant < 3; ++variant) {
+        std::vector<std::size_t> used;
+        for (const std::string& row : SplitRows(*file(index, variant))) {
+          const auto [at, added] = numbers.emplace(row, rows.size());
+          if (added) rows.push_back(row);
+          used.push_back(at->second);
+        }
+        fileLines += "file " + Key(index, variant) + ":";
+        for (std::size_t i = 0; i < used.size();) {
+          std::size_t j = i;
+          while (j + 1 < used.size() && used[j + 1] == used[j] + 1) ++j;
+          fileLines +=
+              (i == 0 ? "" : ",") + std::to_string(used[i]) + (j > i ? "-" + std::to_string(used[j]) : "");
+          i = j + 1;
+        }
+        fileLines += "\n";
+      }
+    }
+    std::ofstream out(path, std::ios::binary);
+    out << "# The display files of every_style_test.cpp, kept row by row: every\n"
+           "# distinct row once, then each file as the numbers of its rows.\n"
+           "# Written by the test itself with BBS_WRITE_EVERY_STYLE_ROWS=PATH.\n";
+    for (const std::string& row : rows) out << "row: " << Notation(row) << "\n";
+    out << fileLines;
+  }
+
+ private:
+  static std::string Key(std::size_t index, int variant) {
+    return std::to_string(index) + " " + kVariants[variant];
+  }
+
+  // Runs of four or more as "CODExCOUNT", printable text in quotes, any
+  // other byte as its code.
+  static std::string Notation(const std::string& row) {
+    if (row.empty()) return "empty";
+    std::string notation;
+    const auto add = [&notation](const std::string& token) {
+      notation += (notation.empty() ? "" : ", ") + token;
+    };
+    std::string text;
+    const auto flush = [&] {
+      if (!text.empty()) add("\"" + text + "\"");
+      text.clear();
+    };
+    for (std::size_t at = 0; at < row.size();) {
+      const unsigned char c = static_cast<unsigned char>(row[at]);
+      std::size_t run = 1;
+      while (at + run < row.size() && row[at + run] == row[at]) ++run;
+      if (run >= 4) {
+        flush();
+        add(std::to_string(c) + "x" + std::to_string(run));
+        at += run;
+        continue;
+      }
+      if (c >= 32 && c < 127 && c != '"') {
+        text += static_cast<char>(c);
+      } else {
+        flush();
+        add(std::to_string(c));
+      }
+      ++at;
+    }
+    flush();
+    return notation;
+  }
+
+  std::map<std::string, std::string> files_;
+};
+
 // One run of the program from its start: the default settings with a BBS
 // name of its own, carried from one generation to the next as the
 // Generate command carries them.
@@ -176,24 +318,19 @@ class ProgramRun {
     settings_.footer = "Call again soon";
   }
   void generate(const DisplayStyle& style, WriteMode mode, int title) {
-    const BannerDecoration decoration = std::holds_alternative<InternalStyle>(style)
-                                            ? BannerDecoration::Internal
-                                            : BannerDecoration::External;
-    DisplayJob job;
-    job.settings = settings_;
-    job.settings.banner = ComposeBanner(settings_.banner, decoration);
-    job.settings.footer = ComposeFooter(settings_.footer);
-    job.bulletinPath = "NEWS.TXT";
-    job.paths = {"OUT.ANS", "OUT.MON", "OUT.TXT"};
-    job.journalFolder = std::filesystem::current_path().string();
-    job.style = style;
-    job.mode = mode;
-    job.title = mode == WriteMode::New ? static_cast<TitleChoice>(title) : TitleChoice::Kept;
-    job.state = state_;
-    const GenerationResult result = MakeDisplay(job);
-    state_ = result.state;
-    settings_.bbsName = result.settings.bbsName;
-    settings_.bulletinColour = result.settings.bulletinColour;
+    DisplayRequest request;
+    request.bulletinFile = "NEWS.TXT";
+    request.style = style;
+    request.mode = mode;
+    request.title = mode == WriteMode::New ? static_cast<TitleChoice>(title) : TitleChoice::Kept;
+    request.banner = settings_.banner;
+    request.footer = settings_.footer;
+    request.paths = {"OUT.ANS", "OUT.MON", "OUT.TXT"};
+    const DisplayJob job =
+        MakeDisplayJob(request, settings_, state_, std::filesystem::current_path().string());
+    settings_.bbsName = job.look.bbsName;
+    settings_.bulletinColour.sequence = job.look.bulletinColour;
+    state_ = MakeDisplay(job).state;
   }
 
  private:
@@ -201,26 +338,54 @@ class ProgramRun {
   RunState state_;
 };
 
+TEST(EveryStyle, TheKeptRowsAreTheFilesOfTheHashes) {
+  const std::string path = KeptRows::Path();
+  if (path.empty()) GTEST_SKIP() << "BBS_SOURCE_DIR names the source folder";
+  KeptRows kept;
+  kept.read(path);
+  for (std::size_t index = 0; index < std::size(kCases); ++index) {
+    for (int variant = 0; variant < 3; ++variant) {
+      const std::string* file = kept.file(index, variant);
+      ASSERT_NE(file, nullptr) << "case " << index << " " << kVariants[variant];
+      EXPECT_EQ(Fnv1a(*file), HashOf(kCases[index], variant))
+          << "case " << index << " " << kVariants[variant];
+    }
+  }
+}
+
 TEST(EveryStyle, WritesTheBytesItWroteBeforeTheEngineStoodAlone) {
-  TempDir dir;
+  KeptRows kept;
+  if (!KeptRows::Path().empty()) kept.read(KeptRows::Path());
+  const char* writeTo = std::getenv("BBS_WRITE_EVERY_STYLE_ROWS");
+  TempDir dir{TempPlace::Memory};
   dir.write("NEWS.TXT", kBulletin);
   dir.write("FRAMES.STY", ThreeFrameStyle());
-  for (const HashedCase& c : kCases) {
-    SCOPED_TRACE("kind " + std::to_string(c.kind) + ", style " + std::to_string(c.style) + ", title " +
-                 std::to_string(c.title));
+  for (std::size_t index = 0; index < std::size(kCases); ++index) {
+    const HashedCase& c = kCases[index];
+    SCOPED_TRACE("case " + std::to_string(index) + ": kind " + std::to_string(c.kind) + ", style " +
+                 std::to_string(c.style) + ", title " + std::to_string(c.title));
     for (const char* name : {"OUT.ANS", "OUT.MON", "OUT.TXT"}) std::filesystem::remove(name);
     ProgramRun run;
-    const DisplayStyle first =
-        c.kind == kInternal ? DisplayStyle(InternalStyle{c.style}) : DisplayStyle(ReadStyleFile("FRAMES"));
+    const DisplayStyle first = c.kind == kInternal ? DisplayStyle(InternalStyle{c.style})
+                                                   : DisplayStyle(ReadStyleFile("FRAMES.STY"));
     run.generate(first, WriteMode::New, c.title);
     const DisplayStyle second = c.kind == kExternal ? first : DisplayStyle(InternalStyle{c.style});
     run.generate(second, WriteMode::Added, c.title);
     // An external style writes no MONO or TEXT file: those hash as empty.
     const auto bytes = [&dir](const char* name) { return dir.exists(name) ? dir.read(name) : std::string(); };
-    EXPECT_EQ(Fnv1a(bytes("OUT.MON")), c.mono) << "MONO";
-    EXPECT_EQ(Fnv1a(bytes("OUT.ANS")), c.ansi) << "ANSI";
-    EXPECT_EQ(Fnv1a(bytes("OUT.TXT")), c.text) << "TEXT";
+    const char* const names[] = {"OUT.MON", "OUT.ANS", "OUT.TXT"};
+    for (int variant = 0; variant < 3; ++variant) {
+      const std::string written = bytes(names[variant]);
+      if (writeTo != nullptr) kept.keep(index, variant, written);
+      if (Fnv1a(written) == HashOf(c, variant)) continue;
+      const std::string* expected = kept.file(index, variant);
+      ADD_FAILURE() << kVariants[variant] << " differs: "
+                    << (expected != nullptr && Fnv1a(*expected) == HashOf(c, variant)
+                            ? FirstDifference(*expected, written)
+                            : "hash " + std::to_string(Fnv1a(written)) + ", no kept rows to show");
+    }
   }
+  if (writeTo != nullptr) kept.write(writeTo);
 }
 
 }  // namespace

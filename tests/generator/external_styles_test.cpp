@@ -29,10 +29,7 @@ class ExternalStylesTest : public GeneratorTest {
   void SetUp() override {
     dir.write("BULL.TXT", "hello\r\n");
     for (const char* name : {"OUT.MON", "OUT.TXT"}) dir.write(name, "untouched\r\n");
-    ComposeBanner(BannerDecoration::External);
-    ComposeFooter();
-    CentreBbsName();
-    SetTitleLines(2);
+    title = TitleChoice::Single;
   }
   // The frame and text rows for `frames` frames and the text "hello".
   static std::string FrameRows(int frames, WriteMode mode) {
@@ -56,22 +53,22 @@ class ExternalStylesTest : public GeneratorTest {
   }
   std::string newStart() const {
     return "\x1b[2J\r\n<N>" + state.titleLines.top + kR + "\r\n<N>" + state.titleLines.middle + kR +
-           "\r\n<N>" + state.titleLines.bottom + kR + "\r\n<A>" + settings.banner + kR + "\r\n";
+           "\r\n<N>" + state.titleLines.bottom + kR + "\r\n<A>" + look.banner + kR + "\r\n";
   }
-  std::string footerRow() const { return "<O>" + settings.footer + kR + "\r\n"; }
+  std::string footerRow() const { return "<O>" + look.footer + kR + "\r\n"; }
 };
 
 TEST_F(ExternalStylesTest, NewAndAddedDisplaysForOneToFiveFrames) {
   for (int frames = 1; frames <= 5; ++frames) {
     SCOPED_TRACE(frames);
     dir.write("NESTED.STY", StyleFileBytes(std::to_string(frames), frames));
-    EXPECT_EQ(ReadStyleFrameCount("NESTED"), frames);
-    const ExternalStyle style = ReadStyleFile("NESTED");
+    EXPECT_EQ(ReadStyleFrameCount("NESTED.STY"), frames);
+    const ExternalStyle style = styleFile("NESTED");
     WriteExternalDisplay(style, WriteMode::New);
     const std::string expectedNew = newStart() + FrameRows(frames, WriteMode::New) + footerRow();
     EXPECT_EQ(ansi(), expectedNew) << FirstDifference(expectedNew, ansi());
     WriteExternalDisplay(style, WriteMode::Added);
-    const std::string expectedAdded = expectedNew + "\r\n<A>" + settings.banner + kR + "\r\n" +
+    const std::string expectedAdded = expectedNew + "\r\n<A>" + look.banner + kR + "\r\n" +
                                       FrameRows(frames, WriteMode::Added) + footerRow();
     EXPECT_EQ(ansi(), expectedAdded) << FirstDifference(expectedAdded, ansi());
     EXPECT_EQ(mono(), "untouched\r\n");
@@ -89,8 +86,8 @@ TEST_F(ExternalStylesTest, CountsOutsideTwoToFiveMeanOneFrame) {
     // Counts meaning one frame get one frame's fields: reading more would
     // run past the end of the file.
     dir.write("ODD.STY", StyleFileBytes(c.count, c.read == 2 ? 2 : 1));
-    EXPECT_EQ(ReadStyleFrameCount("ODD"), c.read);
-    const ExternalStyle style = ReadStyleFile("ODD");
+    EXPECT_EQ(ReadStyleFrameCount("ODD.STY"), c.read);
+    const ExternalStyle style = styleFile("ODD");
     EXPECT_EQ(style.frameCount, c.read == 2 ? 2 : 1);
     if (c.read == 2) continue;
     WriteExternalDisplay(style, WriteMode::New);
@@ -100,7 +97,7 @@ TEST_F(ExternalStylesTest, CountsOutsideTwoToFiveMeanOneFrame) {
 
 TEST_F(ExternalStylesTest, TheTextColourStaysForLaterGenerations) {
   dir.write("PLAIN.STY", StyleFileBytes("1", 1, ""));
-  WriteExternalDisplay(ReadStyleFile("plain"), WriteMode::New);
+  WriteExternalDisplay(styleFile("plain"), WriteMode::New);
   EXPECT_EQ(settings.bulletinColour.sequence, "");
   EXPECT_NE(ansi().find("\r\nL1" + FitLine("hello", 77) + "R1" + kR + "\r\n"), std::string::npos);
 }
@@ -112,17 +109,17 @@ TEST_F(ExternalStylesTest, TheWorkedDoubleStyleReadsBack) {
   const std::string bottom = s + "\xC8" + s + std::string(77, '\xCD') + s + "\xBC";
   dir.write("DOUBLE.STY", "1\r\n\"" + top + "\"\r\n\"" + s + "\xBA\"\r\n\"" + s + "\xBA\"\r\n\"" + bottom +
                               "\"\r\n\"" + t + "\"\r\n");
-  const ExternalStyle style = ReadStyleFile("DOUBLE");
+  const ExternalStyle style = styleFile("DOUBLE");
   EXPECT_EQ(style.frameCount, 1);
   EXPECT_EQ(style.frames[0].top, top);
   EXPECT_EQ(style.frames[0].left, s + "\xBA");
   EXPECT_EQ(style.frames[0].bottom, bottom);
   EXPECT_EQ(style.textColour, t);
-  titleNone = true;
+  title = TitleChoice::None;
   WriteExternalDisplay(style, WriteMode::New);
-  const std::string expected = "\x1b[2J\r\n<A>" + settings.banner + kR + "\r\n" + top + kR + "\r\n" + s +
-                               "\xBA" + t + FitLine("hello", 77) + s + "\xBA" + kR + "\r\n" + bottom + kR +
-                               "\r\n" + footerRow();
+  const std::string expected = "\x1b[2J\r\n<A>" + look.banner + kR + "\r\n" + top + kR + "\r\n" + s + "\xBA" +
+                               t + FitLine("hello", 77) + s + "\xBA" + kR + "\r\n" + bottom + kR + "\r\n" +
+                               footerRow();
   EXPECT_EQ(ansi(), expected) << FirstDifference(expected, ansi());
 }
 
@@ -142,7 +139,7 @@ TEST_F(ExternalStylesTest, MissingOrShortStyleFilesFailBeforeAnyOutput) {
     SCOPED_TRACE(c.name);
     if (!c.bytes.empty()) dir.write(std::string(c.name) + ".STY", c.bytes);
     try {
-      WriteExternalDisplay(ReadStyleFile(c.name), WriteMode::New);
+      WriteExternalDisplay(styleFile(c.name), WriteMode::New);
       FAIL() << "no failure";
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.number(), c.failure);
@@ -150,7 +147,7 @@ TEST_F(ExternalStylesTest, MissingOrShortStyleFilesFailBeforeAnyOutput) {
     EXPECT_EQ(ansi(), "previous\r\n");
   }
   dir.write("ZERO.STY", "");
-  EXPECT_THROW(ReadStyleFrameCount("ZERO"), Failure);
+  EXPECT_THROW(ReadStyleFrameCount("ZERO.STY"), Failure);
 }
 
 }  // namespace

@@ -36,10 +36,7 @@ std::map<std::string, std::string> Contents(const std::filesystem::path& root) {
 class FailureTest : public GeneratorTest {
  protected:
   void SetUp() override {
-    ComposeBanner(BannerDecoration::Internal);
-    ComposeFooter();
-    CentreBbsName();
-    SetTitleLines(1);
+    title = TitleChoice::Flare;
     // A bulletin long enough that every display file gets written to before
     // the generation ends.
     std::string bulletin;
@@ -110,7 +107,7 @@ TEST_F(FailureTest, FailedGenerationsLeaveEveryFileAsItWas) {
       }
       dir.write("ONE.STY", "1\r\n\"T\"\r\n\"L\"\r\n\"R\"\r\n\"B\"\r\n\"C\"\r\n");
       if (field != "mono" && field != "text") {
-        const ExternalStyle style = ReadStyleFile("ONE");
+        const ExternalStyle style = styleFile("ONE");
         expectNothingChanged(
             c.failure, [&] { WriteExternalDisplay(style, mode); }, c.path);
       }

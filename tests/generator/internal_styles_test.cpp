@@ -225,9 +225,9 @@ struct ExpectedDisplay {
   std::string mono, ansi, text;
 };
 
-// The three files of one display of `rows` for kBulletinLines, the title
-// frame and banner already composed in the settings.
-ExpectedDisplay Expected(const Settings& s, const RunState& state, const StyleRows& rows, WriteMode mode) {
+// The three files of one display of `rows` for kBulletinLines with the
+// look and title lines the display was made with.
+ExpectedDisplay Expected(const DisplayLook& s, const RunState& state, const StyleRows& rows, WriteMode mode) {
   const bool added = mode == WriteMode::Added;
   const Pieces& p = rows.pieces;
   std::vector<std::string> mono, ansi, text;
@@ -278,10 +278,7 @@ class InternalStylesTest : public GeneratorTest {
  protected:
   void SetUp() override {
     dir.write("BULL.TXT", kBulletin);
-    ComposeBanner(BannerDecoration::Internal);
-    ComposeFooter();
-    CentreBbsName();
-    SetTitleLines(3);
+    title = TitleChoice::Double;
   }
   void expectFiles(const ExpectedDisplay& expected, const std::string& before = std::string()) {
     EXPECT_EQ(mono(), before + expected.mono) << FirstDifference(before + expected.mono, mono());
@@ -294,7 +291,7 @@ TEST_F(InternalStylesTest, NewDisplaysHoldTheRowsOfEachStyle) {
   for (const StyleRows& rows : StyleTable()) {
     SCOPED_TRACE(InternalStyleLabel(rows.style));
     WriteInternalDisplay(rows.style, WriteMode::New);
-    expectFiles(Expected(settings, state, rows, WriteMode::New));
+    expectFiles(Expected(look, state, rows, WriteMode::New));
   }
 }
 
@@ -304,7 +301,7 @@ TEST_F(InternalStylesTest, AddedDisplaysAppendTheirRowsToWhatWasThere) {
     SCOPED_TRACE(InternalStyleLabel(rows.style));
     for (const char* name : {"OUT.MON", "OUT.ANS", "OUT.TXT"}) dir.write(name, before);
     WriteInternalDisplay(rows.style, WriteMode::Added);
-    expectFiles(Expected(settings, state, rows, WriteMode::Added), before);
+    expectFiles(Expected(look, state, rows, WriteMode::Added), before);
   }
 }
 
@@ -398,8 +395,9 @@ TEST_F(InternalStylesTest, HeraldMarksRestartInEveryGeneration) {
 
 TEST_F(InternalStylesTest, AddedBlockBeforeAnyNewDisplayWritesEmptyTitleLines) {
   state = RunState();
+  title = TitleChoice::Kept;
   WriteInternalDisplay(1, WriteMode::Added);
-  const std::string banner = settings.banner;
+  const std::string banner = look.banner;
   EXPECT_EQ(mono().substr(0, 10 + banner.size() + 2), "\r\n\r\n\r\n\r\n\r\n" + banner + "\r\n");
   const std::string r = "\x1b[0;30;40m";
   EXPECT_EQ(ansi().substr(0, 2 + 3 * (3 + r.size() + 2) + 2),
@@ -417,10 +415,10 @@ TEST_F(InternalStylesTest, CatStyleIgnoresTheConfiguredColours) {
 }
 
 TEST_F(InternalStylesTest, NoneTitleFrameGoesFromClearScreenToBanner) {
-  titleNone = true;
+  title = TitleChoice::None;
   WriteInternalDisplay(5, WriteMode::New);
-  EXPECT_EQ(ansi().substr(0, 6 + 3 + 79 + 10), "\x1b[2J\r\n<A>" + settings.banner + "\x1b[0;30;40m");
-  EXPECT_EQ(mono().substr(0, 81), settings.banner + "\r\n");
+  EXPECT_EQ(ansi().substr(0, 6 + 3 + 79 + 10), "\x1b[2J\r\n<A>" + look.banner + "\x1b[0;30;40m");
+  EXPECT_EQ(mono().substr(0, 81), look.banner + "\r\n");
 }
 
 TEST_F(InternalStylesTest, EmptyFooterWritesOnlyTheFinalRuleLine) {
@@ -449,7 +447,7 @@ TEST_F(InternalStylesTest, DisplaysLargerThanTheWriteBuffersKeepEveryRow) {
   dir.write("BULL.TXT", bulletin);
   WriteInternalDisplay(5, WriteMode::New);
   const std::string bottom = "\xC0" + std::string(77, '\xC4') + "\xD9\r\n";
-  const std::string expected = rows + bottom + settings.footer + "\r\n";
+  const std::string expected = rows + bottom + look.footer + "\r\n";
   const std::string bytes = mono();
   ASSERT_GT(bytes.size(), expected.size());
   const std::string tail = bytes.substr(bytes.size() - expected.size());

@@ -33,9 +33,7 @@ class ObserverTest : public GeneratorTest {
     dir.write("ONE.STY", "1\r\n\"T\"\r\n\"L\"\r\n\"R\"\r\n\"B\"\r\n\"C\"\r\n");
     for (const char* name : {"OUT.MON", "OUT.ANS", "OUT.TXT"}) dir.write(name, "old\r\n");
   }
-  std::vector<DisplayStyle> styles() const {
-    return {InternalStyle{2}, InternalStyle{12}, ReadStyleFile("ONE")};
-  }
+  std::vector<DisplayStyle> styles() const { return {InternalStyle{2}, InternalStyle{12}, styleFile("ONE")}; }
 };
 
 TEST_F(ObserverTest, HearsEveryLineAndTheEnd) {
@@ -72,12 +70,10 @@ TEST_F(ObserverTest, HearsEveryLineCutAtTheStylesWidthWithWhatItLoses) {
     DisplayStyle style;
     std::size_t width;
   } cases[] = {
-      {InternalStyle{1}, 79},     {InternalStyle{2}, 69},  {InternalStyle{3}, 76},
-      {InternalStyle{4}, 75},     {InternalStyle{5}, 75},  {InternalStyle{6}, 75},
-      {InternalStyle{7}, 75},     {InternalStyle{8}, 73},  {InternalStyle{9}, 73},
-      {InternalStyle{10}, 67},    {InternalStyle{11}, 79}, {InternalStyle{12}, 73},
-      {InternalStyle{13}, 77},    {InternalStyle{14}, 79}, {ReadStyleFile("ONE"), 77},
-      {ReadStyleFile("TWO"), 75},
+      {InternalStyle{1}, 79},  {InternalStyle{2}, 69},  {InternalStyle{3}, 76},  {InternalStyle{4}, 75},
+      {InternalStyle{5}, 75},  {InternalStyle{6}, 75},  {InternalStyle{7}, 75},  {InternalStyle{8}, 73},
+      {InternalStyle{9}, 73},  {InternalStyle{10}, 67}, {InternalStyle{11}, 79}, {InternalStyle{12}, 73},
+      {InternalStyle{13}, 77}, {InternalStyle{14}, 79}, {styleFile("ONE"), 77},  {styleFile("TWO"), 75},
   };
   for (const auto& c : cases) {
     const std::size_t w = c.width;

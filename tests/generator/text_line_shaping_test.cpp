@@ -4,10 +4,31 @@
 
 #include <string>
 
+#include "generator/board_codes.h"
+
 namespace {
 
 const std::string kRed = "\x1b[1;31m";
 const std::string kOff = "\x1b[0m";
+
+struct Shaped {
+  std::string plain;  // what MONO and TEXT show, cut to the width
+  std::string ansi;
+  std::size_t columns = 0;
+};
+
+// One line through the scanner, as one row starting in grey on black.
+Shaped Shape(const std::string& line, std::size_t width, CodeFormats formats = CodeFormats::All()) {
+  LineScanner scanner(formats);
+  ShapedText text;
+  scanner.Scan(line, 0, text);
+  Shaped shaped;
+  shaped.plain = text.cells.substr(0, width);
+  LineColours colours;
+  const RowText row{text.cells, text.changes, text.sequences, nullptr};
+  shaped.columns = ShapeForAnsi(row, width, colours, shaped.ansi);
+  return shaped;
+}
 
 TEST(TextLineShaping, TabsAndColourSequences) {
   const struct {
@@ -27,24 +48,53 @@ TEST(TextLineShaping, TabsAndColourSequences) {
        "a " + kRed + "red" + kOff + " word", 10},
       {"colour takes no column before a tab", kRed + "ab\tc", 20, "ab      c", kRed + "ab      c", 9},
       {"cut by visible characters", kRed + "abcdef" + kOff, 4, "abcd", kRed + "abcd", 4},
+      {"a sequence after the last column is cut", "abcd" + kRed + "e", 4, "abcd", "abcd", 4},
+      {"a sequence at the end of a shorter line stays", "ab" + kOff, 4, "ab", "ab" + kOff, 2},
       {"empty parameters", "\x1b[mx", 20, "x", "\x1b[mx", 1},
-      {"not a colour sequence", "\x1b[2Jx", 20, "\x1b[2Jx", "\x1b[2Jx", 5},
-      {"a lone escape", "a\x1b", 20, "a\x1b", "a\x1b", 2},
-      {"unfinished", "\x1b[1;3", 20, "\x1b[1;3", "\x1b[1;3", 5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_TRUE(NeedsShaping(c.line));
-    std::string plain;
-    ShapePlain(c.line, c.width, plain);
-    EXPECT_EQ(plain, c.plain);
-    std::string ansi;
-    bool coloured = false;
-    EXPECT_EQ(ShapeForAnsi(c.line, c.width, ansi, coloured), c.columns);
-    EXPECT_EQ(ansi, c.ansi);
-    EXPECT_EQ(coloured, c.ansi.size() != c.plain.size());
+    const Shaped shaped = Shape(c.line, c.width);
+    EXPECT_EQ(shaped.plain, c.plain);
+    EXPECT_EQ(shaped.ansi, c.ansi);
+    EXPECT_EQ(shaped.columns, c.columns);
   }
-  EXPECT_FALSE(NeedsShaping("plain \xB0 text\r"));
+}
+
+TEST(TextLineShaping, EscapeSequencesOtherThanColourReachNoFile) {
+  const struct {
+    const char* name;
+    std::string line;
+    std::string shown;  // in every variant
+  } cases[] = {
+      {"clear screen", "\x1b[2Jx", "x"},
+      {"the other screen", "a\x1b[?1049hb", "ab"},
+      {"a cursor report asked for", "a\x1b[6nb", "ab"},
+      {"clipboard, ended by BEL",
+       "a\x1b]52;c;aGk=\x07"
+       "b",
+       "ab"},
+      {"clipboard, ended by ESC \\", "a\x1b]52;c;aGk=\x1b\\b", "ab"},
+      {"a string to the end of the line", "a\x1bPq#0;2;0;0;0", "a"},
+      {"a character set", "a\x1b(0b", "ab"},
+      {"a reset",
+       "a\x1b"
+       "cb",
+       "ab"},
+      {"a lone escape", "a\x1b", "a"},
+      {"an escape before a character above 127", "a\x1b\xB0", "a\xB0"},
+      {"unfinished", "\x1b[1;3", ""},
+      {"broken off by a control character", "\x1b[1\x01x", "\x01x"},
+      {"a colour sequence too long to be one", "a\x1b[" + std::string(70, '1') + "mb", "ab"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Shaped shaped = Shape(c.line, 40, CodeFormats().with(CodeFormat::Ansi));
+    EXPECT_EQ(shaped.plain, c.shown);
+    EXPECT_EQ(shaped.ansi, c.shown);
+  }
+  // Without the ANSI format a colour sequence is one of them too.
+  EXPECT_EQ(Shape("a" + kRed + "b", 40, CodeFormats()).ansi, "ab");
 }
 
 TEST(TextLineShaping, TheLastColourSequence) {

@@ -2,12 +2,11 @@
 
 #include "settings/settings.h"
 #include "settings/settings_files.h"
-#include "shell/bulletin_file.h"
 #include "shell/main_screen.h"
+#include "shell/placardo_run.h"
 
 ShellTest::ShellTest() {
-  TheSettings() = Settings{};
-  BulletinFile().clear();
+  ResetPlacardoRun();
   CurrentMenuItem() = 1;
   loadSettings();
 }

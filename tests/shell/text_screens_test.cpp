@@ -13,7 +13,7 @@
 #include "platform/terminal/runtime.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"
-#include "shell/bulletin_file.h"
+#include "shell/placardo_run.h"
 #include "shell_fixture.h"
 #include "support/saved_environment.h"
 #include "toolkit/cells.h"

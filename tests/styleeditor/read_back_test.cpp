@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "borduro_script.h"
-#include "generator/display_composition.h"
+#include "generator/display_request.h"
 #include "generator/external_styles.h"
 #include "generator/make_display.h"
+#include "platform/system/file_paths.h"
 #include "styleeditor/borduro_app.h"
 #include "styleeditor/style_draft.h"
 #include "styleeditor/style_file.h"
@@ -28,16 +29,15 @@ std::vector<std::string> crlfLines(const std::string& bytes) {
 
 // placardo's external branch, as an added display of BULL.TXT into OUT.ANS.
 std::vector<std::string> renderAdded(const TempDir& dir, const std::string& styleName) {
-  DisplayJob job;
-  job.settings.banner = ComposeBanner("News", BannerDecoration::External);
-  job.settings.footer = ComposeFooter("");
-  job.paths = {"OUT.ANS", "OUT.MON", "OUT.TXT"};
-  job.journalFolder = dir.path().string();
+  DisplayRequest request;
+  request.banner = "News";
+  request.paths = {"OUT.ANS", "OUT.MON", "OUT.TXT"};
   dir.write("BULL.TXT", "Hello\r\nWorld\r\n");
-  job.bulletinPath = "BULL.TXT";
-  job.style = ReadStyleFile(styleName);
-  job.mode = WriteMode::Added;
-  MakeDisplay(job);
+  request.bulletinFile = "BULL.TXT";
+  const std::string folder = dir.path().string();
+  request.style = ReadStyleFile(ResolveFixedName(styleName + ".STY", folder));
+  request.mode = WriteMode::Added;
+  MakeDisplay(MakeDisplayJob(request, Settings(), RunState(), folder));
   EXPECT_FALSE(dir.exists("OUT.MON"));
   EXPECT_FALSE(dir.exists("OUT.TXT"));
   return crlfLines(dir.read("OUT.ANS"));

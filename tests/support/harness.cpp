@@ -1,5 +1,9 @@
 #include "support/harness.h"
 
+#include <linux/magic.h>
+#include <sys/statfs.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -80,10 +84,23 @@ std::vector<std::string> Harness::soundNames() const {
   return names;
 }
 
-TempDir::TempDir() : previous_(std::filesystem::current_path()) {
+namespace {
+
+// /dev/shm when it is a tmpfs the test may write to.
+bool MemoryFolderUsable(const char* folder) {
+  struct statfs info {};
+  return ::statfs(folder, &info) == 0 && info.f_type == TMPFS_MAGIC && ::access(folder, W_OK | X_OK) == 0;
+}
+
+}  // namespace
+
+TempDir::TempDir(TempPlace place) : previous_(std::filesystem::current_path()) {
   std::random_device seed;
   std::mt19937_64 random(seed());
-  std::filesystem::path base = std::filesystem::temp_directory_path();
+  const char* memory = "/dev/shm";
+  std::filesystem::path base = place == TempPlace::Memory && MemoryFolderUsable(memory)
+                                   ? std::filesystem::path(memory)
+                                   : std::filesystem::temp_directory_path();
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::filesystem::path candidate = base / ("bbs-test-" + std::to_string(random()));
     if (std::filesystem::create_directory(candidate)) {

@@ -59,11 +59,18 @@ class Harness {
   Screen screenWhenKeysRanOut_;
 };
 
+// Where a temporary directory is made: in the system's temporary folder, or
+// in memory (/dev/shm when it is a tmpfs, the temporary folder otherwise)
+// for tests whose subject is not what reaches the disk: a file system in
+// memory has nothing to flush, so the many fsyncs of a generation cost
+// nothing there.
+enum class TempPlace { Disk, Memory };
+
 // A fresh temporary directory that is the current directory while the
 // object lives; removed afterwards.
 class TempDir {
  public:
-  TempDir();
+  explicit TempDir(TempPlace place = TempPlace::Disk);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;

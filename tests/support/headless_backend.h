@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/terminal/backend.h"
 #include "platform/system/clock.h"
+#include "platform/terminal/backend.h"
 
 class ScriptExhausted : public std::logic_error {
  public:
@@ -56,18 +56,26 @@ class HeadlessBackend : public Backend {
 // A clock that moves only when told to, or when the program sleeps.
 class ManualClock : public Clock {
  public:
+  CalendarDate date() const override { return CalendarDate{year_, month_, day_}; }
   int month() const override { return month_; }
   long secondsSinceMidnight() const override;
   std::int64_t monotonicMilliseconds() const override { return milliseconds_; }
   void sleepMilliseconds(int milliseconds) override;
 
   void setMonth(int month) { month_ = month; }
+  void setDate(const CalendarDate& date) {
+    year_ = date.year;
+    month_ = date.month;
+    day_ = date.day;
+  }
   void setSecondsSinceMidnight(long seconds);
   void advanceMilliseconds(std::int64_t milliseconds) { milliseconds_ += milliseconds; }
   std::int64_t sleptMilliseconds() const { return slept_; }
 
  private:
+  int year_ = 1994;
   int month_ = 1;
+  int day_ = 1;
   std::int64_t midnightOffset_ = 0;  // milliseconds since midnight at time 0
   std::int64_t milliseconds_ = 0;
   std::int64_t slept_ = 0;

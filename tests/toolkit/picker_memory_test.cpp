@@ -13,13 +13,16 @@
 
 #include "picker_support.h"
 #include "support/harness.h"
+#include "support/replaced_operator_new.h"
 
 namespace {
 
 std::atomic<long long> liveBytes{0};
 std::atomic<long long> peakBytes{0};
 
-void* Allocate(std::size_t size) {
+}  // namespace
+
+void* TestAllocate(std::size_t size) {
   void* block = std::malloc(size == 0 ? 1 : size);
   if (!block) throw std::bad_alloc();
   const long long live = liveBytes += static_cast<long long>(malloc_usable_size(block));
@@ -29,31 +32,11 @@ void* Allocate(std::size_t size) {
   return block;
 }
 
-void Release(void* block) {
+void TestRelease(void* block) noexcept {
   if (!block) return;
   liveBytes -= static_cast<long long>(malloc_usable_size(block));
   std::free(block);
 }
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* block) noexcept { Release(block); }
-void operator delete[](void* block) noexcept { Release(block); }
-void operator delete(void* block, std::size_t) noexcept { Release(block); }
-void operator delete[](void* block, std::size_t) noexcept { Release(block); }
-// The nothrow forms too, so that every block reaches the matching release.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return Allocate(size);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { Release(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { Release(block); }
 
 TEST(PickerMemory, TenThousandFilesShowTheFirstChunkInBoundedMemory) {
   Harness harness;

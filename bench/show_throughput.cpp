@@ -1,0 +1,131 @@
+// `placardo show` against the converters it is measured by: the ANSI
+// display of a 1,000,000-line bulletin (the Double style) through the real
+// program and through `iconv -f CP437 -t UTF-8` (and `cat`), each writing
+// to /dev/null in a UTF-8 locale, as the median of paired, alternating runs
+// (bench/paired_runs.h). Google Benchmarks of the terminal view alone and
+// of the caller's screen with its web page follow.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench/bench_displays.h"
+#include "bench/paired_runs.h"
+#include "bench/run_program.h"
+#include "generator/caller_screen.h"
+#include "generator/display_web_page.h"
+#include "platform/terminal/locale_glyphs.h"
+#include "shell/terminal_view.h"
+
+namespace {
+
+constexpr long kLines = 1000000;
+constexpr int kPairs = 11;
+
+using Clock = std::chrono::steady_clock;
+
+// One run of a program on `input` with its output to /dev/null: its wall
+// time in seconds, or -1 when it failed.
+double Run(std::vector<std::string> arguments) {
+  const auto start = Clock::now();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null < 0) ::_exit(126);
+    ::setenv("LC_ALL", "C.UTF-8", 1);
+    bench::ExecProgram(std::move(arguments), null, null, null);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void Compare(const char* name, const std::vector<std::string>& other) {
+  const bench::PairedTimes times =
+      bench::RunPaired(kPairs, [] { return Run({BBS_PLACARDO, "show", "OUT.ANS"}); }, [&] { return Run(other); });
+  const double show = bench::Median(times.first);
+  const double peer = bench::Median(times.second);
+  std::printf("%-28s show %7.1f ms  %-5s %7.1f ms  show takes %.2f x its time (ratio of medians %.2f)%s\n",
+              name, show * 1e3, other.front().c_str(), peer * 1e3, 1 / times.MedianRatio(), show / peer,
+              times.ok ? "" : "  FAILED");
+}
+
+bool Have(const char* program) {
+  return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string g_display;  // the display file's bytes, for the benchmarks below
+
+void BM_TerminalView(benchmark::State& state) {
+  const std::array<std::string, 256> glyphs = Cp437GlyphsIn("UTF-8");
+  constexpr std::size_t kPiece = 64 * 1024;
+  for (auto _ : state) {
+    TerminalView view(glyphs);
+    for (std::size_t at = 0; at < g_display.size(); at += kPiece) {
+      view.feed(std::string_view(g_display).substr(at, kPiece));
+      benchmark::DoNotOptimize(view.output().data());
+      view.clearOutput();
+    }
+    view.finish();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(g_display.size()));
+}
+BENCHMARK(BM_TerminalView)->Unit(benchmark::kMillisecond);
+
+// The first 10,000 rows: a page is for displays of a screenful or a few.
+void BM_WebPage(benchmark::State& state) {
+  std::size_t end = 0;
+  for (int row = 0; row < 10000 && end != std::string::npos; ++row) end = g_display.find('\n', end + 1);
+  const std::string display = g_display.substr(0, end);
+  for (auto _ : state) {
+    CallerScreen screen;
+    screen.showFile(display);
+    std::size_t size = 0;
+    WriteDisplayWebPage(screen, "OUT.ANS", [&](std::string_view piece) { size += piece.size(); });
+    benchmark::DoNotOptimize(size);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(display.size()));
+}
+BENCHMARK(BM_WebPage)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  char pattern[] = "/tmp/bbs-bench-show-XXXXXX";
+  if (::mkdtemp(pattern) == nullptr) return 1;
+  const std::filesystem::path directory = pattern;
+  std::filesystem::current_path(directory);
+  bench::WriteBulletin("BULL.TXT", kLines);
+  MakeDisplay(bench::NewDisplayJob(InternalStyle{4}, "BULL.TXT"));
+  std::printf("display: the Double style of %ld bulletin lines, %.1f MB\n", kLines,
+              static_cast<double>(std::filesystem::file_size("OUT.ANS")) / 1e6);
+  std::printf("median of %d paired runs, each writing to /dev/null:\n", kPairs);
+  if (Have("iconv")) {
+    Compare("against iconv -f CP437", {"iconv", "-f", "CP437", "-t", "UTF-8", "OUT.ANS"});
+  } else {
+    std::printf("iconv: not installed, comparison skipped\n");
+  }
+  Compare("against cat", {"cat", "OUT.ANS"});
+  std::printf("\n");
+
+  std::ifstream in("OUT.ANS", std::ios::binary);
+  g_display.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+
+  std::filesystem::current_path("/");
+  std::filesystem::remove_all(directory);
+  return 0;
+}

@@ -1,0 +1,458 @@
+#include "generator/board_codes.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr char kEscape = 27;
+constexpr char kCtrlA = 1;
+constexpr char kTab = '\t';
+constexpr char kBell = 7;
+constexpr char kCancel = 24;
+constexpr std::size_t kTabStop = 8;
+
+// PC colour numbers (0 black, 1 blue, ... 6 brown, 7 grey) and the ANSI
+// colour numbers (0 black, 1 red, ... 3 yellow, 4 blue, 7 white) map onto
+// each other by the same table: blue and red, cyan and brown change places.
+constexpr std::array<std::uint8_t, 8> kOtherOrder = {0, 4, 2, 6, 1, 5, 3, 7};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+bool InRange(char c, int low, int high) {
+  const int value = static_cast<unsigned char>(c);
+  return value >= low && value <= high;
+}
+
+FoundCode Colour(std::size_t length, TextAttribute keep, TextAttribute set, TextAttribute when = 0) {
+  FoundCode found;
+  found.kind = FoundCode::Kind::Colour;
+  found.length = length;
+  found.change.kind = ColourChange::Kind::Set;
+  found.change.keep = keep;
+  found.change.set = set;
+  found.change.when = when;
+  return found;
+}
+
+FoundCode LeftOut(std::size_t length, LeftOutCodes why, FoundCode::Kind kind = FoundCode::Kind::LeftOut) {
+  FoundCode found;
+  found.kind = kind;
+  found.length = length;
+  found.why = why;
+  return found;
+}
+
+FoundCode Text() { return FoundCode(); }
+
+// ESC and what follows it (ECMA-48: control sequences, control strings and
+// the two-byte escapes).
+class EscapeCodes : public CodeRecogniser {
+ public:
+  explicit EscapeCodes(bool keepsColour) : keepsColour_(keepsColour) {}
+  char lead() const override { return kEscape; }
+
+  FoundCode read(std::string_view text) const override {
+    constexpr LeftOutCodes kWhy = LeftOutCodes::EscapeSequences;
+    if (text.size() < 2) return LeftOut(1, kWhy);
+    const char second = text[1];
+    if (second == '[') return controlSequence(text);
+    if (second == ']' || second == 'P' || second == 'X' || second == '^' || second == '_') {
+      // A string, ended by BEL, CAN or the string terminator ESC "\"; an
+      // ESC of anything else ends it too and begins a code of its own.
+      for (std::size_t at = 2; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == kBell || c == kCancel) return LeftOut(at + 1, kWhy);
+        if (c == kEscape) {
+          if (at + 1 == text.size()) return LeftOut(text.size(), kWhy);
+          return LeftOut(text[at + 1] == '\\' ? at + 2 : at, kWhy);
+        }
+      }
+      return LeftOut(text.size(), kWhy, FoundCode::Kind::OpenString);
+    }
+    if (InRange(second, 0x20, 0x2F)) {
+      // Intermediate bytes, then one final byte.
+      std::size_t at = 1;
+      while (at < text.size() && InRange(text[at], 0x20, 0x2F)) ++at;
+      if (at == text.size()) return LeftOut(at, kWhy, FoundCode::Kind::OpenSequence);
+      return LeftOut(InRange(text[at], 0x30, 0x7E) ? at + 1 : at, kWhy);
+    }
+    if (InRange(second, 0x30, 0x7E)) return LeftOut(2, kWhy);
+    // A lone ESC; the byte after it is read as it stands.
+    return LeftOut(1, kWhy);
+  }
+
+ private:
+  FoundCode controlSequence(std::string_view text) const {
+    std::size_t at = 2;
+    bool onlyDigits = true;  // and ";"
+    while (at < text.size() && InRange(text[at], 0x30, 0x3F)) {
+      if (!IsDigit(text[at]) && text[at] != ';') onlyDigits = false;
+      ++at;
+    }
+    const std::size_t parametersEnd = at;
+    while (at < text.size() && InRange(text[at], 0x20, 0x2F)) ++at;
+    if (at == text.size()) return LeftOut(at, LeftOutCodes::EscapeSequences, FoundCode::Kind::OpenSequence);
+    if (!InRange(text[at], 0x40, 0x7E)) {
+      // Broken off by a byte that belongs to no sequence: that byte is
+      // text again.
+      return LeftOut(at, LeftOutCodes::EscapeSequences);
+    }
+    const std::size_t length = at + 1;
+    if (keepsColour_ && text[at] == 'm' && onlyDigits && parametersEnd == at && length <= kLongestCode) {
+      FoundCode found;
+      found.kind = FoundCode::Kind::Colour;
+      found.length = length;
+      found.change.kind = ColourChange::Kind::Sequence;
+      return found;
+    }
+    return LeftOut(length, LeftOutCodes::EscapeSequences);
+  }
+
+  bool keepsColour_;
+};
+
+// "|00" .. "|23".
+class PipeCodes : public CodeRecogniser {
+ public:
+  char lead() const override { return '|'; }
+  FoundCode read(std::string_view text) const override {
+    if (text.size() < 3 || !IsDigit(text[1]) || !IsDigit(text[2])) return Text();
+    const int value = (text[1] - '0') * 10 + (text[2] - '0');
+    if (value < 16) return Colour(3, 0xF0, static_cast<TextAttribute>(value));
+    if (value < 24) return Colour(3, 0x0F, static_cast<TextAttribute>((value - 16) << 4));
+    return Text();
+  }
+};
+
+// Ctrl-A and one character.
+class CtrlACodes : public CodeRecogniser {
+ public:
+  char lead() const override { return kCtrlA; }
+  FoundCode read(std::string_view text) const override {
+    constexpr LeftOutCodes kWhy = LeftOutCodes::CtrlACodes;
+    if (text.size() < 2) return LeftOut(1, kWhy);
+    const char c = text[1];
+    const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    // The foreground letters in the order of the PC colour numbers.
+    static constexpr std::string_view kForegrounds = "KBGCRMYW";
+    if (const std::size_t colour = kForegrounds.find(upper); colour != std::string_view::npos) {
+      return Colour(2, 0xF8, static_cast<TextAttribute>(colour));
+    }
+    if (c >= '0' && c <= '7') return Colour(2, 0x8F, static_cast<TextAttribute>((c - '0') << 4));
+    switch (upper) {
+      case 'H':
+        return Colour(2, 0xFF, 0x08);
+      case 'I':
+        return Colour(2, 0xFF, 0x80);
+      case 'N':
+        return Colour(2, 0x00, kNormalAttribute);
+      case '-':
+        return Colour(2, 0x00, kNormalAttribute, 0xF8);
+      case '_':
+        return Colour(2, 0x00, kNormalAttribute, 0xF0);
+      case 'A': {
+        FoundCode found;
+        found.kind = FoundCode::Kind::Character;
+        found.length = 2;
+        found.character = kCtrlA;
+        return found;
+      }
+      case '"':
+        return LeftOut(text.size(), kWhy, FoundCode::Kind::LeftOutLine);
+      default:
+        return LeftOut(2, kWhy);
+    }
+  }
+};
+
+// "@X" and two hex digits.
+class PcBoardCodes : public CodeRecogniser {
+ public:
+  char lead() const override { return '@'; }
+  FoundCode read(std::string_view text) const override {
+    if (text.size() < 4 || text[1] != 'X') return Text();
+    const int background = HexValue(text[2]);
+    const int foreground = HexValue(text[3]);
+    if (background < 0 || foreground < 0) return Text();
+    const auto value = static_cast<TextAttribute>(background << 4 | foreground);
+    if (value == 0x00 || value == 0xFF) {
+      FoundCode found;
+      found.kind = FoundCode::Kind::Colour;
+      found.length = 4;
+      found.change.kind = value == 0x00 ? ColourChange::Kind::Save : ColourChange::Kind::Restore;
+      return found;
+    }
+    return Colour(4, 0x00, value);
+  }
+};
+
+const EscapeCodes kEscapeCodes(true);
+const EscapeCodes kEscapeWithoutColour(false);
+const PipeCodes kPipeCodes;
+const CtrlACodes kCtrlACodes;
+const PcBoardCodes kPcBoardCodes;
+
+}  // namespace
+
+std::string AttributeSequence(TextAttribute attribute) {
+  std::string sequence = "\x1b[0;";
+  if ((attribute & 0x08) != 0) sequence += "1;";
+  if ((attribute & 0x80) != 0) sequence += "5;";
+  sequence += '3';
+  sequence += static_cast<char>('0' + kOtherOrder[attribute & 0x07]);
+  sequence += ";4";
+  sequence += static_cast<char>('0' + kOtherOrder[(attribute >> 4) & 0x07]);
+  sequence += 'm';
+  return sequence;
+}
+
+TextAttribute AfterColourSequence(TextAttribute attribute, std::string_view sequence) {
+  if (sequence.size() >= 2 && sequence[0] == kEscape && sequence[1] == '[') sequence.remove_prefix(2);
+  if (!sequence.empty() && sequence.back() == 'm') sequence.remove_suffix(1);
+  std::vector<int> parameters;
+  int value = 0;
+  for (const char c : sequence) {
+    if (c == ';') {
+      parameters.push_back(value);
+      value = 0;
+    } else if (IsDigit(c)) {
+      value = std::min(value * 10 + (c - '0'), 1000);
+    }
+  }
+  parameters.push_back(value);
+  unsigned colour = attribute;
+  const auto foreground = [&colour](int ansi) {
+    colour = (colour & 0xF8U) | kOtherOrder[static_cast<std::size_t>(ansi)];
+  };
+  const auto background = [&colour](int ansi) {
+    colour = (colour & 0x8FU) | (static_cast<unsigned>(kOtherOrder[static_cast<std::size_t>(ansi)]) << 4);
+  };
+  for (std::size_t i = 0; i < parameters.size(); ++i) {
+    const int p = parameters[i];
+    if (p == 0) {
+      colour = kNormalAttribute;
+    } else if (p == 1) {
+      colour |= 0x08U;
+    } else if (p == 22) {
+      colour &= ~0x08U;
+    } else if (p == 5 || p == 6) {
+      colour |= 0x80U;
+    } else if (p == 25) {
+      colour &= ~0x80U;
+    } else if (p >= 30 && p <= 37) {
+      foreground(p - 30);
+    } else if (p == 39) {
+      foreground(7);
+    } else if (p >= 40 && p <= 47) {
+      background(p - 40);
+    } else if (p == 49) {
+      background(0);
+    } else if (p >= 90 && p <= 97) {
+      foreground(p - 90);
+      colour |= 0x08U;
+    } else if (p >= 100 && p <= 107) {
+      background(p - 100);
+    } else if ((p == 38 || p == 48) && i + 1 < parameters.size()) {
+      // An extended colour: its own parameters follow.
+      i += parameters[i + 1] == 5 ? 2 : parameters[i + 1] == 2 ? 4 : 1;
+    }
+  }
+  return static_cast<TextAttribute>(colour);
+}
+
+void ApplyColourChange(const ColourChange& change, std::string_view sequences, LineColours& colours) {
+  switch (change.kind) {
+    case ColourChange::Kind::Sequence:
+      colours.colour = AfterColourSequence(colours.colour, sequences.substr(change.offset, change.length));
+      break;
+    case ColourChange::Kind::Set:
+      if (change.when == 0 || (colours.colour & change.when) != 0) {
+        colours.colour = static_cast<TextAttribute>((colours.colour & change.keep) | change.set);
+      }
+      break;
+    case ColourChange::Kind::Save:
+      colours.saved = colours.colour;
+      break;
+    case ColourChange::Kind::Restore:
+      colours.colour = colours.saved;
+      break;
+  }
+}
+
+const CodeRecogniser& RecogniserOf(CodeFormat format) {
+  switch (format) {
+    case CodeFormat::Ansi:
+      return kEscapeCodes;
+    case CodeFormat::Pipe:
+      return kPipeCodes;
+    case CodeFormat::CtrlA:
+      return kCtrlACodes;
+    case CodeFormat::PcBoard:
+      break;
+  }
+  return kPcBoardCodes;
+}
+
+const CodeRecogniser& EscapeWithoutColour() { return kEscapeWithoutColour; }
+
+std::size_t CodeSafeEnd(std::string_view bytes, std::size_t most) {
+  if (most >= bytes.size()) return most;
+  static const std::array<const CodeRecogniser*, 4> every = {&kEscapeCodes, &kPipeCodes, &kCtrlACodes,
+                                                             &kPcBoardCodes};
+  for (std::size_t at = most > kLongestCode ? most - kLongestCode : 1; at < most; ++at) {
+    for (const CodeRecogniser* recogniser : every) {
+      if (bytes[at] != recogniser->lead()) continue;
+      const FoundCode found = recogniser->read(bytes.substr(at));
+      if (found.kind != FoundCode::Kind::Text && at + found.length > most) return at;
+    }
+  }
+  return most;
+}
+
+void ShapedText::dropFront(std::size_t count, std::size_t changeCount) {
+  cells.erase(0, count);
+  changes.erase(changes.begin(), changes.begin() + static_cast<std::ptrdiff_t>(changeCount));
+  std::uint32_t firstByte = static_cast<std::uint32_t>(sequences.size());
+  for (ColourChange& change : changes) {
+    change.column = change.column >= count ? static_cast<std::uint32_t>(change.column - count) : 0;
+    if (change.kind == ColourChange::Kind::Sequence) firstByte = std::min(firstByte, change.offset);
+  }
+  // The bytes of the changes taken away go too, so that a long line's store
+  // does not grow with it.
+  sequences.erase(0, firstByte);
+  for (ColourChange& change : changes) {
+    if (change.kind == ColourChange::Kind::Sequence) change.offset -= firstByte;
+  }
+}
+
+LineScanner::LineScanner(CodeFormats formats) : formats_(formats) {
+  // An escape sequence never reaches a display file as it stands, whether
+  // the ANSI format is read or not.
+  recognisers_[static_cast<unsigned char>(kEscape)] =
+      formats.has(CodeFormat::Ansi) ? &kEscapeCodes : &kEscapeWithoutColour;
+  for (const CodeFormat format : {CodeFormat::Pipe, CodeFormat::CtrlA, CodeFormat::PcBoard}) {
+    if (formats.has(format)) {
+      const CodeRecogniser& recogniser = RecogniserOf(format);
+      recognisers_[static_cast<unsigned char>(recogniser.lead())] = &recogniser;
+    }
+  }
+  for (std::size_t byte = 0; byte < special_.size(); ++byte) special_[byte] = recognisers_[byte] != nullptr;
+  special_[static_cast<unsigned char>(kTab)] = true;
+}
+
+bool LineScanner::HoldsCodeByte(std::string_view piece) const {
+  const auto holds = [piece](char c) { return std::memchr(piece.data(), c, piece.size()) != nullptr; };
+  return holds(kTab) || holds(kEscape) || (formats_.has(CodeFormat::CtrlA) && holds(kCtrlA)) ||
+         (formats_.has(CodeFormat::Pipe) && holds('|')) || (formats_.has(CodeFormat::PcBoard) && holds('@'));
+}
+
+std::size_t LineScanner::SkipOpen(std::string_view piece) {
+  const Open open = open_;
+  open_ = Open::None;
+  switch (open) {
+    case Open::None:
+      return 0;
+    case Open::Line:
+      open_ = Open::Line;
+      return piece.size();
+    case Open::String:
+      for (std::size_t at = 0; at < piece.size(); ++at) {
+        const char c = piece[at];
+        if (c == kBell || c == kCancel) return at + 1;
+        if (c == kEscape) return at + 1 < piece.size() && piece[at + 1] == '\\' ? at + 2 : at;
+      }
+      open_ = Open::String;
+      return piece.size();
+    case Open::Sequence: {
+      std::size_t at = 0;
+      while (at < piece.size() && InRange(piece[at], 0x20, 0x3F)) ++at;
+      if (at == piece.size()) {
+        open_ = Open::Sequence;
+        return at;
+      }
+      return InRange(piece[at], 0x40, 0x7E) ? at + 1 : at;
+    }
+  }
+  return 0;
+}
+
+void LineScanner::Scan(std::string_view piece, std::size_t origin, ShapedText& into) {
+  std::string& cells = into.cells;
+  std::size_t at = SkipOpen(piece);
+  while (at < piece.size()) {
+    const std::size_t start = at;
+    while (at < piece.size() && !special_[static_cast<unsigned char>(piece[at])]) ++at;
+    cells.append(piece.data() + start, at - start);
+    if (at == piece.size()) break;
+    const char c = piece[at];
+    if (c == kTab) {
+      cells.append(kTabStop - (origin + cells.size()) % kTabStop, ' ');
+      ++at;
+      continue;
+    }
+    FoundCode found = recognisers_[static_cast<unsigned char>(c)]->read(piece.substr(at));
+    switch (found.kind) {
+      case FoundCode::Kind::Text:
+        cells.push_back(c);
+        break;
+      case FoundCode::Kind::Colour:
+        found.change.column = static_cast<std::uint32_t>(cells.size());
+        if (found.change.kind == ColourChange::Kind::Sequence) {
+          found.change.offset = static_cast<std::uint32_t>(into.sequences.size());
+          found.change.length = static_cast<std::uint32_t>(found.length);
+          into.sequences.append(piece.substr(at, found.length));
+        }
+        into.changes.push_back(found.change);
+        break;
+      case FoundCode::Kind::Character:
+        cells.push_back(found.character);
+        break;
+      case FoundCode::Kind::LeftOut:
+        leftOut_ |= static_cast<unsigned>(found.why);
+        break;
+      case FoundCode::Kind::LeftOutLine:
+        leftOut_ |= static_cast<unsigned>(found.why);
+        open_ = Open::Line;
+        break;
+      case FoundCode::Kind::OpenString:
+        leftOut_ |= static_cast<unsigned>(found.why);
+        open_ = Open::String;
+        break;
+      case FoundCode::Kind::OpenSequence:
+        leftOut_ |= static_cast<unsigned>(found.why);
+        open_ = Open::Sequence;
+        break;
+    }
+    at += found.length;
+  }
+}
+
+std::optional<CodeFormats> CodeFormatsNamed(std::string_view list) {
+  if (list == "none") return CodeFormats();
+  CodeFormats formats;
+  for (;;) {
+    const std::size_t comma = list.find(',');
+    const std::string_view name = list.substr(0, comma);
+    if (name == "ansi") {
+      formats = formats.with(CodeFormat::Ansi);
+    } else if (name == "pipe") {
+      formats = formats.with(CodeFormat::Pipe);
+    } else if (name == "ctrl-a") {
+      formats = formats.with(CodeFormat::CtrlA);
+    } else if (name == "pcboard") {
+      formats = formats.with(CodeFormat::PcBoard);
+    } else {
+      return std::nullopt;
+    }
+    if (comma == std::string_view::npos) return formats;
+    list.remove_prefix(comma + 1);
+  }
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The 80 x 25 screen of a caller's ANSI terminal, as the DOS ANSI driver
+// draws a display file on it, with every row that scrolled off its top kept
+// above it: the display scrolled out to its full length. What `placardo
+// show` writes for a terminal, for a web page and for a picture are three
+// views of these cells.
+//
+// The driver's rules:
+// - every character is a glyph in the cell under the cursor, drawn in the
+//   current colours; after column 80 the cursor wraps to column 1 of the
+//   next row, and below row 25 the screen scrolls up one row;
+// - CR LF moves to column 1 of the next row (scrolling the same way);
+// - ESC [ n m sets the colours: 0 (or none) grey on black with every
+//   attribute off, 1 bold (the bright foregrounds), 5 blink, 7 reverse, 8
+//   concealed, 30-37 foreground, 40-47 background, and 22, 25, 27, 28, 39,
+//   49 switch them back one by one; other numbers change nothing;
+// - ESC [ 2 J blanks the screen in the current background and homes the
+//   cursor; ESC [ J (or 0 J) blanks from the cursor to the end of the
+//   screen, ESC [ 1 J from its start to the cursor; ESC [ K (0 K) blanks to
+//   the end of the row, 1 K from its start, 2 K all of it;
+// - ESC [ n A/B/C/D move the cursor up, down, right, left by n (at least 1)
+//   and stop at the edges; ESC [ r ; c H (or f) puts it on row r, column c
+//   of the screen (1 when left out, held inside the screen); ESC [ s saves
+//   the position and ESC [ u goes back to it.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "generator/display_scanner.h"
+
+// One cell: a code page 437 code and its attribute byte (bits 0-3
+// foreground, 4-6 background, 7 blink).
+struct CallerCell {
+  std::uint8_t character = 32;
+  std::uint8_t attribute = 7;
+  friend bool operator==(const CallerCell&, const CallerCell&) = default;
+};
+
+inline constexpr int kCallerRows = 25;
+inline constexpr int kCallerColumns = 80;
+
+class CallerScreen {
+ public:
+  CallerScreen();
+
+  // One whole display file: its bytes up to the first Ctrl-Z, then the
+  // colours back to grey on black, as `show` ends every file.
+  void showFile(std::string_view bytes);
+
+  // The page: every row that scrolled off the screen and the screen's own
+  // rows, at least 25 and down to the last row anything was drawn in (rows
+  // that only the cursor passed through at the end are left out).
+  int rowCount() const;
+  // Cell of the page, 0-based; row below rowCount(), column below 80.
+  const CallerCell& cell(int row, int column) const {
+    return cells_[static_cast<std::size_t>(row) * kCallerColumns + static_cast<std::size_t>(column)];
+  }
+
+  // The scanner's sink (display_scanner.h).
+  std::size_t run(std::string_view rest) {
+    const std::size_t length = display_scanning::PlainRunLength(rest);
+    text(rest.substr(0, length));
+    return length;
+  }
+  void text(std::string_view characters);
+  void lineEnd();
+  void sequence(const ControlSequence& sequence);
+
+ private:
+  std::uint8_t drawnAttribute() const;
+  std::uint8_t blankAttribute() const;
+  CallerCell& at(int screenRow, int column);
+  void nextRow();
+  // Blanks `count` cells from (screenRow, column) on, in reading order.
+  void blank(int screenRow, int column, int count);
+  void setColours(const SequenceParameters& parameters);
+
+  std::vector<CallerCell> cells_;  // the page, row after row
+  int top_ = 0;                    // the page row shown at the top of the screen
+  int lastDrawn_ = -1;             // the lowest page row drawn in
+  int row_ = 0;                    // the cursor, on the screen (0-based)
+  int column_ = 0;
+  int savedRow_ = 0;
+  int savedColumn_ = 0;
+  int foreground_ = 7;
+  int background_ = 0;
+  bool bold_ = false;
+  bool blink_ = false;
+  bool reverse_ = false;
+  bool concealed_ = false;
+};

@@ -1,0 +1,98 @@
+#include "generator/display_request.h"
+
+#include "platform/system/file_paths.h"
+#include "settings/settings_files.h"
+
+namespace {
+
+// The title frames that make their lines afresh.
+bool MakesTitleLines(TitleChoice choice) {
+  return choice != TitleChoice::Kept && choice != TitleChoice::None;
+}
+
+std::string JoinedPath(const std::string& folder, const std::string& name) {
+  return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// The name without the blanks a new display's centring put around it.
+std::string Unpadded(const std::string& name) {
+  const std::size_t first = name.find_first_not_of(' ');
+  if (first == std::string::npos) return std::string();
+  return name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
+
+bool IsExternal(const DisplayRequest& request) {
+  return std::holds_alternative<ExternalStyle>(request.style);
+}
+
+}  // namespace
+
+ComposedTexts ComposeBannerAndFooter(const DisplayRequest& request) {
+  const BannerDecoration decoration =
+      IsExternal(request) ? BannerDecoration::External : BannerDecoration::Internal;
+  return {ComposeBanner(request.banner, decoration), ComposeFooter(request.footer)};
+}
+
+DisplayJob MakeDisplayJob(const DisplayRequest& request, const Settings& settings, const RunState& state,
+                          const std::string& workingFolder) {
+  DisplayJob job;
+  const ComposedTexts texts = ComposeBannerAndFooter(request);
+  const std::string centredName = CentreBbsName(settings.bbsName);
+  DisplayLook& look = job.look;
+  look.bbsName = request.mode == WriteMode::New ? centredName : settings.bbsName;
+  look.banner = texts.banner;
+  look.footer = texts.footer;
+  look.nameColour = settings.nameColour.sequence;
+  look.bannerColour = settings.bannerColour.sequence;
+  look.bulletinColour = settings.bulletinColour.sequence;
+  look.footerColour = settings.footerColour.sequence;
+  look.frameColour = settings.frameColour.sequence;
+
+  // The four paths share their looks, so that a folder is listed once
+  // however many of them lie in it.
+  FolderScans scans;
+  const auto here = [&workingFolder, &scans](const std::string& typed) {
+    return ResolveOperatorPath(typed, workingFolder, scans);
+  };
+  job.bulletinPath = here(request.bulletinFile);
+  job.paths = {here(request.paths.ansi), here(request.paths.mono), here(request.paths.text)};
+  // Host paths already: made absolute, never matched again.
+  const auto absolute = [&workingFolder](const std::string& hostPath) {
+    return hostPath.front() == '/' ? hostPath : JoinedPath(workingFolder, hostPath);
+  };
+  job.keptPaths = SettingsFilePaths(workingFolder);
+  // The journal of the display files' commit is kept with the settings.
+  job.journalFolder = workingFolder;
+  for (const std::string& listed : request.listedStyleFiles) {
+    if (!listed.empty()) job.keptPaths.push_back(absolute(listed));
+  }
+  if (const auto* external = std::get_if<ExternalStyle>(&request.style)) {
+    // The style's text colour is the bulletin colour from now on.
+    look.bulletinColour = external->textColour;
+    if (!external->sourcePath.empty()) job.keptPaths.push_back(absolute(external->sourcePath));
+  }
+
+  job.style = request.style;
+  job.mode = request.mode;
+  job.title = request.title;
+  job.state = state;
+  job.codes = request.codes;
+  job.wrap = request.wrap;
+  if (request.sauceDate) {
+    const std::string name = Unpadded(settings.bbsName);
+    job.sauce = SauceFields{name, settings.sysopName, name, *request.sauceDate};
+  }
+  if (MakesTitleLines(request.title)) {
+    SetTitleLines(job.state.titleLines, static_cast<int>(request.title), centredName);
+  }
+  return job;
+}
+
+std::string PathInFolder(const std::string& hostPath, const std::string& workingFolder) {
+  const std::string& folder = workingFolder;
+  if (folder.empty() || hostPath.size() <= folder.size() || hostPath.compare(0, folder.size(), folder) != 0) {
+    return hostPath;
+  }
+  if (folder.back() == '/') return hostPath.substr(folder.size());
+  return hostPath[folder.size()] == '/' ? hostPath.substr(folder.size() + 1) : hostPath;
+}

@@ -1,0 +1,203 @@
+#pragma once
+// A display file read as the DOS ANSI driver of a caller's terminal reads
+// it: runs of characters, line ends (CR LF), and the control sequences of
+// the driver (colours, erasing, cursor moves, saving and restoring the
+// cursor). Every other sequence a modern terminal might act on (titles,
+// modes, reports, erasing the scrollback) is dropped, so that a display
+// file cannot reach into the viewer's terminal. The file ends at its first
+// Ctrl-Z, as it does for DOS viewers: a SAUCE record after it is never read.
+//
+// The scanner hands the pieces to a sink with four members:
+//   std::size_t run(std::string_view rest);  // characters from the start of
+//       rest up to the first byte that EndsRun: returns how many it took
+//   void text(std::string_view characters);  // every byte is a glyph
+//   void lineEnd();                          // CR LF
+//   void sequence(const ControlSequence&);   // a kept sequence
+// A lone CR, a lone LF, an ESC that starts no sequence and all other control
+// codes are characters: a BBS terminal draws them as symbols. The sink
+// finds the end of a run itself, so that a run is read once: most of a
+// display is runs.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+// A sequence of 64 bytes or more is text that happens to start with ESC [,
+// so it holds at most 31 parameters.
+inline constexpr std::size_t kLongestSequence = 64;
+inline constexpr std::size_t kMostSequenceParameters = 32;
+
+// A kept control sequence: ESC "[" parameters (digits and ";") final.
+struct ControlSequence {
+  char final = 0;
+  std::string_view bytes;  // the whole sequence, ESC to final
+};
+
+// The parameters of a control sequence, read from its bytes.
+class SequenceParameters {
+ public:
+  explicit SequenceParameters(const ControlSequence& sequence);
+  // Parameters given: "" has none, "1" one, "1;" two.
+  std::size_t count() const { return count_; }
+  // Parameter `index` (at most 9999), or `otherwise` when it is left out or
+  // not given.
+  int at(std::size_t index, int otherwise) const {
+    return index < count_ && values_[index] >= 0 ? values_[index] : otherwise;
+  }
+
+ private:
+  std::size_t count_ = 0;
+  std::array<int, kMostSequenceParameters> values_;  // the first count_ are set; -1 left out
+};
+
+namespace display_scanning {
+
+enum class Shape { Kept, Dropped, NotOne, Unfinished };
+
+// What stands at bytes[0] == ESC: a kept or dropped control sequence of
+// `length` bytes (filled into `sequence` when kept), no sequence at all, or
+// the start of one that the next bytes may finish (never when atEnd).
+Shape ShapeAt(std::string_view bytes, bool atEnd, ControlSequence& sequence, std::size_t& length);
+
+// The bytes that end a run of characters: ESC, CR and Ctrl-Z.
+inline bool EndsRun(char c) { return c == '\x1b' || c == '\r' || c == '\x1a'; }
+
+// How many bytes from the start are plain characters: up to the first byte
+// that EndsRun.
+std::size_t PlainRunLength(std::string_view bytes);
+
+// The last few kept sequences of 4 to 16 bytes, so that those a display
+// repeats on every row are known again by comparing their bytes, without
+// reading them anew.
+class RecentSequences {
+ public:
+  // The length of the recent sequence that `bytes` starts with, or 0.
+  std::size_t match(std::string_view bytes) const {
+    for (const Entry& entry : entries_) {
+      if (entry.length != 0 && entry.length <= bytes.size() && entry.sameAs(bytes.data())) return entry.length;
+    }
+    return 0;
+  }
+  void remember(std::string_view sequence) {
+    if (sequence.size() < 4 || sequence.size() > Entry::kWidth) return;
+    Entry& entry = entries_[next_];
+    next_ = (next_ + 1) % entries_.size();
+    std::memcpy(entry.bytes, sequence.data(), sequence.size());
+    entry.length = static_cast<std::uint8_t>(sequence.size());
+  }
+
+ private:
+  struct Entry {
+    static constexpr std::size_t kWidth = 16;
+    char bytes[kWidth] = {};
+    std::uint8_t length = 0;
+
+    // Compares the first `length` bytes at `other` with two loads of the
+    // entry's first and last 8 (or 4) bytes each.
+    bool sameAs(const char* other) const {
+      if (length >= 8) return same<std::uint64_t>(other, 0) && same<std::uint64_t>(other, length - 8u);
+      return same<std::uint32_t>(other, 0) && same<std::uint32_t>(other, length - 4u);
+    }
+    template <typename Word>
+    bool same(const char* other, std::size_t at) const {
+      Word mine;
+      Word theirs;
+      std::memcpy(&mine, bytes + at, sizeof mine);
+      std::memcpy(&theirs, other + at, sizeof theirs);
+      return mine == theirs;
+    }
+  };
+  std::array<Entry, 4> entries_{};
+  std::size_t next_ = 0;
+};
+
+}  // namespace display_scanning
+
+class DisplayScanner {
+ public:
+  // The next piece of the file. A sequence or line end cut between two
+  // pieces is held back until the next one.
+  template <typename Sink>
+  void feed(std::string_view bytes, Sink& sink);
+  // The end of the file: what was held back.
+  template <typename Sink>
+  void finish(Sink& sink);
+  // True once the Ctrl-Z that ends the file was met: further bytes are not
+  // looked at.
+  bool ended() const { return ended_; }
+
+ private:
+  // Scans `bytes` from its start; returns how many bytes were taken.
+  template <typename Sink>
+  std::size_t scan(std::string_view bytes, bool atEnd, Sink& sink);
+
+  std::string pending_;
+  bool ended_ = false;
+  display_scanning::RecentSequences recent_;
+};
+
+template <typename Sink>
+std::size_t DisplayScanner::scan(std::string_view bytes, bool atEnd, Sink& sink) {
+  using display_scanning::Shape;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    at += sink.run(bytes.substr(at));
+    if (at == bytes.size()) break;
+    const char c = bytes[at];
+    if (c == '\x1a') {
+      ended_ = true;
+      return bytes.size();
+    }
+    if (c == '\r') {
+      if (at + 1 == bytes.size() && !atEnd) return at;
+      if (at + 1 < bytes.size() && bytes[at + 1] == '\n') {
+        sink.lineEnd();
+        at += 2;
+        continue;
+      }
+    } else {  // ESC
+      ControlSequence sequence;
+      std::size_t length = recent_.match(bytes.substr(at));
+      Shape shape = Shape::Kept;
+      if (length > 0) {
+        sequence.final = bytes[at + length - 1];
+        sequence.bytes = bytes.substr(at, length);
+      } else {
+        shape = display_scanning::ShapeAt(bytes.substr(at), atEnd, sequence, length);
+        if (shape == Shape::Kept) recent_.remember(sequence.bytes);
+      }
+      if (shape == Shape::Unfinished) return at;
+      if (shape == Shape::Kept) sink.sequence(sequence);
+      if (shape != Shape::NotOne) {
+        at += length;
+        continue;
+      }
+    }
+    sink.text(bytes.substr(at, 1));
+    ++at;
+  }
+  return at;
+}
+
+template <typename Sink>
+void DisplayScanner::feed(std::string_view bytes, Sink& sink) {
+  if (ended_) return;
+  if (pending_.empty()) {
+    const std::size_t taken = scan(bytes, false, sink);
+    if (!ended_) pending_.assign(bytes.substr(taken));
+    return;
+  }
+  // A held-back tail is short; join it with the start of the new piece.
+  pending_.append(bytes);
+  const std::size_t taken = scan(pending_, false, sink);
+  pending_.erase(0, ended_ ? pending_.size() : taken);
+}
+
+template <typename Sink>
+void DisplayScanner::finish(Sink& sink) {
+  if (!ended_) scan(pending_, true, sink);
+  pending_.clear();
+}

@@ -1,8 +1,0 @@
-#include "shell/generation_state.h"
-
-GenerationState& TheGenerationState() {
-  static GenerationState state;
-  return state;
-}
-
-void ResetGenerationState() { TheGenerationState() = GenerationState(); }
