@@ -387,7 +387,7 @@ CommitRecovery Recover(const JournalContents& contents, const std::string& journ
     throw Failure(first->number(),
                   std::string("cannot finish the interrupted writing that ") + journalPath + " records: " +
                       first->what(),
-                  first->path().empty() ? journalPath : first->path());
+                  first->path().empty() ? journalPath : first->path(), first->error());
   }
   for (const JournalEntry& entry : contents.entries) DropLeftovers(entry, contents.way);
   return recovery;
@@ -509,15 +509,17 @@ CommitJournal::CommitJournal(const std::string& folder, const WaitNotice& notice
 
 std::unique_ptr<CommitJournal> CommitJournal::OpenIfPossible(
     const std::string& folder, const WaitNotice& notice, const std::function<void(const CommitRecovery&)>& recovered) {
-  const std::string path = JoinPath(folder, kJournalName);
-  struct stat info {};
-  // A journal there already is opened (and recovered) whatever the folder
-  // allows; a new one needs a folder this user may write.
-  if (::lstat(path.c_str(), &info) != 0 && ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0 &&
-      (errno == EACCES || errno == EPERM || errno == EROFS)) {
-    return nullptr;
+  try {
+    return std::make_unique<CommitJournal>(folder, notice, recovered);
+  } catch (const Failure& failure) {
+    // A folder in which this user may make no file has no room for a new
+    // journal; one that is there already has been opened (and recovered).
+    if (failure.error() == EACCES || failure.error() == EPERM || failure.error() == EROFS) {
+      struct stat info {};
+      if (::lstat(JoinPath(folder, kJournalName).c_str(), &info) != 0) return nullptr;
+    }
+    throw;
   }
-  return std::make_unique<CommitJournal>(folder, notice, recovered);
 }
 
 void CommitJournal::open(const WaitNotice& notice, const std::function<void(const CommitRecovery&)>& recovered) {
@@ -535,7 +537,7 @@ void CommitJournal::open(const WaitNotice& notice, const std::function<void(cons
       if (error == EACCES && ::lstat(path_.c_str(), &info) == 0) {
         // Another user's writer is at work, or ended and left it for that
         // user's next start: neither can be told from here.
-        throw Failure(kPathFileAccessError, path_ + " is another user's journal", path_);
+        throw Failure(kPathFileAccessError, path_ + " is another user's journal", path_, EACCES);
       }
       RaiseErrno(error, "cannot write the journal " + path_, folder_);
     }

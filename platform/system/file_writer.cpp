@@ -22,6 +22,7 @@
 #include "platform/system/temp_files.h"
 #include "platform/system/termination.h"
 #include "platform/system/working_directory.h"
+#include "platform/system/write_behind.h"
 
 // A file of the set as reserve() found it: where its path leads, what is
 // there, and the target open for writing with its lock.
@@ -165,7 +166,7 @@ FileWriter::FileWriter(FileSet& set, Reserved& reserved, Mode mode, long long ke
 
 void FileWriter::open(Reserved& reserved, Mode mode, long long keep) {
   if (reserved.exists && S_ISDIR(reserved.info.st_mode)) {
-    throw Failure(kPathFileAccessError, path_ + " is a directory", path_);
+    throw Failure(kPathFileAccessError, path_ + " is a directory", path_, EISDIR);
   }
   if (reserved.exists && !S_ISREG(reserved.info.st_mode)) {
     // A device or pipe has no sibling to swap in: write it directly.
@@ -334,6 +335,15 @@ void FileWriter::writeToDevice(const char* data, std::size_t size) {
   }
 }
 
+void FileWriter::beforeFirstByte() {
+  if (way_ != Way::Append || journalled_) return;
+  // The journal holds the old length before the first new byte arrives.
+  if (CommitJournal* journal = set_.journal()) journal->flush();
+  journalled_ = true;
+  if (cutAt_ < oldLength_ && ::ftruncate(fd_.get(), static_cast<off_t>(cutAt_)) != 0)
+    RaiseErrno(errno, "cannot write " + path_, path_);
+}
+
 void FileWriter::writeAll(const char* data, std::size_t size) {
   if (size == 0) return;
   if (way_ == Way::Device) {
@@ -341,13 +351,9 @@ void FileWriter::writeAll(const char* data, std::size_t size) {
     newLength_ += static_cast<long long>(size);
     return;
   }
-  if (way_ == Way::Append && !journalled_) {
-    // The journal holds the old length before the first new byte arrives.
-    if (CommitJournal* journal = set_.journal()) journal->flush();
-    journalled_ = true;
-    if (cutAt_ < oldLength_ && ::ftruncate(fd_.get(), static_cast<off_t>(cutAt_)) != 0)
-      RaiseErrno(errno, "cannot write " + path_, path_);
-  }
+  beforeFirstByte();
+  // In order with what the thread still writes (its writeback included).
+  waitForWriteBehind();
   std::size_t done = 0;
   while (done < size) {
     StopIfTerminationPending();
@@ -380,13 +386,36 @@ void FileWriter::flushBuffer() {
   const std::size_t size = used_;
   // Emptied first: after a failed write the bytes are not tried again.
   used_ = 0;
-  writeAll(buffer_.get(), size);
+  if (size == 0) return;
+  // A file that fills a full buffer is written on a thread of its own from
+  // then on, while the next buffer fills.
+  if (way_ == Way::Device || capacity_ < kBufferCapacity) return writeAll(buffer_.get(), size);
+  beforeFirstByte();
+  StopIfTerminationPending();
+  if (!behind_) {
+    spare_ = std::make_unique_for_overwrite<char[]>(kBufferCapacity);
+    behind_ = std::make_unique<WriteBehind>(fd_.get());
+  }
+  if (const int error = behind_->write(buffer_.get(), size, position_); error != 0) {
+    RaiseErrno(error, "cannot write " + failurePath_, failurePath_);
+  }
+  position_ += static_cast<long long>(size);
+  newLength_ += static_cast<long long>(size);
+  writebackFrom_ = position_;  // the thread starts the writeback of its bytes
+  std::swap(buffer_, spare_);
+}
+
+void FileWriter::waitForWriteBehind() {
+  if (!behind_) return;
+  if (const int error = behind_->wait(); error != 0) RaiseErrno(error, "cannot write " + failurePath_, failurePath_);
 }
 
 void FileWriter::finish() {
   if (finished_) return;
   flushBuffer();
   finished_ = true;
+  waitForWriteBehind();
+  behind_.reset();
   if (way_ == Way::Append && !journalled_ && cutAt_ < oldLength_) {
     // Nothing was added, but the old end is still cut.
     if (CommitJournal* journal = set_.journal()) journal->flush();
@@ -447,6 +476,8 @@ JournalEntry FileWriter::entry() const {
 
 bool FileWriter::discard() noexcept {
   bool undone = true;
+  // What the thread writes now goes first: only then is the file undone.
+  behind_.reset();
   switch (way_) {
     case Way::Device:
       break;
@@ -753,7 +784,7 @@ void FileSet::rollBack(std::exception_ptr failure) {
       const Failure stuck(cannot.number(),
                           "cannot undo the writing that " + journal_->path() +
                               " records; the next start finishes it: " + cannot.what(),
-                          journal_->folder());
+                          journal_->folder(), cannot.error());
       release();
       throw stuck;
     }
@@ -783,7 +814,7 @@ void FileSet::rollBack(std::exception_ptr failure) {
     const Failure told(stuck->number(),
                        std::string("cannot undo the writing of ") + stuck->path() +
                            (journal_ ? "; the next start undoes it: " : ": ") + stuck->what(),
-                       stuck->path());
+                       stuck->path(), stuck->error());
     release();
     throw told;
   }

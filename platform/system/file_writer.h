@@ -62,6 +62,7 @@
 void CopyBytes(char* to, const char* from, std::size_t count);
 
 class FileSet;
+class WriteBehind;
 
 class FileWriter {
  public:
@@ -125,6 +126,10 @@ class FileWriter {
   void writeThroughBuffer(std::string_view bytes);
   void writeOverlaidThroughBuffer(std::string_view row, std::size_t offset, std::string_view text);
   void flushBuffer();
+  // Append: the journal on the disk (and the old end cut) before the first
+  // new byte reaches the file.
+  void beforeFirstByte();
+  void waitForWriteBehind();
   // Whether the full buffer grew (once) instead of being written out.
   bool grewBuffer();
   void writeAll(const char* data, std::size_t size);
@@ -169,6 +174,8 @@ class FileWriter {
   long long writebackFrom_ = 0;
   mutable FileId newId_;       // Beside: the new file, once asked
   std::unique_ptr<char[]> buffer_;
+  std::unique_ptr<char[]> spare_;       // filled while the thread writes buffer_'s bytes
+  std::unique_ptr<WriteBehind> behind_;  // once the file has filled a full buffer
   std::size_t capacity_ = kFirstBufferCapacity;
   std::size_t used_ = 0;
 };

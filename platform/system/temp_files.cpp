@@ -97,7 +97,7 @@ UniqueFd CreateTempFile(const std::string& folder, const std::string& target, un
     if (error == EEXIST && attempt < 100) continue;
     // A missing folder is a missing path.
     const int number = error == ENOENT || error == ENOTDIR ? kPathNotFound : FailureNumberFromErrno(error);
-    throw Failure(number, "cannot create a file in " + folder + ": " + std::strerror(error), failurePath);
+    throw Failure(number, "cannot create a file in " + folder + ": " + std::strerror(error), failurePath, error);
   }
 }
 

@@ -225,11 +225,15 @@ TEST_F(DisplayCommitTest, ToldToEndWhileWritingInPlaceEveryFileIsAsItWas) {
       {
         TracedChild writer(generation(where, mode));
         // New: the bytes are copied over the file at the commit. Added:
-        // they are written to its end as they come.
+        // they are written to its end as they come (on a thread of their
+        // own), and the writer is stopped once the file has grown.
+        const std::uintmax_t oldSize = old.at("OUT/BULL.ANS").size();
         const bool reached = writer.toCall([&](const TracedChild::Call& call) {
-          if (call.number == SYS_copy_file_range) return writer.pathOf(call.arguments[2]) == ansi;
-          if (call.number == SYS_pwrite64) return writer.pathOf(call.arguments[0]) == ansi;
-          return false;
+          if (mode == WriteMode::New) {
+            return call.number == SYS_copy_file_range && writer.pathOf(call.arguments[2]) == ansi;
+          }
+          std::error_code error;
+          return fs::file_size(ansi, error) > oldSize && !error;
         });
         ASSERT_TRUE(reached) << what << ": the display was never written";
         writer.release(SIGTERM);

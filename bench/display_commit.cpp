@@ -1,0 +1,252 @@
+// What it costs to put display files on the disk safely: `placardo
+// generate` (the program itself, as a cron job runs it) against writing the
+// same bytes with `cat` and flushing each file with `sync FILE`, as pairs
+// of runs on the same input (bench/paired_runs.h):
+// - a new 1,000,000-line display of three files on the ordinary disk,
+//   against `cat` of the same three files into three files and one `sync`
+//   each; on tmpfs against `cat` alone (nothing to flush there);
+// - an added 30-line display onto such a display, against `cat small >>
+//   big` and `sync big` for the three files;
+// - the system calls of a 30-line generation against `boxes -d stone` on
+//   the same text (strace -f -c; skipped without strace or boxes).
+// The disk folder is $BBS_BENCH_DISK (default /var/tmp), the tmpfs one
+// $BBS_BENCH_TMPFS (default /dev/shm, skipped when it is no tmpfs).
+
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/statfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/paired_runs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr long kLines = 1000000;
+constexpr long kAddedLines = 30;
+constexpr int kPairs = 7;
+const char* const kVariants[] = {"ANS", "MON", "TXT"};
+
+// Runs a program with standard input and output from files ("" for none;
+// `append` adds to the output file); its wall time in seconds, or -1 when
+// it failed.
+double Run(std::vector<std::string> arguments, const std::string& in = "", const std::string& out = "",
+           bool append = false) {
+  const auto start = Clock::now();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (!in.empty()) {
+      const int fd = ::open(in.c_str(), O_RDONLY);
+      if (fd < 0 || ::dup2(fd, 0) < 0) ::_exit(126);
+    }
+    const int sink = out.empty() ? ::open("/dev/null", O_WRONLY)
+                                 : ::open(out.c_str(), O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), 0644);
+    if (sink < 0 || ::dup2(sink, 1) < 0) ::_exit(126);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 2);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return -1;
+  }
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Several runs one after the other, as one: the sum of their times.
+template <typename... Runs>
+double Sum(Runs... runs) {
+  double total = 0;
+  for (const double seconds : {runs()...}) {
+    if (seconds < 0) return -1;
+    total += seconds;
+  }
+  return total;
+}
+
+void WriteBulletin(const fs::path& path, long lines) {
+  std::ofstream out(path, std::ios::binary);
+  std::string line;
+  for (long i = 0; i < lines; ++i) {
+    line = "Line " + std::to_string(i) + " of the bulletin: news for the callers of the board";
+    line.resize(20 + static_cast<std::size_t>(i % 50), '.');
+    out << line << "\r\n";
+  }
+}
+
+// A folder with a bulletin of `lines` lines and placardo's settings in it.
+struct Board {
+  fs::path folder;
+  std::string program;
+
+  // The generation of BULL.TXT (or `text`) into OUT.ANS, OUT.MON, OUT.TXT,
+  // new or added.
+  double generate(bool added, const std::string& text = "BULL.TXT") const {
+    std::vector<std::string> arguments = {program, "--dir", folder.string(), "generate", "--style", "thick"};
+    if (added) arguments.push_back("--add");
+    for (const char* variant : kVariants) {
+      arguments.push_back(std::string("--") + (variant[0] == 'A' ? "ansi" : variant[0] == 'M' ? "mono" : "text"));
+      arguments.push_back((folder / (std::string("OUT.") + variant)).string());
+    }
+    arguments.push_back((folder / text).string());
+    return Run(arguments);
+  }
+  fs::path at(const std::string& name) const { return folder / name; }
+};
+
+Board MakeBoard(const fs::path& where, const std::string& program) {
+  Board board{where / ("bbs-bench-commit-" + std::to_string(::getpid())), program};
+  fs::create_directories(board.folder);
+  WriteBulletin(board.at("BULL.TXT"), kLines);
+  WriteBulletin(board.at("SHORT.TXT"), kAddedLines);
+  // The first run writes the settings files and the display.
+  board.generate(false);
+  return board;
+}
+
+bool IsTmpfs(const fs::path& folder) {
+  struct statfs info {};
+  return ::statfs(folder.c_str(), &info) == 0 && info.f_type == TMPFS_MAGIC;
+}
+
+void Report(const char* what, const bench::PairedTimes& times, const char* peer) {
+  std::printf("%-52s placardo %8.4f s  %-30s %8.4f s  ratio %5.2f x%s\n", what, bench::Median(times.first), peer,
+              bench::Median(times.second), 1 / times.MedianRatio(), times.ok ? "" : "  FAILED");
+}
+
+// A new display against cat (and sync) of the same three files.
+void NewDisplay(const Board& board, bool flushed, const char* what) {
+  for (const char* variant : kVariants) {
+    fs::copy_file(board.at(std::string("OUT.") + variant), board.at(std::string("SAME.") + variant),
+                  fs::copy_options::overwrite_existing);
+  }
+  const auto peer = [&] {
+    double total = 0;
+    for (const char* variant : kVariants) {
+      const std::string copy = board.at(std::string("PEER.") + variant).string();
+      const double wrote = Run({"cat", board.at(std::string("SAME.") + variant).string()}, "", copy);
+      const double synced = flushed ? Run({"sync", copy}) : 0;
+      if (wrote < 0 || synced < 0) return -1.0;
+      total += wrote + synced;
+    }
+    return total;
+  };
+  peer();  // the peer's files exist too, as the display files do
+  const bench::PairedTimes times = bench::RunPaired(kPairs, [&] { return board.generate(false); }, peer);
+  Report(what, times, flushed ? "cat + sync FILE, 3 files" : "cat, 3 files");
+}
+
+// An added display against cat >> and sync for the three files.
+void AddedDisplay(const Board& board) {
+  // What each file gets added: the bytes a 30-line display adds to it.
+  board.generate(false);
+  std::vector<std::uintmax_t> before;
+  for (const char* variant : kVariants) before.push_back(fs::file_size(board.at(std::string("OUT.") + variant)));
+  board.generate(true, "SHORT.TXT");
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::string name = std::string("OUT.") + kVariants[i];
+    std::ifstream in(board.at(name), std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(before[i]));
+    std::ofstream part(board.at(std::string("PART.") + kVariants[i]), std::ios::binary);
+    part << in.rdbuf();
+    fs::copy_file(board.at(name), board.at(std::string("BIG.") + kVariants[i]),
+                  fs::copy_options::overwrite_existing);
+  }
+  const auto peer = [&] {
+    double total = 0;
+    for (const char* variant : kVariants) {
+      const std::string big = board.at(std::string("BIG.") + variant).string();
+      const double wrote = Run({"cat", board.at(std::string("PART.") + variant).string()}, "", big, true);
+      const double synced = Run({"sync", big});
+      if (wrote < 0 || synced < 0) return -1.0;
+      total += wrote + synced;
+    }
+    return total;
+  };
+  const bench::PairedTimes times =
+      bench::RunPaired(kPairs, [&] { return board.generate(true, "SHORT.TXT"); }, peer);
+  Report("added 30-line display onto a 1,000,000-line one, disk", times, "cat >> big + sync big, 3 files");
+}
+
+// The total of `strace -f -c` for a command, or -1.
+long SystemCalls(const std::string& command, const fs::path& folder) {
+  const fs::path counts = folder / "strace.out";
+  const std::string line = "strace -f -c -o " + counts.string() + " " + command + " > /dev/null 2>&1";
+  if (std::system(line.c_str()) != 0) return -1;
+  std::ifstream in(counts);
+  std::string text;
+  long total = -1;
+  while (std::getline(in, text)) {
+    if (text.find(" total") == std::string::npos) continue;
+    std::istringstream fields(text);
+    double percent = 0;
+    double seconds = 0;
+    long usecs = 0;
+    fields >> percent >> seconds >> usecs >> total;
+  }
+  return total;
+}
+
+void SystemCallsOfAShortGeneration(const Board& board) {
+  if (std::system("command -v strace > /dev/null 2>&1") != 0) {
+    std::printf("system calls: strace is not installed, skipped\n");
+    return;
+  }
+  const std::string text = board.at("SHORT.TXT").string();
+  const std::string out = board.folder.string() + "/S.";
+  const long ours = SystemCalls(board.program + " --dir " + board.folder.string() +
+                                    " generate --style 1 --ansi " + out + "ANS --mono " + out + "MON --text " +
+                                    out + "TXT " + text,
+                                board.folder);
+  std::printf("system calls of a 30-line generation: placardo %ld", ours);
+  if (std::system("command -v boxes > /dev/null 2>&1") == 0) {
+    const long boxes = SystemCalls("boxes -d stone " + text + " " + out + "BOX", board.folder);
+    std::printf(", boxes -d stone %ld", boxes);
+  }
+  std::printf("\n");
+}
+
+std::string FolderFrom(const char* variable, const char* fallback) {
+  const char* value = std::getenv(variable);
+  return value && *value ? value : fallback;
+}
+
+}  // namespace
+
+int main() {
+  const std::string program = PLACARDO_PROGRAM;
+  const fs::path disk = FolderFrom("BBS_BENCH_DISK", "/var/tmp");
+  std::printf("placardo generate against cat and sync on the same bytes (median of %d paired runs)\n", kPairs);
+  {
+    const Board board = MakeBoard(disk, program);
+    NewDisplay(board, true, "new 1,000,000-line display, disk");
+    AddedDisplay(board);
+    SystemCallsOfAShortGeneration(board);
+    fs::remove_all(board.folder);
+  }
+  const fs::path tmpfs = FolderFrom("BBS_BENCH_TMPFS", "/dev/shm");
+  if (IsTmpfs(tmpfs)) {
+    const Board board = MakeBoard(tmpfs, program);
+    NewDisplay(board, false, "new 1,000,000-line display, tmpfs");
+    fs::remove_all(board.folder);
+  } else {
+    std::printf("%s is no tmpfs: the tmpfs comparison is skipped\n", tmpfs.c_str());
+  }
+  return 0;
+}

@@ -1,0 +1,96 @@
+#include "platform/system/write_behind.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+// Writeback is started after this many bytes.
+constexpr long long kWritebackChunk = 8LL * 1024 * 1024;
+
+}  // namespace
+
+WriteBehind::WriteBehind(int fd) : fd_(fd) {
+  // Started with every signal blocked, which the thread keeps.
+  sigset_t all;
+  sigset_t before;
+  ::sigfillset(&all);
+  ::pthread_sigmask(SIG_BLOCK, &all, &before);
+  try {
+    thread_ = std::thread([this] { run(); });
+  } catch (...) {
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    throw;
+  }
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+WriteBehind::~WriteBehind() {
+  {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !busy_; });
+    quit_ = true;
+  }
+  changed_.notify_all();
+  thread_.join();
+}
+
+int WriteBehind::write(const char* data, std::size_t size, long long offset) {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return !busy_; });
+  if (error_ != 0) return error_;
+  data_ = data;
+  size_ = size;
+  offset_ = offset;
+  busy_ = true;
+  lock.unlock();
+  changed_.notify_all();
+  return 0;
+}
+
+int WriteBehind::wait() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return !busy_; });
+  return error_;
+}
+
+void WriteBehind::run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return busy_ || quit_; });
+    if (!busy_) return;
+    const char* data = data_;
+    const std::size_t size = size_;
+    const long long offset = offset_;
+    lock.unlock();
+    int error = 0;
+    std::size_t done = 0;
+    while (done < size) {
+      const ssize_t wrote = ::pwrite(fd_, data + done, size - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+      if (wrote > 0) {
+        done += static_cast<std::size_t>(wrote);
+      } else if (wrote < 0 && errno == EINTR) {
+        continue;
+      } else {
+        error = wrote < 0 ? errno : ENOSPC;
+        break;
+      }
+    }
+    if (error == 0) {
+      if (writebackFrom_ < 0) writebackFrom_ = offset;
+      const long long end = offset + static_cast<long long>(size);
+      if (end - writebackFrom_ >= kWritebackChunk) {
+        ::sync_file_range(fd_, static_cast<off_t>(writebackFrom_), static_cast<off_t>(end - writebackFrom_),
+                          SYNC_FILE_RANGE_WRITE);
+        writebackFrom_ = end;
+      }
+    }
+    lock.lock();
+    if (error != 0) error_ = error;
+    busy_ = false;
+    changed_.notify_all();
+  }
+}
