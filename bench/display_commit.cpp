@@ -8,16 +8,19 @@
 // - an added 30-line display onto such a display, against `cat small >>
 //   big` and `sync big` for the three files;
 // - the system calls of a 30-line generation against `boxes -d stone` on
-//   the same text (strace -f -c; skipped without strace or boxes).
+//   the same text (strace -f -c; skipped without strace or boxes);
+// - how soon SIGTERM ends a generation of a 2.9 GB display, new and added.
 // The disk folder is $BBS_BENCH_DISK (default /var/tmp), the tmpfs one
 // $BBS_BENCH_TMPFS (default /dev/shm, skipped when it is no tmpfs).
 
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <signal.h>
 #include <sys/statfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,7 +30,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_displays.h"
 #include "bench/paired_runs.h"
+#include "bench/run_program.h"
 
 namespace {
 
@@ -39,55 +44,22 @@ constexpr long kAddedLines = 30;
 constexpr int kPairs = 7;
 const char* const kVariants[] = {"ANS", "MON", "TXT"};
 
-// Runs a program with standard input and output from files ("" for none;
-// `append` adds to the output file); its wall time in seconds, or -1 when
-// it failed.
-double Run(std::vector<std::string> arguments, const std::string& in = "", const std::string& out = "",
-           bool append = false) {
+// Runs a program with its standard output to a file ("" for none; `append`
+// adds to it); its wall time in seconds, or -1 when it failed.
+double Run(std::vector<std::string> arguments, const std::string& out = "", bool append = false) {
   const auto start = Clock::now();
   const pid_t child = ::fork();
   if (child == 0) {
-    if (!in.empty()) {
-      const int fd = ::open(in.c_str(), O_RDONLY);
-      if (fd < 0 || ::dup2(fd, 0) < 0) ::_exit(126);
-    }
     const int sink = out.empty() ? ::open("/dev/null", O_WRONLY)
                                  : ::open(out.c_str(), O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), 0644);
-    if (sink < 0 || ::dup2(sink, 1) < 0) ::_exit(126);
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 2);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    ::execvp(argv[0], argv.data());
-    ::_exit(127);
+    if (sink < 0) ::_exit(126);
+    bench::ExecProgram(std::move(arguments), 0, sink, ::open("/dev/null", O_WRONLY));
   }
   int status = 0;
   if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     return -1;
   }
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Several runs one after the other, as one: the sum of their times.
-template <typename... Runs>
-double Sum(Runs... runs) {
-  double total = 0;
-  for (const double seconds : {runs()...}) {
-    if (seconds < 0) return -1;
-    total += seconds;
-  }
-  return total;
-}
-
-void WriteBulletin(const fs::path& path, long lines) {
-  std::ofstream out(path, std::ios::binary);
-  std::string line;
-  for (long i = 0; i < lines; ++i) {
-    line = "Line " + std::to_string(i) + " of the bulletin: news for the callers of the board";
-    line.resize(20 + static_cast<std::size_t>(i % 50), '.');
-    out << line << "\r\n";
-  }
 }
 
 // A folder with a bulletin of `lines` lines and placardo's settings in it.
@@ -113,8 +85,8 @@ struct Board {
 Board MakeBoard(const fs::path& where, const std::string& program) {
   Board board{where / ("bbs-bench-commit-" + std::to_string(::getpid())), program};
   fs::create_directories(board.folder);
-  WriteBulletin(board.at("BULL.TXT"), kLines);
-  WriteBulletin(board.at("SHORT.TXT"), kAddedLines);
+  bench::WriteBulletin(board.at("BULL.TXT").c_str(), kLines);
+  bench::WriteBulletin(board.at("SHORT.TXT").c_str(), kAddedLines);
   // The first run writes the settings files and the display.
   board.generate(false);
   return board;
@@ -140,7 +112,7 @@ void NewDisplay(const Board& board, bool flushed, const char* what) {
     double total = 0;
     for (const char* variant : kVariants) {
       const std::string copy = board.at(std::string("PEER.") + variant).string();
-      const double wrote = Run({"cat", board.at(std::string("SAME.") + variant).string()}, "", copy);
+      const double wrote = Run({"cat", board.at(std::string("SAME.") + variant).string()}, copy);
       const double synced = flushed ? Run({"sync", copy}) : 0;
       if (wrote < 0 || synced < 0) return -1.0;
       total += wrote + synced;
@@ -172,7 +144,7 @@ void AddedDisplay(const Board& board) {
     double total = 0;
     for (const char* variant : kVariants) {
       const std::string big = board.at(std::string("BIG.") + variant).string();
-      const double wrote = Run({"cat", board.at(std::string("PART.") + variant).string()}, "", big, true);
+      const double wrote = Run({"cat", board.at(std::string("PART.") + variant).string()}, big, true);
       const double synced = Run({"sync", big});
       if (wrote < 0 || synced < 0) return -1.0;
       total += wrote + synced;
@@ -222,6 +194,54 @@ void SystemCallsOfAShortGeneration(const Board& board) {
   std::printf("\n");
 }
 
+// The time from SIGTERM to the end of a generation of a 10,000,000-line
+// bulletin (a display of 2.9 GB), sent once 2.8 GB of it are written, new
+// and added; the files must be as before.
+void SignalDuringALargeDisplay(const Board& board) {
+  bench::WriteBulletin(board.at("LARGE.TXT").c_str(), 10 * kLines);
+  for (const bool added : {false, true}) {
+    board.generate(false, "SHORT.TXT");
+    std::uintmax_t before = 0;
+    for (const char* variant : kVariants) before += fs::file_size(board.at(std::string("OUT.") + variant));
+    const pid_t child = ::fork();
+    if (child == 0) {
+      std::vector<std::string> arguments = {board.program, "--dir", board.folder.string(), "generate", "--style",
+                                            "thick"};
+      if (added) arguments.push_back("--add");
+      for (const char* variant : kVariants) {
+        arguments.push_back(std::string("--") +
+                            (variant[0] == 'A' ? "ansi" : variant[0] == 'M' ? "mono" : "text"));
+        arguments.push_back(board.at(std::string("OUT.") + variant).string());
+      }
+      arguments.push_back(board.at("LARGE.TXT").string());
+      bench::ExecProgram(arguments, 0, 1, 2);
+    }
+    // What the generation has written so far: its temporary files (a new
+    // display) or the display files' growth (an added one).
+    const auto written = [&] {
+      std::uintmax_t bytes = 0;
+      std::error_code error;
+      for (const auto& entry : fs::directory_iterator(board.folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.front() == '.' || name.rfind("OUT.", 0) == 0) bytes += entry.file_size(error);
+      }
+      return bytes - std::min(bytes, added ? before : 0);
+    };
+    int status = 0;
+    while (written() < 2800000000ULL && ::waitpid(child, &status, WNOHANG) == 0) ::usleep(1000);
+    const auto sent = Clock::now();
+    ::kill(child, SIGTERM);
+    ::waitpid(child, &status, 0);
+    const double seconds = std::chrono::duration<double>(Clock::now() - sent).count();
+    std::uintmax_t after = 0;
+    for (const char* variant : kVariants) after += fs::file_size(board.at(std::string("OUT.") + variant));
+    std::printf("SIGTERM during a 2.9 GB %s display: ended after %.3f s, status %d, files %s\n",
+                added ? "added" : "new", seconds, WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                after == before ? "as before" : "CHANGED");
+  }
+  fs::remove(board.at("LARGE.TXT"));
+}
+
 std::string FolderFrom(const char* variable, const char* fallback) {
   const char* value = std::getenv(variable);
   return value && *value ? value : fallback;
@@ -238,6 +258,7 @@ int main() {
     NewDisplay(board, true, "new 1,000,000-line display, disk");
     AddedDisplay(board);
     SystemCallsOfAShortGeneration(board);
+    SignalDuringALargeDisplay(board);
     fs::remove_all(board.folder);
   }
   const fs::path tmpfs = FolderFrom("BBS_BENCH_TMPFS", "/dev/shm");

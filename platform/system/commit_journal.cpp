@@ -593,10 +593,16 @@ void CommitJournal::record(const JournalEntry& entry) {
 }
 
 void CommitJournal::flush() {
-  if (flushedEntries_ >= entries_.size()) return;
+  if (flushedEntries_ < entries_.size()) write(std::nullopt);
+}
+
+void CommitJournal::decide(CommitWay way) { write(way); }
+
+void CommitJournal::write(std::optional<CommitWay> way) {
   std::string lines;
   for (std::size_t i = flushedEntries_; i < entries_.size(); ++i) lines += Line(Record(entries_[i]));
   flushedEntries_ = entries_.size();
+  if (way) lines += Line(*way == CommitWay::Forward ? "forward" : "back");
   append(lines);
   SyncOrRaise(fd_.get(), path_);
   holdsChanges_ = true;
@@ -609,20 +615,6 @@ void CommitJournal::flush() {
 
 void CommitJournal::syncFolder() {
   while (::fsync(folderFd_.get()) != 0 && errno == EINTR) {
-  }
-}
-
-void CommitJournal::decide(CommitWay way) {
-  std::string lines;
-  for (std::size_t i = flushedEntries_; i < entries_.size(); ++i) lines += Line(Record(entries_[i]));
-  flushedEntries_ = entries_.size();
-  lines += Line(way == CommitWay::Forward ? "forward" : "back");
-  append(lines);
-  SyncOrRaise(fd_.get(), path_);
-  holdsChanges_ = true;
-  if (!folderSynced_) {
-    syncFolder();
-    folderSynced_ = true;
   }
 }
 

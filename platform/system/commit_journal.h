@@ -148,6 +148,9 @@ class CommitJournal {
  private:
   void open(const WaitNotice& notice, const std::function<void(const CommitRecovery&)>& recovered);
   void append(const std::string& lines);
+  // The entries not yet written, and the direction when given, made
+  // durable.
+  void write(std::optional<CommitWay> way);
 
   std::string folder_;
   std::string path_;

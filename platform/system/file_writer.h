@@ -121,7 +121,7 @@ class FileWriter {
   // Large enough that the system calls cost little against the copying; a
   // generation holds three of these. A buffer starts small, so that a short
   // file costs no mapping of memory, and grows once it fills.
-  static constexpr std::size_t kBufferCapacity = 1024 * 1024;
+  static constexpr std::size_t kBufferCapacity = 512 * 1024;
   static constexpr std::size_t kFirstBufferCapacity = 64 * 1024;
   void writeThroughBuffer(std::string_view bytes);
   void writeOverlaidThroughBuffer(std::string_view row, std::size_t offset, std::string_view text);

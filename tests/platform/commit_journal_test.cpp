@@ -24,6 +24,7 @@
 #include "platform/system/failure.h"
 #include "platform/system/file_writer.h"
 #include "support/child_run.h"
+#include "support/failure_of.h"
 #include "support/harness.h"
 #include "support/saved_environment.h"
 #include "support/traced_child.h"
@@ -47,15 +48,6 @@ int WriteSet(const std::string& piece) {
   for (const std::string& name : kSet) set.replace(name).write(piece + " " + name);
   set.commit();
   return 0;
-}
-
-int FailureOf(const std::function<void()>& step) {
-  try {
-    step();
-    return 0;
-  } catch (const Failure& failure) {
-    return failure.number();
-  }
 }
 
 TEST(CommitJournal, AJournalCutShortAnywhereStillLeadsToAWholeSet) {

@@ -22,6 +22,7 @@
 #include "platform/system/unique_fd.h"
 #include "platform/system/write_locks.h"
 #include "support/child_run.h"
+#include "support/failure_of.h"
 #include "support/harness.h"
 #include "support/pseudo_terminal.h"
 
@@ -49,15 +50,6 @@ void Append(const std::string& path, std::string_view bytes, const std::string& 
   FileSet set(journalFolder);
   set.append(path).write(bytes);
   set.commit();
-}
-
-int FailureOf(const std::function<void()>& step) {
-  try {
-    step();
-    return 0;
-  } catch (const Failure& failure) {
-    return failure.number();
-  }
 }
 
 TEST(FileReplacement, ANewFileKeepsOwnerGroupAndMode) {
