@@ -393,6 +393,18 @@ CommitRecovery Recover(const JournalContents& contents, const std::string& journ
   return recovery;
 }
 
+// A journal names files to cut, copy over and rename: one that another
+// user could have written (planted in a folder others may write) is never
+// acted on, least of all by root.
+void RefuseForeign(const struct stat& journal, const std::string& path) {
+  if (!S_ISREG(journal.st_mode)) {
+    throw Failure(kPathFileAccessError, path + " is not a regular file", path, EINVAL);
+  }
+  if (journal.st_uid != ::geteuid()) {
+    throw Failure(kPathFileAccessError, path + " is another user's journal", path, EACCES);
+  }
+}
+
 void RemoveJournalFile(const std::string& path, bool sync) {
   ::unlink(path.c_str());
   if (sync) SyncFolderOf(path);
@@ -551,6 +563,7 @@ void CommitJournal::open(const WaitNotice& notice, const std::function<void(cons
     // lock is on a file nobody else will look at.
     struct stat opened {};
     if (::fstat(fd_.get(), &opened) == 0 && (!waited || IdAt(path_) == IdOf(opened))) {
+      RefuseForeign(opened, path_);
       size_ = static_cast<long long>(opened.st_size);
       break;
     }
@@ -638,6 +651,8 @@ std::optional<CommitRecovery> RecoverCommit(const std::string& folder) {
   if (!TryWriteLock(fd.get())) return std::nullopt;
   struct stat opened {};
   if (::fstat(fd.get(), &opened) != 0 || !(IdAt(path) == IdOf(opened))) return std::nullopt;
+  // Another user's is that user's to finish (a writer's next run says so).
+  if (!S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid()) return std::nullopt;
   const JournalContents contents = Parse(ReadAll(fd.get()));
   std::optional<CommitRecovery> recovery;
   if (!contents.entries.empty()) recovery = Recover(contents, path);

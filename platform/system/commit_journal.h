@@ -25,6 +25,10 @@
 // identities (device and inode) and lengths before they act, so either can
 // be repeated any number of times, also after a second interruption.
 //
+// A journal is acted on only by the user who owns it: one that another user
+// could have written (in a folder others may write) would name files for
+// this process to cut or replace.
+//
 // This module knows nothing of what the files hold.
 
 #include <functional>

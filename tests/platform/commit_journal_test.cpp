@@ -23,6 +23,7 @@
 
 #include "platform/system/failure.h"
 #include "platform/system/file_writer.h"
+#include "platform/system/unique_fd.h"
 #include "support/child_run.h"
 #include "support/failure_of.h"
 #include "support/harness.h"
@@ -141,6 +142,44 @@ TEST(CommitJournal, TheNextStartAndTheNextWriterSayWhatTheyFinishedOrUndid) {
   EXPECT_EQ(told, std::vector<std::string>{"undid the interrupted writing of " + here + "A.MON, " + here +
                                            "B.ANS and " + here + "C.TXT: they are as before"});
   EXPECT_EQ(dir.read("B.ANS"), "new B.ANS");
+}
+
+TEST(CommitJournal, AJournalAnotherUserCouldHaveWrittenIsNeverActedOn) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a journal of another user needs root to make";
+  TempDir dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  dir.write("ROOTS.CFG", "root's settings");
+  // A journal of nobody's that would cut root's file to nothing.
+  const UniqueFd planted(::open(kJournalName, O_RDWR | O_CREAT | O_EXCL, 0666));
+  ASSERT_TRUE(planted);
+  ASSERT_EQ(::fchown(planted.get(), kNobody, kNobody), 0);
+  {
+    const ChildEnd end = RunInChild(
+        [&] {
+          if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return 98;
+          try {
+            // Written through the journal's own code, as a killed writer
+            // would have left it.
+            JournalEntry entry;
+            entry.kind = JournalEntry::Kind::Append;
+            entry.target = (dir.path() / "ROOTS.CFG").string();
+            entry.file = IdAt(entry.target);
+            entry.oldLength = entry.cutAt = 0;
+            CommitJournal journal(dir.path().string(), {});
+            journal.record(entry);
+            journal.flush();
+          } catch (...) {
+            return 97;
+          }
+          return 0;
+        },
+        5000);
+    ASSERT_EQ(end.status, 0);
+  }
+  ASSERT_GT(fs::file_size(kJournalName), 0u);
+  EXPECT_FALSE(RecoverCommit(dir.path().string()).has_value());
+  EXPECT_EQ(FailureOf([] { WriteWholeFile("OTHER.CFG", "x"); }), 75);
+  EXPECT_EQ(dir.read("ROOTS.CFG"), "root's settings");
 }
 
 TEST(CommitJournal, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed) {
