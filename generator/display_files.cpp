@@ -57,6 +57,12 @@ unsigned long CountLineEnds(const std::string& hostPath, unsigned long long size
 
 }  // namespace
 
+DisplayVariants AnsiOnly(DisplayVariants variants) {
+  variants.mono = VariantOutput::None;
+  variants.text = VariantOutput::None;
+  return variants;
+}
+
 DisplayOptions DisplayOptionsOf(const DisplayJob& job) {
   DisplayOptions options;
   options.codes = job.codes;
@@ -140,26 +146,39 @@ DisplayFiles::DisplayFiles(WriteMode mode, DisplayVariants variants, const std::
                            const DisplayPaths& paths, const DisplayOptions& options,
                            const std::vector<std::string>& keptPaths)
     : bulletin_(bulletinPath), rows_(bulletin_, options.codes, options.wrap), sauce_(options.sauce) {
-  const bool all = variants == DisplayVariants::All;
-  const std::string monoPath = all ? paths.mono : std::string();
-  const std::string& ansiPath = paths.ansi;
-  const std::string textPath = all ? paths.text : std::string();
+  const auto fileOf = [](VariantOutput output, const std::string& path) {
+    return output == VariantOutput::File ? path : std::string();
+  };
+  const std::string monoPath = fileOf(variants.mono, paths.mono);
+  const std::string ansiPath = fileOf(variants.ansi, paths.ansi);
+  const std::string textPath = fileOf(variants.text, paths.text);
+  std::vector<std::string> files;
+  for (const auto& [output, path] : {std::pair{variants.mono, &monoPath}, std::pair{variants.ansi, &ansiPath},
+                                     std::pair{variants.text, &textPath}}) {
+    if (output == VariantOutput::File) files.push_back(*path);
+  }
   // The bulletin text is open (a missing one has failed already); nothing
   // has been created yet.
-  RefuseUnsafeDisplayPaths(
-      bulletinPath,
-      all ? std::vector<std::string>{monoPath, ansiPath, textPath} : std::vector<std::string>{ansiPath},
-      keptPaths);
+  RefuseUnsafeDisplayPaths(bulletinPath, files, keptPaths);
   // All folders at once, before the first file is opened: an added display
   // copies the old file, which another generation must not be changing.
   std::vector<std::string> targets;
-  for (const std::string* path : {&monoPath, &ansiPath, &textPath}) {
-    if (!path->empty()) targets.push_back(FinalLinkTarget(*path));
+  for (const std::string& path : files) {
+    if (!path.empty()) targets.push_back(FinalLinkTarget(path));
   }
   locks_ = std::make_unique<FolderLocks>(targets);
-  if (all) mono_ = OpenDisplayFile(monoPath, mode);
-  OpenAnsiFile(ansiPath, mode);
-  if (all) text_ = OpenDisplayFile(textPath, mode);
+  const auto open = [mode](VariantOutput output, const std::string& path) -> std::unique_ptr<FileWriter> {
+    if (output == VariantOutput::StandardOutput) return std::make_unique<StandardOutputWriter>();
+    if (output == VariantOutput::File) return OpenDisplayFile(path, mode);
+    return nullptr;
+  };
+  mono_ = open(variants.mono, monoPath);
+  if (variants.ansi == VariantOutput::File) {
+    OpenAnsiFile(ansiPath, mode);
+  } else {
+    ansi_ = open(variants.ansi, ansiPath);
+  }
+  text_ = open(variants.text, textPath);
 }
 
 DisplayFiles::~DisplayFiles() = default;

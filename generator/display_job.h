@@ -60,6 +60,9 @@ struct DisplayJob {
   // file that cannot be created).
   std::string bulletinPath;
   DisplayPaths paths;
+  // Where each variant goes; the path of one that goes to standard output
+  // or nowhere is not looked at.
+  DisplayVariants variants;
   // Host paths, absolute, that no display file may be written over: the
   // settings files and the style file in use.
   std::vector<std::string> keptPaths;

@@ -53,6 +53,7 @@ DisplayJob MakeDisplayJob(const DisplayRequest& request, const Settings& setting
   };
   job.bulletinPath = here(request.bulletinFile);
   job.paths = {here(request.paths.ansi), here(request.paths.mono), here(request.paths.text)};
+  job.variants = request.variants;
   job.keptPaths = SettingsFilePaths(workingFolder);
   if (const auto* external = std::get_if<ExternalStyle>(&request.style)) {
     // The style's text colour is the bulletin colour from now on.

@@ -25,6 +25,9 @@ struct DisplayRequest {
   std::string banner;  // as entered, not yet composed
   std::string footer;
   DisplayPaths paths;  // the display files, as typed
+  // Where each variant goes: its path above (the Generate screens always
+  // ask for that), standard output, or nowhere.
+  DisplayVariants variants;
   CodeFormats codes = CodeFormats::All();  // the colour codes read in the text (board_codes.h)
   bool wrap = false;                       // long lines wrapped at blanks instead of cut
   // With a date (the caller's today): a SAUCE record at the end of the ANSI
@@ -50,6 +53,7 @@ ComposedTexts ComposeBannerAndFooter(const DisplayRequest& request);
 //   a drive prefix dropped, existing parts matched without regard to case);
 // - the five settings files of workingFolder and the style file in use as
 //   the paths no display may be written over;
+// - where each variant goes, as asked;
 // - the code formats, the wrap and the SAUCE record (from the BBS and
 //   sysop names) as asked;
 // - the run state, with the title lines of a title frame 1..6 made from the

@@ -23,7 +23,7 @@ const std::string kStyleListFileName = "PLSTYLE.CFG";
 const std::string kEditorFileName = "PLEDITOR.CFG";
 const std::string kBannerFileName = "PLACARDO.CFN";
 const std::string kColourFileName = "PLCOLOR.SET";
-const std::string kEmptySlot = "<NULL>";
+const std::string kEmptySlot(kEmptyStyleSlot);
 
 bool FileMissing(const std::string& hostPath) {
   struct stat info {};
@@ -53,7 +53,9 @@ bool OpenOrRecreate(const std::string& fixedName, const std::function<void()>& r
   return true;
 }
 
-void DefaultBbsFields() {
+// The defaults of each file into TheSettings(), and into a new file unless
+// `missing` says they are only assumed.
+void DefaultBbsFields(MissingSettings missing = MissingSettings::Created) {
   const Settings defaults = DefaultSettings();
   Settings& s = TheSettings();
   s.bbsName = defaults.bbsName;
@@ -61,41 +63,48 @@ void DefaultBbsFields() {
   s.ansiFile = defaults.ansiFile;
   s.monoFile = defaults.monoFile;
   s.textFile = defaults.textFile;
-  writeBbsFile();
+  if (missing == MissingSettings::Created) writeBbsFile();
 }
 
-void DefaultStyleList() {
+void DefaultStyleList(MissingSettings missing = MissingSettings::Created) {
   TheSettings().styleFiles = DefaultSettings().styleFiles;
-  writeStyleListFile();
+  if (missing == MissingSettings::Created) writeStyleListFile();
 }
 
-void DefaultEditor() {
+void DefaultEditor(MissingSettings missing = MissingSettings::Created) {
   TheSettings().editorCommand = DefaultSettings().editorCommand;
-  writeEditorFile();
+  if (missing == MissingSettings::Created) writeEditorFile();
 }
 
-void DefaultBanner() {
+void DefaultBanner(MissingSettings missing = MissingSettings::Created) {
   const Settings defaults = DefaultSettings();
   TheSettings().banner = defaults.banner;
   TheSettings().footer = defaults.footer;
-  writeBannerFile();
+  if (missing == MissingSettings::Created) writeBannerFile();
 }
 
-void DefaultColours() {
+void DefaultColours(MissingSettings missing = MissingSettings::Created) {
   Settings defaults = DefaultSettings();
   const auto from = ColoursInOrder(defaults);
   const auto to = ColoursInOrder(TheSettings());
   for (std::size_t i = 0; i < to.size(); ++i) *to[i] = *from[i];
-  writeColourFile();
+  if (missing == MissingSettings::Created) writeColourFile();
 }
 
 // The 20 fields of PLSTYLE.CFG, or SettingsRecreated.
 std::array<std::string, 20> ReadStyleList() {
   std::unique_ptr<TextFileReader> in;
-  if (!OpenOrRecreate(kStyleListFileName, DefaultStyleList, in)) throw SettingsRecreated();
+  if (!OpenOrRecreate(kStyleListFileName, [] { DefaultStyleList(); }, in)) throw SettingsRecreated();
   std::array<std::string, 20> slots;
   for (std::string& slot : slots) slot = in->readField();
   return slots;
+}
+
+// The form's reading: every empty slot is a free one.
+void FreeEmptySlots(std::array<std::string, 20>& slots) {
+  for (std::string& slot : slots) {
+    if (slot.empty()) slot = kEmptySlot;
+  }
 }
 
 }  // namespace
@@ -157,11 +166,13 @@ void writeColourFile() {
 // ---------------------------------------------------------------------------
 // Start-up
 
-void loadSettings() {
+void loadSettings(MissingSettings missing) {
   Settings& s = TheSettings();
   std::unique_ptr<TextFileReader> in;
+  // Each file's defaults, written or assumed as asked.
+  const auto defaults = [missing](void (*fill)(MissingSettings)) { return [fill, missing] { fill(missing); }; };
 
-  if (OpenOrRecreate(kBbsFileName, DefaultBbsFields, in)) {
+  if (OpenOrRecreate(kBbsFileName, defaults(DefaultBbsFields), in)) {
     s.bbsName = in->readPlainLine();
     s.sysopName = in->readPlainLine();
     s.ansiFile = in->readPlainLine();
@@ -170,7 +181,7 @@ void loadSettings() {
   }
   in.reset();
 
-  if (OpenOrRecreate(kStyleListFileName, DefaultStyleList, in)) {
+  if (OpenOrRecreate(kStyleListFileName, defaults(DefaultStyleList), in)) {
     // Only proves the file can be read; the screens load the slots.
     in->readField();
     for (std::string& slot : s.styleFiles) {
@@ -179,16 +190,16 @@ void loadSettings() {
   }
   in.reset();
 
-  if (OpenOrRecreate(kEditorFileName, DefaultEditor, in)) s.editorCommand = in->readPlainLine();
+  if (OpenOrRecreate(kEditorFileName, defaults(DefaultEditor), in)) s.editorCommand = in->readPlainLine();
   in.reset();
 
-  if (OpenOrRecreate(kBannerFileName, DefaultBanner, in)) {
+  if (OpenOrRecreate(kBannerFileName, defaults(DefaultBanner), in)) {
     s.banner = in->readPlainLine();
     s.footer = in->readPlainLine();
   }
   in.reset();
 
-  if (OpenOrRecreate(kColourFileName, DefaultColours, in)) {
+  if (OpenOrRecreate(kColourFileName, defaults(DefaultColours), in)) {
     const auto colours = ColoursInOrder(s);
     for (ColourSetting* colour : colours) colour->sequence = in->readField();
     for (ColourSetting* colour : colours) {
@@ -204,7 +215,7 @@ void loadSettings() {
 
 void rereadBbsFile() {
   std::unique_ptr<TextFileReader> in;
-  if (!OpenOrRecreate(kBbsFileName, DefaultBbsFields, in)) throw SettingsRecreated();
+  if (!OpenOrRecreate(kBbsFileName, [] { DefaultBbsFields(); }, in)) throw SettingsRecreated();
   std::array<std::string, 5> lines;
   for (std::string& line : lines) line = in->readPlainLine();
   Settings& s = TheSettings();
@@ -217,23 +228,31 @@ void rereadBbsFile() {
 
 void rereadEditorFile() {
   std::unique_ptr<TextFileReader> in;
-  if (!OpenOrRecreate(kEditorFileName, DefaultEditor, in)) throw SettingsRecreated();
+  if (!OpenOrRecreate(kEditorFileName, [] { DefaultEditor(); }, in)) throw SettingsRecreated();
   TheSettings().editorCommand = in->readField();
 }
 
 void rereadStyleListForForm() {
   std::array<std::string, 20> slots = ReadStyleList();
-  for (std::string& slot : slots) {
-    if (slot.empty()) slot = kEmptySlot;
-  }
+  FreeEmptySlots(slots);
   TheSettings().styleFiles = slots;
+}
+
+std::array<std::string, 20> StyleListAsTheFormReadsIt() {
+  const std::string hostPath = ResolveFixedName(kStyleListFileName);
+  if (FileMissing(hostPath)) return DefaultSettings().styleFiles;
+  TextFileReader in(hostPath);
+  std::array<std::string, 20> slots;
+  for (std::string& slot : slots) slot = in.readField();
+  FreeEmptySlots(slots);
+  return slots;
 }
 
 void rereadStyleListForGenerator() { TheSettings().styleFiles = ReadStyleList(); }
 
 void rereadBannerFile() {
   std::unique_ptr<TextFileReader> in;
-  if (!OpenOrRecreate(kBannerFileName, DefaultBanner, in)) throw SettingsRecreated();
+  if (!OpenOrRecreate(kBannerFileName, [] { DefaultBanner(); }, in)) throw SettingsRecreated();
   std::string banner = in->readPlainLine();
   std::string footer = in->readPlainLine();
   TheSettings().banner = banner;

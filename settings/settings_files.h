@@ -9,6 +9,7 @@
 // Every writer replaces its file completely and atomically. Failures are
 // raised as Failure (62 for a file cut short).
 
+#include <array>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,13 +27,19 @@ struct SettingsRecreated : std::runtime_error {
 // names, the three \WC30\BULL paths, "<NULL>" slots, the default colours).
 Settings DefaultSettings();
 
+// What the start-up reading does with a settings file that is missing.
+enum class MissingSettings {
+  Created,  // its defaults go into memory and into a new file
+  Assumed,  // its defaults go into memory only: nothing is written
+};
+
 // Start-up reading of the five files in order. A missing file gets its
-// defaults (in memory and as a new file) and reading goes on with the next
-// file; any other failure (a file cut short, no access) propagates as Failure
-// with the fields read so far kept. PLSTYLE.CFG: only its first field is read
-// and every slot is set to "<NULL>"; PLEDITOR.CFG: one whole plain line;
-// PLCOLOR.SET: five fields, then ten number reads.
-void loadSettings();
+// defaults and reading goes on with the next file; any other failure (a
+// file cut short, no access) propagates as Failure with the fields read so
+// far kept. PLSTYLE.CFG: only its first field is read and every slot is set
+// to "<NULL>"; PLEDITOR.CFG: one whole plain line; PLCOLOR.SET: five
+// fields, then ten number reads.
+void loadSettings(MissingSettings missing = MissingSettings::Created);
 
 // Each writes one file from TheSettings(), replacing it completely.
 void writeBbsFile();        // PLACARDO.CFG
@@ -48,6 +55,11 @@ void rereadEditorFile();             // PLEDITOR.CFG with the field reader
 void rereadStyleListForForm();       // PLSTYLE.CFG, 20 fields, empty -> "<NULL>"
 void rereadStyleListForGenerator();  // PLSTYLE.CFG, 20 fields exactly as read
 void rereadBannerFile();             // PLACARDO.CFN, two plain lines
+
+// The 20 slots of PLSTYLE.CFG as the external-style list form reads them
+// (an empty one as "<NULL>"), without changing Settings; the defaults when
+// the file is missing, which is not created. A file cut short: Failure(62).
+std::array<std::string, 20> StyleListAsTheFormReadsIt();
 
 // The host paths of the five settings files in `folder` (an absolute path;
 // names matched there as the readers match them in the current directory),

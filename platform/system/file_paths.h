@@ -29,6 +29,7 @@ std::string ResolveOperatorPath(const std::string& typed, const std::string& fol
 // The file a path finally names: symbolic links are followed one after the
 // other, also when the last one points at a file that does not exist yet
 // (whose path is then returned). A relative link is taken from the folder of
-// the link. Any other path comes back as it is. Failure(75) for a loop of
-// links.
+// the link. A link that leads to a device, pipe or socket comes back as it
+// is (/dev/stdout into a pipe), and so does any other path. Failure(75) for
+// a loop of links.
 std::string FinalLinkTarget(const std::string& hostPath);

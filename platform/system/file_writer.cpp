@@ -14,6 +14,7 @@
 #include "platform/system/file_copy.h"
 #include "platform/system/file_errors.h"
 #include "platform/system/file_paths.h"
+#include "platform/system/own_terminal.h"
 #include "platform/system/temp_files.h"
 #include "platform/system/termination.h"
 
@@ -108,11 +109,26 @@ void FileWriter::openDevice(int flags) {
   // waiting, and one whose reader takes nothing is waited on in poll().
   fd_.reset(::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | flags));
   if (!fd_) RaiseOpenFailure(errno, target_, "cannot open");
-  if (::isatty(fd_.get())) {
-    // A display sent to a terminal would garble the screen it is shown on.
+  refuseOwnTerminal();
+}
+
+void FileWriter::refuseOwnTerminal() {
+  if (IsOwnTerminal(fd_.get())) {
+    // A display sent to the program's own terminal would garble the screen
+    // it is shown on.
     fd_.reset();
     throw Failure(kPathFileAccessError, path_ + " is a terminal", path_);
   }
+}
+
+FileWriter::FileWriter(OnStandardOutput)
+    : path_("-"), mode_(Mode::Append), buffer_(std::make_unique_for_overwrite<char[]>(kBufferCapacity)) {
+  // A descriptor of its own, closed when the writer finishes; standard
+  // output itself stays open, and its flags (shared with whoever else
+  // writes there) are left as they are.
+  fd_.reset(::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3));
+  if (!fd_) RaiseErrno(errno, "cannot write standard output", path_);
+  refuseOwnTerminal();
 }
 
 bool FileWriter::tryBeside(const struct stat* old) {

@@ -12,10 +12,12 @@
 //   write, or whose owner cannot be kept: the bytes are gathered in a
 //   scratch file and written over the file in place only when complete,
 //   after its old bytes were saved; should that fail, they are put back.
-// - a device or pipe that is not a terminal (/dev/null, /dev/full, a FIFO):
-//   written directly as the bytes come; there is nothing to keep.
+// - a device or pipe (/dev/null, /dev/full, a FIFO, /dev/stdout, a terminal
+//   other than the program's own): written directly as the bytes come;
+//   there is nothing to keep.
 // A file that is read-only for this process is refused (75) like a
-// directory, a terminal (75) or an empty path (76).
+// directory, the program's own terminal (75, own_terminal.h) or an empty
+// path (76).
 //
 // Several files are put in place together with CommitTogether: if one of
 // them cannot be, those already in place get their old bytes back.
@@ -104,6 +106,9 @@ class FileWriter {
   // Append: `keep` of the old file's bytes come before the new ones (all of
   // them when negative or more than it has).
   FileWriter(const std::string& hostPath, Mode mode, long long keep = -1);
+  // Standard output, written as a device; its path for messages is "-".
+  struct OnStandardOutput {};
+  explicit FileWriter(OnStandardOutput);
 
  private:
   friend void CommitTogether(const std::vector<FileWriter*>& writers);
@@ -121,6 +126,7 @@ class FileWriter {
   void open();
   void discard() noexcept;
   void openDevice(int flags);
+  void refuseOwnTerminal();
   bool tryBeside(const struct stat* old);
   void openInPlace();
   // Puts the finished file in place; on failure leaves the old one as it
@@ -166,6 +172,14 @@ class AppendFileWriter : public FileWriter {
  public:
   explicit AppendFileWriter(const std::string& hostPath, long long keep = -1)
       : FileWriter(hostPath, Mode::Append, keep) {}
+};
+
+// Standard output, written as the bytes come (the display of a command
+// line sent down a pipe): nothing is put in place, nothing taken back.
+// Failure(75) when standard output is a terminal.
+class StandardOutputWriter : public FileWriter {
+ public:
+  StandardOutputWriter() : FileWriter(OnStandardOutput{}) {}
 };
 
 // Finishes every writer, and only then puts them in place one after the
