@@ -18,6 +18,26 @@ std::unique_ptr<FileWriter> OpenDisplayFile(const std::string& hostPath, WriteMo
   return std::make_unique<AppendFileWriter>(hostPath);
 }
 
+// The display paths of the variants that go to a file.
+std::vector<std::string> FileVariantPaths(DisplayVariants variants, const DisplayPaths& paths) {
+  std::vector<std::string> files;
+  for (const auto& [output, path] : {std::pair{variants.mono, &paths.mono}, std::pair{variants.ansi, &paths.ansi},
+                                     std::pair{variants.text, &paths.text}}) {
+    if (output == VariantOutput::File) files.push_back(*path);
+  }
+  return files;
+}
+
+// The bulletin text's path, once no display path is refused: before
+// anything is opened, so that not even the bulletin text is touched (the
+// writer of a FIFO would take its open for a reader).
+const std::string& UnrefusedBulletinPath(DisplayVariants variants, const std::string& bulletinPath,
+                                         const DisplayPaths& paths,
+                                         const std::vector<std::string>& keptPaths) {
+  RefuseUnsafeDisplayPaths(bulletinPath, FileVariantPaths(variants, paths), keptPaths);
+  return bulletinPath;
+}
+
 // The size of a regular file, or nothing (none there, a device, a pipe).
 std::optional<unsigned long long> RegularFileSize(const std::string& hostPath) {
   std::error_code error;
@@ -145,25 +165,19 @@ void DisplayFiles::WriteAnsiTail() {
 DisplayFiles::DisplayFiles(WriteMode mode, DisplayVariants variants, const std::string& bulletinPath,
                            const DisplayPaths& paths, const DisplayOptions& options,
                            const std::vector<std::string>& keptPaths)
-    : bulletin_(bulletinPath), rows_(bulletin_, options.codes, options.wrap), sauce_(options.sauce) {
+    : bulletin_(UnrefusedBulletinPath(variants, bulletinPath, paths, keptPaths)),
+      rows_(bulletin_, options.codes, options.wrap),
+      sauce_(options.sauce) {
   const auto fileOf = [](VariantOutput output, const std::string& path) {
     return output == VariantOutput::File ? path : std::string();
   };
   const std::string monoPath = fileOf(variants.mono, paths.mono);
   const std::string ansiPath = fileOf(variants.ansi, paths.ansi);
   const std::string textPath = fileOf(variants.text, paths.text);
-  std::vector<std::string> files;
-  for (const auto& [output, path] : {std::pair{variants.mono, &monoPath}, std::pair{variants.ansi, &ansiPath},
-                                     std::pair{variants.text, &textPath}}) {
-    if (output == VariantOutput::File) files.push_back(*path);
-  }
-  // The bulletin text is open (a missing one has failed already); nothing
-  // has been created yet.
-  RefuseUnsafeDisplayPaths(bulletinPath, files, keptPaths);
   // All folders at once, before the first file is opened: an added display
   // copies the old file, which another generation must not be changing.
   std::vector<std::string> targets;
-  for (const std::string& path : files) {
+  for (const std::string& path : FileVariantPaths(variants, paths)) {
     if (!path.empty()) targets.push_back(FinalLinkTarget(path));
   }
   locks_ = std::make_unique<FolderLocks>(targets);

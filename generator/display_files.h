@@ -10,13 +10,14 @@
 // mixing with it.
 // Open order (for which failure is reported first): bulletin text, MONO,
 // ANSI, TEXT. Paths are host paths, absolute (display_request.h makes them
-// from what the operator typed). Before any display file is created, a
-// display path naming the bulletin text, one of the kept paths (the
-// settings files, the style file in use) or another display path is refused
-// with Failure(75) (RefuseUnsafeDisplayPaths), so no caller can destroy its
-// text or settings. An ANSI file that ends with a SAUCE record keeps one
-// record at its end: an added display goes before it (OpenAnsiFile). The
-// engine's writers use it; nothing above the engine needs it.
+// from what the operator typed). Before anything is opened, a display path
+// naming the bulletin text, one of the kept paths (the settings files, the
+// style files of the list and the one in use) or another display path is
+// refused with Failure(75) (RefuseUnsafeDisplayPaths), so no caller can
+// destroy its text, settings or styles. An ANSI file that ends with a SAUCE
+// record keeps one record at its end: an added display goes before it
+// (OpenAnsiFile). The engine's writers use it; nothing above the engine
+// needs it.
 
 #include <cstddef>
 #include <memory>

@@ -1,5 +1,7 @@
 #include "generator/display_guard.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -16,6 +18,15 @@ bool Replaceable(const fs::path& path) {
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
   return status.type() == fs::file_type::regular || status.type() == fs::file_type::not_found;
+}
+
+// Whether two existing files of any kind are one: std::filesystem's
+// equivalent() reports an error for two FIFOs or devices instead.
+bool SameExistingFile(const std::string& one, const std::string& other) {
+  struct stat a {};
+  struct stat b {};
+  return ::stat(one.c_str(), &a) == 0 && ::stat(other.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
 }
 
 bool SameFile(const fs::path& one, const fs::path& other) {
@@ -35,14 +46,15 @@ bool SameFile(const fs::path& one, const fs::path& other) {
 
 void RefuseUnsafeDisplayPaths(const std::string& bulletinPath, const std::vector<std::string>& displayPaths,
                               const std::vector<std::string>& keptPaths) {
-  std::error_code error;
-  const bool bulletinIsFile = !bulletinPath.empty() && fs::is_regular_file(bulletinPath, error);
   for (std::size_t i = 0; i < displayPaths.size(); ++i) {
     const std::string& display = displayPaths[i];
-    if (display.empty() || !Replaceable(display)) continue;
-    if (bulletinIsFile && SameFile(display, bulletinPath)) {
+    if (display.empty()) continue;
+    // Of any kind: a FIFO named as both would wait for ever on itself, read
+    // by the generation that is also its only writer.
+    if (!bulletinPath.empty() && SameExistingFile(display, bulletinPath)) {
       throw Failure(kPathFileAccessError, "display file " + display + " is the bulletin text", display);
     }
+    if (!Replaceable(display)) continue;
     for (const std::string& kept : keptPaths) {
       // Also one not made yet: the program would read the display next time.
       if (!kept.empty() && Replaceable(kept) && SameFile(display, kept)) {

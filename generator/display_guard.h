@@ -7,18 +7,21 @@
 // generation name the same file: a new display would keep only the variant
 // put in place last, an added one would interleave the variants' bytes.
 // Nor may a display be written over a file the program itself reads: a
-// settings file, the style file of the display. Devices and pipes (/dev/null
-// for an unwanted variant) are written in place and are never refused here.
+// settings file, a style file. Devices and pipes (/dev/null for an unwanted
+// variant) are written in place and are refused here only as the bulletin
+// text itself.
 
 #include <string>
 #include <vector>
 
 // Raises Failure(75) (path / file access error) when one of the host paths
-// in `displayPaths` names the same regular file as `bulletinPath` or as one
-// of `keptPaths` (the settings files, the style file in use: a display
-// written over PLACARDO.CFG would become the settings), or the same regular
-// or not yet existing file as another of them, whatever spelling (links,
-// "." and "..") leads there. Nothing is opened. (A display path naming a
-// terminal is refused by the file writer, with the same failure.)
+// in `displayPaths` names the file `bulletinPath` names (of any kind: a
+// FIFO too), the same regular file as one of `keptPaths` (the settings
+// files, the style files of the list and the one in use: a display written
+// over PLACARDO.CFG would become the settings), or the same regular or not
+// yet existing file as another of them, whatever spelling (links, "." and
+// "..") leads there. Nothing is opened, so it is called before the bulletin
+// text is. (A display path naming a terminal is refused by the file writer,
+// with the same failure.)
 void RefuseUnsafeDisplayPaths(const std::string& bulletinPath, const std::vector<std::string>& displayPaths,
                               const std::vector<std::string>& keptPaths = {});

@@ -64,7 +64,7 @@ struct DisplayJob {
   // or nowhere is not looked at.
   DisplayVariants variants;
   // Host paths, absolute, that no display file may be written over: the
-  // settings files and the style file in use.
+  // settings files, the style files of the list and the one in use.
   std::vector<std::string> keptPaths;
   DisplayStyle style;
   WriteMode mode = WriteMode::New;

@@ -54,14 +54,18 @@ DisplayJob MakeDisplayJob(const DisplayRequest& request, const Settings& setting
   job.bulletinPath = here(request.bulletinFile);
   job.paths = {here(request.paths.ansi), here(request.paths.mono), here(request.paths.text)};
   job.variants = request.variants;
+  // Host paths already: made absolute, never matched again.
+  const auto absolute = [&workingFolder](const std::string& hostPath) {
+    return hostPath.front() == '/' ? hostPath : JoinedPath(workingFolder, hostPath);
+  };
   job.keptPaths = SettingsFilePaths(workingFolder);
+  for (const std::string& listed : request.listedStyleFiles) {
+    if (!listed.empty()) job.keptPaths.push_back(absolute(listed));
+  }
   if (const auto* external = std::get_if<ExternalStyle>(&request.style)) {
     // The style's text colour is the bulletin colour from now on.
     look.bulletinColour = external->textColour;
-    // A host path already: made absolute, never matched again.
-    const std::string& source = external->sourcePath;
-    if (!source.empty())
-      job.keptPaths.push_back(source.front() == '/' ? source : JoinedPath(workingFolder, source));
+    if (!external->sourcePath.empty()) job.keptPaths.push_back(absolute(external->sourcePath));
   }
 
   job.style = request.style;

@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "generator/display_job.h"
 #include "settings/settings.h"
@@ -28,6 +29,9 @@ struct DisplayRequest {
   // Where each variant goes: its path above (the Generate screens always
   // ask for that), standard output, or nowhere.
   DisplayVariants variants;
+  // The style files of the list in PLSTYLE.CFG that exist, host paths
+  // (StyleListFilePaths): no display may be written over them either.
+  std::vector<std::string> listedStyleFiles;
   CodeFormats codes = CodeFormats::All();  // the colour codes read in the text (board_codes.h)
   bool wrap = false;                       // long lines wrapped at blanks instead of cut
   // With a date (the caller's today): a SAUCE record at the end of the ANSI
@@ -51,8 +55,8 @@ ComposedTexts ComposeBannerAndFooter(const DisplayRequest& request);
 // - every path of the request made absolute, relative ones taken from
 //   workingFolder (an absolute path), in the operator's form ("\" or "/",
 //   a drive prefix dropped, existing parts matched without regard to case);
-// - the five settings files of workingFolder and the style file in use as
-//   the paths no display may be written over;
+// - the five settings files of workingFolder, the listed style files and
+//   the style file in use as the paths no display may be written over;
 // - where each variant goes, as asked;
 // - the code formats, the wrap and the SAUCE record (from the BBS and
 //   sysop names) as asked;

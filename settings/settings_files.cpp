@@ -259,6 +259,28 @@ void rereadBannerFile() {
   TheSettings().footer = footer;
 }
 
+std::string StyleFileOfListName(const std::string& name, const std::string& folder) {
+  return ResolveFixedName(name + ".STY", folder);
+}
+
+std::vector<std::string> StyleListFilePaths(const std::string& folder) {
+  std::vector<std::string> paths;
+  try {
+    TextFileReader in(ResolveFixedName(kStyleListFileName, folder));
+    for (int slot = 0; slot < 20 && !in.atEnd(); ++slot) {
+      const std::string name = in.readField();
+      if (name.empty() || name == kEmptySlot) continue;
+      const std::string path = StyleFileOfListName(name, folder);
+      struct stat info {};
+      if (::stat(path.c_str(), &info) == 0) paths.push_back(path);
+    }
+  } catch (const Failure&) {
+    // What could be read is guarded; a list that cannot be read is
+    // reported by the screens and the generator that use it.
+  }
+  return paths;
+}
+
 std::vector<std::string> SettingsFilePaths(const std::string& folder) {
   std::vector<std::string> paths;
   for (const std::string* name :

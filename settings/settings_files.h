@@ -65,6 +65,16 @@ std::array<std::string, 20> StyleListAsTheFormReadsIt();
 // names matched there as the readers match them in the current directory),
 // so that no display file can be written over one of them.
 std::vector<std::string> SettingsFilePaths(const std::string& folder);
+// The host path of the style file a name of the list in PLSTYLE.CFG stands
+// for: NAME.STY in `folder` (an absolute path), matched without regard to
+// case.
+std::string StyleFileOfListName(const std::string& name, const std::string& folder);
+// The same as SettingsFilePaths for the style files that the list in
+// folder's PLSTYLE.CFG names and that exist: a display written over one of
+// them would end that style. Reads the list as far as it can be read; a
+// missing or unreadable list names none (and is not re-created). Settings
+// are not changed.
+std::vector<std::string> StyleListFilePaths(const std::string& folder);
 
 // Puts every field of TheSettings() back to its initial state (empty texts,
 // zero numbers), as at program start. For tests.

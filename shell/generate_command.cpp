@@ -20,6 +20,7 @@
 #include "platform/system/signal_events.h"
 #include "platform/system/working_directory.h"
 #include "platform/terminal/runtime.h"
+#include "platform/text/printable_name.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"
 #include "shell/generate_job.h"
@@ -87,7 +88,7 @@ class TextReport : public GenerationObserver {
     if (line != line_) tell();
     if (quiet_) return;
     const char* what = kind == LeftOutCodes::CtrlACodes ? "Ctrl-A codes" : "escape sequences";
-    WriteText(streams_.err, "placardo: " + text_ + ": " + what +
+    WriteText(streams_.err, "placardo: " + PrintableName(text_) + ": " + what +
                                 " other than colours left out (first on line " + std::to_string(line) +
                                 ")\n");
   }
@@ -95,9 +96,9 @@ class TextReport : public GenerationObserver {
  private:
   void tell() {
     if (lost_ > 0 && !quiet_) {
-      WriteText(streams_.err, "placardo: " + text_ + ": line " + std::to_string(line_) + " cut, " +
-                                  std::to_string(lost_) + (lost_ == 1 ? " character" : " characters") +
-                                  " lost\n");
+      WriteText(streams_.err, "placardo: " + PrintableName(text_) + ": line " + std::to_string(line_) +
+                                  " cut, " + std::to_string(lost_) +
+                                  (lost_ == 1 ? " character" : " characters") + " lost\n");
     }
     lost_ = 0;
   }
@@ -162,7 +163,9 @@ std::string LeftAloneNote(const DisplayJob& job, const PathNames& names) {
   for (const auto& [output, path] :
        {std::pair{job.variants.mono, &job.paths.mono}, std::pair{job.variants.text, &job.paths.text}}) {
     std::error_code error;
-    if (output == VariantOutput::File && std::filesystem::exists(*path, error)) left.push_back(names.named(*path));
+    if (output == VariantOutput::File && std::filesystem::exists(*path, error)) {
+      left.push_back(PrintableName(names.named(*path)));
+    }
   }
   if (left.empty()) return std::string();
   const std::string files = left.size() == 1 ? left[0] + " is" : left[0] + " and " + left[1] + " are";
@@ -228,6 +231,7 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
     display.paths = {ansi.value_or(settings.ansiFile), mono.value_or(settings.monoFile),
                      text.value_or(settings.textFile)};
     display.variants = request.variants;
+    display.listedStyleFiles = StyleListFilePaths(folder);
     display.codes = request.codes;
     display.wrap = request.wrap;
     if (request.sauce) display.sauceDate = TheClock().date();
@@ -255,7 +259,7 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
   const int status = RunGuarded("placardo", streams, generate, noted);
   if (status == 1 && pathNotFound && firstRunPaths) {
     WriteText(streams.err, std::string("placardo: set the display paths with: placardo ") +
-                               (dir ? "--dir " + *dir + " " : "") +
+                               (dir ? "--dir " + PrintableName(*dir) + " " : "") +
                                "config --ansi FILE --mono FILE --text FILE\n");
   }
   return status;

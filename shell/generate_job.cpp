@@ -2,8 +2,8 @@
 
 #include "generator/make_display.h"
 #include "platform/system/failure.h"
-#include "platform/system/file_paths.h"
 #include "settings/settings.h"
+#include "settings/settings_files.h"
 #include "shell/placardo_run.h"
 
 namespace {
@@ -15,12 +15,13 @@ auto NamingFilesInTheFolder(Step step) {
   try {
     return step();
   } catch (const Failure& failure) {
-    throw Failure(failure.number(), failure.what(), PathInFolder(failure.path(), WorkingFolder()));
+    throw Failure(failure.number(), failure.what(), PathInFolder(failure.path(), WorkingFolder()),
+                  failure.error());
   }
 }
 
 std::string StyleFileOfEntry(const std::string& baseName) {
-  return ResolveFixedName(baseName + ".STY", WorkingFolder());
+  return StyleFileOfListName(baseName, WorkingFolder());
 }
 
 }  // namespace
@@ -33,6 +34,7 @@ DisplayRequest RequestInForce(const DisplayStyle& style) {
   request.banner = settings.banner;
   request.footer = settings.footer;
   request.paths = {settings.ansiFile, settings.monoFile, settings.textFile};
+  request.listedStyleFiles = StyleListFilePaths(WorkingFolder());
   return request;
 }
 

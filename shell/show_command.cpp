@@ -15,6 +15,7 @@
 #include "platform/system/file_reader.h"
 #include "platform/system/file_writer.h"
 #include "platform/terminal/locale_glyphs.h"
+#include "platform/text/printable_name.h"
 #include "platform/text/utf8_text.h"
 #include "shell/display_picture.h"
 #include "shell/terminal_view.h"
@@ -138,7 +139,7 @@ int showAsPicture(const ShowRequest& request, const CommandLineStreams& streams)
     const std::optional<SauceRecord> sauce = ReadSauceRecord(file);
     picture = DisplayPicturePng(screen, sauce ? sauce->letterSpacing() : 0);
   } catch (const PictureRefused& refused) {
-    WriteText(streams.err, "placardo: " + OperandName(operand) + ": " + refused.reason + "\n");
+    WriteText(streams.err, "placardo: " + PrintableName(OperandName(operand)) + ": " + refused.reason + "\n");
     return 1;
   } catch (...) {
     reportUnreadable(CurrentFailure(), operand, streams);

@@ -6,6 +6,7 @@
 #include "platform/system/command_line.h"
 #include "platform/system/command_line_guard.h"
 #include "platform/terminal/terminal_session.h"
+#include "platform/text/printable_name.h"
 #include "styleeditor/borduro_app.h"
 #include "styleeditor/style_draft.h"
 #include "styleeditor/style_file_reader.h"
@@ -91,7 +92,7 @@ int RunBorduroCommandLine(std::span<const std::string> args, const CommandLineSt
       try {
         opened = OpenStyleFile(*request.style);
       } catch (const NotAStyleFile& problem) {
-        WriteText(streams.err, "borduro: " + StyleFilePath(*request.style) +
+        WriteText(streams.err, "borduro: " + PrintableName(StyleFilePath(*request.style)) +
                                    ": not a style file: " + problem.what() + "\n");
         return 1;
       } catch (...) {

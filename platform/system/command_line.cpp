@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "platform/text/printable_name.h"
+
 namespace {
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
@@ -89,5 +91,8 @@ ParsedArguments ParseArguments(std::span<const std::string> args, std::span<cons
 }
 
 std::string UsageErrorLine(std::string_view program, const UsageError& error) {
-  return std::string(program) + ": " + error.what() + "; try '" + std::string(program) + " --help'";
+  // The names the sentence quotes are the only bytes in it that the user
+  // typed.
+  return std::string(program) + ": " + PrintableName(error.what()) + "; try '" + std::string(program) +
+         " --help'";
 }

@@ -51,5 +51,6 @@ ParsedArguments ParseArguments(std::span<const std::string> args, std::span<cons
                                OperandPolicy policy);
 
 // The line a usage error is reported with on stderr, hint included:
-// "placardo: unknown option '--x'; try 'placardo --help'".
+// "placardo: unknown option '--x'; try 'placardo --help'". Control bytes in
+// the names it quotes are shown (PrintableName).
 std::string UsageErrorLine(std::string_view program, const UsageError& error);

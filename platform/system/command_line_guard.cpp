@@ -9,6 +9,7 @@
 #include "platform/system/failure_messages.h"
 #include "platform/system/program_exit.h"
 #include "platform/system/working_directory.h"
+#include "platform/text/printable_name.h"
 
 namespace {
 
@@ -37,9 +38,11 @@ Failure CurrentFailure() {
   } catch (const std::length_error&) {
     return Failure(kOutOfMemory);
   } catch (const std::filesystem::filesystem_error& error) {
-    return Failure(FailureNumberFromErrno(error.code().value()), error.what(), error.path1().string());
+    return Failure(FailureNumberFromErrno(error.code().value()), error.what(), error.path1().string(),
+                   error.code().value());
   } catch (const std::system_error& error) {
-    return Failure(FailureNumberFromErrno(error.code().value()), error.what());
+    return Failure(FailureNumberFromErrno(error.code().value()), error.what(), std::string(),
+                   error.code().value());
   }
 }
 
@@ -59,7 +62,7 @@ int RunGuarded(const std::string& program, const CommandLineStreams& streams,
       return 1;
     }
   } catch (const std::exception& error) {
-    Tell(program, streams, [&] { return program + ": " + error.what(); });
+    Tell(program, streams, [&] { return program + ": " + PrintableName(error.what()); });
     return 1;
   } catch (...) {
     Tell(program, streams, [&] { return program + ": stopped by an unexpected failure"; });
@@ -72,6 +75,6 @@ void EnterCommandLineFolder(const std::optional<std::string>& dir) {
   try {
     EnterDirectory(*dir);
   } catch (const Failure& failure) {
-    throw Failure(failure.number(), failure.what(), *dir);
+    throw Failure(failure.number(), failure.what(), *dir, failure.error());
   }
 }

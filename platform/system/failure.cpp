@@ -4,10 +4,11 @@
 #include <cstring>
 #include <utility>
 
-Failure::Failure(int number, const std::string& detail, std::string path)
+Failure::Failure(int number, const std::string& detail, std::string path, int error)
     : std::runtime_error(detail.empty() ? "failure " + std::to_string(number) : detail),
       number_(number),
-      path_(std::move(path)) {}
+      path_(std::move(path)),
+      error_(error) {}
 
 int FailureNumberFromErrno(int error) {
   switch (error) {
@@ -17,6 +18,7 @@ int FailureNumberFromErrno(int error) {
       return kPathNotFound;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // beyond the file size limit: as full as the disk gets for this process
       return kDiskFull;
     case EROFS:
       return kWriteProtected;
@@ -25,6 +27,7 @@ int FailureNumberFromErrno(int error) {
     case EISDIR:
     case ENAMETOOLONG:
     case EEXIST:
+    case ELOOP:  // the path cannot be followed to a file
       return kPathFileAccessError;
     case EMFILE:
     case ENFILE:
@@ -40,5 +43,5 @@ int FailureNumberFromErrno(int error) {
 }
 
 void RaiseErrno(int error, const std::string& detail, const std::string& path) {
-  throw Failure(FailureNumberFromErrno(error), detail + ": " + std::strerror(error), path);
+  throw Failure(FailureNumberFromErrno(error), detail + ": " + std::strerror(error), path, error);
 }

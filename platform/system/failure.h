@@ -1,9 +1,10 @@
 #pragma once
 // A failure that ends the operation in progress and reaches placardo's error
 // trap. The number is the error window's failure number: 7 out of memory,
-// 53 file not found, 57 device I/O error, 61 disk full, 62 read past the end
-// of a file, 67 too many files, 70 write protected, 75 path/file access
-// error, 76 path not found. The path is the file or directory the failure
+// 53 file not found, 57 device I/O error, 61 disk full (also a file past
+// the file size limit), 62 read past the end of a file, 67 too many files,
+// 70 write protected, 75 path/file access error (also a loop of symbolic
+// links), 76 path not found. The path is the file or directory the failure
 // concerns, as the program opened it, so that the sysop learns which one it
 // was; it is empty for failures that concern no file.
 
@@ -33,13 +34,20 @@ enum FailureNumber : int {
 
 class Failure : public std::runtime_error {
  public:
-  explicit Failure(int number, const std::string& detail = std::string(), std::string path = std::string());
+  explicit Failure(int number, const std::string& detail = std::string(), std::string path = std::string(),
+                   int error = 0);
   int number() const { return number_; }
   const std::string& path() const { return path_; }
+  // The system's error (errno) the failure comes from, 0 when none: where
+  // the number's message is too broad to say what happened (75 for a loop
+  // of symbolic links as for a file the user may not read), the words
+  // beside it come from this.
+  int error() const { return error_; }
 
  private:
   int number_;
   std::string path_;
+  int error_;
 };
 
 // The failure number for an errno value.

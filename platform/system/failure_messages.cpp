@@ -1,8 +1,10 @@
 #include "platform/system/failure_messages.h"
 
+#include <cerrno>
 #include <map>
 
 #include "platform/system/failure.h"
+#include "platform/text/printable_name.h"
 #include "platform/text/utf8_text.h"
 
 namespace {
@@ -39,19 +41,19 @@ std::string FailureMessage(int number) {
   return number < 0 ? std::to_string(number) : " " + std::to_string(number);
 }
 
-std::string FailurePlainWords(int number) {
-  switch (number) {
+std::string FailurePlainWords(const Failure& failure) {
+  switch (failure.number()) {
     case kIllegalFunctionCall:
       return "banner longer than 74 characters";
     case kReadPastEnd:
       return "ends too early";
     default:
-      return std::string();
+      return failure.error() == ELOOP ? "symbolic link loop" : std::string();
   }
 }
 
 std::string FailurePlaceLine(const Failure& failure, std::size_t width) {
-  std::string words = FailurePlainWords(failure.number());
+  std::string words = FailurePlainWords(failure);
   std::string path = TextForCp437Screen(failure.path());
   if (path.empty()) return words.substr(0, width);
   const std::string tail = words.empty() ? std::string() : " " + words;
@@ -64,7 +66,7 @@ std::string FailurePlaceLine(const Failure& failure, std::size_t width) {
 }
 
 std::string FailureStatement(const Failure& failure) {
-  std::string words = FailurePlainWords(failure.number());
+  std::string words = FailurePlainWords(failure);
   if (words.empty() && Messages().count(failure.number()) != 0) words = FailureMessage(failure.number());
   if (words.empty()) words = "failure " + std::to_string(failure.number());
   return failure.path().empty() ? words : failure.path() + ": " + words;
@@ -72,6 +74,6 @@ std::string FailureStatement(const Failure& failure) {
 
 std::string FailureLine(const std::string& program, const Failure& failure, const std::string& named) {
   const std::string& path = named.empty() ? failure.path() : named;
-  const std::string words = FailureStatement(Failure(failure.number()));
-  return program + ": " + (path.empty() ? std::string() : path + ": ") + words;
+  const std::string words = FailureStatement(Failure(failure.number(), "", "", failure.error()));
+  return program + ": " + (path.empty() ? std::string() : PrintableName(path) + ": ") + words;
 }

@@ -13,8 +13,10 @@ std::string FailureMessage(int number);
 
 // Plain words for the numbers that have no message of their own: 62 "ends
 // too early" (a file read past its end), 5 "banner longer than 74
-// characters" (a banner that cannot be centred); empty for any other number.
-std::string FailurePlainWords(int number);
+// characters" (a banner that cannot be centred); and for a failure whose
+// message is too broad to say what happened: "symbolic link loop" for a
+// path whose links lead round in a circle (75). Empty for any other.
+std::string FailurePlainWords(const Failure& failure);
 
 // The line under the error window's message, at most `width` code page 437
 // characters: the failure's path followed by its plain words, or either
@@ -32,5 +34,6 @@ std::string FailureStatement(const Failure& failure);
 // The line a command-line run reports a failure with on stderr, without its
 // line end: "placardo: NOWHERE/X.ANS: PATH NOT FOUND!": the program, the
 // path as the user named it (the failure's own path when `named` is empty;
-// none when both are) and the words of FailureStatement.
+// none when both are) with its control bytes shown (PrintableName) and the
+// words of FailureStatement.
 std::string FailureLine(const std::string& program, const Failure& failure, const std::string& named = {});

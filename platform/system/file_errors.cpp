@@ -23,5 +23,5 @@ void RaiseOpenFailure(int error, const std::string& hostPath, const std::string&
     const std::string parent = ParentDirectory(hostPath);
     if (::stat(parent.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) number = 76;
   }
-  throw Failure(number, what + " " + hostPath + ": " + std::strerror(error), hostPath);
+  throw Failure(number, what + " " + hostPath + ": " + std::strerror(error), hostPath, error);
 }

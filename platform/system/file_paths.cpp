@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <vector>
 
 #include "platform/system/failure.h"
@@ -123,5 +124,5 @@ std::string FinalLinkTarget(const std::string& hostPath) {
       path = folder == "." ? pointsAt : (folder == "/" ? "/" : folder + "/") + pointsAt;
     }
   }
-  throw Failure(kPathFileAccessError, hostPath + ": too many levels of symbolic links", hostPath);
+  throw Failure(kPathFileAccessError, hostPath + ": too many levels of symbolic links", hostPath, ELOOP);
 }

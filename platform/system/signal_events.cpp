@@ -24,6 +24,7 @@ volatile std::sig_atomic_t resizePending = 0;
 struct sigaction previousEnding[3];
 struct sigaction previousResize;
 struct sigaction previousPipe;
+struct sigaction previousFileSize;
 struct sigaction heldInterrupt;
 struct sigaction heldQuit;
 int holdDepth = 0;
@@ -94,10 +95,15 @@ bool Install() {
   SetHandler(SIGWINCH, OnResize, &previousResize, SA_RESTART);
   // A display file that is a pipe whose reader has gone must fail the write
   // (an I/O error for the error window), not end the program unrestored.
-  struct sigaction ignorePipe {};
-  ignorePipe.sa_handler = SIG_IGN;
-  sigemptyset(&ignorePipe.sa_mask);
-  sigaction(SIGPIPE, &ignorePipe, &previousPipe);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, &previousPipe);
+  // Likewise a write beyond the file size limit (RLIMIT_FSIZE: ulimit -f,
+  // limits.conf, systemd's LimitFSIZE) must fail with EFBIG, reported as a
+  // full disk with every file as it was, not kill the program without a
+  // word in the middle of a file.
+  sigaction(SIGXFSZ, &ignore, &previousFileSize);
   return true;
 }
 
@@ -108,6 +114,7 @@ void Uninstall() {
   for (int i = 0; i < 3; ++i) sigaction(kEndingSignals[i], &previousEnding[i], nullptr);
   sigaction(SIGWINCH, &previousResize, nullptr);
   sigaction(SIGPIPE, &previousPipe, nullptr);
+  sigaction(SIGXFSZ, &previousFileSize, nullptr);
   wakeRead.reset();
   wakeWrite.reset();
 }

@@ -2,7 +2,9 @@
 // The signals a terminal program must notice: SIGINT, SIGTERM and SIGHUP end
 // the run, SIGWINCH reports a resize. The handlers only record the signal and
 // write one byte to a self-pipe, so that a wait in poll() wakes up; what the
-// signal means is acted on by the wait, never inside a handler.
+// signal means is acted on by the wait, never inside a handler. SIGPIPE and
+// SIGXFSZ are ignored, so that a write to a pipe without a reader or beyond
+// the file size limit fails (EPIPE, EFBIG) like any other write.
 
 namespace signal_events {
 

@@ -1,7 +1,14 @@
 #pragma once
 // Starting the command interpreter: COMSPEC, else SHELL, else /bin/sh. The
 // terminal is handed to the child and taken back afterwards (the installed
-// backend's suspend and resume).
+// backend's suspend and resume); on a terminal the program has in its
+// foreground, the child runs in a process group of its own that has the
+// foreground meanwhile.
+//
+// An ending signal (SIGTERM, SIGHUP) while the child runs ends the child's
+// group too: the signal, then a hang-up, then SIGKILL, within a second; the
+// program's group takes the terminal back, and ProgramExit{128 + signal}
+// goes on to restore the terminal.
 
 #include <string>
 

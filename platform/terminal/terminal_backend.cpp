@@ -93,6 +93,16 @@ std::string WithoutPadding(const char* sequence) {
   return bytes;
 }
 
+// Modes a child may have switched on and left on when it was ended or
+// crashed before its own restore (vim, a shell at its prompt): mouse
+// reports (1000, 1002, 1003 and the 1005, 1006 and 1015 encodings), focus
+// reports (1004) and bracketed paste (2004). The program uses none of them;
+// left on, they would send reports the program would read as keys, and the
+// shell after the program would get them too. Terminals ignore private
+// modes they do not know.
+constexpr char kChildModesOff[] =
+    "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1005l\x1b[?1006l\x1b[?1015l\x1b[?1004l\x1b[?2004l";
+
 void CloseStream(std::FILE*& stream) {
   if (stream) std::fclose(stream);
   stream = nullptr;
@@ -443,6 +453,12 @@ void TerminalBackend::suspend() {
 void TerminalBackend::resume() {
   if (closed_ || !suspended_) return;
   suspended_ = false;
+  // What the child may have left behind goes first: its modes, and the
+  // application keypad and cursor keys (the terminal's own "keypad local").
+  WriteAll(options_.outputFd, kChildModesOff);
+  if (const char* keypadLocal = tigetstr("rmkx"); UsableString(keypadLocal)) {
+    WriteAll(options_.outputFd, WithoutPadding(keypadLocal));
+  }
   signal_events::TakeResize();  // the repaint below covers a resize meanwhile
   forgetShownCursor();
   everPresented_ = true;

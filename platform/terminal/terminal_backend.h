@@ -11,7 +11,9 @@
 //   so that their colour survives wherever the terminal keeps cells.
 // - present() sends only the cells that changed, in one refresh; a resize or
 //   coming back from a child process repaints everything. Before a child
-//   process the grid is written onto the normal screen in its colours. While the
+//   process the grid is written onto the normal screen in its colours;
+//   coming back, the modes a child may have left on (mouse reports,
+//   bracketed paste, application keypad) are switched off. While the
 //   terminal is smaller than 80 x 25 a notice replaces the grid and keys are
 //   held back until it is large enough again.
 // - Keys are read by poll() on the input descriptor and the signal

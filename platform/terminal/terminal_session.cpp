@@ -14,6 +14,7 @@
 #include "platform/system/signal_events.h"
 #include "platform/terminal/terminal_backend.h"
 #include "platform/terminal/terminal_restore_guard.h"
+#include "platform/text/printable_name.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ int RunOnTerminal(const char* programName, const std::function<int()>& program, 
     backend = std::make_unique<TerminalBackend>();
   } catch (const TerminalUnavailable& problem) {
     guard.restore();
-    std::fprintf(stderr, "%s: %s\n", programName, problem.what());
+    std::fprintf(stderr, "%s: %s\n", programName, PrintableName(problem.what()).c_str());
     return 3;
   }
   TerminalBackend* terminal = backend.get();
@@ -90,6 +91,8 @@ int RunOnTerminal(const char* programName, const std::function<int()>& program, 
     status = 1;
   }
   guard.restore();
-  if (!failure.empty()) std::fprintf(stderr, "%s: %s\n", programName, failure.c_str());
+  // A failure's words may hold a path or a terminal type as the system
+  // spells it.
+  if (!failure.empty()) std::fprintf(stderr, "%s: %s\n", programName, PrintableName(failure).c_str());
   return status;
 }

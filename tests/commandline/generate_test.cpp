@@ -4,14 +4,17 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,7 @@
 #include "support/child_run.h"
 #include "support/harness.h"
 #include "support/headless_backend.h"
+#include "support/tmux_session.h"
 
 namespace {
 
@@ -54,7 +58,8 @@ void writeSettings(const TempDir& dir, const std::string& folder, const std::str
 std::map<std::string, std::string> everyFile(const TempDir& dir) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
-    if (!entry.is_regular_file()) continue;
+    std::error_code error;  // a link that leads nowhere
+    if (!entry.is_regular_file(error)) continue;
     const std::string name = fs::relative(entry.path(), dir.path()).string();
     files[name] = dir.read(name);
   }
@@ -94,6 +99,22 @@ TEST(Generate, FailuresNameThePathAndLeaveEveryFileAsItWas) {
       {{"--style", "5", "--dir", "LONG", "NEWS.TXT"},
        "placardo: LONG/PLACARDO.CFN: banner longer than 74 characters\n"},
       {{"--style", "5", "--dir", "CUT", "NEWS.TXT"}, "placardo: CUT/PLACARDO.CFG: ends too early\n"},
+      // A name with control bytes reaches the terminal or the cron mail
+      // shown, not acted on: no new title, no cleared screen, no line of
+      // its own.
+      {{"--style", "5", "--dir", "ESC", "NEWS.TXT"},
+       "placardo: ESC/\\x1b]0;PWNED\\x07\\x1b[2J/nowhere/X.MON: PATH NOT FOUND!\n"},
+      {{"--style", "5", "--text", "NOWHERE/X.TXT\nplacardo: all is well", "NEWS.TXT"},
+       "placardo: NOWHERE/X.TXT\\nplacardo: all is well: PATH NOT FOUND!\n"},
+      // A FIFO as both the text and a display would wait for ever on
+      // itself; it is refused before it is opened.
+      {{"--style", "5", "--ansi", "NEWS.PIPE", "NEWS.PIPE"},
+       "placardo: NEWS.PIPE: PATH / FILE ACCESS ERROR!\n"},
+      // Any style file of the list, not only the one in use.
+      {{"--style", "5", "--dir", "LIST", "--ansi", "LIST/twin.sty", "NEWS.TXT"},
+       "placardo: LIST/twin.sty: PATH / FILE ACCESS ERROR!\n"},
+      // A settings file whose links lead round in a circle says so.
+      {{"--style", "5", "--dir", "LOOP", "NEWS.TXT"}, "placardo: LOOP/PLACARDO.CFG: symbolic link loop\n"},
   };
   for (const Case& c : cases) {
     TempDir dir{TempPlace::Memory};
@@ -101,6 +122,17 @@ TEST(Generate, FailuresNameThePathAndLeaveEveryFileAsItWas) {
     writeSettings(dir, "LONG", std::string(70, 'B'));
     writeSettings(dir, "CUT");
     dir.write("CUT/PLACARDO.CFG", "Night Owl BBS\r\nSysop\r\n");
+    ASSERT_EQ(::mkfifo("NEWS.PIPE", 0644), 0);
+    writeSettings(dir, "LIST");
+    dir.write("LIST/PLSTYLE.CFG", "\"GLOW\"\r\n\"TWIN\"\r\n");
+    dir.write("LIST/TWIN.STY", "1\r\n\"T\"\r\n\"L\"\r\n\"R\"\r\n\"B\"\r\n\"\"\r\n");
+    writeSettings(dir, "LOOP");
+    fs::remove(dir.path() / "LOOP/PLACARDO.CFG");
+    fs::create_symlink("PLACARDO.CFG", dir.path() / "LOOP/PLACARDO.CFG");
+    writeSettings(dir, "ESC");
+    dir.write("ESC/PLACARDO.CFG",
+              "Night Owl BBS\r\nSysop\r\n"
+              "OUT\\BULL.ANS\r\n\x1b]0;PWNED\x07\x1b[2J/nowhere/X.MON\r\nOUT\\BULL.TXT\r\n");
     fs::create_directories(dir.path() / "OUT");
     for (const char* name : {"OUT/BULL.ANS", "OUT/BULL.MON", "OUT/BULL.TXT"})
       dir.write(name, "old display\r\n");
@@ -294,4 +326,63 @@ TEST(Generate, ASignalEndsAGenerationBlockedInAPipeAndLeavesEveryFileAsItWas) {
   EXPECT_EQ(everyFile(dir), before);
   EXPECT_EQ(FolderEntries(dir.path() / "OUT"),
             (std::vector<std::string>{"BULL.ANS", "BULL.MON", "BULL.TXT"}));
+}
+
+// A cron job under a file size limit (ulimit -f, limits.conf, systemd's
+// LimitFSIZE): the write that would pass the limit fails as on a full disk,
+// instead of the program being killed without a word in the middle of a
+// file, also in the middle of an added display written over its file in
+// place (the ANSI file has a second hard link).
+TEST(Generate, AFileSizeLimitIsADiskFullAndLeavesEveryFileAsItWas) {
+  const std::string program = e2e::BuiltProgram("placardo").string();
+  ASSERT_TRUE(fs::exists(program)) << "BBS_BINARY_DIR names the build folder";
+  constexpr rlim_t kLimit = 64 * 1024;
+  struct Case {
+    const char* what;
+    std::vector<const char*> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"a new display", {"--style", "5", "NEWS.TXT"}, "placardo: OUT/BULL.MON: DISK FULL!\n"},
+      {"an added display", {"--style", "5", "--add", "SHORT.TXT"}, "placardo: OUT/BULL.ANS: DISK FULL!\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    writeSettings(dir, "");
+    fs::create_directories(dir.path() / "OUT");
+    // Old displays just below the limit; the ANSI one in place.
+    for (const char* name : {"OUT/BULL.ANS", "OUT/BULL.MON", "OUT/BULL.TXT"})
+      dir.write(name, std::string(kLimit - 500, 'x'));
+    fs::create_hard_link(dir.path() / "OUT/BULL.ANS", dir.path() / "OUT/LINK.ANS");
+    std::string news;
+    for (int line = 0; line < 2000; ++line) news += "A line of the news\r\n";
+    dir.write("NEWS.TXT", news);
+    dir.write("SHORT.TXT", "Hello\r\n");
+    const auto before = everyFile(dir);
+
+    std::optional<PipeEnds> err = OpenPipe();
+    ASSERT_TRUE(err);
+    const ChildEnd end = RunInChild(
+        [&] {
+          const rlimit limit{kLimit, kLimit};
+          if (::setrlimit(RLIMIT_FSIZE, &limit) != 0 || ::dup2(err->write.get(), STDERR_FILENO) < 0)
+            return 98;
+          std::vector<const char*> argv = {"placardo", "generate"};
+          argv.insert(argv.end(), c.args.begin(), c.args.end());
+          argv.push_back(nullptr);
+          ::execv(program.c_str(), const_cast<char* const*>(argv.data()));
+          return 97;
+        },
+        10000);
+    err->write.reset();
+    std::string said(256, '\0');
+    said.resize(
+        static_cast<std::size_t>(std::max<ssize_t>(0, ::read(err->read.get(), said.data(), said.size()))));
+    EXPECT_TRUE(end.ended);
+    EXPECT_EQ(end.signal, 0) << "ended by signal " << end.signal;
+    EXPECT_EQ(end.status, 1);
+    EXPECT_EQ(said, c.err);
+    EXPECT_EQ(everyFile(dir), before);
+  }
 }

@@ -100,6 +100,12 @@ TEST(PlacardoUsage, MisfitLinesAreRefusedWithStatusTwoAndTheDirectoryStaysEmpty)
       {{"show", "--png=", "A.ANS"}, "option '--png' needs a path"},
       {{"show", "--html", "--png", "X.PNG", "A.ANS"}, "show writes --html or --png, not both"},
       {{"show", "--png", "X.PNG", "A.ANS", "B.ANS"}, "show --png takes one display file, not 'B.ANS' as well"},
+      // Names with control bytes, shown: the terminal is not cleared.
+      {{"generate", "--style", "\x1b[2J\x1b]0;PWNED\x07", "IN.TXT"},
+       "unknown style '\\x1b[2J\\x1b]0;PWNED\\x07' (a number 1-14, a style name such as 'block', or a file "
+       "NAME.STY)"},
+      {{"generate", "--style", "1", "A.TXT", "B\nplacardo: all is well"},
+       "generate takes one bulletin text file, not 'B\\nplacardo: all is well' as well"},
   };
   for (const Case& c : cases) {
     TempDir dir;

@@ -74,6 +74,7 @@ TEST_F(DisplayRequestTest, PathsAreMadeAbsoluteInTheWorkingFolderAndItsFilesAreK
   DisplayRequest asked = request(styleFile("one"), WriteMode::New);
   asked.bulletinFile = "bull.txt";
   asked.paths = {"OUT\\news.ans", "C:\\WC30\\BULL#.MON", ""};
+  asked.listedStyleFiles = {at("TWIN.STY")};
   const DisplayJob made = job(asked);
   EXPECT_EQ(made.bulletinPath, at("BULL.TXT"));
   EXPECT_EQ(made.paths.ansi, at("Out/news.ans"));
@@ -81,7 +82,7 @@ TEST_F(DisplayRequestTest, PathsAreMadeAbsoluteInTheWorkingFolderAndItsFilesAreK
   EXPECT_EQ(made.paths.text, "") << "fails as a file that cannot be created";
   EXPECT_EQ(made.keptPaths,
             (std::vector<std::string>{at("placardo.cfg"), at("PLSTYLE.CFG"), at("PLEDITOR.CFG"),
-                                      at("PLACARDO.CFN"), at("PLCOLOR.SET"), at("ONE.STY")}));
+                                      at("PLACARDO.CFN"), at("PLCOLOR.SET"), at("TWIN.STY"), at("ONE.STY")}));
 }
 
 TEST_F(DisplayRequestTest, TheEngineWritesTheSameBytesFromAnyCurrentFolder) {

@@ -147,6 +147,13 @@ TEST_F(ChildProcessTest, KeyboardInterruptIsTheChildsAlone) {
   EXPECT_EQ(RunThroughInterpreter("kill -INT $PPID; exit 0"), 0);
 }
 
+TEST_F(ChildProcessTest, AChildStoppedFromTheTerminalIsContinued) {
+  // As Ctrl-Z in an editor stops it: nobody but the program could continue
+  // it, and until then it would keep the terminal.
+  ScopedEnvironment comspec("COMSPEC", "/bin/sh");
+  EXPECT_EQ(RunThroughInterpreter("kill -TSTP $$; exit 5"), 5);
+}
+
 TEST_F(ChildProcessTest, QuotedArgumentsArriveUnchanged) {
   ScopedEnvironment comspec("COMSPEC", "/bin/sh");
   const std::vector<std::string> texts = {

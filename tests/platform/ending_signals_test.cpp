@@ -11,18 +11,20 @@
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
-#include "platform/terminal/child_process.h"
 #include "platform/system/clock.h"
 #include "platform/system/file_writer.h"
 #include "platform/system/folder_lock.h"
 #include "platform/system/program_exit.h"
 #include "platform/system/signal_events.h"
 #include "platform/system/unique_fd.h"
+#include "platform/terminal/child_process.h"
 #include "support/child_run.h"
 #include "support/harness.h"
+#include "support/tmux_session.h"
 
 namespace {
 
@@ -74,6 +76,35 @@ TEST(EndingSignals, EndABlockedStepWithinASecond) {
       EXPECT_EQ(end.status, 128 + signalNumber) << c.blockedIn;
     }
   }
+}
+
+// A child that ignores SIGTERM and SIGHUP, as an interactive shell ignores
+// SIGTERM, and a process it started: the program still ends within a
+// second, and takes both with it rather than leave them on the terminal.
+TEST(EndingSignals, EndTheChildAndWhatItStartedThoughTheyIgnoreTheSignal) {
+  TempDir dir;
+  auto started = [](pid_t child) { return std::filesystem::exists("sleeper.pid") && AsleepInAWait(child); };
+  const ChildEnd end = RunInChildAndSignal(
+      [] {
+        return EndedBy([] {
+          RunThroughInterpreter(
+              "trap '' TERM HUP; sleep 30 & echo $! > sleeper.part; mv sleeper.part sleeper.pid; wait");
+        });
+      },
+      1000, SIGTERM, started);
+  EXPECT_TRUE(end.ended) << "still running a second after SIGTERM";
+  EXPECT_EQ(end.status, 128 + SIGTERM);
+  int sleeper = 0;
+  std::ifstream("sleeper.pid") >> sleeper;
+  ASSERT_GT(sleeper, 0);
+  // Gone, or a zombie left for whoever collects orphans.
+  auto gone = [sleeper] {
+    std::string state;
+    std::ifstream stat("/proc/" + std::to_string(sleeper) + "/stat");
+    std::string pid, name;
+    return !(stat >> pid >> name >> state) || state == "Z";
+  };
+  EXPECT_TRUE(e2e::Eventually(gone)) << "the child's own child is still running";
 }
 
 TEST(EndingSignals, ASignalDuringANewFileLeavesTheOldOne) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "platform/system/failure.h"
@@ -26,6 +27,10 @@ TEST(FailureWords, PlaceLineAndStatement) {
        longPath + ": ends too early"},
       {"banner", Failure(5), "banner longer than 74 characters", "banner longer than 74 characters"},
       {"no path", Failure(61), "", "DISK FULL!"},
+      {"link loop", Failure(75, "", "PLACARDO.CFG", ELOOP), "PLACARDO.CFG symbolic link loop",
+       "PLACARDO.CFG: symbolic link loop"},
+      {"no access", Failure(75, "", "PLACARDO.CFG", EACCES), "PLACARDO.CFG",
+       "PLACARDO.CFG: PATH / FILE ACCESS ERROR!"},
       {"number without words", Failure(99, "", "X.STY"), "X.STY", "X.STY: failure 99"},
       {"UTF-8 path",
        Failure(53, "",

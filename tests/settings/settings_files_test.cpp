@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/system/failure.h"
 #include "settings/settings.h"
@@ -161,6 +163,20 @@ TEST_F(SettingsFilesTest, StyleListsShortOfTwentyFailOnlyInTheFullReaders) {
     }
   }
   EXPECT_EQ(TheSettings().styleFiles[0], "KEEP");
+}
+
+// The style files no display may be written over: those the list names
+// that exist, however short the list; a missing list names none and is not
+// made.
+TEST_F(SettingsFilesTest, TheListedStyleFilesThatExist) {
+  const std::string folder = dir.path().string();
+  EXPECT_TRUE(StyleListFilePaths(folder).empty());
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "PLSTYLE.CFG"));
+  dir.write("twin.sty", "");
+  dir.write("GLOW.STY", "");
+  dir.write("PLSTYLE.CFG", "\"<NULL>\"\r\n\"TWIN\"\r\n\"\"\r\n\"GONE\"\r\n\"GLOW\"\r\n");
+  EXPECT_EQ(StyleListFilePaths(folder), (std::vector<std::string>{(dir.path() / "twin.sty").string(),
+                                                                  (dir.path() / "GLOW.STY").string()}));
 }
 
 TEST_F(SettingsFilesTest, EditorFormReadStopsAtAComma) {

@@ -102,15 +102,19 @@ TEST_F(OddSettings, LongAndBinaryValuesStayInsideTheirWindows) {
 }  // namespace
 
 // A settings file that is not a file: the FIFO blocked start-up in its open,
-// /dev/zero spun for ever. Each is now refused at once: the error window
-// says so, and after Esc the program goes on at its restart point.
+// /dev/zero spun for ever, a link to itself was a device error. Each is now
+// refused at once: the error window says so, and after Esc the program goes
+// on at its restart point.
 TEST_F(OddSettings, SpecialFilesInPlaceOfSettingsReachTheErrorWindow) {
   struct Case {
     const char* name;
-    const char* special;  // "fifo", or the device the name links to
+    const char* special;  // "fifo", or what the name links to
+    const char* place;    // the row under the message
   };
-  const Case cases[] = {
-      {"PLACARDO.CFG", "fifo"}, {"PLCOLOR.SET", "/dev/zero"}, {"PLACARDO.CFN", "/dev/null"}};
+  const Case cases[] = {{"PLACARDO.CFG", "fifo", "PLACARDO.CFG"},
+                        {"PLCOLOR.SET", "/dev/zero", "PLCOLOR.SET"},
+                        {"PLACARDO.CFN", "/dev/null", "PLACARDO.CFN"},
+                        {"PLEDITOR.CFG", "PLEDITOR.CFG", "PLEDITOR.CFG symbolic link loop"}};
   for (const Case& c : cases) {
     TempDir here;
     if (std::string(c.special) == "fifo") {
@@ -124,6 +128,7 @@ TEST_F(OddSettings, SpecialFilesInPlaceOfSettingsReachTheErrorWindow) {
       EXPECT_THROW(runPlacardo(), ScriptExhausted) << c.name;
       EXPECT_NE(h.row(13).find("PATH / FILE ACCESS ERROR!"), std::string::npos) << c.name << "\n"
                                                                                 << h.snapshot();
+      EXPECT_NE(h.row(14).find(c.place), std::string::npos) << c.name << "\n" << h.snapshot();
     }
     Harness h;
     TheSettings() = Settings{};
