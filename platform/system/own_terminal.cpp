@@ -46,5 +46,9 @@ bool IsOwnTerminal(int fd) {
   for (int own : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
     if (TerminalDevice(own) == device) return true;
   }
+  // /dev/tty is a device of its own that stands for the controlling
+  // terminal, whichever that is.
+  struct stat tty {};
+  if (::stat("/dev/tty", &tty) == 0 && S_ISCHR(tty.st_mode) && tty.st_rdev == device) return true;
   return ControllingTerminal() == device;
 }

@@ -5,5 +5,5 @@
 // line, another session's pseudo-terminal) is a device like any other.
 
 // True when `fd` is a terminal and the same device as one of the program's
-// own terminals.
+// own terminals, or /dev/tty, which stands for the controlling one.
 bool IsOwnTerminal(int fd);

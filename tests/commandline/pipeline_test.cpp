@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "run_placardo.h"
+#include "support/child_run.h"
 #include "support/harness.h"
+#include "support/pseudo_terminal.h"
 #include "support/tmux_session.h"
 
 namespace {
@@ -84,6 +86,32 @@ TEST(Pipeline, NoneLeavesTheFileAsItWas) {
   EXPECT_EQ(dir.read("OUT/BULL.MON"), "last week\r\n");
   EXPECT_EQ(dir.read("OUT/BULL.TXT"), "last week\r\n");
   EXPECT_NE(dir.read("OUT/BULL.ANS").find("News"), std::string::npos);
+}
+
+TEST(Pipeline, TheTerminalTheProgramRunsOnIsRefusedAnotherIsWritten) {
+  // Run on a terminal as a user's shell runs it: the display would garble
+  // that screen, whichever way it is named; a serial line or another
+  // session's terminal is a device to write like any other.
+  TempDir dir{TempPlace::Memory};
+  SetUpBbs(dir.path());
+  dir.write("NEWS.TXT", "News of the week\r\n");
+  PseudoTerminal own;
+  PseudoTerminal other;
+  const std::string program = e2e::BuiltProgram("placardo").string();
+  for (const std::string& ansi : {std::string("/dev/tty"), own.terminalPath(), std::string("-"),
+                                  std::string("/dev/stderr"), other.terminalPath()}) {
+    SCOPED_TRACE(ansi);
+    const bool refused = ansi != other.terminalPath();
+    const pid_t child = own.startProgram(
+        {program, "generate", "--style", "1", "--ansi", ansi, "--mono", "none", "--text", "none", "NEWS.TXT"}, {},
+        dir.path().string());
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(WaitForChildEnd(child, 10000).status, refused ? 1 : 0);
+    const std::string onOwn = own.takeOutput();
+    EXPECT_EQ(onOwn.find("News of the week"), std::string::npos);
+    EXPECT_EQ(onOwn.find("PATH / FILE ACCESS ERROR!") != std::string::npos, refused) << onOwn;
+    EXPECT_EQ(other.takeOutput(1000).find("News of the week") != std::string::npos, !refused);
+  }
 }
 
 TEST(Pipeline, ACronJobSetsUpANewFolderAndMakesTheDisplay) {
