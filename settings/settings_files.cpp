@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cerrno>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,12 +40,13 @@ void WriteLines(const std::string& fixedName, const std::vector<std::string>& li
 }
 
 // Opens a settings file for reading. Returns false (after putting the file's
-// defaults into memory and writing them) when the file does not exist.
-bool OpenOrRecreate(const std::string& fixedName, const std::function<void()>& restoreDefaults,
-                    std::unique_ptr<TextFileReader>& reader) {
+// defaults into memory, and into a new file unless they are only assumed)
+// when the file does not exist.
+bool OpenOrRecreate(const std::string& fixedName, void (*restoreDefaults)(MissingSettings),
+                    std::unique_ptr<TextFileReader>& reader, MissingSettings missing = MissingSettings::Created) {
   const std::string hostPath = ResolveFixedName(fixedName);
   if (FileMissing(hostPath)) {
-    restoreDefaults();
+    restoreDefaults(missing);
     return false;
   }
   reader = std::make_unique<TextFileReader>(hostPath);
@@ -55,7 +55,7 @@ bool OpenOrRecreate(const std::string& fixedName, const std::function<void()>& r
 
 // The defaults of each file into TheSettings(), and into a new file unless
 // `missing` says they are only assumed.
-void DefaultBbsFields(MissingSettings missing = MissingSettings::Created) {
+void DefaultBbsFields(MissingSettings missing) {
   const Settings defaults = DefaultSettings();
   Settings& s = TheSettings();
   s.bbsName = defaults.bbsName;
@@ -66,24 +66,24 @@ void DefaultBbsFields(MissingSettings missing = MissingSettings::Created) {
   if (missing == MissingSettings::Created) writeBbsFile();
 }
 
-void DefaultStyleList(MissingSettings missing = MissingSettings::Created) {
+void DefaultStyleList(MissingSettings missing) {
   TheSettings().styleFiles = DefaultSettings().styleFiles;
   if (missing == MissingSettings::Created) writeStyleListFile();
 }
 
-void DefaultEditor(MissingSettings missing = MissingSettings::Created) {
+void DefaultEditor(MissingSettings missing) {
   TheSettings().editorCommand = DefaultSettings().editorCommand;
   if (missing == MissingSettings::Created) writeEditorFile();
 }
 
-void DefaultBanner(MissingSettings missing = MissingSettings::Created) {
+void DefaultBanner(MissingSettings missing) {
   const Settings defaults = DefaultSettings();
   TheSettings().banner = defaults.banner;
   TheSettings().footer = defaults.footer;
   if (missing == MissingSettings::Created) writeBannerFile();
 }
 
-void DefaultColours(MissingSettings missing = MissingSettings::Created) {
+void DefaultColours(MissingSettings missing) {
   Settings defaults = DefaultSettings();
   const auto from = ColoursInOrder(defaults);
   const auto to = ColoursInOrder(TheSettings());
@@ -94,7 +94,7 @@ void DefaultColours(MissingSettings missing = MissingSettings::Created) {
 // The 20 fields of PLSTYLE.CFG, or SettingsRecreated.
 std::array<std::string, 20> ReadStyleList() {
   std::unique_ptr<TextFileReader> in;
-  if (!OpenOrRecreate(kStyleListFileName, [] { DefaultStyleList(); }, in)) throw SettingsRecreated();
+  if (!OpenOrRecreate(kStyleListFileName, DefaultStyleList, in)) throw SettingsRecreated();
   std::array<std::string, 20> slots;
   for (std::string& slot : slots) slot = in->readField();
   return slots;
@@ -169,10 +169,8 @@ void writeColourFile() {
 void loadSettings(MissingSettings missing) {
   Settings& s = TheSettings();
   std::unique_ptr<TextFileReader> in;
-  // Each file's defaults, written or assumed as asked.
-  const auto defaults = [missing](void (*fill)(MissingSettings)) { return [fill, missing] { fill(missing); }; };
 
-  if (OpenOrRecreate(kBbsFileName, defaults(DefaultBbsFields), in)) {
+  if (OpenOrRecreate(kBbsFileName, DefaultBbsFields, in, missing)) {
     s.bbsName = in->readPlainLine();
     s.sysopName = in->readPlainLine();
     s.ansiFile = in->readPlainLine();
@@ -181,7 +179,7 @@ void loadSettings(MissingSettings missing) {
   }
   in.reset();
 
-  if (OpenOrRecreate(kStyleListFileName, defaults(DefaultStyleList), in)) {
+  if (OpenOrRecreate(kStyleListFileName, DefaultStyleList, in, missing)) {
     // Only proves the file can be read; the screens load the slots.
     in->readField();
     for (std::string& slot : s.styleFiles) {
@@ -190,16 +188,16 @@ void loadSettings(MissingSettings missing) {
   }
   in.reset();
 
-  if (OpenOrRecreate(kEditorFileName, defaults(DefaultEditor), in)) s.editorCommand = in->readPlainLine();
+  if (OpenOrRecreate(kEditorFileName, DefaultEditor, in, missing)) s.editorCommand = in->readPlainLine();
   in.reset();
 
-  if (OpenOrRecreate(kBannerFileName, defaults(DefaultBanner), in)) {
+  if (OpenOrRecreate(kBannerFileName, DefaultBanner, in, missing)) {
     s.banner = in->readPlainLine();
     s.footer = in->readPlainLine();
   }
   in.reset();
 
-  if (OpenOrRecreate(kColourFileName, defaults(DefaultColours), in)) {
+  if (OpenOrRecreate(kColourFileName, DefaultColours, in, missing)) {
     const auto colours = ColoursInOrder(s);
     for (ColourSetting* colour : colours) colour->sequence = in->readField();
     for (ColourSetting* colour : colours) {
@@ -215,7 +213,7 @@ void loadSettings(MissingSettings missing) {
 
 void rereadBbsFile() {
   std::unique_ptr<TextFileReader> in;
-  if (!OpenOrRecreate(kBbsFileName, [] { DefaultBbsFields(); }, in)) throw SettingsRecreated();
+  if (!OpenOrRecreate(kBbsFileName, DefaultBbsFields, in)) throw SettingsRecreated();
   std::array<std::string, 5> lines;
   for (std::string& line : lines) line = in->readPlainLine();
   Settings& s = TheSettings();
@@ -228,7 +226,7 @@ void rereadBbsFile() {
 
 void rereadEditorFile() {
   std::unique_ptr<TextFileReader> in;
-  if (!OpenOrRecreate(kEditorFileName, [] { DefaultEditor(); }, in)) throw SettingsRecreated();
+  if (!OpenOrRecreate(kEditorFileName, DefaultEditor, in)) throw SettingsRecreated();
   TheSettings().editorCommand = in->readField();
 }
 
@@ -252,7 +250,7 @@ void rereadStyleListForGenerator() { TheSettings().styleFiles = ReadStyleList();
 
 void rereadBannerFile() {
   std::unique_ptr<TextFileReader> in;
-  if (!OpenOrRecreate(kBannerFileName, [] { DefaultBanner(); }, in)) throw SettingsRecreated();
+  if (!OpenOrRecreate(kBannerFileName, DefaultBanner, in)) throw SettingsRecreated();
   std::string banner = in->readPlainLine();
   std::string footer = in->readPlainLine();
   TheSettings().banner = banner;
