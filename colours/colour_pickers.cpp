@@ -216,7 +216,8 @@ std::optional<std::string> ColourChoiceName(const ColourChoice& choice) {
     }
   });
   for (const auto& background : kBackgrounds) {
-    if (foreground && background.code == choice.backgroundCode && background.number == choice.backgroundNumber) {
+    if (foreground && background.code == choice.backgroundCode &&
+        background.number == choice.backgroundNumber) {
       return *foreground + " on " + JoinedWords(WordsOf(background.item));
     }
   }
@@ -243,7 +244,9 @@ std::optional<ColourChoice> ChoiceNamed(std::string_view name) {
   if (words.size() == 1) {
     // No shade named: the normal one, else (yellow) the bold one.
     bool normal = false;
-    EachShade([&](const Shade& shade) { normal = normal || WordsOf(shade.item) == std::vector{words[0], std::string("normal")}; });
+    EachShade([&](const Shade& shade) {
+      normal = normal || WordsOf(shade.item) == std::vector{words[0], std::string("normal")};
+    });
     words.emplace_back(normal ? "normal" : "bold");
   }
   std::optional<ColourChoice> found;

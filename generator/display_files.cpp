@@ -21,8 +21,9 @@ std::unique_ptr<FileWriter> OpenDisplayFile(const std::string& hostPath, WriteMo
 // The display paths of the variants that go to a file.
 std::vector<std::string> FileVariantPaths(DisplayVariants variants, const DisplayPaths& paths) {
   std::vector<std::string> files;
-  for (const auto& [output, path] : {std::pair{variants.mono, &paths.mono}, std::pair{variants.ansi, &paths.ansi},
-                                     std::pair{variants.text, &paths.text}}) {
+  for (const auto& [output, path] :
+       {std::pair{variants.mono, &paths.mono}, std::pair{variants.ansi, &paths.ansi},
+        std::pair{variants.text, &paths.text}}) {
     if (output == VariantOutput::File) files.push_back(*path);
   }
   return files;

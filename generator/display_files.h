@@ -90,7 +90,6 @@ struct DisplayOptions {
 // The options a job asks for.
 DisplayOptions DisplayOptionsOf(const DisplayJob& job);
 
-
 class DisplayFiles {
  public:
   // Opens the bulletin text and the display files (New: temporary siblings;

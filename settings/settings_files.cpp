@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/text/decimal_number.h"
 #include "platform/system/failure.h"
 #include "platform/system/file_paths.h"
 #include "platform/system/file_reader.h"
 #include "platform/system/file_writer.h"
+#include "platform/text/decimal_number.h"
 #include "settings/settings_format.h"
 
 namespace {
@@ -43,7 +43,8 @@ void WriteLines(const std::string& fixedName, const std::vector<std::string>& li
 // defaults into memory, and into a new file unless they are only assumed)
 // when the file does not exist.
 bool OpenOrRecreate(const std::string& fixedName, void (*restoreDefaults)(MissingSettings),
-                    std::unique_ptr<TextFileReader>& reader, MissingSettings missing = MissingSettings::Created) {
+                    std::unique_ptr<TextFileReader>& reader,
+                    MissingSettings missing = MissingSettings::Created) {
   const std::string hostPath = ResolveFixedName(fixedName);
   if (FileMissing(hostPath)) {
     restoreDefaults(missing);

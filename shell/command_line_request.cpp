@@ -186,7 +186,8 @@ std::string displayPath(const std::string& written, const std::string& option) {
 std::string styleName(const std::string& written, const std::string& option) {
   std::string name = UpperCased(TextForCp437Screen(written));
   if (name.size() > 4 && name.ends_with(".STY")) name.resize(name.size() - 4);
-  if (name.empty() || name == kEmptyStyleSlot) throw UsageError("option '--" + option + "' needs a style name");
+  if (name.empty() || name == kEmptyStyleSlot)
+    throw UsageError("option '--" + option + "' needs a style name");
   if (name.size() > static_cast<std::size_t>(kStyleNameLength)) {
     throw UsageError("option '--" + option + "' takes a name of at most " + std::to_string(kStyleNameLength) +
                      " characters (without .STY)");
@@ -201,7 +202,8 @@ void readConfig(std::span<const std::string> args, PlacardoRequest& request) {
     request.action = PlacardoRequest::Action::Help;
     return;
   }
-  if (!parsed.operands.empty()) throw UsageError("config takes options only, not '" + parsed.operands[0] + "'");
+  if (!parsed.operands.empty())
+    throw UsageError("config takes options only, not '" + parsed.operands[0] + "'");
   ConfigRequest& config = request.config;
   for (const ParsedOption& option : parsed.options) {
     const std::string& value = option.value;
@@ -267,7 +269,7 @@ std::string OperandName(const std::string& operand) {
 }
 
 const std::array<std::string_view, 5> kColourOptionNames = {"name-colour", "banner-colour", "bulletin-colour",
-                                                           "footer-colour", "frame-colour"};
+                                                            "footer-colour", "frame-colour"};
 
 bool ConfigRequest::changesAnything() const {
   for (const auto& colour : colours) {

@@ -45,7 +45,8 @@ std::string ColourShown(const ColourSetting& colour) {
   if (const std::optional<ColourChoice> choice = ChoiceOfSequence(colour.sequence)) {
     if (const std::optional<std::string> name = ColourChoiceName(*choice)) return *name;
   }
-  if (const std::optional<ColourChoice> choice = ChoiceOfScreenColours(colour.foreground, colour.background)) {
+  if (const std::optional<ColourChoice> choice =
+          ChoiceOfScreenColours(colour.foreground, colour.background)) {
     if (const std::optional<std::string> name = ColourChoiceName(*choice)) {
       return *name + " (" + CaretForm(colour.sequence) + ")";
     }

@@ -86,10 +86,14 @@ void bbsInformationForm() {
       WindowTitle("[ Enter Your BBS Information ]", 2);
       const WindowPlace& w = kBbsFieldsWindow;
       s.bbsName = EditField(w.row(1), w.column(1), kBbsNameLength, 14, 1, "BBS Name: ", s.bbsName, 0, 0);
-      s.sysopName = EditField(w.row(2), w.column(1), kSysopNameLength, 14, 1, "SysOp...: ", s.sysopName, 0, 0);
-      s.ansiFile = EditField(w.row(3), w.column(1), kDisplayPathLength, 14, 1, "Path\\Filename - ANSI : ", s.ansiFile, 0, 1);
-      s.monoFile = EditField(w.row(4), w.column(1), kDisplayPathLength, 14, 1, "Path\\Filename - MONO.: ", s.monoFile, 0, 1);
-      s.textFile = EditField(w.row(5), w.column(1), kDisplayPathLength, 14, 1, "Path\\Filename - Text.: ", s.textFile, 0, 1);
+      s.sysopName =
+          EditField(w.row(2), w.column(1), kSysopNameLength, 14, 1, "SysOp...: ", s.sysopName, 0, 0);
+      s.ansiFile = EditField(w.row(3), w.column(1), kDisplayPathLength, 14, 1,
+                             "Path\\Filename - ANSI : ", s.ansiFile, 0, 1);
+      s.monoFile = EditField(w.row(4), w.column(1), kDisplayPathLength, 14, 1,
+                             "Path\\Filename - MONO.: ", s.monoFile, 0, 1);
+      s.textFile = EditField(w.row(5), w.column(1), kDisplayPathLength, 14, 1,
+                             "Path\\Filename - Text.: ", s.textFile, 0, 1);
     }
 
     const ScopedWindow accept(kBbsAcceptWindow, ColourAttr(15, 1), 1, 2, 1);

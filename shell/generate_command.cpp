@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <tuple>
-#include <vector>
 #include <string>
 #include <system_error>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "generator/display_composition.h"
 #include "generator/display_request.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/keys/keycode.h"
-#include "platform/text/cp437.h"
 #include "platform/terminal/runtime.h"
+#include "platform/text/cp437.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/sounds.h"
 #include "toolkit/toolkit_state.h"

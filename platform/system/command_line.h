@@ -2,8 +2,8 @@
 // Reading a command line the way GNU tools do: long options written
 // "--name", "--name=value" or "--name value", any unambiguous beginning of a
 // name standing for the name, a single letter "-h" for the option that
-// takes it ("--help"), and "--" ending the options. Nothing is checked beyond the form; what the options mean is the
-// program's business.
+// takes it ("--help"), and "--" ending the options. Nothing is checked
+// beyond the form; what the options mean is the program's business.
 
 #include <span>
 #include <stdexcept>

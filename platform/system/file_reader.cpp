@@ -10,11 +10,11 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/text/decimal_number.h"
 #include "platform/system/failure.h"
 #include "platform/system/file_errors.h"
 #include "platform/system/temp_files.h"
 #include "platform/system/termination.h"
+#include "platform/text/decimal_number.h"
 
 namespace {
 

@@ -22,8 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kSettingsFiles = {"PLACARDO.CFG", "PLSTYLE.CFG", "PLEDITOR.CFG", "PLACARDO.CFN",
-                                                 "PLCOLOR.SET"};
+const std::vector<std::string> kSettingsFiles = {"PLACARDO.CFG", "PLSTYLE.CFG", "PLEDITOR.CFG",
+                                                 "PLACARDO.CFN", "PLCOLOR.SET"};
 
 // The five settings files of a folder with their bytes ("" for one missing).
 std::map<std::string, std::string> SettingsBytes(const fs::path& folder) {
@@ -61,7 +61,8 @@ class ConfigCommand : public ::testing::Test {
 TEST_F(ConfigCommand, WritesTheBytesTheScreensWriteAndListsThemBack) {
   // The screens, answered in this folder as an operator would.
   loadSettings();
-  for (const char* answer : {"Night Owl BBS", "Bob Smith", "out\\bull.ans", "out\\bull.mon", "out\\bull.txt"}) {
+  for (const char* answer :
+       {"Night Owl BBS", "Bob Smith", "out\\bull.ans", "out\\bull.mon", "out\\bull.txt"}) {
     Answer(harness, answer);
   }
   harness.keys({keys::Enter});  // "Accept These? [Y/N]: Y"
@@ -88,12 +89,16 @@ TEST_F(ConfigCommand, WritesTheBytesTheScreensWriteAndListsThemBack) {
 
   // The same answers on the command line, into an empty folder below.
   fs::create_directory("LINE");
-  const CommandRun run = RunInProcess({"--dir", "LINE", "config", "--bbs-name", "Night Owl BBS", "--sysop",
-                                       "Bob Smith", "--ansi", "out\\bull.ans", "--mono", "out\\bull.mon", "--text",
-                                       "out\\bull.txt", "--editor", "nano -w", "--style-add", "twin",
-                                       "--style-add", "GLOW.STY", "--banner", "Weekly News", "--footer",
-                                       "Call again", "--bulletin-colour", "yellow on blue", "--frame-colour",
-                                       "White-Blink on Cyan", "--name-colour", "grey on red"});
+  const CommandRun run = RunInProcess({"--dir",          "LINE",           "config",
+                                       "--bbs-name",     "Night Owl BBS",  "--sysop",
+                                       "Bob Smith",      "--ansi",         "out\\bull.ans",
+                                       "--mono",         "out\\bull.mon",  "--text",
+                                       "out\\bull.txt",  "--editor",       "nano -w",
+                                       "--style-add",    "twin",           "--style-add",
+                                       "GLOW.STY",       "--banner",       "Weekly News",
+                                       "--footer",       "Call again",     "--bulletin-colour",
+                                       "yellow on blue", "--frame-colour", "White-Blink on Cyan",
+                                       "--name-colour",  "grey on red"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, "");
@@ -186,7 +191,8 @@ TEST_F(ConfigCommand, ARefusedValueLeavesEveryFileAsItWas) {
   };
   const Case cases[] = {
       {{"config", "--bbs-name", "New Name", "--style-add", "GLOW"},
-       "the list of external styles is full (20 names), so 'GLOW' finds no slot; free one with --style-remove"},
+       "the list of external styles is full (20 names), so 'GLOW' finds no slot; free one with "
+       "--style-remove"},
       {{"config", "--bbs-name", "New Name", "--frame-colour", "pink"},
        "unknown colour 'pink' for '--frame-colour' (a colour of the pickers such as 'yellow bold on blue')"},
       {{"config", "--banner", "News", "--sysop", std::string(26, 's')},
@@ -208,7 +214,8 @@ TEST_F(ConfigCommand, TextsBeyondAsciiAreStoredInCodePage437) {
   // A path of 40 characters (76 bytes of UTF-8) is taken whole.
   std::string path = "OUT/";
   for (int i = 0; i < 36; ++i) path += "\xC3\xA9";
-  const CommandRun run = RunInProcess({"config", "--bbs-name", "Caf\xC3\xA9 \xE2\x95\x90 BBS", "--ansi", path});
+  const CommandRun run =
+      RunInProcess({"config", "--bbs-name", "Caf\xC3\xA9 \xE2\x95\x90 BBS", "--ansi", path});
   EXPECT_EQ(run.status, 0) << run.err;
   const std::string cfg = dir.read("PLACARDO.CFG");
   EXPECT_EQ(cfg.substr(0, cfg.find("\r\n")), "Caf\x82 \xCD BBS");

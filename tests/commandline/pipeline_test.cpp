@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 
 // A news text with a character beyond ASCII (so the UTF-8 reading is
 // decided), a tab and a line too long for any style.
-const std::string kNews = "Caf\xC3\xA9 opens at 8\r\n\tLunch \xE2\x94\x80 noon\r\n" + std::string(90, 'x') + "\r\n";
+const std::string kNews =
+    "Caf\xC3\xA9 opens at 8\r\n\tLunch \xE2\x94\x80 noon\r\n" + std::string(90, 'x') + "\r\n";
 
 // The settings of a BBS whose display files are OUT/BULL.* (made by the
 // config command itself).
@@ -39,9 +40,9 @@ TEST(Pipeline, StandardInputAndOutputGiveTheBytesOfFiles) {
   TempDir dir{TempPlace::Memory};
   SetUpBbs(dir.path());
   dir.write("NEWS.TXT", kNews);
-  const CommandRun files =
-      RunScript("placardo generate -q --style herald --title double --ansi A.ANS --mono A.MON --text A.TXT NEWS.TXT",
-                dir.path());
+  const CommandRun files = RunScript(
+      "placardo generate -q --style herald --title double --ansi A.ANS --mono A.MON --text A.TXT NEWS.TXT",
+      dir.path());
   ASSERT_EQ(files.status, 0) << files.err;
   struct Case {
     std::string options;  // where the variants go
@@ -57,7 +58,8 @@ TEST(Pipeline, StandardInputAndOutputGiveTheBytesOfFiles) {
     SCOPED_TRACE(c.options);
     for (const char* name : {"B.ANS", "B.MON", "B.TXT"}) fs::remove(dir.path() / name);
     const CommandRun piped = RunScript(
-        "cat NEWS.TXT | placardo generate -q --style herald --title double " + c.options + " - | cat", dir.path());
+        "cat NEWS.TXT | placardo generate -q --style herald --title double " + c.options + " - | cat",
+        dir.path());
     EXPECT_EQ(piped.status, 0) << piped.err;
     EXPECT_EQ(piped.err, "");
     EXPECT_EQ(piped.out, dir.read(c.toStandardOutput));
@@ -70,9 +72,9 @@ TEST(Pipeline, StandardInputAndOutputGiveTheBytesOfFiles) {
     }
   }
   // The bulletin text as the shell's standard input, read as a file.
-  const CommandRun redirected =
-      RunScript("placardo generate -q --style herald --title double --ansi - --mono none --text none - < NEWS.TXT",
-                dir.path());
+  const CommandRun redirected = RunScript(
+      "placardo generate -q --style herald --title double --ansi - --mono none --text none - < NEWS.TXT",
+      dir.path());
   EXPECT_EQ(redirected.out, dir.read("A.ANS"));
 }
 
@@ -81,7 +83,8 @@ TEST(Pipeline, NoneLeavesTheFileAsItWas) {
   SetUpBbs(dir.path());
   dir.write("NEWS.TXT", "News\r\n");
   for (const char* name : {"OUT/BULL.ANS", "OUT/BULL.MON", "OUT/BULL.TXT"}) dir.write(name, "last week\r\n");
-  const CommandRun run = RunScript("placardo generate --style 4 --mono none --text NONE NEWS.TXT", dir.path());
+  const CommandRun run =
+      RunScript("placardo generate --style 4 --mono none --text NONE NEWS.TXT", dir.path());
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(dir.read("OUT/BULL.MON"), "last week\r\n");
   EXPECT_EQ(dir.read("OUT/BULL.TXT"), "last week\r\n");
@@ -103,8 +106,8 @@ TEST(Pipeline, TheTerminalTheProgramRunsOnIsRefusedAnotherIsWritten) {
     SCOPED_TRACE(ansi);
     const bool refused = ansi != other.terminalPath();
     const pid_t child = own.startProgram(
-        {program, "generate", "--style", "1", "--ansi", ansi, "--mono", "none", "--text", "none", "NEWS.TXT"}, {},
-        dir.path().string());
+        {program, "generate", "--style", "1", "--ansi", ansi, "--mono", "none", "--text", "none", "NEWS.TXT"},
+        {}, dir.path().string());
     ASSERT_GT(child, 0);
     EXPECT_EQ(WaitForChildEnd(child, 10000).status, refused ? 1 : 0);
     const std::string onOwn = own.takeOutput();
@@ -122,11 +125,11 @@ TEST(Pipeline, ACronJobSetsUpANewFolderAndMakesTheDisplay) {
   dir.write("BBS/WEEKLY.TXT", kNews);
   const std::string program = e2e::ShellQuoted(e2e::BuiltProgram("placardo").string());
   const std::string bbs = e2e::ShellQuoted((dir.path() / "BBS").string());
-  const std::string job =
-      program + " --dir " + bbs + " config --ansi BULL/BULL1.BBS --mono BULL/BULL1.MON --text BULL/BULL1.TXT && " +
-      program + " --dir " + bbs + " generate -q --style double " + bbs + "/WEEKLY.TXT";
-  const CommandRun run =
-      RunScript("exec env -i PATH=/usr/bin:/bin sh -c " + e2e::ShellQuoted(job) + " 0<&- >OUTPUT 2>ERRORS", dir.path());
+  const std::string job = program + " --dir " + bbs +
+                          " config --ansi BULL/BULL1.BBS --mono BULL/BULL1.MON --text BULL/BULL1.TXT && " +
+                          program + " --dir " + bbs + " generate -q --style double " + bbs + "/WEEKLY.TXT";
+  const CommandRun run = RunScript(
+      "exec env -i PATH=/usr/bin:/bin sh -c " + e2e::ShellQuoted(job) + " 0<&- >OUTPUT 2>ERRORS", dir.path());
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(dir.read("ERRORS"), "");
   EXPECT_EQ(dir.read("OUTPUT"), "");
@@ -144,11 +147,13 @@ TEST(Pipeline, TheFirstRunSaysWhichCommandSetsTheDisplayPaths) {
   EXPECT_EQ(here.err,
             "placardo: /WC30/BULL/BULL#.MON: PATH NOT FOUND!\n"
             "placardo: set the display paths with: placardo config --ansi FILE --mono FILE --text FILE\n");
-  const CommandRun there = RunScript("placardo --dir NEW generate --style 2 --ansi OUT.ANS NEWS.TXT", dir.path());
+  const CommandRun there =
+      RunScript("placardo --dir NEW generate --style 2 --ansi OUT.ANS NEWS.TXT", dir.path());
   EXPECT_EQ(there.status, 1);
   EXPECT_EQ(there.err,
             "placardo: /WC30/BULL/BULL#.MON: PATH NOT FOUND!\n"
-            "placardo: set the display paths with: placardo --dir NEW config --ansi FILE --mono FILE --text FILE\n");
+            "placardo: set the display paths with: placardo --dir NEW config --ansi FILE --mono FILE --text "
+            "FILE\n");
   // A path of one's own in a folder that does not exist is no first run.
   const CommandRun own = RunScript(
       "placardo generate --style 2 --ansi NOWHERE/A.ANS --mono NOWHERE/A.MON --text NOWHERE/A.TXT NEWS.TXT",
@@ -175,13 +180,16 @@ TEST(Pipeline, AnExternalStyleNamesTheFilesItLeavesAndQuietTellsOnlyFailures) {
        "placardo: NEWS.TXT: line 3 cut, 11 characters lost\n"
        "placardo: NEWS.TXT: escape sequences other than colours left out (first on line 4)\n" +
            cutAndLeftOut +
-           "placardo: note: an external style writes the ANSI file only; OUT/BULL.MON and OUT/BULL.TXT are left "
+           "placardo: note: an external style writes the ANSI file only; OUT/BULL.MON and OUT/BULL.TXT are "
+           "left "
            "as they were\n"},
       {"placardo generate --style ONE.STY --text none NEWS.TXT",
-       cutAndLeftOut + "placardo: note: an external style writes the ANSI file only; OUT/BULL.MON is left as it was\n"},
+       cutAndLeftOut +
+           "placardo: note: an external style writes the ANSI file only; OUT/BULL.MON is left as it was\n"},
       {"placardo generate --quiet --style ONE.STY NEWS.TXT", ""},
       {"placardo generate -q --style 1 NEWS.TXT", ""},
-      {"placardo generate -q --style 1 --ansi NOWHERE/X.ANS NEWS.TXT", "placardo: NOWHERE/X.ANS: PATH NOT FOUND!\n"},
+      {"placardo generate -q --style 1 --ansi NOWHERE/X.ANS NEWS.TXT",
+       "placardo: NOWHERE/X.ANS: PATH NOT FOUND!\n"},
   };
   for (const Case& c : cases) {
     const CommandRun run = RunScript(c.script, dir.path());

@@ -81,9 +81,10 @@ TEST(ReadmeScripts, ANewFolderIsSetUpAndItsBulletinMade) {
   const CommandRun run = RunScript(script, dir.path());
   EXPECT_EQ(run.status, 0) << run.err;
   // The one note of the run: the GLOW display was added to the ANSI file only.
-  EXPECT_EQ(run.err,
-            "placardo: note: an external style writes the ANSI file only; OUT/BULL.MON and OUT/BULL.TXT are left "
-            "as they were\n");
+  EXPECT_EQ(
+      run.err,
+      "placardo: note: an external style writes the ANSI file only; OUT/BULL.MON and OUT/BULL.TXT are left "
+      "as they were\n");
   EXPECT_NE(run.out.find("Backups run every night"), std::string::npos);
   EXPECT_NE(run.out.find("Call again soon"), std::string::npos);
   EXPECT_NE(run.out.find("bbs-name: The Night Owl BBS\n"), std::string::npos);
@@ -113,10 +114,9 @@ TEST(ReadmeScripts, TheCrontabLineWorksInANewFolder) {
   // no terminal, no standard input; twice, as on two Mondays.
   const std::string programs = e2e::BuiltProgram("placardo").parent_path().string();
   for (int monday = 1; monday <= 2; ++monday) {
-    const CommandRun run = RunScript(
-        "exec env -i PATH=" + e2e::ShellQuoted(programs + ":/usr/bin:/bin") + " sh -c " + e2e::ShellQuoted(command) +
-            " 0<&-",
-        dir.path());
+    const CommandRun run = RunScript("exec env -i PATH=" + e2e::ShellQuoted(programs + ":/usr/bin:/bin") +
+                                         " sh -c " + e2e::ShellQuoted(command) + " 0<&-",
+                                     dir.path());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, "");

@@ -44,7 +44,8 @@ CommandRun RunWithErrorKept(const std::string& command) {
   const std::filesystem::path errFile =
       std::filesystem::temp_directory_path() /
       ("bbs-stderr-" + std::to_string(getpid()) + "-" + std::to_string(++runs));
-  const e2e::CommandResult result = e2e::RunCommand("{ " + command + "; } 2>" + e2e::ShellQuoted(errFile.string()));
+  const e2e::CommandResult result =
+      e2e::RunCommand("{ " + command + "; } 2>" + e2e::ShellQuoted(errFile.string()));
   CommandRun run;
   run.status = WIFEXITED(result.status) ? WEXITSTATUS(result.status) : -1;
   run.out = result.output;
@@ -68,9 +69,9 @@ CommandRun RunBuilt(const std::string& program, const std::vector<std::string>& 
 CommandRun RunScript(const std::string& script, const std::filesystem::path& folder) {
   const std::filesystem::path programs = e2e::BuiltProgram("placardo").parent_path();
   EXPECT_TRUE(std::filesystem::exists(programs / "placardo")) << "BBS_BINARY_DIR names the build folder";
-  return RunWithErrorKept("cd " + e2e::ShellQuoted(folder.string()) + " && env -u TERM PATH=" +
-                          e2e::ShellQuoted(programs.string()) + ":\"$PATH\" sh -c " + e2e::ShellQuoted(script) +
-                          " </dev/null");
+  return RunWithErrorKept("cd " + e2e::ShellQuoted(folder.string()) +
+                          " && env -u TERM PATH=" + e2e::ShellQuoted(programs.string()) +
+                          ":\"$PATH\" sh -c " + e2e::ShellQuoted(script) + " </dev/null");
 }
 
 std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {

@@ -70,7 +70,8 @@ TEST(PlacardoUsage, MisfitLinesAreRefusedWithStatusTwoAndTheDirectoryStaysEmpty)
       {{"config", "--bbs-name", std::string(46, 'x')}, "option '--bbs-name' takes at most 45 characters"},
       {{"config", "--sysop", std::string(26, 'x')}, "option '--sysop' takes at most 25 characters"},
       {{"config", "--ansi", std::string(41, 'x')}, "option '--ansi' takes at most 40 characters"},
-      {{"config", "--text", "OUT/" + repeated("\xC3\xA9", 37)}, "option '--text' takes at most 40 characters"},
+      {{"config", "--text", "OUT/" + repeated("\xC3\xA9", 37)},
+       "option '--text' takes at most 40 characters"},
       {{"config", "--editor", std::string(41, 'x')}, "option '--editor' takes at most 40 characters"},
       {{"config", "--banner", " News"}, "the banner can't be empty or begin with a space"},
       {{"config", "--banner="}, "the banner can't be empty or begin with a space"},
@@ -80,15 +81,20 @@ TEST(PlacardoUsage, MisfitLinesAreRefusedWithStatusTwoAndTheDirectoryStaysEmpty)
       {{"config", "--ansi", "-"}, "option '--ansi' takes a file to keep; '-' is for one generate only"},
       {{"config", "--text", "None"}, "option '--text' takes a file to keep; 'None' is for one generate only"},
       {{"config", "--frame-colour", "purple"},
-       "unknown colour 'purple' for '--frame-colour' (a colour of the pickers such as 'yellow bold on blue')"},
+       "unknown colour 'purple' for '--frame-colour' (a colour of the pickers such as 'yellow bold on "
+       "blue')"},
       {{"config", "--name-colour", "white bold on grey"},
-       "unknown colour 'white bold on grey' for '--name-colour' (a colour of the pickers such as 'yellow bold on "
+       "unknown colour 'white bold on grey' for '--name-colour' (a colour of the pickers such as 'yellow "
+       "bold on "
        "blue')"},
       {{"config", "--banner-colour", "yellow normal"},
-       "unknown colour 'yellow normal' for '--banner-colour' (a colour of the pickers such as 'yellow bold on "
+       "unknown colour 'yellow normal' for '--banner-colour' (a colour of the pickers such as 'yellow bold "
+       "on "
        "blue')"},
-      {{"config", "--style-add", "NINECHARS"}, "option '--style-add' takes a name of at most 8 characters (without .STY)"},
-      {{"config", "--style-remove", "NINECHARS.sty"}, "option '--style-remove' takes a name of at most 8 characters (without .STY)"},
+      {{"config", "--style-add", "NINECHARS"},
+       "option '--style-add' takes a name of at most 8 characters (without .STY)"},
+      {{"config", "--style-remove", "NINECHARS.sty"},
+       "option '--style-remove' takes a name of at most 8 characters (without .STY)"},
       {{"config", "--style-add="}, "option '--style-add' needs a style name"},
       {{"config", "--style", "GLOW"}, "ambiguous option '--style'"},
       {{"config", "OUT.ANS"}, "config takes options only, not 'OUT.ANS'"},
@@ -99,7 +105,8 @@ TEST(PlacardoUsage, MisfitLinesAreRefusedWithStatusTwoAndTheDirectoryStaysEmpty)
       {{"show", "--png"}, "option '--png' needs a value"},
       {{"show", "--png=", "A.ANS"}, "option '--png' needs a path"},
       {{"show", "--html", "--png", "X.PNG", "A.ANS"}, "show writes --html or --png, not both"},
-      {{"show", "--png", "X.PNG", "A.ANS", "B.ANS"}, "show --png takes one display file, not 'B.ANS' as well"},
+      {{"show", "--png", "X.PNG", "A.ANS", "B.ANS"},
+       "show --png takes one display file, not 'B.ANS' as well"},
       // Names with control bytes, shown: the terminal is not cleared.
       {{"generate", "--style", "\x1b[2J\x1b]0;PWNED\x07", "IN.TXT"},
        "unknown style '\\x1b[2J\\x1b]0;PWNED\\x07' (a number 1-14, a style name such as 'block', or a file "
@@ -143,10 +150,10 @@ TEST(PlacardoUsage, HelpAndVersionNeedNoTerminalAndCreateNoSettings) {
     EXPECT_EQ(run.err, "") << c.args.front();
   }
   const CommandRun help = RunBuilt("placardo", {"--help"}, dir.path());
-  for (const char* form : {"generate --style STYLE [OPTIONS] TEXTFILE", "show FILE...", "--html", "--png OUT.PNG", "--title TITLE",
-                           "--add", "--banner TEXT", "--footer TEXT", "--ansi PATH", "--mono PATH",
-                           "--text PATH", "comp. paper", "Exit status", "config [OPTIONS]", "--quiet",
-                           "--bulletin-colour", "--style-add NAME"}) {
+  for (const char* form : {"generate --style STYLE [OPTIONS] TEXTFILE", "show FILE...", "--html",
+                           "--png OUT.PNG", "--title TITLE", "--add", "--banner TEXT", "--footer TEXT",
+                           "--ansi PATH", "--mono PATH", "--text PATH", "comp. paper", "Exit status",
+                           "config [OPTIONS]", "--quiet", "--bulletin-colour", "--style-add NAME"}) {
     EXPECT_NE(help.out.find(form), std::string::npos) << form;
   }
   // Without a terminal, the full-screen program refuses to start, and even

@@ -173,8 +173,9 @@ TEST_F(DisplaySetTest, EachVariantGoesToItsFileToStandardOutputOrNowhere) {
         SCOPED_TRACE(name + (output == VariantOutput::None ? " nowhere" : " to standard output"));
         for (const auto& [file, bytes] : old) dir.write(file, bytes);
         DisplayRequest request = this->request(style, WriteMode::New);
-        (variant == 0 ? request.variants.mono : variant == 1 ? request.variants.ansi : request.variants.text) =
-            output;
+        (variant == 0   ? request.variants.mono
+         : variant == 1 ? request.variants.ansi
+                        : request.variants.text) = output;
         // Standard output into a file of the test's own for the while.
         std::fflush(stdout);
         const int saved = ::dup(STDOUT_FILENO);
