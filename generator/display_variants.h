@@ -12,7 +12,6 @@ struct DisplayVariants {
   VariantOutput mono = VariantOutput::File;
   VariantOutput ansi = VariantOutput::File;
   VariantOutput text = VariantOutput::File;
-  bool operator==(const DisplayVariants&) const = default;
 };
 // What an external style writes of them: the ANSI variant alone.
 DisplayVariants AnsiOnly(DisplayVariants variants);

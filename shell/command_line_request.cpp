@@ -60,15 +60,15 @@ constexpr std::array<KnownOption, 17> kConfigOptions = {{
     {"dir", true},
 }};
 
-// A setting's text as its entry field would hold it: code page 437 (UTF-8
-// decoded as the bulletin texts are), no control character, at most
-// `longest` characters.
 void refuseControls(const std::string& text, const std::string& option) {
   for (unsigned char c : text) {
     if (c < 32 || c == 127) throw UsageError("option '--" + option + "' takes no control characters");
   }
 }
 
+// A setting's text as its entry field would hold it: code page 437 (UTF-8
+// decoded as the bulletin texts are), no control character, at most
+// `longest` characters.
 std::string settingText(const std::string& written, const std::string& option, int longest) {
   std::string text = TextForCp437Screen(written);
   if (text.size() > static_cast<std::size_t>(longest)) {
