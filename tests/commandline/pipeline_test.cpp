@@ -124,10 +124,9 @@ TEST(Pipeline, ACronJobSetsUpANewFolderAndMakesTheDisplay) {
   fs::create_directories(dir.path() / "BBS" / "BULL");
   dir.write("BBS/WEEKLY.TXT", kNews);
   const std::string program = e2e::ShellQuoted(e2e::BuiltProgram("placardo").string());
-  const std::string bbs = e2e::ShellQuoted((dir.path() / "BBS").string());
-  const std::string job = program + " --dir " + bbs +
+  const std::string job = "cd BBS && " + program +
                           " config --ansi BULL/BULL1.BBS --mono BULL/BULL1.MON --text BULL/BULL1.TXT && " +
-                          program + " --dir " + bbs + " generate -q --style double " + bbs + "/WEEKLY.TXT";
+                          program + " generate -q --style double WEEKLY.TXT";
   const CommandRun run = RunScript(
       "exec env -i PATH=/usr/bin:/bin sh -c " + e2e::ShellQuoted(job) + " 0<&- >OUTPUT 2>ERRORS", dir.path());
   EXPECT_EQ(run.status, 0);
