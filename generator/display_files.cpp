@@ -159,7 +159,7 @@ void DisplayFiles::WriteAnsiTail() {
     ansi_->write(oldTail_->comments);
     ansi_->write(UpdatedSauceRecord(oldTail_->record, bytes, ansiRows_));
   } else {
-    ansi_->write(SauceRecord(*sauce_, bytes, oldAnsiLines_ + ansiRows_));
+    ansi_->write(MakeSauceRecord(*sauce_, bytes, oldAnsiLines_ + ansiRows_));
   }
 }
 

@@ -30,7 +30,7 @@
 #include "generator/code_formats.h"
 #include "generator/display_variants.h"
 #include "generator/generation_observer.h"
-#include "generator/sauce_writer.h"
+#include "generator/sauce_record.h"
 #include "generator/text_line_shaping.h"
 #include "generator/text_rows.h"
 #include "platform/system/file_writer.h"
