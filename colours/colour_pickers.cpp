@@ -1,6 +1,7 @@
 #include "colours/colour_pickers.h"
 
 #include <array>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,42 @@ Shade VariantShade(int family, const Shade& shade, int shadeNumber) {
   return shade;
 }
 
+// The words of a menu entry or a written name, lower case: "BROWN  - Normal"
+// gives "brown", "normal".
+std::vector<std::string> WordsOf(std::string_view text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalpha(byte) && byte < 128) {
+      word.push_back(static_cast<char>(std::tolower(byte)));
+    } else if (!word.empty()) {
+      words.push_back(std::move(word));
+      word.clear();
+    }
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  return words;
+}
+
+std::string JoinedWords(const std::vector<std::string>& words) {
+  std::string joined;
+  for (const std::string& word : words) joined += (joined.empty() ? "" : " ") + word;
+  return joined;
+}
+
+// Every shade of the foreground menus, as the current variant picks it.
+template <typename Visit>
+void EachShade(Visit visit) {
+  const auto& families = ForegroundFamilies();
+  for (std::size_t family = 0; family < families.size(); ++family) {
+    const auto& shades = families[family].shades;
+    for (std::size_t shade = 0; shade < shades.size(); ++shade) {
+      visit(VariantShade(static_cast<int>(family + 1), shades[shade], static_cast<int>(shade + 1)));
+    }
+  }
+}
+
 }  // namespace
 
 std::string ColourChoice::sequence() const { return AnsiSequence(foregroundCode, backgroundCode); }
@@ -169,4 +206,69 @@ std::optional<ColourChoice> ChoiceOfSequence(std::string_view sequence) {
     }
   }
   return substituted;
+}
+
+std::optional<std::string> ColourChoiceName(const ColourChoice& choice) {
+  std::optional<std::string> foreground;
+  EachShade([&](const Shade& shade) {
+    if (!foreground && shade.code == choice.foregroundCode && shade.number == choice.foregroundNumber) {
+      foreground = JoinedWords(WordsOf(shade.item));
+    }
+  });
+  for (const auto& background : kBackgrounds) {
+    if (foreground && background.code == choice.backgroundCode &&
+        background.number == choice.backgroundNumber) {
+      return *foreground + " on " + JoinedWords(WordsOf(background.item));
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<ColourChoice> ChoiceNamed(std::string_view name) {
+  std::vector<std::string> words = WordsOf(name);
+  ColourChoice choice;
+  choice.backgroundCode = "40m";
+  choice.backgroundNumber = 0;
+  if (words.size() >= 2 && words[words.size() - 2] == "on") {
+    bool found = false;
+    for (const auto& background : kBackgrounds) {
+      if (WordsOf(background.item) == std::vector<std::string>{words.back()}) {
+        choice.backgroundCode = background.code;
+        choice.backgroundNumber = background.number;
+        found = true;
+      }
+    }
+    if (!found) return std::nullopt;
+    words.resize(words.size() - 2);
+  }
+  if (words.size() == 1) {
+    // No shade named: the normal one, else (yellow) the bold one.
+    bool normal = false;
+    EachShade([&](const Shade& shade) {
+      normal = normal || WordsOf(shade.item) == std::vector{words[0], std::string("normal")};
+    });
+    words.emplace_back(normal ? "normal" : "bold");
+  }
+  std::optional<ColourChoice> found;
+  EachShade([&](const Shade& shade) {
+    if (!found && WordsOf(shade.item) == words) {
+      found = choice;
+      found->foregroundCode = shade.code;
+      found->foregroundNumber = shade.number;
+    }
+  });
+  return found;
+}
+
+std::optional<ColourChoice> ChoiceOfScreenColours(int foregroundNumber, int backgroundNumber) {
+  std::optional<ColourChoice> found;
+  EachShade([&](const Shade& shade) {
+    if (found || shade.number != foregroundNumber) return;
+    for (const auto& background : kBackgrounds) {
+      if (background.number == backgroundNumber) {
+        found = ColourChoice{shade.code, shade.number, background.code, background.number};
+      }
+    }
+  });
+  return found;
 }

@@ -33,6 +33,23 @@ void pickForeground(ColourChoice& choice);
 // backgroundNumber only.
 void pickBackground(ColourChoice& choice);
 
+// A pick in the words of the pickers' menus, lower case: the shade entry,
+// "on" and the background entry ("yellow bold on blue", "brown normal on
+// black"). Nothing for a choice no pick makes.
+std::optional<std::string> ColourChoiceName(const ColourChoice& choice);
+
+// The pick (in the current variant) that a name in those words makes: a
+// colour and shade of the shade menus ("yellow bold", "blue blink", "grey
+// normal"; without a shade the normal one, or for yellow, which has none,
+// the bold one), then "on" and a colour of the background menu, black when
+// left out (as Esc there picks). Any case; blanks or "-" between the words.
+// Nothing for any other text.
+std::optional<ColourChoice> ChoiceNamed(std::string_view name);
+
+// The pick whose screen colours these are (each foreground number belongs
+// to one shade), for a colour whose sequence no pick gives.
+std::optional<ColourChoice> ChoiceOfScreenColours(int foregroundNumber, int backgroundNumber);
+
 // The choice the pickers (in the current variant) make that gives
 // `sequence`, for a colour read back from a file. Where two picks give the
 // same sequence (borduro's "BLACK - Normal" and "GREY  - Normal" are both

@@ -135,7 +135,8 @@ void BulletinReader::Decide() {
     textEnded = true;
     return false;
   });
-  // A pipe longer than the look-ahead limit is judged by what was seen.
+  // Shown everything (a pipe of any length too), or stopped at the first
+  // byte that is not UTF-8 or at the Ctrl-Z.
   const bool valid = whole || textEnded ? check.complete() : check.feed(std::string_view());
   const bool utf8 = valid && check.sawNonAscii();
   encoding_ = utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437;

@@ -37,6 +37,17 @@ const std::string& JournalFolder(const std::string& folder) {
   return folder;
 }
 
+// The display paths of the variants that go to a file.
+std::vector<std::string> FileVariantPaths(DisplayVariants variants, const DisplayPaths& paths) {
+  std::vector<std::string> files;
+  for (const auto& [output, path] :
+       {std::pair{variants.mono, &paths.mono}, std::pair{variants.ansi, &paths.ansi},
+        std::pair{variants.text, &paths.text}}) {
+    if (output == VariantOutput::File) files.push_back(*path);
+  }
+  return files;
+}
+
 // The bulletin text's path, once no display path is refused: before
 // anything is opened, so that not even the bulletin text is touched (the
 // writer of a FIFO would take its open for a reader).
@@ -44,13 +55,9 @@ const std::string& JournalFolder(const std::string& folder) {
 const std::string& UnrefusedBulletinPath(DisplayVariants variants, const std::string& bulletinPath,
                                          const DisplayPaths& paths, const std::vector<std::string>& keptPaths,
                                          const std::string& journalFolder, FolderScans& scans) {
-  const bool all = variants == DisplayVariants::All;
   std::vector<std::string> kept = keptPaths;
   kept.push_back(journalFolder + "/" + kJournalName);
-  RefuseUnsafeDisplayPaths(bulletinPath,
-                           all ? std::vector<std::string>{paths.mono, paths.ansi, paths.text}
-                               : std::vector<std::string>{paths.ansi},
-                           kept, &scans);
+  RefuseUnsafeDisplayPaths(bulletinPath, FileVariantPaths(variants, paths), kept, &scans);
   return bulletinPath;
 }
 
@@ -92,6 +99,12 @@ unsigned long CountLineEnds(const std::string& hostPath, unsigned long long size
 }
 
 }  // namespace
+
+DisplayVariants AnsiOnly(DisplayVariants variants) {
+  variants.mono = VariantOutput::None;
+  variants.text = VariantOutput::None;
+  return variants;
+}
 
 DisplayOptions DisplayOptionsOf(const DisplayJob& job) {
   DisplayOptions options;
@@ -169,7 +182,7 @@ void DisplayFiles::WriteAnsiTail() {
     ansi_->write(oldTail_->comments);
     ansi_->write(UpdatedSauceRecord(oldTail_->record, bytes, ansiRows_));
   } else {
-    ansi_->write(SauceRecord(*sauce_, bytes, oldAnsiLines_ + ansiRows_));
+    ansi_->write(MakeSauceRecord(*sauce_, bytes, oldAnsiLines_ + ansiRows_));
   }
 }
 
@@ -181,20 +194,31 @@ DisplayFiles::DisplayFiles(WriteMode mode, DisplayVariants variants, const std::
       bulletin_(UnrefusedBulletinPath(variants, bulletinPath, paths, keptPaths, journalFolder, set_.scans())),
       rows_(bulletin_, options.codes, options.wrap),
       sauce_(options.sauce) {
-  const bool all = variants == DisplayVariants::All;
-  const std::string monoPath = all ? paths.mono : std::string();
-  const std::string& ansiPath = paths.ansi;
-  const std::string textPath = all ? paths.text : std::string();
+  const auto fileOf = [](VariantOutput output, const std::string& path) {
+    return output == VariantOutput::File ? path : std::string();
+  };
+  const std::string monoPath = fileOf(variants.mono, paths.mono);
+  const std::string ansiPath = fileOf(variants.ansi, paths.ansi);
+  const std::string textPath = fileOf(variants.text, paths.text);
   // All files at once, before the first is opened: an added display reads
   // the old length, which another generation must not be changing.
   std::vector<std::string> named;
-  for (const std::string* path : {&monoPath, &ansiPath, &textPath}) {
-    if (!path->empty()) named.push_back(*path);
+  for (const std::string& path : FileVariantPaths(variants, paths)) {
+    if (!path.empty()) named.push_back(path);
   }
   set_.reserve(named);
-  if (all) mono_ = OpenDisplayFile(set_, monoPath, mode);
-  OpenAnsiFile(ansiPath, mode);
-  if (all) text_ = OpenDisplayFile(set_, textPath, mode);
+  const auto open = [this, mode](VariantOutput output, const std::string& path) -> FileWriter* {
+    if (output == VariantOutput::StandardOutput) return &set_.standardOutput();
+    if (output == VariantOutput::File) return OpenDisplayFile(set_, path, mode);
+    return nullptr;
+  };
+  mono_ = open(variants.mono, monoPath);
+  if (variants.ansi == VariantOutput::File) {
+    OpenAnsiFile(ansiPath, mode);
+  } else {
+    ansi_ = open(variants.ansi, ansiPath);
+  }
+  text_ = open(variants.text, textPath);
 }
 
 DisplayFiles::~DisplayFiles() = default;

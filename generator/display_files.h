@@ -30,8 +30,9 @@
 
 #include "generator/bulletin_reader.h"
 #include "generator/code_formats.h"
+#include "generator/display_variants.h"
 #include "generator/generation_observer.h"
-#include "generator/sauce_writer.h"
+#include "generator/sauce_record.h"
 #include "generator/text_line_shaping.h"
 #include "generator/text_rows.h"
 #include "platform/system/file_writer.h"
@@ -90,17 +91,17 @@ struct DisplayOptions {
 // The options a job asks for.
 DisplayOptions DisplayOptionsOf(const DisplayJob& job);
 
-// Which display variants a generation writes.
-enum class DisplayVariants { All, AnsiOnly };
-
 class DisplayFiles {
  public:
   // Opens the bulletin text and the display files (New: temporary siblings;
-  // Added: the files themselves, their old lengths in the journal).
-  // AnsiOnly opens the ANSI file alone. Nothing is written yet. No display
-  // file may be written over one of `keptPaths`. `journalFolder` is the
-  // program's own folder (absolute), where the journal is kept; `observer`
-  // hears of a wait for another generation and of what was recovered.
+  // Added: the files themselves, their old lengths in the journal) of the
+  // variants that go to a file, and
+  // standard output for the one that goes there; the paths of the others
+  // are not looked at. Nothing is written yet. No display file may be
+  // written over one of `keptPaths`.
+  // `journalFolder` is the program's own folder (absolute), where the
+  // journal is kept; `observer` hears of a wait for another generation and
+  // of what was recovered first.
   DisplayFiles(WriteMode mode, DisplayVariants variants, const std::string& bulletinPath,
                const DisplayPaths& paths, const DisplayOptions& options,
                const std::vector<std::string>& keptPaths, const std::string& journalFolder,
@@ -129,8 +130,8 @@ class DisplayFiles {
   }
 
   // One row to a variant: the parts one after the other, then CR LF. The
-  // parts go straight into the file's buffer. Rows to MONO and TEXT are
-  // dropped for AnsiOnly.
+  // parts go straight into the file's buffer. Rows to a variant that goes
+  // nowhere are dropped.
   template <typename... Parts>
   void Mono(const Parts&... parts) {
     WriteRow(mono_, parts...);
@@ -146,7 +147,8 @@ class DisplayFiles {
   }
 
   // One text row of a variant: the row's text fitted to the layout's width
-  // in its place. Dropped like the other rows for AnsiOnly. MONO and TEXT
+  // in its place. Dropped like the other rows of a variant that goes
+  // nowhere. MONO and TEXT
   // show its visible characters; ANSI shows its colour changes too and,
   // after a row that holds one, puts the reset sequence and the layout's
   // text colour before the padding, so the style's colours go on as before.

@@ -13,7 +13,7 @@
 #include "generator/display_composition.h"
 #include "generator/display_files.h"
 #include "generator/external_styles.h"
-#include "generator/sauce_writer.h"
+#include "generator/sauce_record.h"
 
 // One of the fourteen built-in styles, 1 (Block) .. 14 (Arrow).
 struct InternalStyle {
@@ -60,6 +60,9 @@ struct DisplayJob {
   // file that cannot be created).
   std::string bulletinPath;
   DisplayPaths paths;
+  // Where each variant goes; the path of one that goes to standard output
+  // or nowhere is not looked at.
+  DisplayVariants variants;
   // Host paths, absolute, that no display file may be written over: the
   // settings files, the style files of the list and the one in use.
   std::vector<std::string> keptPaths;
@@ -76,7 +79,7 @@ struct DisplayJob {
   CodeFormats codes = CodeFormats::All();  // the colour codes read in the text (board_codes.h)
   bool wrap = false;                       // long lines wrapped at blanks instead of cut
   // When set: a SAUCE record with these fields at the end of the ANSI file
-  // (sauce_writer.h).
+  // (sauce_record.h).
   std::optional<SauceFields> sauce;
 };
 

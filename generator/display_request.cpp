@@ -56,6 +56,7 @@ DisplayJob MakeDisplayJob(const DisplayRequest& request, const Settings& setting
   };
   job.bulletinPath = here(request.bulletinFile);
   job.paths = {here(request.paths.ansi), here(request.paths.mono), here(request.paths.text)};
+  job.variants = request.variants;
   // Host paths already: made absolute, never matched again.
   const auto absolute = [&workingFolder](const std::string& hostPath) {
     return hostPath.front() == '/' ? hostPath : JoinedPath(workingFolder, hostPath);

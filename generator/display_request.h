@@ -26,6 +26,9 @@ struct DisplayRequest {
   std::string banner;  // as entered, not yet composed
   std::string footer;
   DisplayPaths paths;  // the display files, as typed
+  // Where each variant goes: its path above (the Generate screens always
+  // ask for that), standard output, or nowhere.
+  DisplayVariants variants;
   // The style files of the list in PLSTYLE.CFG that exist, host paths
   // (StyleListFilePaths): no display may be written over them either.
   std::vector<std::string> listedStyleFiles;
@@ -54,6 +57,7 @@ ComposedTexts ComposeBannerAndFooter(const DisplayRequest& request);
 //   a drive prefix dropped, existing parts matched without regard to case);
 // - the five settings files of workingFolder, the listed style files and
 //   the style file in use as the paths no display may be written over;
+// - where each variant goes, as asked;
 // - workingFolder as the folder of the journal the display files commit
 //   through;
 // - the code formats, the wrap and the SAUCE record (from the BBS and

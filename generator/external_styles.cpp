@@ -56,7 +56,7 @@ long WriteExternalDisplay(const ExternalStyle& style, const DisplayJob& job, Gen
   const DisplayLook& look = job.look;
   const WriteMode mode = job.mode;
   const std::string& R = kResetSequence;
-  DisplayFiles files(mode, DisplayVariants::AnsiOnly, job.bulletinPath, job.paths, DisplayOptionsOf(job),
+  DisplayFiles files(mode, AnsiOnly(job.variants), job.bulletinPath, job.paths, DisplayOptionsOf(job),
                      job.keptPaths, job.journalFolder, observer);
 
   if (mode == WriteMode::New) {

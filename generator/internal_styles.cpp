@@ -366,7 +366,7 @@ void WriteStyleRows(int style, StyleRun& run) {
 // number of text lines.
 long WriteWholeDisplay(int style, const DisplayJob& job, RunState& state, GenerationObserver& observer) {
   const DisplayLook& look = job.look;
-  DisplayFiles files(job.mode, DisplayVariants::All, job.bulletinPath, job.paths, DisplayOptionsOf(job),
+  DisplayFiles files(job.mode, job.variants, job.bulletinPath, job.paths, DisplayOptionsOf(job),
                      job.keptPaths, job.journalFolder, observer);
   StyleRun run{files,           job.mode, look.bannerColour, look.bulletinColour,          look.frameColour,
                look.nameColour, state,    observer,          InternalStyleTextWidth(style)};

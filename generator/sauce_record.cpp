@@ -1,6 +1,10 @@
 #include "generator/sauce_record.h"
 
+#include <algorithm>
+
 namespace {
+
+using namespace sauce_field;
 
 std::uint8_t byteAt(std::string_view bytes, std::size_t at) { return static_cast<std::uint8_t>(bytes[at]); }
 
@@ -9,7 +13,8 @@ std::uint16_t wordAt(std::string_view bytes, std::size_t at) {
 }
 
 std::uint32_t longAt(std::string_view bytes, std::size_t at) {
-  return static_cast<std::uint32_t>(wordAt(bytes, at)) | static_cast<std::uint32_t>(wordAt(bytes, at + 2)) << 16;
+  return static_cast<std::uint32_t>(wordAt(bytes, at)) | static_cast<std::uint32_t>(wordAt(bytes, at + 2))
+                                                             << 16;
 }
 
 // A character field without the blanks and NULs that pad it. Writers that
@@ -19,6 +24,34 @@ std::string characterField(std::string_view bytes, std::size_t at, std::size_t s
   field = field.substr(0, field.find('\0'));
   const std::size_t last = field.find_last_not_of(' ');
   return std::string(last == std::string_view::npos ? std::string_view() : field.substr(0, last + 1));
+}
+
+constexpr unsigned char kCharacter = 1;
+constexpr unsigned char kAnsi = 1;
+
+void PutText(std::string& record, std::size_t at, std::size_t size, std::string_view text) {
+  text = text.substr(0, size);
+  record.replace(at, text.size(), text);
+}
+
+void PutNumber(std::string& record, std::size_t at, std::size_t size, unsigned long long value) {
+  for (std::size_t i = 0; i < size; ++i) record[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+unsigned long long NumberAt(std::string_view record, std::size_t at, std::size_t size) {
+  unsigned long long value = 0;
+  for (std::size_t i = size; i > 0; --i) value = value << 8 | static_cast<unsigned char>(record[at + i - 1]);
+  return value;
+}
+
+// A size that does not fit the field is told as 0, "not given".
+unsigned long long FileSizeField(unsigned long long fileSize) {
+  return fileSize > 0xFFFFFFFFULL ? 0 : fileSize;
+}
+
+std::string Digits(int value, std::size_t width) {
+  std::string digits = std::to_string(std::clamp(value, 0, width == 4 ? 9999 : 99));
+  return std::string(width - std::min(width, digits.size()), '0') + digits;
 }
 
 }  // namespace
@@ -40,20 +73,20 @@ std::optional<SauceRecord> ReadSauceRecord(std::string_view file) {
   const std::string_view bytes = file.substr(start);
   if (bytes.substr(0, kSauceId.size()) != kSauceId) return std::nullopt;
   SauceRecord record;
-  record.title = characterField(bytes, 7, 35);
-  record.author = characterField(bytes, 42, 20);
-  record.group = characterField(bytes, 62, 20);
-  record.date = characterField(bytes, 82, 8);
-  record.fileSize = longAt(bytes, 90);
-  record.dataType = byteAt(bytes, 94);
-  record.fileType = byteAt(bytes, 95);
-  record.tInfo1 = wordAt(bytes, 96);
-  record.tInfo2 = wordAt(bytes, 98);
-  record.tInfo3 = wordAt(bytes, 100);
-  record.tInfo4 = wordAt(bytes, 102);
-  record.comments = byteAt(bytes, 104);
-  record.flags = byteAt(bytes, 105);
-  record.fontName = characterField(bytes, 106, 22);
+  record.title = characterField(bytes, sauce_field::kTitle, 35);
+  record.author = characterField(bytes, sauce_field::kAuthor, 20);
+  record.group = characterField(bytes, sauce_field::kGroup, 20);
+  record.date = characterField(bytes, sauce_field::kDate, 8);
+  record.fileSize = longAt(bytes, sauce_field::kFileSize);
+  record.dataType = byteAt(bytes, sauce_field::kDataType);
+  record.fileType = byteAt(bytes, sauce_field::kFileType);
+  record.tInfo1 = wordAt(bytes, sauce_field::kTInfo1);
+  record.tInfo2 = wordAt(bytes, sauce_field::kTInfo2);
+  record.tInfo3 = wordAt(bytes, sauce_field::kTInfo3);
+  record.tInfo4 = wordAt(bytes, sauce_field::kTInfo4);
+  record.comments = byteAt(bytes, sauce_field::kComments);
+  record.flags = byteAt(bytes, sauce_field::kTFlags);
+  record.fontName = characterField(bytes, sauce_field::kTInfoS, 22);
 
   const std::size_t blockSize = kSauceCommentId.size() + record.comments * kSauceCommentLineSize;
   if (record.comments > 0 && blockSize <= start) {
@@ -69,3 +102,55 @@ std::optional<SauceRecord> ReadSauceRecord(std::string_view file) {
 }
 
 std::string_view ShownPart(std::string_view file) { return file.substr(0, file.find(kEndOfFileMark)); }
+
+std::string MakeSauceRecord(const SauceFields& fields, unsigned long long fileSize, unsigned long lines) {
+  // Text fields are blanks when unused, the numbers and TInfoS zero.
+  std::string record(kSauceRecordSize, '\0');
+  record.replace(0, kDate + 8, kDate + 8, ' ');
+  PutText(record, 0, 7, kSauceId);
+  PutText(record, kTitle, 35, fields.title);
+  PutText(record, kAuthor, 20, fields.author);
+  PutText(record, kGroup, 20, fields.group);
+  PutText(record, kDate, 8,
+          Digits(fields.date.year, 4) + Digits(fields.date.month, 2) + Digits(fields.date.day, 2));
+  PutNumber(record, kFileSize, 4, FileSizeField(fileSize));
+  record[kDataType] = static_cast<char>(kCharacter);
+  record[kFileType] = static_cast<char>(kAnsi);
+  PutNumber(record, kTInfo1, 2, 80);
+  PutNumber(record, kTInfo2, 2, std::min(lines, 0xFFFFUL));
+  record[kComments] = 0;
+  record[kTFlags] = 0;
+  PutText(record, kTInfoS, 22, "IBM VGA");
+  return record;
+}
+
+std::optional<SauceTail> FindSauceTail(std::string_view end, unsigned long long fileSize) {
+  if (end.size() < kSauceRecordSize || end.size() > fileSize) return std::nullopt;
+  const std::string_view record = end.substr(end.size() - kSauceRecordSize);
+  if (record.substr(0, 7) != kSauceId) return std::nullopt;
+  SauceTail tail;
+  tail.record = std::string(record);
+  std::size_t start = end.size() - kSauceRecordSize;  // of the tail, in `end`
+  const std::size_t lines = static_cast<unsigned char>(record[kComments]);
+  const std::size_t block = kSauceCommentId.size() + lines * kSauceCommentLineSize;
+  if (lines > 0 && block <= start && end.substr(start - block, kSauceCommentId.size()) == kSauceCommentId) {
+    start -= block;
+    tail.comments = std::string(end.substr(start, block));
+  }
+  if (start > 0 && end[start - 1] == kEndOfFileMark) --start;
+  tail.dataLength = fileSize - (end.size() - start);
+  return tail;
+}
+
+std::string UpdatedSauceRecord(std::string record, unsigned long long fileSize, unsigned long addedLines) {
+  PutNumber(record, kFileSize, 4, FileSizeField(fileSize));
+  const auto dataType = static_cast<unsigned char>(record[kDataType]);
+  const auto fileType = static_cast<unsigned char>(record[kFileType]);
+  // ASCII, ANSi, PCBoard, Avatar and TundraDraw files tell their lines
+  // there (0: not told); an ANSiMation tells its screen height.
+  const bool tellsLines = dataType == kCharacter &&
+                          (fileType == 0 || fileType == 1 || fileType == 4 || fileType == 5 || fileType == 8);
+  const unsigned long long lines = NumberAt(record, kTInfo2, 2);
+  if (tellsLines && lines > 0) PutNumber(record, kTInfo2, 2, std::min(lines + addedLines, 0xFFFFULL));
+  return record;
+}

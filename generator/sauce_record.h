@@ -3,7 +3,7 @@
 // Extensions", version 00) that ANSI art editors and archives put at the end
 // of a display file: the file's own bytes, an end-of-file mark (Ctrl-Z), an
 // optional comment block and the 128-byte record. Plain functions over
-// bytes; no file is opened here.
+// bytes that read a record, make one and update one; no file is opened here.
 //
 // The record, byte offsets from its start (numbers are little-endian,
 // character fields padded with blanks, sometimes with NULs):
@@ -33,7 +33,26 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/system/clock.h"
+
 inline constexpr std::size_t kSauceRecordSize = 128;
+// Where each field of the record starts.
+namespace sauce_field {
+inline constexpr std::size_t kTitle = 7;
+inline constexpr std::size_t kAuthor = 42;
+inline constexpr std::size_t kGroup = 62;
+inline constexpr std::size_t kDate = 82;
+inline constexpr std::size_t kFileSize = 90;
+inline constexpr std::size_t kDataType = 94;
+inline constexpr std::size_t kFileType = 95;
+inline constexpr std::size_t kTInfo1 = 96;
+inline constexpr std::size_t kTInfo2 = 98;
+inline constexpr std::size_t kTInfo3 = 100;
+inline constexpr std::size_t kTInfo4 = 102;
+inline constexpr std::size_t kComments = 104;
+inline constexpr std::size_t kTFlags = 105;
+inline constexpr std::size_t kTInfoS = 106;
+}  // namespace sauce_field
 inline constexpr std::string_view kSauceId = "SAUCE00";  // ID and version
 inline constexpr std::string_view kSauceCommentId = "COMNT";
 inline constexpr std::size_t kSauceCommentLineSize = 64;
@@ -73,3 +92,43 @@ std::optional<SauceRecord> ReadSauceRecord(std::string_view file);
 // end-of-file mark, or all of it when it has none. A SAUCE record and its
 // comments always lie after that mark.
 std::string_view ShownPart(std::string_view file);
+
+// The most a SAUCE tail can take: the mark, a comment block of 255 lines and
+// the record.
+inline constexpr std::size_t kLongestSauceTail =
+    1 + kSauceCommentId.size() + 255 * kSauceCommentLineSize + kSauceRecordSize;
+
+// What a display's record says of its maker.
+struct SauceFields {
+  std::string title;   // the BBS name
+  std::string author;  // the sysop
+  std::string group;   // the BBS name
+  CalendarDate date;
+};
+
+// The record of an ANSI display of `fileSize` bytes (0 for one of 4 GiB or
+// more) and `lines` lines (at most 65535 are told): Character, ANSi, 80
+// columns, the font "IBM VGA"; letter spacing and aspect ratio are left to
+// the viewer (0), non-blink mode off (the styles may blink). Text fields
+// longer than theirs are cut.
+std::string MakeSauceRecord(const SauceFields& fields, unsigned long long fileSize, unsigned long lines);
+
+// The end of a file that carries SAUCE.
+struct SauceTail {
+  // The file's own bytes: everything before the Ctrl-Z, or before the comment
+  // block or record when no Ctrl-Z stands there.
+  unsigned long long dataLength = 0;
+  std::string comments;  // the comment block as it stands, empty when none
+  std::string record;    // the 128 bytes
+};
+
+// The tail of a file of `fileSize` bytes ending with `end` (its last bytes,
+// at least the last kLongestSauceTail of them or all), when its last 128
+// bytes are a SAUCE 00 record. A comment block counts only where the record
+// says it is and it starts with "COMNT".
+std::optional<SauceTail> FindSauceTail(std::string_view end, unsigned long long fileSize);
+
+// `record` for the file once `addedLines` lines more are before its tail and
+// its own bytes number `fileSize`: FileSize changed and, for a character file
+// that tells its number of lines, that number; every other field as it was.
+std::string UpdatedSauceRecord(std::string record, unsigned long long fileSize, unsigned long addedLines);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 // A stored colour: the complete ANSI sequence written into ANSI display
 // files, and the screen colours of its on-screen sample.
@@ -13,6 +14,17 @@ struct ColourSetting {
   int foreground = 0;  // 0-31, 16 and more blink
   int background = 0;  // 0-7
 };
+
+// The longest text each entry field of the screens takes for a setting. A
+// value read from a file may be longer: a field shows only its start.
+inline constexpr int kBbsNameLength = 45;
+inline constexpr int kSysopNameLength = 25;
+inline constexpr int kDisplayPathLength = 40;  // ANSI, MONO and TEXT alike
+inline constexpr int kEditorCommandLength = 40;
+inline constexpr int kBannerLength = 40;  // the footer's too
+inline constexpr int kStyleNameLength = 8;
+// What a free slot of the external-style list holds.
+inline constexpr std::string_view kEmptyStyleSlot = "<NULL>";
 
 struct Settings {
   std::string bbsName;

@@ -3,18 +3,19 @@
 #include <sys/stat.h>
 
 #include <array>
-#include <functional>
+#include <cerrno>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/text/decimal_number.h"
 #include "platform/system/failure.h"
 #include "platform/system/file_paths.h"
 #include "platform/system/file_reader.h"
 #include "platform/system/file_writer.h"
 #include "platform/system/working_directory.h"
+#include "platform/text/decimal_number.h"
 #include "settings/settings_format.h"
 
 namespace {
@@ -24,7 +25,12 @@ const std::string kStyleListFileName = "PLSTYLE.CFG";
 const std::string kEditorFileName = "PLEDITOR.CFG";
 const std::string kBannerFileName = "PLACARDO.CFN";
 const std::string kColourFileName = "PLCOLOR.SET";
-const std::string kEmptySlot = "<NULL>";
+const std::string kEmptySlot(kEmptyStyleSlot);
+
+bool FileMissing(const std::string& hostPath) {
+  struct stat info {};
+  return ::stat(hostPath.c_str(), &info) != 0 && errno == ENOENT;
+}
 
 // The whole-line form used by every writer: each text followed by CR LF.
 void WriteLines(const std::string& fixedName, const std::vector<std::string>& lines) {
@@ -37,21 +43,25 @@ void WriteLines(const std::string& fixedName, const std::vector<std::string>& li
 }
 
 // Opens a settings file for reading. Returns false (after putting the file's
-// defaults into memory and writing them) when the file does not exist. The
-// name as written is tried first; only when it is missing is the folder
-// looked through for another spelling.
-bool OpenOrRecreate(const std::string& fixedName, const std::function<void()>& restoreDefaults,
-                    std::unique_ptr<TextFileReader>& reader) {
+// defaults into memory, and into a new file unless they are only assumed)
+// when the file does not exist.
+bool OpenOrRecreate(const std::string& fixedName, void (*restoreDefaults)(MissingSettings),
+                    std::unique_ptr<TextFileReader>& reader,
+                    MissingSettings missing = MissingSettings::Created) {
+  // The name as written first; only when it is missing is the folder looked
+  // through for another spelling.
   reader = TextFileReader::OpenIfPresent(fixedName);
   if (reader) return true;
   const std::string hostPath = ResolveFixedName(fixedName);
   if (hostPath != fixedName) reader = TextFileReader::OpenIfPresent(hostPath);
   if (reader) return true;
-  restoreDefaults();
+  restoreDefaults(missing);
   return false;
 }
 
-void DefaultBbsFields() {
+// The defaults of each file into TheSettings(), and into a new file unless
+// `missing` says they are only assumed.
+void DefaultBbsFields(MissingSettings missing) {
   const Settings defaults = DefaultSettings();
   Settings& s = TheSettings();
   s.bbsName = defaults.bbsName;
@@ -59,32 +69,32 @@ void DefaultBbsFields() {
   s.ansiFile = defaults.ansiFile;
   s.monoFile = defaults.monoFile;
   s.textFile = defaults.textFile;
-  writeBbsFile();
+  if (missing == MissingSettings::Created) writeBbsFile();
 }
 
-void DefaultStyleList() {
+void DefaultStyleList(MissingSettings missing) {
   TheSettings().styleFiles = DefaultSettings().styleFiles;
-  writeStyleListFile();
+  if (missing == MissingSettings::Created) writeStyleListFile();
 }
 
-void DefaultEditor() {
+void DefaultEditor(MissingSettings missing) {
   TheSettings().editorCommand = DefaultSettings().editorCommand;
-  writeEditorFile();
+  if (missing == MissingSettings::Created) writeEditorFile();
 }
 
-void DefaultBanner() {
+void DefaultBanner(MissingSettings missing) {
   const Settings defaults = DefaultSettings();
   TheSettings().banner = defaults.banner;
   TheSettings().footer = defaults.footer;
-  writeBannerFile();
+  if (missing == MissingSettings::Created) writeBannerFile();
 }
 
-void DefaultColours() {
+void DefaultColours(MissingSettings missing) {
   Settings defaults = DefaultSettings();
   const auto from = ColoursInOrder(defaults);
   const auto to = ColoursInOrder(TheSettings());
   for (std::size_t i = 0; i < to.size(); ++i) *to[i] = *from[i];
-  writeColourFile();
+  if (missing == MissingSettings::Created) writeColourFile();
 }
 
 // The 20 fields of PLSTYLE.CFG, or SettingsRecreated.
@@ -94,6 +104,13 @@ std::array<std::string, 20> ReadStyleList() {
   std::array<std::string, 20> slots;
   for (std::string& slot : slots) slot = in->readField();
   return slots;
+}
+
+// The form's reading: every empty slot is a free one.
+void FreeEmptySlots(std::array<std::string, 20>& slots) {
+  for (std::string& slot : slots) {
+    if (slot.empty()) slot = kEmptySlot;
+  }
 }
 
 }  // namespace
@@ -117,6 +134,17 @@ Settings DefaultSettings() {
   return s;
 }
 
+std::optional<CommitRecovery>& StartRecovery() {
+  static std::optional<CommitRecovery> recovery;
+  return recovery;
+}
+
+void resetSettingsForTests() {
+  TheSettings() = Settings();
+  StartRecovery().reset();
+}
+
+std::optional<CommitRecovery> TakeStartRecovery() { return std::exchange(StartRecovery(), std::nullopt); }
 
 // ---------------------------------------------------------------------------
 // Writers
@@ -156,17 +184,12 @@ void writeColourFile() {
 
 namespace {
 
-std::optional<CommitRecovery>& StartRecovery() {
-  static std::optional<CommitRecovery> recovery;
-  return recovery;
-}
-
 // The five files, each opened, read and closed before the next.
-void readSettingsFiles() {
+void readSettingsFiles(MissingSettings missing) {
   Settings& s = TheSettings();
   std::unique_ptr<TextFileReader> in;
 
-  if (OpenOrRecreate(kBbsFileName, DefaultBbsFields, in)) {
+  if (OpenOrRecreate(kBbsFileName, DefaultBbsFields, in, missing)) {
     s.bbsName = in->readPlainLine();
     s.sysopName = in->readPlainLine();
     s.ansiFile = in->readPlainLine();
@@ -175,7 +198,7 @@ void readSettingsFiles() {
   }
   in.reset();
 
-  if (OpenOrRecreate(kStyleListFileName, DefaultStyleList, in)) {
+  if (OpenOrRecreate(kStyleListFileName, DefaultStyleList, in, missing)) {
     // Only proves the file can be read; the screens load the slots.
     in->readField();
     for (std::string& slot : s.styleFiles) {
@@ -184,16 +207,16 @@ void readSettingsFiles() {
   }
   in.reset();
 
-  if (OpenOrRecreate(kEditorFileName, DefaultEditor, in)) s.editorCommand = in->readPlainLine();
+  if (OpenOrRecreate(kEditorFileName, DefaultEditor, in, missing)) s.editorCommand = in->readPlainLine();
   in.reset();
 
-  if (OpenOrRecreate(kBannerFileName, DefaultBanner, in)) {
+  if (OpenOrRecreate(kBannerFileName, DefaultBanner, in, missing)) {
     s.banner = in->readPlainLine();
     s.footer = in->readPlainLine();
   }
   in.reset();
 
-  if (OpenOrRecreate(kColourFileName, DefaultColours, in)) {
+  if (OpenOrRecreate(kColourFileName, DefaultColours, in, missing)) {
     const auto colours = ColoursInOrder(s);
     for (ColourSetting* colour : colours) colour->sequence = in->readField();
     for (ColourSetting* colour : colours) {
@@ -205,14 +228,7 @@ void readSettingsFiles() {
 
 }  // namespace
 
-void resetSettingsForTests() {
-  TheSettings() = Settings();
-  StartRecovery().reset();
-}
-
-std::optional<CommitRecovery> TakeStartRecovery() { return std::exchange(StartRecovery(), std::nullopt); }
-
-void loadSettings() {
+void loadSettings(MissingSettings missing) {
   // What an interrupted writer left in this folder (display files, a
   // settings file written in place) is finished or undone before anything
   // is read. Should that fail, the settings are read all the same and the
@@ -223,7 +239,7 @@ void loadSettings() {
   } catch (const Failure& failure) {
     recoveryFailure = failure;
   }
-  readSettingsFiles();
+  readSettingsFiles(missing);
   if (recoveryFailure) throw *recoveryFailure;
 }
 
@@ -252,10 +268,18 @@ void rereadEditorFile() {
 
 void rereadStyleListForForm() {
   std::array<std::string, 20> slots = ReadStyleList();
-  for (std::string& slot : slots) {
-    if (slot.empty()) slot = kEmptySlot;
-  }
+  FreeEmptySlots(slots);
   TheSettings().styleFiles = slots;
+}
+
+std::array<std::string, 20> StyleListAsTheFormReadsIt() {
+  const std::string hostPath = ResolveFixedName(kStyleListFileName);
+  if (FileMissing(hostPath)) return DefaultSettings().styleFiles;
+  TextFileReader in(hostPath);
+  std::array<std::string, 20> slots;
+  for (std::string& slot : slots) slot = in.readField();
+  FreeEmptySlots(slots);
+  return slots;
 }
 
 void rereadStyleListForGenerator() { TheSettings().styleFiles = ReadStyleList(); }

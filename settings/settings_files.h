@@ -9,6 +9,7 @@
 // Every writer replaces its file completely and atomically. Failures are
 // raised as Failure (62 for a file cut short).
 
+#include <array>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -28,17 +29,23 @@ struct SettingsRecreated : std::runtime_error {
 // names, the three \WC30\BULL paths, "<NULL>" slots, the default colours).
 Settings DefaultSettings();
 
+// What the start-up reading does with a settings file that is missing.
+enum class MissingSettings {
+  Created,  // its defaults go into memory and into a new file
+  Assumed,  // its defaults go into memory only: nothing is written
+};
+
 // Start-up reading of the five files in order, after the recovery of what
 // an interrupted writer left in the current folder (its journal, platform/
 // system/commit_journal.h): a set of display files half written, a settings
-// file half written in place. A missing file gets its
-// defaults (in memory and as a new file) and reading goes on with the next
-// file; any other failure (a file cut short, no access) propagates as Failure
-// with the fields read so far kept. PLSTYLE.CFG: only its first field is read
-// and every slot is set to "<NULL>"; PLEDITOR.CFG: one whole plain line;
-// PLCOLOR.SET: five fields, then ten number reads. A recovery that fails is
-// raised after the files are read.
-void loadSettings();
+// file half written in place. A missing file gets its defaults and reading
+// goes on with the next file; any other failure (a file cut short, no
+// access) propagates as Failure with the fields read so far kept.
+// PLSTYLE.CFG: only its first field is read and every slot is set to
+// "<NULL>"; PLEDITOR.CFG: one whole plain line; PLCOLOR.SET: five fields,
+// then ten number reads. A recovery that fails is raised after the files
+// are read.
+void loadSettings(MissingSettings missing = MissingSettings::Created);
 // What the recovery of the last loadSettings() did, once; nothing when
 // nothing was left to finish or undo.
 std::optional<CommitRecovery> TakeStartRecovery();
@@ -57,6 +64,11 @@ void rereadEditorFile();             // PLEDITOR.CFG with the field reader
 void rereadStyleListForForm();       // PLSTYLE.CFG, 20 fields, empty -> "<NULL>"
 void rereadStyleListForGenerator();  // PLSTYLE.CFG, 20 fields exactly as read
 void rereadBannerFile();             // PLACARDO.CFN, two plain lines
+
+// The 20 slots of PLSTYLE.CFG as the external-style list form reads them
+// (an empty one as "<NULL>"), without changing Settings; the defaults when
+// the file is missing, which is not created. A file cut short: Failure(62).
+std::array<std::string, 20> StyleListAsTheFormReadsIt();
 
 // The host paths of the five settings files in `folder` (an absolute path;
 // names matched there as the readers match them in the current directory),

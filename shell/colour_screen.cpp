@@ -24,6 +24,12 @@ std::string SampleLine(const std::string& label) {
 
 }  // namespace
 
+void StoreColourChoice(ColourSetting& target, const ColourChoice& choice) {
+  target.sequence = choice.sequence();
+  target.foreground = choice.foregroundNumber;
+  target.background = choice.backgroundNumber;
+}
+
 void showColourSamples() {
   static const std::array<const char*, 5> labels = {"BBS Name Color", "Banner Color", "Bulletin Color",
                                                     "Footer Color", "Frame  Color"};
@@ -56,10 +62,7 @@ void colourScreen() {
     ColourChoice choice;
     pickForeground(choice);
     pickBackground(choice);
-    ColourSetting& target = *ColoursInOrder(TheSettings())[static_cast<std::size_t>(picked - 1)];
-    target.sequence = choice.sequence();
-    target.foreground = choice.foregroundNumber;
-    target.background = choice.backgroundNumber;
+    StoreColourChoice(*ColoursInOrder(TheSettings())[static_cast<std::size_t>(picked - 1)], choice);
     showColourSamples();
   }
   // Written on every way out, so the file always matches the colours in use.

@@ -1,24 +1,28 @@
 #include "shell/command_line_request.h"
 
 #include <array>
+#include <cctype>
+#include <tuple>
 
 #include "platform/system/command_line.h"
+#include "platform/text/cp437.h"
 #include "platform/text/utf8_text.h"
+#include "settings/settings.h"
 
 namespace {
 
 constexpr std::array<KnownOption, 3> kProgramOptions = {{
     {"dir", true},
-    {"help", false},
-    {"version", false},
+    {"help", false, 'h'},
+    {"version", false, 'V'},
 }};
 
-constexpr std::array<KnownOption, 13> kGenerateOptions = {{
+constexpr std::array<KnownOption, 14> kGenerateOptions = {{
     {"add", false},
     {"ansi", true},
     {"banner", true},
     {"footer", true},
-    {"help", false},
+    {"help", false, 'h'},
     {"mono", true},
     {"style", true},
     {"text", true},
@@ -27,27 +31,65 @@ constexpr std::array<KnownOption, 13> kGenerateOptions = {{
     {"codes", true},
     {"wrap", false},
     {"sauce", false},
+    {"quiet", false, 'q'},
 }};
 
 constexpr std::array<KnownOption, 3> kShowOptions = {{
-    {"help", false},
+    {"help", false, 'h'},
     {"html", false},
     {"png", true},
 }};
 
-// The banner and footer entry fields hold 40 characters.
-constexpr std::size_t kLongestBannerOrFooter = 40;
+constexpr std::array<KnownOption, 17> kConfigOptions = {{
+    {"help", false, 'h'},
+    {"bbs-name", true},
+    {"sysop", true},
+    {"ansi", true},
+    {"mono", true},
+    {"text", true},
+    {"editor", true},
+    {"banner", true},
+    {"footer", true},
+    {"name-colour", true},
+    {"banner-colour", true},
+    {"bulletin-colour", true},
+    {"footer-colour", true},
+    {"frame-colour", true},
+    {"style-add", true},
+    {"style-remove", true},
+    {"dir", true},
+}};
 
-// A banner or footer as code page 437 (UTF-8 decoded as the bulletin texts
-// are), held to what its entry field would take.
-std::string bannerOrFooter(const std::string& written, const std::string& option) {
-  std::string text = TextForCp437Screen(written);
-  if (text.size() > kLongestBannerOrFooter) {
-    throw UsageError("option '--" + option + "' takes at most 40 characters");
-  }
+void refuseControls(const std::string& text, const std::string& option) {
   for (unsigned char c : text) {
     if (c < 32 || c == 127) throw UsageError("option '--" + option + "' takes no control characters");
   }
+}
+
+// A setting's text as its entry field would hold it: code page 437 (UTF-8
+// decoded as the bulletin texts are), no control character, at most
+// `longest` characters.
+std::string settingText(const std::string& written, const std::string& option, int longest) {
+  std::string text = TextForCp437Screen(written);
+  if (text.size() > static_cast<std::size_t>(longest)) {
+    throw UsageError("option '--" + option + "' takes at most " + std::to_string(longest) + " characters");
+  }
+  refuseControls(text, option);
+  return text;
+}
+
+// A banner as the banner screen takes it: not empty, not beginning with a
+// blank.
+std::string bannerText(const std::string& written) {
+  std::string banner = settingText(written, "banner", kBannerLength);
+  if (banner.empty() || banner.front() == ' ') {
+    throw UsageError("the banner can't be empty or begin with a space");
+  }
+  return banner;
+}
+
+std::string lowerCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
 }
 
@@ -56,6 +98,15 @@ bool asksForHelp(const ParsedArguments& parsed) {
     if (option.name == "help") return true;
   }
   return false;
+}
+
+// Where a display variant of `generate` goes: "-" standard output, "none"
+// (any case) nowhere, any other path its file.
+VariantOutput outputOf(const std::optional<std::string>& path) {
+  if (!path) return VariantOutput::File;
+  if (*path == kStandardStream) return VariantOutput::StandardOutput;
+  if (lowerCase(*path) == "none") return VariantOutput::None;
+  return VariantOutput::File;
 }
 
 void readGenerate(std::span<const std::string> args, PlacardoRequest& request) {
@@ -73,6 +124,7 @@ void readGenerate(std::span<const std::string> args, PlacardoRequest& request) {
     if (option.name == "codes") codes = option.value;
     if (option.name == "wrap") generate.wrap = true;
     if (option.name == "sauce") generate.sauce = true;
+    if (option.name == "quiet") generate.quiet = true;
     if (option.name == "add") generate.add = true;
     if (option.name == "ansi") generate.ansiPath = option.value;
     if (option.name == "banner") generate.banner = option.value;
@@ -83,18 +135,22 @@ void readGenerate(std::span<const std::string> args, PlacardoRequest& request) {
     if (option.name == "title") title = option.value;
     if (option.name == "dir") request.dir = option.value;
   }
-  for (const auto& [path, option] :
-       {std::pair{&generate.ansiPath, "ansi"}, std::pair{&generate.monoPath, "mono"},
-        std::pair{&generate.textPath, "text"}}) {
+  int toStandardOutput = 0;
+  for (const auto& [path, output, option] :
+       {std::tuple{&generate.ansiPath, &generate.variants.ansi, "ansi"},
+        std::tuple{&generate.monoPath, &generate.variants.mono, "mono"},
+        std::tuple{&generate.textPath, &generate.variants.text, "text"}}) {
     if (*path && (*path)->empty()) throw UsageError("option '--" + std::string(option) + "' needs a path");
+    *output = outputOf(*path);
+    if (*output != VariantOutput::File) path->reset();
+    if (*output == VariantOutput::StandardOutput) ++toStandardOutput;
   }
-  if (generate.banner) {
-    generate.banner = bannerOrFooter(*generate.banner, "banner");
-    if (generate.banner->empty() || generate.banner->front() == ' ') {
-      throw UsageError("the banner can't be empty or begin with a space");
-    }
+  if (toStandardOutput > 1) throw UsageError("only one display file can go to standard output ('-')");
+  if (toStandardOutput > 0 && generate.add) {
+    throw UsageError("an added display goes to its file, not to standard output ('-')");
   }
-  if (generate.footer) generate.footer = bannerOrFooter(*generate.footer, "footer");
+  if (generate.banner) generate.banner = bannerText(*generate.banner);
+  if (generate.footer) generate.footer = settingText(*generate.footer, "footer", kBannerLength);
   if (!style) throw UsageError("generate needs --style");
   generate.style = ParseStyleChoice(*style);
   if (title) generate.title = ParseTitleChoice(*title);
@@ -112,6 +168,65 @@ void readGenerate(std::span<const std::string> args, PlacardoRequest& request) {
   }
   generate.textFile = parsed.operands.front();
   if (generate.textFile.empty()) throw UsageError("the bulletin text file has an empty name");
+  if (request.dir && request.dir->empty()) throw UsageError("option '--dir' needs a directory name");
+}
+
+// A display path to keep in PLACARDO.CFG, upper case as the form stores it.
+std::string displayPath(const std::string& written, const std::string& option) {
+  if (written.empty()) throw UsageError("option '--" + option + "' needs a path");
+  if (written == kStandardStream || lowerCase(written) == "none") {
+    throw UsageError("option '--" + option + "' takes a file to keep; '" + written +
+                     "' is for one generate only");
+  }
+  return UpperCased(settingText(written, option, kDisplayPathLength));
+}
+
+// A style name for the list, as its slot stores it: upper case, without
+// ".STY".
+std::string styleName(const std::string& written, const std::string& option) {
+  std::string name = UpperCased(TextForCp437Screen(written));
+  if (name.size() > 4 && name.ends_with(".STY")) name.resize(name.size() - 4);
+  if (name.empty() || name == kEmptyStyleSlot)
+    throw UsageError("option '--" + option + "' needs a style name");
+  if (name.size() > static_cast<std::size_t>(kStyleNameLength)) {
+    throw UsageError("option '--" + option + "' takes a name of at most " + std::to_string(kStyleNameLength) +
+                     " characters (without .STY)");
+  }
+  refuseControls(name, option);
+  return name;
+}
+
+void readConfig(std::span<const std::string> args, PlacardoRequest& request) {
+  ParsedArguments parsed = ParseArguments(args, kConfigOptions, OperandPolicy::Anywhere);
+  if (asksForHelp(parsed)) {
+    request.action = PlacardoRequest::Action::Help;
+    return;
+  }
+  if (!parsed.operands.empty())
+    throw UsageError("config takes options only, not '" + parsed.operands[0] + "'");
+  ConfigRequest& config = request.config;
+  for (const ParsedOption& option : parsed.options) {
+    const std::string& value = option.value;
+    if (option.name == "dir") request.dir = value;
+    if (option.name == "bbs-name") config.bbsName = settingText(value, option.name, kBbsNameLength);
+    if (option.name == "sysop") config.sysopName = settingText(value, option.name, kSysopNameLength);
+    if (option.name == "ansi") config.ansiFile = displayPath(value, option.name);
+    if (option.name == "mono") config.monoFile = displayPath(value, option.name);
+    if (option.name == "text") config.textFile = displayPath(value, option.name);
+    if (option.name == "editor") config.editorCommand = settingText(value, option.name, kEditorCommandLength);
+    if (option.name == "banner") config.banner = bannerText(value);
+    if (option.name == "footer") config.footer = settingText(value, option.name, kBannerLength);
+    if (option.name == "style-add") config.styles.push_back({true, styleName(value, option.name)});
+    if (option.name == "style-remove") config.styles.push_back({false, styleName(value, option.name)});
+    for (std::size_t colour = 0; colour < kColourOptionNames.size(); ++colour) {
+      if (option.name != kColourOptionNames[colour]) continue;
+      config.colours[colour] = ChoiceNamed(value);
+      if (!config.colours[colour]) {
+        throw UsageError("unknown colour '" + value + "' for '--" + option.name +
+                         "' (a colour of the pickers such as 'yellow bold on blue')");
+      }
+    }
+  }
   if (request.dir && request.dir->empty()) throw UsageError("option '--dir' needs a directory name");
 }
 
@@ -145,6 +260,25 @@ void readShow(std::span<const std::string> args, PlacardoRequest& request) {
 
 }  // namespace
 
+std::string OperandPath(const std::string& operand) {
+  return operand == kStandardStream ? "/dev/stdin" : operand;
+}
+
+std::string OperandName(const std::string& operand) {
+  return operand == kStandardStream ? "standard input" : operand;
+}
+
+const std::array<std::string_view, 5> kColourOptionNames = {"name-colour", "banner-colour", "bulletin-colour",
+                                                            "footer-colour", "frame-colour"};
+
+bool ConfigRequest::changesAnything() const {
+  for (const auto& colour : colours) {
+    if (colour) return true;
+  }
+  return bbsName || sysopName || ansiFile || monoFile || textFile || editorCommand || banner || footer ||
+         !styles.empty();
+}
+
 PlacardoRequest ParsePlacardoArguments(std::span<const std::string> args) {
   PlacardoRequest request;
   ParsedArguments parsed = ParseArguments(args, kProgramOptions, OperandPolicy::StopAtFirst);
@@ -168,8 +302,11 @@ PlacardoRequest ParsePlacardoArguments(std::span<const std::string> args) {
   } else if (command == "show") {
     request.action = PlacardoRequest::Action::Show;
     readShow(rest, request);
+  } else if (command == "config") {
+    request.action = PlacardoRequest::Action::Config;
+    readConfig(rest, request);
   } else {
-    throw UsageError("unknown command '" + command + "' (generate or show)");
+    throw UsageError("unknown command '" + command + "' (generate, show or config)");
   }
   return request;
 }

@@ -2,13 +2,24 @@
 // What one placardo command line asks for, read and checked before anything
 // is touched.
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "colours/colour_pickers.h"
 #include "generator/code_formats.h"
+#include "generator/display_variants.h"
 #include "shell/command_line_choices.h"
+
+// What stands for standard input (a file to read) or standard output (one
+// display file to write) on the command line.
+inline constexpr std::string_view kStandardStream = "-";
+// The file an operand to read names ("/dev/stdin" for "-"), and the operand
+// as messages and titles name it ("standard input" for "-").
+std::string OperandPath(const std::string& operand);
+std::string OperandName(const std::string& operand);
 
 // The answers of one `generate` command line.
 struct GenerateRequest {
@@ -20,10 +31,39 @@ struct GenerateRequest {
   std::optional<std::string> ansiPath;  // this generation's display paths
   std::optional<std::string> monoPath;
   std::optional<std::string> textPath;
-  std::string textFile;                    // the bulletin text
+  // Where each variant goes: a file (the path above, else PLACARDO.CFG's),
+  // standard output ("-") or nowhere ("none").
+  DisplayVariants variants;
+  std::string textFile;                    // the bulletin text, "-" standard input
   CodeFormats codes = CodeFormats::All();  // the colour codes read in the text
   bool wrap = false;                       // long lines wrapped instead of cut
   bool sauce = false;                      // a SAUCE record at the end of the ANSI file
+  bool quiet = false;                      // no report of cut lines, nor notes
+};
+
+// The answers of one `config` command line: the settings to change, each as
+// its screen would store it. Nothing to change: the settings are listed.
+struct ConfigRequest {
+  std::optional<std::string> bbsName;
+  std::optional<std::string> sysopName;
+  std::optional<std::string> ansiFile;  // upper case, as the form stores it
+  std::optional<std::string> monoFile;
+  std::optional<std::string> textFile;
+  std::optional<std::string> editorCommand;
+  std::optional<std::string> banner;
+  std::optional<std::string> footer;
+  // The five colours in their order (ColoursInOrder: BBS name, banner,
+  // bulletin, footer, frame).
+  std::array<std::optional<ColourChoice>, 5> colours;
+  // Style names (upper case, without ".STY") to add or to remove, in the
+  // order given.
+  struct StyleChange {
+    bool add = true;
+    std::string name;
+  };
+  std::vector<StyleChange> styles;
+
+  bool changesAnything() const;
 };
 
 // The answers of one `show` command line.
@@ -39,12 +79,18 @@ struct ShowRequest {
 };
 
 struct PlacardoRequest {
-  enum class Action { FullScreen, Generate, Show, Help, Version };
+  enum class Action { FullScreen, Generate, Show, Config, Help, Version };
   Action action = Action::FullScreen;
   std::optional<std::string> dir;  // where the settings files and styles are
   GenerateRequest generate;        // Generate
   ShowRequest show;                // Show
+  ConfigRequest config;            // Config
 };
+
+// The option of `config` for each of the five colours, in their order:
+// "name-colour", "banner-colour", "bulletin-colour", "footer-colour",
+// "frame-colour".
+extern const std::array<std::string_view, 5> kColourOptionNames;
 
 // Reads placardo's arguments (without the program name). Throws UsageError
 // for anything that does not fit one of the forms of the help text.

@@ -85,11 +85,15 @@ void bbsInformationForm() {
       const ScopedWindow fields(kBbsFieldsWindow, ColourAttr(15, 1), 1, 2, 1);
       WindowTitle("[ Enter Your BBS Information ]", 2);
       const WindowPlace& w = kBbsFieldsWindow;
-      s.bbsName = EditField(w.row(1), w.column(1), 45, 14, 1, "BBS Name: ", s.bbsName, 0, 0);
-      s.sysopName = EditField(w.row(2), w.column(1), 25, 14, 1, "SysOp...: ", s.sysopName, 0, 0);
-      s.ansiFile = EditField(w.row(3), w.column(1), 40, 14, 1, "Path\\Filename - ANSI : ", s.ansiFile, 0, 1);
-      s.monoFile = EditField(w.row(4), w.column(1), 40, 14, 1, "Path\\Filename - MONO.: ", s.monoFile, 0, 1);
-      s.textFile = EditField(w.row(5), w.column(1), 40, 14, 1, "Path\\Filename - Text.: ", s.textFile, 0, 1);
+      s.bbsName = EditField(w.row(1), w.column(1), kBbsNameLength, 14, 1, "BBS Name: ", s.bbsName, 0, 0);
+      s.sysopName =
+          EditField(w.row(2), w.column(1), kSysopNameLength, 14, 1, "SysOp...: ", s.sysopName, 0, 0);
+      s.ansiFile = EditField(w.row(3), w.column(1), kDisplayPathLength, 14, 1,
+                             "Path\\Filename - ANSI : ", s.ansiFile, 0, 1);
+      s.monoFile = EditField(w.row(4), w.column(1), kDisplayPathLength, 14, 1,
+                             "Path\\Filename - MONO.: ", s.monoFile, 0, 1);
+      s.textFile = EditField(w.row(5), w.column(1), kDisplayPathLength, 14, 1,
+                             "Path\\Filename - Text.: ", s.textFile, 0, 1);
     }
 
     const ScopedWindow accept(kBbsAcceptWindow, ColourAttr(15, 1), 1, 2, 1);
@@ -114,7 +118,7 @@ void editorForm() {
   Settings& s = TheSettings();
   rereadEditorFile();
   const OneLineForm form("[ Enter Your Editor - Path and Filename.ext ]");
-  s.editorCommand = form.ask("Path\\File - Editor....: ", 40, s.editorCommand, 0);
+  s.editorCommand = form.ask("Path\\File - Editor....: ", kEditorCommandLength, s.editorCommand, 0);
   writeEditorFile();
 }
 
@@ -130,10 +134,10 @@ void externalStyleList() {
   }
   for (int k = 1; k <= 20; ++k) {
     std::string& slot = s.styleFiles[static_cast<std::size_t>(k - 1)];
-    slot = EditField(w.row(k), w.column(1), 8, 14, 4, StyleLabel(k), slot, 1, 1);
+    slot = EditField(w.row(k), w.column(1), kStyleNameLength, 14, 4, StyleLabel(k), slot, 1, 1);
   }
   for (std::string& slot : s.styleFiles) {
-    if (slot.empty()) slot = "<NULL>";
+    if (slot.empty()) slot = kEmptyStyleSlot;
   }
   const std::string answer = EditField(w.row(21), w.column(1), 1, 15, 1, "Save 'em? (Y/N)..:", "Y", 1, 1);
   if (answer == "Y") writeStyleListFile();

@@ -1,9 +1,11 @@
 #include "shell/generate_command.h"
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -36,20 +38,23 @@ class PathNames {
   // change, and remembered for messages.
   std::string anchored(const std::string& typed, const std::string& here) {
     const std::string path = AnchorTypedPath(typed, here);
-    written_.emplace_back(path, typed);
+    written_[ResolveOperatorPath(path)] = typed;
     return path;
   }
 
   // The folder the generation works in, once entered.
   void workIn(const std::string& folder) { folder_ = folder; }
 
-  // Looked up only when a failure is told, so that a run that succeeds
-  // looks at no path twice. Of two names for one file, the later one given
-  // is the one the failure concerns (a display path after the style's).
+  // The bulletin text "-": standard input, named so in messages.
+  std::string standardInput() {
+    const std::string path = OperandPath(std::string(kStandardStream));
+    written_[path] = OperandName(std::string(kStandardStream));
+    return path;
+  }
+
   std::string named(const std::string& path) const {
-    for (auto given = written_.rbegin(); given != written_.rend(); ++given) {
-      if (ResolveOperatorPath(given->first) == path) return given->second;
-    }
+    if (path == kStandardStream) return "standard output";
+    if (const auto found = written_.find(path); found != written_.end()) return found->second;
     const std::string inFolder = PathInFolder(path, folder_);
     if (dir_ && !inFolder.empty() && inFolder.front() != '/') return *dir_ + "/" + inFolder;
     return inFolder;
@@ -58,7 +63,7 @@ class PathNames {
  private:
   std::optional<std::string> dir_;
   std::string folder_;
-  std::vector<std::pair<std::string, std::string>> written_;  // anchored, as typed
+  std::map<std::string, std::string> written_;
 };
 
 // Tells the user of every bulletin line cut at the style's text width, and
@@ -67,8 +72,9 @@ class PathNames {
 // is told once.
 class TextReport : public GenerationObserver {
  public:
-  TextReport(const CommandLineStreams& streams, std::string text)
-      : streams_(streams), text_(std::move(text)) {}
+  // Quiet: nothing is told.
+  TextReport(const CommandLineStreams& streams, std::string text, bool quiet)
+      : streams_(streams), text_(std::move(text)), quiet_(quiet) {}
   ~TextReport() override = default;
 
   void lineCut(long line, std::size_t lost) override {
@@ -78,12 +84,15 @@ class TextReport : public GenerationObserver {
   }
   void finished(long) override { tell(); }
   void waitingFor(const std::string& other) override {
-    WriteText(streams_.err, "placardo: waiting for " + PrintableName(other) + "\n");
+    if (!quiet_) WriteText(streams_.err, "placardo: waiting for " + PrintableName(other) + "\n");
   }
+  // What the writing of the files says (a recovery, a folder without a
+  // journal) is told even when quiet: it concerns more than this display.
   void told(const std::string& line) override { WriteText(streams_.err, "placardo: " + PrintableName(line) + "\n"); }
   void codesLeftOut(LeftOutCodes kind, long line) override {
     // What earlier lines lost is told first.
     if (line != line_) tell();
+    if (quiet_) return;
     const char* what = kind == LeftOutCodes::CtrlACodes ? "Ctrl-A codes" : "escape sequences";
     WriteText(streams_.err, "placardo: " + PrintableName(text_) + ": " + what +
                                 " other than colours left out (first on line " + std::to_string(line) +
@@ -92,7 +101,7 @@ class TextReport : public GenerationObserver {
 
  private:
   void tell() {
-    if (lost_ > 0) {
+    if (lost_ > 0 && !quiet_) {
       WriteText(streams_.err, "placardo: " + PrintableName(text_) + ": line " + std::to_string(line_) +
                                   " cut, " + std::to_string(lost_) +
                                   (lost_ == 1 ? " character" : " characters") + " lost\n");
@@ -102,6 +111,7 @@ class TextReport : public GenerationObserver {
 
   const CommandLineStreams& streams_;
   std::string text_;
+  bool quiet_;
   long line_ = 0;
   std::size_t lost_ = 0;
 };
@@ -133,6 +143,42 @@ class EndingSignalsHandled {
   bool installed_;
 };
 
+// The display paths still as the program writes them on its first run,
+// whose folders do not exist: the likely cause of a PATH NOT FOUND, told with
+// the command that sets them.
+bool DefaultPathsWithoutFolders(const DisplayRequest& display, const std::string& folder) {
+  const Settings defaults = DefaultSettings();
+  for (const auto& [output, typed, preset] :
+       {std::tuple{display.variants.ansi, &display.paths.ansi, &defaults.ansiFile},
+        std::tuple{display.variants.mono, &display.paths.mono, &defaults.monoFile},
+        std::tuple{display.variants.text, &display.paths.text, &defaults.textFile}}) {
+    if (output != VariantOutput::File || *typed != *preset) continue;
+    std::error_code error;
+    const std::filesystem::path path = ResolveOperatorPath(*typed, folder);
+    if (!std::filesystem::is_directory(path.parent_path(), error)) return true;
+  }
+  return false;
+}
+
+// The note on an external style's display: the MONO and TEXT paths of the
+// run that name existing files, which it leaves as they were (empty when
+// there are none).
+std::string LeftAloneNote(const DisplayJob& job, const PathNames& names) {
+  if (!std::holds_alternative<ExternalStyle>(job.style)) return std::string();
+  std::vector<std::string> left;
+  for (const auto& [output, path] :
+       {std::pair{job.variants.mono, &job.paths.mono}, std::pair{job.variants.text, &job.paths.text}}) {
+    std::error_code error;
+    if (output == VariantOutput::File && std::filesystem::exists(*path, error)) {
+      left.push_back(PrintableName(names.named(*path)));
+    }
+  }
+  if (left.empty()) return std::string();
+  const std::string files = left.size() == 1 ? left[0] + " is" : left[0] + " and " + left[1] + " are";
+  return "placardo: note: an external style writes the ANSI file only; " + files + " left as " +
+         (left.size() == 1 ? "it was" : "they were") + "\n";
+}
+
 // The title option of the command line: a title frame 1..6; none for a
 // new display, the run's (empty) title lines for an added one.
 TitleChoice titleChoice(int title, WriteMode mode) {
@@ -147,7 +193,8 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
   PathNames names(dir);
   EndingSignalsHandled signals;
   const std::string here = CurrentDirectory();
-  const std::string textFile = names.anchored(request.textFile, here);
+  const std::string textFile =
+      request.textFile == kStandardStream ? names.standardInput() : names.anchored(request.textFile, here);
   const std::string styleFile =
       request.style.internal == 0 ? names.anchored(request.style.styleFile, here) : "";
   auto given = [&](const std::optional<std::string>& path) {
@@ -157,6 +204,7 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
   const std::optional<std::string> mono = given(request.monoPath);
   const std::optional<std::string> text = given(request.textPath);
   EnterCommandLineFolder(dir);
+  bool firstRunPaths = false;
 
   const auto generate = [&] {
     const std::string folder = CurrentDirectory();
@@ -175,10 +223,10 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
     } else {
       display.style = ReadStyleFile(ResolveOperatorPath(styleFile));
     }
-    // As answered to the Generate questions: stored at once, once the
-    // text is known to be there.
+    checkReadable(textFile);
+
+    // As answered to the Generate questions: stored at once.
     if (request.banner || request.footer) {
-      checkReadable(textFile);
       if (request.banner) settings.banner = *request.banner;
       if (request.footer) settings.footer = *request.footer;
       writeBannerFile();
@@ -191,12 +239,16 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
     display.footer = settings.footer;
     display.paths = {ansi.value_or(settings.ansiFile), mono.value_or(settings.monoFile),
                      text.value_or(settings.textFile)};
+    display.variants = request.variants;
     display.listedStyleFiles = StyleListFilePaths(folder);
     display.codes = request.codes;
     display.wrap = request.wrap;
     if (request.sauce) display.sauceDate = TheClock().date();
-    TextReport report(streams, request.textFile);
-    MakeDisplay(MakeDisplayJob(display, settings, RunState(), folder), report);
+    firstRunPaths = DefaultPathsWithoutFolders(display, folder);
+    TextReport report(streams, OperandName(request.textFile), request.quiet);
+    const DisplayJob job = MakeDisplayJob(display, settings, RunState(), folder);
+    MakeDisplay(job, report);
+    if (!request.quiet) WriteText(streams.err, LeftAloneNote(job, names));
     return 0;
   };
   const auto named = [&](const Failure& failure) {
@@ -208,5 +260,16 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
   };
   // Told to end (ProgramExit): the generation was abandoned, every display
   // file is as it was.
-  return RunGuarded("placardo", streams, generate, named);
+  bool pathNotFound = false;
+  const auto noted = [&](const Failure& failure) {
+    pathNotFound = failure.number() == kPathNotFound;
+    return named(failure);
+  };
+  const int status = RunGuarded("placardo", streams, generate, noted);
+  if (status == 1 && pathNotFound && firstRunPaths) {
+    WriteText(streams.err, std::string("placardo: set the display paths with: placardo ") +
+                               (dir ? "--dir " + PrintableName(*dir) + " " : "") +
+                               "config --ansi FILE --mono FILE --text FILE\n");
+  }
+  return status;
 }

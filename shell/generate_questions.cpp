@@ -43,9 +43,12 @@ void EditDisplayPaths() {
   PutText(w.row(1), kPathColumn, "ANSI:", labelAttr);
   PutText(w.row(2), kPathColumn, "MONO:", labelAttr);
   PutText(w.row(3), kPathColumn, "TEXT:", labelAttr);
-  settings.ansiFile = EditField(w.row(1), kPathColumn, 40, 14, 5, "ANSI: ", settings.ansiFile, 0, 1);
-  settings.monoFile = EditField(w.row(2), kPathColumn, 40, 14, 5, "MONO: ", settings.monoFile, 0, 1);
-  settings.textFile = EditField(w.row(3), kPathColumn, 40, 14, 5, "TEXT: ", settings.textFile, 0, 1);
+  settings.ansiFile =
+      EditField(w.row(1), kPathColumn, kDisplayPathLength, 14, 5, "ANSI: ", settings.ansiFile, 0, 1);
+  settings.monoFile =
+      EditField(w.row(2), kPathColumn, kDisplayPathLength, 14, 5, "MONO: ", settings.monoFile, 0, 1);
+  settings.textFile =
+      EditField(w.row(3), kPathColumn, kDisplayPathLength, 14, 5, "TEXT: ", settings.textFile, 0, 1);
 }
 
 void EditAnsiPath() {
@@ -53,7 +56,8 @@ void EditAnsiPath() {
   const ScopedWindow window(kOneLineWindow, ColourAttr(15, 5), 1, 2, 1);
   WindowTitle("[ Bulletin Path\\Filename to Generate Info ]", 2);
   WindowTitle(kEndKeysHint, 5);
-  settings.ansiFile = EditField(kOneLineWindow.row(1), kPathColumn, 40, 14, 5, "", settings.ansiFile, 1, 1);
+  settings.ansiFile =
+      EditField(kOneLineWindow.row(1), kPathColumn, kDisplayPathLength, 14, 5, "", settings.ansiFile, 1, 1);
 }
 
 void AskBannerAndFooter() {

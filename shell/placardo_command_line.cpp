@@ -5,6 +5,7 @@
 #include "platform/terminal/terminal_session.h"
 #include "shell/command_line_help.h"
 #include "shell/command_line_request.h"
+#include "shell/config_command.h"
 #include "shell/generate_command.h"
 #include "shell/placardo_app.h"
 #include "shell/show_command.h"
@@ -28,6 +29,8 @@ int RunPlacardoCommandLine(std::span<const std::string> args, const CommandLineS
         return RunShowCommand(request.show, streams);
       case PlacardoRequest::Action::Generate:
         return RunGenerateCommand(request.generate, request.dir, streams);
+      case PlacardoRequest::Action::Config:
+        return RunConfigCommand(request.config, request.dir, streams);
       case PlacardoRequest::Action::FullScreen:
         break;
     }

@@ -26,8 +26,6 @@ namespace {
 // memory and a pager sees the first rows at once.
 constexpr std::size_t kOutputPiece = 64 * 1024;
 
-const std::string kStandardStream = "-";
-
 struct OutputRefused {
   int error;
 };
@@ -37,18 +35,8 @@ void writeOut(std::string_view bytes, std::FILE* out) {
   if (!WriteText(out, bytes)) throw OutputRefused{errno == 0 ? EIO : errno};
 }
 
-// The file a display operand names: "-" is standard input.
-std::string hostPath(const std::string& operand) {
-  return operand == kStandardStream ? "/dev/stdin" : operand;
-}
-
-// An operand as messages and titles name it.
-std::string shownName(const std::string& operand) {
-  return operand == kStandardStream ? "standard input" : operand;
-}
-
 void reportUnreadable(const Failure& failure, const std::string& operand, const CommandLineStreams& streams) {
-  WriteText(streams.err, FailureLine("placardo", failure, shownName(operand)) + "\n");
+  WriteText(streams.err, FailureLine("placardo", failure, OperandName(operand)) + "\n");
 }
 
 int reportOutputRefused(const OutputRefused& refused, const std::string& output,
@@ -60,7 +48,7 @@ int reportOutputRefused(const OutputRefused& refused, const std::string& output,
 
 void showOnTerminal(const std::string& operand, const std::array<std::string, 256>& glyphs, std::FILE* out) {
   // Display files of any size, and displays coming through a pipe.
-  TextFileReader in(hostPath(operand), ReadSource::Stream);
+  TextFileReader in(OperandPath(operand), ReadSource::Stream);
   TerminalView view(glyphs);
   for (std::string_view bytes = in.buffered(); !bytes.empty() && !view.ended(); bytes = in.buffered()) {
     view.feed(bytes);
@@ -93,7 +81,7 @@ int showOnTerminal(const ShowRequest& request, const CommandLineStreams& streams
 
 // A whole display file: the SAUCE record at its end is read too.
 std::string wholeFile(const std::string& operand) {
-  TextFileReader in(hostPath(operand), ReadSource::Stream);
+  TextFileReader in(OperandPath(operand), ReadSource::Stream);
   std::string bytes;
   for (std::string_view piece = in.buffered(); !piece.empty(); piece = in.buffered()) {
     bytes.append(piece);
@@ -106,7 +94,7 @@ std::string wholeFile(const std::string& operand) {
 // 437, like every text the page shows).
 std::string displayTitle(const std::string& operand, const std::optional<SauceRecord>& sauce) {
   if (sauce && !sauce->title.empty()) return sauce->title;
-  if (operand == kStandardStream) return shownName(operand);
+  if (operand == kStandardStream) return OperandName(operand);
   return TextForCp437Screen(std::filesystem::path(operand).filename().string());
 }
 
@@ -151,7 +139,7 @@ int showAsPicture(const ShowRequest& request, const CommandLineStreams& streams)
     const std::optional<SauceRecord> sauce = ReadSauceRecord(file);
     picture = DisplayPicturePng(screen, sauce ? sauce->letterSpacing() : 0);
   } catch (const PictureRefused& refused) {
-    WriteText(streams.err, "placardo: " + PrintableName(shownName(operand)) + ": " + refused.reason + "\n");
+    WriteText(streams.err, "placardo: " + PrintableName(OperandName(operand)) + ": " + refused.reason + "\n");
     return 1;
   } catch (...) {
     reportUnreadable(CurrentFailure(), operand, streams);

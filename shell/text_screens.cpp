@@ -16,7 +16,7 @@ void bannerScreen() {
   for (;;) {
     rereadBannerFile();
     const OneLineForm form("[ Enter Your Banner ]");
-    s.banner = form.ask("Banner.: ", 40, "", 0);
+    s.banner = form.ask("Banner.: ", kBannerLength, "", 0);
     if (!s.banner.empty() && s.banner.front() != ' ') {
       writeBannerFile();
       return;
@@ -31,6 +31,6 @@ void footerScreen() {
   Settings& s = TheSettings();
   rereadBannerFile();
   const OneLineForm form("[ Enter Your Footer ]", "[ Space or Blank for NO footer ]");
-  s.footer = form.ask("Footer.: ", 40, "", 0);
+  s.footer = form.ask("Footer.: ", kBannerLength, "", 0);
   writeBannerFile();
 }

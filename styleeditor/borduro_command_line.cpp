@@ -17,8 +17,8 @@ namespace {
 
 constexpr std::array<KnownOption, 3> kOptions = {{
     {"dir", true},
-    {"help", false},
-    {"version", false},
+    {"help", false, 'h'},
+    {"version", false, 'V'},
 }};
 
 struct BorduroRequest {
@@ -53,7 +53,7 @@ BorduroRequest parse(std::span<const std::string> args) {
 
 std::string BorduroHelpText() {
   return "Usage: borduro [--dir DIR] [STYLE]\n"
-         "       borduro --help | --version\n"
+         "       borduro -h | --help | -V | --version\n"
          "\n"
          "Designs frame styles NAME.STY for placardo on the full-screen terminal.\n"
          "With STYLE (NAME or NAME.STY), that style file is opened for\n"

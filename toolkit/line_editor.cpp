@@ -1,10 +1,10 @@
 #include "toolkit/line_editor.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "platform/keys/keycode.h"
 #include "platform/terminal/runtime.h"
+#include "platform/text/cp437.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/sounds.h"
 #include "toolkit/toolkit_state.h"
@@ -179,9 +179,7 @@ std::string EditField(int row, int col, int maxLen, int fg, int bg, const std::s
   }
 
   if (restoreColours > 0) screen.setPrintColour(NormalColours.foreground, NormalColours.background);
-  if (upperCase > 0) {
-    for (char& c : field.text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
+  if (upperCase > 0) field.text = UpperCased(field.text);
   screen.locate(row, start);
   screen.print(field.text);
   screen.print(std::string(static_cast<std::size_t>(std::max(0, maxLen - field.length())), ' '));

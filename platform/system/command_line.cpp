@@ -25,6 +25,14 @@ const KnownOption& findOption(std::string_view written, std::span<const KnownOpt
   throw UsageError("unknown option " + quoted("--" + std::string(written)));
 }
 
+// The name of the accepted option whose short form `written` ("-q") is.
+std::string_view optionOfLetter(std::string_view written, std::span<const KnownOption> accepted) {
+  for (const KnownOption& known : accepted) {
+    if (written.size() == 2 && known.letter != 0 && written[1] == known.letter) return known.name;
+  }
+  throw UsageError("unknown option " + quoted(written));
+}
+
 }  // namespace
 
 ParsedArguments ParseArguments(std::span<const std::string> args, std::span<const KnownOption> accepted,
@@ -53,10 +61,8 @@ ParsedArguments ParseArguments(std::span<const std::string> args, std::span<cons
 
     std::string_view written;
     std::optional<std::string> attached;
-    if (arg == "-h") {
-      written = "help";
-    } else if (arg[1] != '-') {
-      throw UsageError("unknown option " + quoted(arg));
+    if (arg[1] != '-') {
+      written = optionOfLetter(arg, accepted);
     } else {
       written = std::string_view(arg).substr(2);
       const std::size_t equals = written.find('=');

@@ -1,9 +1,9 @@
 #pragma once
 // Reading a command line the way GNU tools do: long options written
 // "--name", "--name=value" or "--name value", any unambiguous beginning of a
-// name standing for the name, "-h" for "--help", and "--" ending the
-// options. Nothing is checked beyond the form; what the options mean is the
-// program's business.
+// name standing for the name, a single letter "-h" for the option that
+// takes it ("--help"), and "--" ending the options. Nothing is checked
+// beyond the form; what the options mean is the program's business.
 
 #include <span>
 #include <stdexcept>
@@ -15,6 +15,7 @@
 struct KnownOption {
   std::string_view name;  // without the leading "--"
   bool takesValue = false;
+  char letter = 0;  // its short form "-h", or 0 for none
 };
 
 struct ParsedOption {

@@ -197,6 +197,12 @@ std::string FinalLinkTarget(const std::string& hostPath, FolderScans& scans) {
       throw Failure(kPathFileAccessError,
                     path + " is a link of another user in a folder shared by everyone: not followed", hostPath);
     }
+    // A link that leads to a device, pipe or socket is kept: such a link
+    // of /proc (what /dev/stdout leads to) names "pipe:[...]", no path,
+    // and opening the link itself reaches the device.
+    struct stat reached {};
+    if (::stat(path.c_str(), &reached) == 0 && !S_ISREG(reached.st_mode) && !S_ISDIR(reached.st_mode))
+      return path;
     std::vector<char> target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 256);
     const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
     if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return path;

@@ -60,15 +60,16 @@ std::string ResolveOperatorPath(const std::string& typed, const std::string& fol
 // The file a path finally names: symbolic links are followed one after the
 // other, also when the last one points at a file that does not exist yet
 // (whose path is then returned). A relative link is taken from the folder of
-// the link. Any other path comes back as it is. Failure(75) for a loop of
-// links.
+// the link. A link that leads to a device, pipe or socket comes back as it
+// is (/dev/stdout into a pipe), and so does any other path. Failure(75) for
+// a loop of links.
 //
 // A link is followed only where the kernel's protected_symlinks rule would
 // follow it for this process: in a folder that is sticky and writable for
 // everyone (/tmp, a shared upload folder) only a link of the process's own
 // user or of the folder's owner. Any other such link may have been planted
 // by another user to have this process write a file of its choosing: it is
-// refused with Failure(75).
+// refused with Failure(75), also one that leads to a device.
 std::string FinalLinkTarget(const std::string& hostPath);
 // The same, with what is known of the paths on the way taken from `scans`.
 std::string FinalLinkTarget(const std::string& hostPath, FolderScans& scans);

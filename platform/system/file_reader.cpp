@@ -10,10 +10,11 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/text/decimal_number.h"
 #include "platform/system/failure.h"
 #include "platform/system/file_errors.h"
+#include "platform/system/temp_files.h"
 #include "platform/system/termination.h"
+#include "platform/text/decimal_number.h"
 
 namespace {
 
@@ -127,25 +128,31 @@ void TextFileReader::fill() {
 
 std::string_view TextFileReader::aheadPiece(unsigned long long seen, bool& ended) {
   ended = false;
+  const std::size_t unread = length_ - position_;
+  if (seen < unread) return std::string_view(buffer_.data() + position_ + seen, unread - seen);
   if (ended_ || !fd_) {
     ended = true;
     return std::string_view();
   }
+  // A pipe that has filled the buffer's share goes on in a scratch file,
+  // so that a text of any length is looked at up to its end.
+  if (remaining_ < 0 && unread >= kLookAheadLimit) keepRestInScratchFile();
+  const unsigned long long beyond = seen - (length_ - position_);
   if (remaining_ >= 0) {
     // A regular file: the bytes after the buffer start at the descriptor's
     // offset, and pread leaves that offset where it is.
-    if (seen >= static_cast<unsigned long long>(remaining_)) {
+    if (beyond >= static_cast<unsigned long long>(remaining_)) {
       ended = true;
       return std::string_view();
     }
     const off_t bufferEnd = ::lseek(fd_.get(), 0, SEEK_CUR);
     if (bufferEnd < 0) RaiseErrno(errno, "cannot read " + path_, path_);
     aheadBuffer_.resize(kBufferSize);
-    const unsigned long long left = static_cast<unsigned long long>(remaining_) - seen;
+    const unsigned long long left = static_cast<unsigned long long>(remaining_) - beyond;
     const std::size_t wanted = left < kBufferSize ? static_cast<std::size_t>(left) : kBufferSize;
     for (;;) {
       const ssize_t got =
-          ::pread(fd_.get(), aheadBuffer_.data(), wanted, bufferEnd + static_cast<off_t>(seen));
+          ::pread(fd_.get(), aheadBuffer_.data(), wanted, bufferEnd + static_cast<off_t>(beyond));
       if (got > 0) return std::string_view(aheadBuffer_.data(), static_cast<std::size_t>(got));
       if (got == 0) {
         ended = true;  // the file has shrunk since it was opened
@@ -163,7 +170,6 @@ std::string_view TextFileReader::aheadPiece(unsigned long long seen, bool& ended
     length_ -= position_;
     position_ = 0;
   }
-  if (length_ >= kLookAheadLimit) return std::string_view();
   if (buffer_.size() < length_ + kBufferSize) buffer_.resize(length_ + kBufferSize);
   for (;;) {
     // Waits for the writer as fill() does.
@@ -182,6 +188,45 @@ std::string_view TextFileReader::aheadPiece(unsigned long long seen, bool& ended
     }
     if (errno != EINTR && errno != EAGAIN) RaiseErrno(errno, "cannot read " + path_, path_);
   }
+}
+
+void TextFileReader::keepRestInScratchFile() {
+  UniqueFd scratch = CreateScratchFile();
+  long long kept = 0;
+  const auto keep = [&](const char* bytes, std::size_t count) {
+    while (count > 0) {
+      StopIfTerminationPending();
+      const ssize_t wrote = ::write(scratch.get(), bytes, count);
+      if (wrote < 0 && errno == EINTR) continue;
+      if (wrote <= 0) RaiseErrno(wrote < 0 ? errno : ENOSPC, "cannot keep the rest of " + path_, path_);
+      bytes += wrote;
+      count -= static_cast<std::size_t>(wrote);
+      kept += wrote;
+    }
+  };
+  keep(buffer_.data() + position_, length_ - position_);
+  std::vector<char> chunk(kBufferSize);
+  for (;;) {
+    StopIfTerminationPending();
+    if (waitsForData_) WaitUntilReady(fd_.get(), POLLIN);
+    const ssize_t got = ::read(fd_.get(), chunk.data(), chunk.size());
+    if (got > 0) {
+      keep(chunk.data(), static_cast<std::size_t>(got));
+    } else if (got == 0) {
+      break;
+    } else if (errno != EINTR && errno != EAGAIN) {
+      RaiseErrno(errno, "cannot read " + path_, path_);
+    }
+  }
+  if (::lseek(scratch.get(), 0, SEEK_SET) != 0) RaiseErrno(errno, "cannot keep the rest of " + path_, path_);
+  // The next byte is now the scratch file's first.
+  bufferStart_ += position_;
+  position_ = 0;
+  length_ = 0;
+  buffer_.assign(kBufferSize, '\0');
+  fd_ = std::move(scratch);
+  remaining_ = kept;
+  waitsForData_ = false;
 }
 
 int TextFileReader::peek() {

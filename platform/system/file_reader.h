@@ -66,8 +66,10 @@ class TextFileReader {
   // still gives the next byte. Stops when visit returns false. A regular
   // file is read once more for this, through a buffer of its own and only
   // as far as it reached when opened; a pipe or device cannot be read
-  // twice, so its bytes are kept in the buffer, up to kLookAheadLimit.
-  // Returns true when visit was shown every byte up to the end.
+  // twice, so its bytes are kept in the buffer, and beyond kLookAheadLimit
+  // the rest of it is kept in an unnamed scratch file (temp_files.h), which
+  // is then read like a regular file. Returns true when visit was shown
+  // every byte up to the end.
   template <typename Visit>
   bool lookAhead(Visit visit);
   // Far more than a bulletin holds, and little enough memory to keep.
@@ -97,9 +99,12 @@ class TextFileReader {
  private:
   TextFileReader(UniqueFd fd, const std::string& hostPath, ReadSource source);
   void fill();
-  // One further piece for lookAhead after `seen` bytes beyond the buffer:
-  // empty at the end (ended true) or when nothing more can be seen.
+  // One further piece for lookAhead after the `seen` bytes from the next
+  // one on: empty at the end (ended true).
   std::string_view aheadPiece(unsigned long long seen, bool& ended);
+  // A pipe or device: its bytes not yet taken, buffered ones first, into a
+  // scratch file that is read from then on as a regular file.
+  void keepRestInScratchFile();
 
   std::vector<char> aheadBuffer_;
   unsigned long long bufferStart_ = 0;  // file offset of buffer_[0]
@@ -116,9 +121,6 @@ class TextFileReader {
 
 template <typename Visit>
 bool TextFileReader::lookAhead(Visit visit) {
-  if (position_ < length_ && !visit(std::string_view(buffer_.data() + position_, length_ - position_))) {
-    return false;
-  }
   unsigned long long seen = 0;
   for (;;) {
     bool ended = false;

@@ -18,6 +18,7 @@
 #include "platform/system/file_attributes.h"
 #include "platform/system/file_copy.h"
 #include "platform/system/file_errors.h"
+#include "platform/system/own_terminal.h"
 #include "platform/system/program_exit.h"
 #include "platform/system/temp_files.h"
 #include "platform/system/termination.h"
@@ -207,11 +208,28 @@ void FileWriter::openDevice(int flags) {
   // waiting, and one whose reader takes nothing is waited on in poll().
   fd_.reset(::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | flags));
   if (!fd_) RaiseOpenFailure(errno, path_, "cannot open");
-  if (::isatty(fd_.get())) {
-    // A display sent to a terminal would garble the screen it is shown on.
+  refuseOwnTerminal();
+}
+
+void FileWriter::refuseOwnTerminal() {
+  if (IsOwnTerminal(fd_.get())) {
+    // A display sent to the program's own terminal would garble the screen
+    // it is shown on.
     fd_.reset();
     throw Failure(kPathFileAccessError, path_ + " is a terminal", path_);
   }
+}
+
+FileWriter::FileWriter(FileSet& set, OnStandardOutput)
+    : set_(set), path_("-"), target_("-"), failurePath_("-"),
+      buffer_(std::make_unique_for_overwrite<char[]>(kFirstBufferCapacity)) {
+  way_ = Way::Device;
+  // A descriptor of its own, closed when the writer is done; standard
+  // output itself stays open, and its flags (shared with whoever else
+  // writes there) are left as they are.
+  fd_.reset(::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3));
+  if (!fd_) RaiseErrno(errno, "cannot write standard output", path_);
+  refuseOwnTerminal();
 }
 
 bool FileWriter::openBeside(const struct stat* old, int oldFd) {
@@ -654,6 +672,12 @@ FileWriter::Reserved& FileSet::reservation(const std::string& hostPath) {
 FileWriter& FileSet::replace(const std::string& hostPath) {
   FileWriter::Reserved& reserved = reservation(hostPath);
   writers_.push_back(std::unique_ptr<FileWriter>(new FileWriter(*this, reserved, FileWriter::Mode::Replace, -1)));
+  return *writers_.back();
+}
+
+FileWriter& FileSet::standardOutput() {
+  if (state_ != State::Open) throw std::logic_error("a writer added to a set that is done");
+  writers_.push_back(std::unique_ptr<FileWriter>(new FileWriter(*this, FileWriter::OnStandardOutput{})));
   return *writers_.back();
 }
 

@@ -23,10 +23,12 @@
 //   takes none, in the program's folder) and written over the file in place
 //   at the commit, once a copy of its old bytes is on the disk beside the
 //   scratch file.
-// - a device or pipe that is not a terminal (/dev/null, /dev/full, a FIFO):
-//   written directly as the bytes come; there is nothing to keep.
+// - a device or pipe (/dev/null, /dev/full, a FIFO, /dev/stdout, a terminal
+//   other than the program's own), and standard output: written directly
+//   as the bytes come; there is nothing to keep, nothing to take back.
 // A file that is read-only for this process is refused (75) like a
-// directory, a terminal (75) or an empty path (76).
+// directory, the program's own terminal (75, own_terminal.h) or an empty
+// path (76).
 //
 // Every write, flush, sync and close is checked; errors raise the Failure
 // for their errno (61 disk full, 70 read-only, 75 no access, 76 missing
@@ -117,6 +119,8 @@ class FileWriter {
   struct Reserved;
 
   FileWriter(FileSet& set, Reserved& reserved, Mode mode, long long keep);
+  struct OnStandardOutput {};
+  FileWriter(FileSet& set, OnStandardOutput);
 
   // Large enough that the system calls cost little against the copying; a
   // generation holds three of these. A buffer starts small, so that a short
@@ -138,6 +142,7 @@ class FileWriter {
 
   void open(Reserved& reserved, Mode mode, long long keep);
   void openDevice(int flags);
+  void refuseOwnTerminal();
   bool openBeside(const struct stat* old, int oldFd);
   void openAppend(Reserved& reserved, long long keep);
   void openOverwrite(Reserved& reserved);
@@ -216,6 +221,9 @@ class FileSet {
   // before the new ones: what followed them is cut (a device or pipe is
   // written to as it is).
   FileWriter& append(const std::string& hostPath, long long keep = -1);
+  // A writer of standard output (its path in messages is "-"), written as
+  // the bytes come. Failure(75) when it is the program's own terminal.
+  FileWriter& standardOutput();
 
   // Puts every file in place together, or none (the failure is raised).
   void commit();

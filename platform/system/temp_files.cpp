@@ -110,6 +110,15 @@ mode_t CurrentUmask() {
   return mask;
 }
 
+UniqueFd CreateScratchFile() {
+  const std::string where = TemporaryFolder();
+  std::string pattern = where + "/" + ProgramName() + "-" + std::to_string(OwnProcessId()) + "-XXXXXX";
+  UniqueFd fd(::mkostemp(pattern.data(), O_CLOEXEC));
+  if (!fd) RaiseErrno(errno, "cannot create a temporary file in " + where, where);
+  ::unlink(pattern.c_str());
+  return fd;
+}
+
 std::string TemporaryFolder() {
   const char* folder = std::getenv("TMPDIR");
   return folder && *folder ? folder : "/tmp";

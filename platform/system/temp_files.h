@@ -42,6 +42,12 @@ pid_t OwnProcessId();
 // change it).
 mode_t CurrentUmask();
 
+// An unnamed file for bytes only this process needs (removed from the folder
+// at once, so it never outlives the process): in $TMPDIR, else /tmp. For
+// what a reader keeps of a pipe; the writers keep their copies beside the
+// files they write.
+UniqueFd CreateScratchFile();
+
 // The shared temporary folder: $TMPDIR, else /tmp. The last resort for a
 // scratch file, where neither a file's own folder nor the program's takes
 // one.

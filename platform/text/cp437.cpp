@@ -83,3 +83,11 @@ int UnicodeToCp437(char32_t point) {
   if (last == byPoint.begin() || std::prev(last)->first != point) return -1;
   return std::prev(last)->second;
 }
+
+std::string UpperCased(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}

@@ -36,25 +36,42 @@ CommandRun RunInProcess(const std::vector<std::string>& args) {
   return run;
 }
 
-CommandRun RunBuilt(const std::string& program, const std::vector<std::string>& args,
-                    const std::filesystem::path& folder, const std::string& environment) {
-  const std::filesystem::path binary = e2e::BuiltProgram(program);
-  EXPECT_TRUE(std::filesystem::exists(binary)) << "BBS_BINARY_DIR names the build folder: " << binary;
+namespace {
+
+// A shell command line with its standard error kept in a file of its own.
+CommandRun RunWithErrorKept(const std::string& command) {
   static int runs = 0;
   const std::filesystem::path errFile =
       std::filesystem::temp_directory_path() /
       ("bbs-stderr-" + std::to_string(getpid()) + "-" + std::to_string(++runs));
-  std::string command = "cd " + e2e::ShellQuoted(folder.string()) + " && env -u TERM " + environment + " " +
-                        e2e::ShellQuoted(binary.string());
-  for (const std::string& arg : args) command += " " + e2e::ShellQuoted(arg);
-  command += " </dev/null 2>" + e2e::ShellQuoted(errFile.string());
-  const e2e::CommandResult result = e2e::RunCommand(command);
+  const e2e::CommandResult result =
+      e2e::RunCommand("{ " + command + "; } 2>" + e2e::ShellQuoted(errFile.string()));
   CommandRun run;
   run.status = WIFEXITED(result.status) ? WEXITSTATUS(result.status) : -1;
   run.out = result.output;
   run.err = e2e::ReadBytes(errFile);
   std::filesystem::remove(errFile);
   return run;
+}
+
+}  // namespace
+
+CommandRun RunBuilt(const std::string& program, const std::vector<std::string>& args,
+                    const std::filesystem::path& folder, const std::string& environment) {
+  const std::filesystem::path binary = e2e::BuiltProgram(program);
+  EXPECT_TRUE(std::filesystem::exists(binary)) << "BBS_BINARY_DIR names the build folder: " << binary;
+  std::string command = "cd " + e2e::ShellQuoted(folder.string()) + " && env -u TERM " + environment + " " +
+                        e2e::ShellQuoted(binary.string());
+  for (const std::string& arg : args) command += " " + e2e::ShellQuoted(arg);
+  return RunWithErrorKept(command + " </dev/null");
+}
+
+CommandRun RunScript(const std::string& script, const std::filesystem::path& folder) {
+  const std::filesystem::path programs = e2e::BuiltProgram("placardo").parent_path();
+  EXPECT_TRUE(std::filesystem::exists(programs / "placardo")) << "BBS_BINARY_DIR names the build folder";
+  return RunWithErrorKept("cd " + e2e::ShellQuoted(folder.string()) +
+                          " && env -u TERM PATH=" + e2e::ShellQuoted(programs.string()) +
+                          ":\"$PATH\" sh -c " + e2e::ShellQuoted(script) + " </dev/null");
 }
 
 std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {

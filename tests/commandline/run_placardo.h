@@ -23,5 +23,11 @@ CommandRun RunInProcess(const std::vector<std::string>& args);
 CommandRun RunBuilt(const std::string& program, const std::vector<std::string>& args,
                     const std::filesystem::path& folder, const std::string& environment = "");
 
+// A shell script (sh -c) run in `folder` as a user's script or crontab line
+// runs the installed programs: the built placardo and borduro first on
+// PATH, no terminal (TERM unset, standard input /dev/null unless the
+// script says otherwise); standard output and error kept apart.
+CommandRun RunScript(const std::string& script, const std::filesystem::path& folder);
+
 // The names in a folder, sorted.
 std::vector<std::string> FolderEntries(const std::filesystem::path& folder);

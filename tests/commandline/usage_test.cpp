@@ -9,6 +9,16 @@
 #include "run_placardo.h"
 #include "support/harness.h"
 
+namespace {
+
+std::string repeated(const std::string& text, int times) {
+  std::string whole;
+  for (int i = 0; i < times; ++i) whole += text;
+  return whole;
+}
+
+}  // namespace
+
 TEST(PlacardoUsage, MisfitLinesAreRefusedWithStatusTwoAndTheDirectoryStaysEmpty) {
   struct Case {
     std::vector<std::string> args;
@@ -18,7 +28,8 @@ TEST(PlacardoUsage, MisfitLinesAreRefusedWithStatusTwoAndTheDirectoryStaysEmpty)
       {{"--bogus"}, "unknown option '--bogus'"},
       {{"--dir"}, "option '--dir' needs a value"},
       {{"--dir="}, "option '--dir' needs a directory name"},
-      {{"frobnicate"}, "unknown command 'frobnicate' (generate or show)"},
+      {{"frobnicate"}, "unknown command 'frobnicate' (generate, show or config)"},
+      {{"-x"}, "unknown option '-x'"},
       {{"generate", "IN.TXT"}, "generate needs --style"},
       {{"generate", "--style", "3"}, "generate needs the bulletin text file"},
       {{"generate", "--style", "3", "A.TXT", "B.TXT"},
@@ -50,6 +61,43 @@ TEST(PlacardoUsage, MisfitLinesAreRefusedWithStatusTwoAndTheDirectoryStaysEmpty)
       {{"generate", "--style", "1", "--codes=", "IN.TXT"},
        "unknown code formats '' (ansi, pipe, ctrl-a and pcboard separated by commas, or none)"},
       {{"generate", "--style", "1", "--wrap=yes", "IN.TXT"}, "option '--wrap' takes no value"},
+      {{"generate", "--style", "1", "--ansi", "-", "--text=-", "IN.TXT"},
+       "only one display file can go to standard output ('-')"},
+      {{"generate", "--style", "1", "--add", "--mono", "-", "IN.TXT"},
+       "an added display goes to its file, not to standard output ('-')"},
+      {{"generate", "--style", "1", "-q=1", "IN.TXT"}, "unknown option '-q=1'"},
+      // config: every value a screen would not take.
+      {{"config", "--bbs-name", std::string(46, 'x')}, "option '--bbs-name' takes at most 45 characters"},
+      {{"config", "--sysop", std::string(26, 'x')}, "option '--sysop' takes at most 25 characters"},
+      {{"config", "--ansi", std::string(41, 'x')}, "option '--ansi' takes at most 40 characters"},
+      {{"config", "--text", "OUT/" + repeated("\xC3\xA9", 37)},
+       "option '--text' takes at most 40 characters"},
+      {{"config", "--editor", std::string(41, 'x')}, "option '--editor' takes at most 40 characters"},
+      {{"config", "--banner", " News"}, "the banner can't be empty or begin with a space"},
+      {{"config", "--banner="}, "the banner can't be empty or begin with a space"},
+      {{"config", "--footer", std::string(41, 'x')}, "option '--footer' takes at most 40 characters"},
+      {{"config", "--sysop", "Sam\tSysop"}, "option '--sysop' takes no control characters"},
+      {{"config", "--mono="}, "option '--mono' needs a path"},
+      {{"config", "--ansi", "-"}, "option '--ansi' takes a file to keep; '-' is for one generate only"},
+      {{"config", "--text", "None"}, "option '--text' takes a file to keep; 'None' is for one generate only"},
+      {{"config", "--frame-colour", "purple"},
+       "unknown colour 'purple' for '--frame-colour' (a colour of the pickers such as 'yellow bold on "
+       "blue')"},
+      {{"config", "--name-colour", "white bold on grey"},
+       "unknown colour 'white bold on grey' for '--name-colour' (a colour of the pickers such as 'yellow "
+       "bold on "
+       "blue')"},
+      {{"config", "--banner-colour", "yellow normal"},
+       "unknown colour 'yellow normal' for '--banner-colour' (a colour of the pickers such as 'yellow bold "
+       "on "
+       "blue')"},
+      {{"config", "--style-add", "NINECHARS"},
+       "option '--style-add' takes a name of at most 8 characters (without .STY)"},
+      {{"config", "--style-remove", "NINECHARS.sty"},
+       "option '--style-remove' takes a name of at most 8 characters (without .STY)"},
+      {{"config", "--style-add="}, "option '--style-add' needs a style name"},
+      {{"config", "--style", "GLOW"}, "ambiguous option '--style'"},
+      {{"config", "OUT.ANS"}, "config takes options only, not 'OUT.ANS'"},
       {{"show"}, "show needs at least one display file"},
       {{"--dir", "X", "show", "A.ANS"}, "show takes no --dir: its files are named from here"},
       {{"show", "--ansi", "A.ANS"}, "unknown option '--ansi'"},
@@ -57,7 +105,8 @@ TEST(PlacardoUsage, MisfitLinesAreRefusedWithStatusTwoAndTheDirectoryStaysEmpty)
       {{"show", "--png"}, "option '--png' needs a value"},
       {{"show", "--png=", "A.ANS"}, "option '--png' needs a path"},
       {{"show", "--html", "--png", "X.PNG", "A.ANS"}, "show writes --html or --png, not both"},
-      {{"show", "--png", "X.PNG", "A.ANS", "B.ANS"}, "show --png takes one display file, not 'B.ANS' as well"},
+      {{"show", "--png", "X.PNG", "A.ANS", "B.ANS"},
+       "show --png takes one display file, not 'B.ANS' as well"},
       // Names with control bytes, shown: the terminal is not cleared.
       {{"generate", "--style", "\x1b[2J\x1b]0;PWNED\x07", "IN.TXT"},
        "unknown style '\\x1b[2J\\x1b]0;PWNED\\x07' (a number 1-14, a style name such as 'block', or a file "
@@ -89,7 +138,10 @@ TEST(PlacardoUsage, HelpAndVersionNeedNoTerminalAndCreateNoSettings) {
       {{"generate", "--help"}, "Usage: placardo [--dir DIR]"},
       {{"show", "--help"}, "Usage: placardo [--dir DIR]"},
       {{"--version"}, "placardo 2.2"},
+      {{"-V"}, "placardo 2.2"},
       {{"--version", "generate", "--bogus"}, "placardo 2.2"},
+      {{"generate", "-h"}, "Usage: placardo [--dir DIR]"},
+      {{"config", "--help"}, "Usage: placardo [--dir DIR]"},
   };
   for (const Case& c : cases) {
     const CommandRun run = RunBuilt("placardo", c.args, dir.path());
@@ -98,9 +150,10 @@ TEST(PlacardoUsage, HelpAndVersionNeedNoTerminalAndCreateNoSettings) {
     EXPECT_EQ(run.err, "") << c.args.front();
   }
   const CommandRun help = RunBuilt("placardo", {"--help"}, dir.path());
-  for (const char* form : {"generate --style STYLE [OPTIONS] TEXTFILE", "show FILE...", "--html", "--png OUT.PNG", "--title TITLE",
-                           "--add", "--banner TEXT", "--footer TEXT", "--ansi PATH", "--mono PATH",
-                           "--text PATH", "comp. paper", "Exit status"}) {
+  for (const char* form : {"generate --style STYLE [OPTIONS] TEXTFILE", "show FILE...", "--html",
+                           "--png OUT.PNG", "--title TITLE", "--add", "--banner TEXT", "--footer TEXT",
+                           "--ansi PATH", "--mono PATH", "--text PATH", "comp. paper", "Exit status",
+                           "config [OPTIONS]", "--quiet", "--bulletin-colour", "--style-add NAME"}) {
     EXPECT_NE(help.out.find(form), std::string::npos) << form;
   }
   // Without a terminal, the full-screen program refuses to start, and even
@@ -131,9 +184,12 @@ TEST(BorduroUsage, HelpVersionAndMisfitsNeedNoTerminal) {
   const CommandRun help = RunBuilt("borduro", {"--help"}, dir.path());
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.substr(0, help.out.find('\n')), "Usage: borduro [--dir DIR] [STYLE]");
-  const CommandRun version = RunBuilt("borduro", {"--version"}, dir.path());
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "borduro 1.0\n");
+  for (const char* option : {"--version", "-V"}) {
+    const CommandRun version = RunBuilt("borduro", {option}, dir.path());
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "borduro 1.0\n");
+  }
+  EXPECT_EQ(RunBuilt("borduro", {"-h"}, dir.path()).out, help.out);
   const CommandRun misfit = RunBuilt("borduro", {"--frames=3"}, dir.path());
   EXPECT_EQ(misfit.status, 2);
   EXPECT_EQ(misfit.err, "borduro: unknown option '--frames'; try 'borduro --help'\n");

@@ -257,29 +257,43 @@ TEST(BulletinReader, Utf8LinesAcrossTheEndsOfBufferLoadsComeBackWhole) {
   }
 }
 
-TEST(BulletinReader, APipeBeyondTheLookAheadIsJudgedByWhatWasSeen) {
-  // A pipe is held in memory only up to the look-ahead limit: UTF-8 up to
-  // there makes a UTF-8 text, and a byte further on that is not UTF-8 is
-  // kept as the code page 437 byte it is.
-  TempDir dir;
-  const std::string fifo = (dir.path() / "FIFO").string();
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+TEST(BulletinReader, APipeBeyondTheLookAheadIsJudgedAsAWhole) {
+  // A pipe longer than the reader keeps in memory is judged by all of its
+  // bytes, as the same bytes in a file are: one byte far on that is not
+  // UTF-8 makes the whole text code page 437, and a text valid to its end
+  // is UTF-8 to its end.
   const std::string filler(70, 'f');
   const std::size_t fillerLines = TextFileReader::kLookAheadLimit / 72 + 1000;
-  std::thread writer([&] {
-    std::ofstream out(fifo, std::ios::binary);
-    out << "caf\xC3\xA9\r\n";
-    for (std::size_t i = 0; i < fillerLines; ++i) out << filler << "\r\n";
-    out << "bad \xFF\r\n";
-  });
-  BulletinReader reader(fifo);
-  std::vector<std::string> lines;
-  while (std::optional<std::string> line = reader.ReadTextLine()) {
-    if (*line != filler) lines.push_back(*line);
+  for (const std::string last : {"bad \xFF", "good \xE2\x95\x90"}) {
+    SCOPED_TRACE(last);
+    TempDir dir;
+    const std::string fifo = (dir.path() / "FIFO").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string text = "caf\xC3\xA9\r\n";
+    for (std::size_t i = 0; i < fillerLines; ++i) text += filler + "\r\n";
+    text += last + "\r\n";
+    dir.write("TEXT", text);
+    const auto readAll = [&](BulletinReader& reader) {
+      std::vector<std::string> lines;
+      while (std::optional<std::string> line = reader.ReadTextLine()) {
+        if (*line != filler) lines.push_back(*line);
+      }
+      return lines;
+    };
+    BulletinReader fromFile((dir.path() / "TEXT").string());
+    const std::vector<std::string> fileLines = readAll(fromFile);
+    std::thread writer([&] {
+      std::ofstream out(fifo, std::ios::binary);
+      out << text;
+    });
+    BulletinReader fromPipe(fifo);
+    const std::vector<std::string> pipeLines = readAll(fromPipe);
+    writer.join();
+    EXPECT_EQ(pipeLines, fileLines);
+    EXPECT_EQ(fromPipe.encoding(), fromFile.encoding());
+    EXPECT_EQ(fromPipe.encoding(), last.starts_with("bad") ? TextEncoding::Cp437 : TextEncoding::Utf8);
+    EXPECT_EQ(pipeLines.size(), 2u);
   }
-  writer.join();
-  EXPECT_EQ(lines, (std::vector<std::string>{"caf\x82", "bad \xFF"}));
-  EXPECT_EQ(reader.encoding(), TextEncoding::Utf8);
 }
 
 TEST(BulletinReader, AHugeLineIsReadInPiecesWithoutHoldingIt) {

@@ -123,14 +123,25 @@ class DisplayCommitTest : public GeneratorTest {
     unlock();
   }
 
-  // Recovers as the next start does, and checks the set: all old or all new.
-  void expectWholeSet(const std::map<std::string, std::string>& old, const std::map<std::string, std::string>& made,
-                      const std::string& what) {
-    try {
-      RecoverCommit(dir.path().string());
-    } catch (const Failure& failure) {
-      ADD_FAILURE() << what << ": recovery failed: " << failure.what();
-    }
+  // Recovers as the next start of the same user does (a journal is acted
+  // on only by its owner), and checks the set: all old or all new.
+  void expectWholeSet(Where where, const std::map<std::string, std::string>& old,
+                      const std::map<std::string, std::string>& made, const std::string& what) {
+    const ChildEnd recovery = RunInChild(
+        [&] {
+          if (where == Where::UnwritableFolder && ::geteuid() == 0 &&
+              (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+            return 98;
+          }
+          try {
+            RecoverCommit(dir.path().string());
+            return 0;
+          } catch (const Failure& failure) {
+            return failure.number();
+          }
+        },
+        10000);
+    EXPECT_EQ(recovery.status, 0) << what << ": recovery failed";
     const auto now = displays();
     EXPECT_TRUE(now == old || now == made) << what << ": a mixed or torn set";
     EXPECT_FALSE(fs::exists(dir.path() / kJournalName)) << what;
@@ -170,8 +181,8 @@ TEST_F(DisplayCommitTest, KilledBeforeAnyOfItsSystemCallsTheNextStartFindsAWhole
           writer.kill();
         }
         unlock();
-        expectWholeSet(old, made, what + ", killed before call " + std::to_string(step) + " of " +
-                                      std::to_string(calls));
+        expectWholeSet(where, old, made,
+                       what + ", killed before call " + std::to_string(step) + " of " + std::to_string(calls));
         sawOld = sawOld || displays() == old;
         sawNew = sawNew || displays() == made;
       }
@@ -203,7 +214,7 @@ TEST_F(DisplayCommitTest, KilledAtRandomMomentsOfALargeDisplayTheNextStartFindsA
       std::this_thread::sleep_for(std::chrono::duration_cast<std::chrono::microseconds>(moment));
       ::kill(writer, SIGKILL);
       WaitForChildEnd(writer, 10000);
-      expectWholeSet(old, made,
+      expectWholeSet(Where::Plain, old, made,
                      std::string(mode == WriteMode::New ? "new" : "added") + ", killed after " +
                          std::to_string(moment.count()) + " us (seed " + std::to_string(seed) + ")");
     }

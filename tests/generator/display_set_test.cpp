@@ -1,5 +1,5 @@
 // The display files of a generation as a set: never written over a file the
-// program reads or onto a terminal, put in place together or not at all,
+// program reads or onto its terminal, put in place together or not at all,
 // and never mixed with a second generation into the same files.
 
 #include <fcntl.h>
@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -75,9 +76,12 @@ class DisplaySetTest : public GeneratorTest {
   }
 };
 
-TEST_F(DisplaySetTest, NoDisplayIsWrittenOverTheProgramsFilesOrOntoATerminal) {
+TEST_F(DisplaySetTest, NoDisplayIsWrittenOverTheProgramsFilesOrOntoItsTerminal) {
   const PseudoTerminal pseudoTerminal;
   const std::string terminal = pseudoTerminal.terminalPath();
+  // The terminal is the program's own screen, as the full-screen program's
+  // is: a display there would garble it.
+  const StandardInputOn own(pseudoTerminal.terminalFd());
   const DisplayStyle external = styleFile("ONE");
   struct Case {
     std::string path;
@@ -150,6 +154,46 @@ TEST_F(DisplaySetTest, TwoGenerationsAtOnceBothArriveWhole) {
   MakeDisplay(job(InternalStyle{4}, WriteMode::Added));
   EXPECT_EQ(together, Contents(dir));
   EXPECT_NE(together, old);
+}
+
+TEST_F(DisplaySetTest, EachVariantGoesToItsFileToStandardOutputOrNowhere) {
+  // The bytes of the whole set written as files, then the same display with
+  // one variant sent elsewhere: standard output gets that variant's bytes,
+  // nowhere leaves its file as it was; the others come out the same.
+  const auto old = Contents(dir);
+  for (const DisplayStyle& style : {DisplayStyle(InternalStyle{4}), DisplayStyle(styleFile("ONE"))}) {
+    for (const auto& [name, bytes] : old) dir.write(name, bytes);
+    MakeDisplay(job(style, WriteMode::New));
+    const auto whole = Contents(dir);
+    const bool external = std::holds_alternative<ExternalStyle>(style);
+    for (int variant = 0; variant < 3; ++variant) {
+      if (external && variant != 1) continue;
+      const std::string name = variant == 0 ? "OUT.MON" : variant == 1 ? "OUT.ANS" : "OUT.TXT";
+      for (VariantOutput output : {VariantOutput::StandardOutput, VariantOutput::None}) {
+        SCOPED_TRACE(name + (output == VariantOutput::None ? " nowhere" : " to standard output"));
+        for (const auto& [file, bytes] : old) dir.write(file, bytes);
+        DisplayRequest request = this->request(style, WriteMode::New);
+        (variant == 0   ? request.variants.mono
+         : variant == 1 ? request.variants.ansi
+                        : request.variants.text) = output;
+        // Standard output into a file of the test's own for the while.
+        std::fflush(stdout);
+        const int saved = ::dup(STDOUT_FILENO);
+        const int captured = ::open((dir.path() / "STDOUT").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(captured, STDOUT_FILENO);
+        ::close(captured);
+        const int failure = failureOf(job(request));
+        ::dup2(saved, STDOUT_FILENO);
+        ::close(saved);
+        EXPECT_EQ(failure, 0);
+        auto expected = whole;
+        expected[name] = old.at(name);
+        expected["STDOUT"] = output == VariantOutput::StandardOutput ? whole.at(name) : "";
+        EXPECT_EQ(Contents(dir), expected);
+        fs::remove(dir.path() / "STDOUT");
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "generator/external_styles.h"
-#include "generator/sauce_writer.h"
+#include "generator/sauce_record.h"
 #include "generator_fixture.h"
 
 namespace {
@@ -149,7 +149,7 @@ TEST_F(SauceTest, AnAddedDisplayOntoAFileWithoutRecordCountsAllItsLines) {
 TEST_F(SauceTest, ARecordWithCommentsKeepsThemAndOnlyItsSizeAndLinesChange) {
   // A record of another program: a comment line, an ANSiMation's screen
   // height in TInfo2, the non-blink flag and a font of its own.
-  std::string record = SauceRecord(SauceFields{"Art", "Someone", "Group", CalendarDate{1996, 8, 31}}, 14, 25);
+  std::string record = MakeSauceRecord(SauceFields{"Art", "Someone", "Group", CalendarDate{1996, 8, 31}}, 14, 25);
   record[95] = 2;  // ANSiMation: TInfo2 is the screen height
   record[104] = 1;
   record[105] = 1;
@@ -211,7 +211,7 @@ TEST_F(SauceTest, AFailedAddedDisplayLeavesTheFileAndItsRecordAsTheyWere) {
 }
 
 TEST(SauceRecord, LongNamesAreCutAndBigFilesHaveNoSize) {
-  const std::string record = SauceRecord(
+  const std::string record = MakeSauceRecord(
       SauceFields{std::string(40, 't'), std::string(25, 'a'), std::string(30, 'g'), {2024, 12, 9}},
       5000000000ULL, 70000);
   EXPECT_EQ(record.substr(7, 35), std::string(35, 't'));
@@ -223,7 +223,7 @@ TEST(SauceRecord, LongNamesAreCutAndBigFilesHaveNoSize) {
 }
 
 TEST(SauceRecord, OnlyARecordAtTheVeryEndCounts) {
-  const std::string record = SauceRecord(SauceFields{"T", "A", "G", {2024, 1, 2}}, 4, 1);
+  const std::string record = MakeSauceRecord(SauceFields{"T", "A", "G", {2024, 1, 2}}, 4, 1);
   EXPECT_FALSE(FindSauceTail("display", 7));
   EXPECT_FALSE(FindSauceTail(record + "more", record.size() + 4));
   const std::optional<SauceTail> tail = FindSauceTail("text" + record, 4 + 128);

@@ -12,8 +12,8 @@ constexpr std::array<KnownOption, 5> kKnown = {{
     {"style", true},
     {"title", true},
     {"text", true},
-    {"add", false},
-    {"help", false},
+    {"add", false, 'a'},
+    {"help", false, 'h'},
 }};
 
 // Options as "name=value" (or "name" alone) and operands, for one look.
@@ -43,6 +43,7 @@ TEST(CommandLine, LongOptionsInEveryGnuForm) {
       {{"--style", "--add"}, OperandPolicy::Anywhere, "style=--add |"},
       {{"--add", "--", "--title", "-"}, OperandPolicy::Anywhere, "add | --title -"},
       {{"-", "-h"}, OperandPolicy::Anywhere, "help | -"},
+      {{"-a", "IN.TXT", "-h"}, OperandPolicy::Anywhere, "add help | IN.TXT"},
       {{"--add", "generate", "--bogus", "x"}, OperandPolicy::StopAtFirst, "add | generate --bogus x"},
       {{"--", "--add"}, OperandPolicy::StopAtFirst, "| --add"},
       {{}, OperandPolicy::Anywhere, "|"},
@@ -60,6 +61,8 @@ TEST(CommandLine, MisfitsAreUsageErrorsWithOneSentence) {
   const Case cases[] = {
       {{"--bogus"}, "unknown option '--bogus'"},
       {{"-x"}, "unknown option '-x'"},
+      {{"-ah"}, "unknown option '-ah'"},
+      {{"-s"}, "unknown option '-s'"},  // --style has no short form
       {{"--t", "1"}, "ambiguous option '--t'"},
       {{"--style"}, "option '--style' needs a value"},
       {{"--add=yes"}, "option '--add' takes no value"},

@@ -142,11 +142,58 @@ TEST(FileReplacement, HardLinksAndSymbolicLinksLeadToTheSameFile) {
             (std::set<std::string>{"BULL.BBS", "COPY.BBS", "LINK.BBS", "OLDLINK.BBS", "target"}));
 }
 
-TEST(FileReplacement, ATerminalIsRefused) {
-  const PseudoTerminal pseudoTerminal;
+TEST(FileReplacement, TheProgramsOwnTerminalIsRefusedAnotherIsWritten) {
+  PseudoTerminal pseudoTerminal;
   const std::string terminal = pseudoTerminal.terminalPath();
+  // Another terminal (a serial line to a caller, say) is a device like
+  // /dev/null: written as the bytes come.
+  WriteWholeFile(terminal, "raw display");
+  EXPECT_EQ(pseudoTerminal.takeOutput(), "raw display");
+  // The program's own screen would be garbled.
+  const StandardInputOn own(pseudoTerminal.terminalFd());
   EXPECT_EQ(FailureOf([&] { WriteWholeFile(terminal, "raw display"); }), 75);
   EXPECT_EQ(FailureOf([&] { Append(terminal, "raw display"); }), 75);
+  EXPECT_EQ(pseudoTerminal.takeOutput(), "");
+}
+
+TEST(FileReplacement, StandardOutputIsWrittenAsADevice) {
+  // /dev/stdout and the writer of standard output itself, into a pipe and
+  // onto a terminal that is not the program's (as the child's own
+  // terminal it is refused).
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  UniqueFd readEnd(ends[0]);
+  UniqueFd writeEnd(ends[1]);
+  const ChildEnd end = RunInChild(
+      [&] {
+        readEnd.reset();
+        ::dup2(writeEnd.get(), STDOUT_FILENO);
+        WriteWholeFile("/dev/stdout", "by name;");
+        FileSet set(".");
+        set.standardOutput().write("by descriptor");
+        set.commit();
+        return 0;
+      },
+      5000);
+  writeEnd.reset();
+  EXPECT_TRUE(end.ended);
+  EXPECT_EQ(end.status, 0);
+  std::string piped;
+  char buffer[256];
+  for (ssize_t got; (got = ::read(readEnd.get(), buffer, sizeof buffer)) > 0;) piped.append(buffer, got);
+  EXPECT_EQ(piped, "by name;by descriptor");
+
+  PseudoTerminal pseudoTerminal;
+  const ChildEnd onTerminal = RunInChild(
+      [&] {
+        ::dup2(pseudoTerminal.terminalFd(), STDOUT_FILENO);
+        return FailureOf([] {
+          FileSet set(".");
+          set.standardOutput();
+        });
+      },
+      5000);
+  EXPECT_EQ(onTerminal.status, 75);
 }
 
 TEST(FileReplacement, ASetIsPutInPlaceWholeOrNotAtAll) {

@@ -175,3 +175,18 @@ pid_t PseudoTerminal::startProgram(const std::vector<std::string>& command,
   }
   return child;
 }
+
+StandardInputOn::StandardInputOn(int terminalFd) : saved_(::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3)) {
+  // A closed standard input (saved_ empty) is closed again afterwards.
+  if (::dup2(terminalFd, STDIN_FILENO) < 0) {
+    throw std::runtime_error(std::string("standard input on the terminal: ") + std::strerror(errno));
+  }
+}
+
+StandardInputOn::~StandardInputOn() {
+  if (saved_) {
+    ::dup2(saved_.get(), STDIN_FILENO);
+  } else {
+    ::close(STDIN_FILENO);
+  }
+}

@@ -67,3 +67,17 @@ class PseudoTerminal {
   std::size_t total_ = 0;
   int marks_ = 0;  // markers written so far; each one is unique
 };
+
+// While it lives, a terminal is this process's standard input, and so one of
+// its own terminals (platform/system/own_terminal.h), as the full-screen
+// program's screen is; standard input comes back afterwards.
+class StandardInputOn {
+ public:
+  explicit StandardInputOn(int terminalFd);
+  ~StandardInputOn();
+  StandardInputOn(const StandardInputOn&) = delete;
+  StandardInputOn& operator=(const StandardInputOn&) = delete;
+
+ private:
+  UniqueFd saved_;
+};

@@ -1,0 +1,224 @@
+// `placardo config`: the settings changed from the command line into the
+// same bytes the screens write for the same answers, listed back, and every
+// refusal made before a file is touched.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/keys/keycode.h"
+#include "run_placardo.h"
+#include "settings/settings_files.h"
+#include "shell/colour_screen.h"
+#include "shell/configure_screens.h"
+#include "shell/placardo_run.h"
+#include "shell/text_screens.h"
+#include "support/harness.h"
+#include "support/tmux_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kSettingsFiles = {"PLACARDO.CFG", "PLSTYLE.CFG", "PLEDITOR.CFG",
+                                                 "PLACARDO.CFN", "PLCOLOR.SET"};
+
+// The five settings files of a folder with their bytes ("" for one missing).
+std::map<std::string, std::string> SettingsBytes(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const std::string& name : kSettingsFiles) {
+    files[name] = fs::exists(folder / name) ? e2e::ReadBytes(folder / name) : "";
+  }
+  return files;
+}
+
+// Erases a field's default, types the answer and leaves the field.
+void Answer(Harness& harness, const std::string& text) {
+  harness.keys({keys::CtrlEnd});
+  harness.type(text);
+  harness.keys({keys::Enter});
+}
+
+// Moves a menu's bar down to item `item` and takes it.
+void Pick(Harness& harness, int item) {
+  for (int i = 1; i < item; ++i) harness.keys({keys::Down});
+  harness.keys({keys::Enter});
+}
+
+class ConfigCommand : public ::testing::Test {
+ protected:
+  ConfigCommand() { ResetPlacardoRun(); }
+  ~ConfigCommand() override { ResetPlacardoRun(); }
+
+  Harness harness;
+  TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(ConfigCommand, WritesTheBytesTheScreensWriteAndListsThemBack) {
+  // The screens, answered in this folder as an operator would.
+  loadSettings();
+  for (const char* answer :
+       {"Night Owl BBS", "Bob Smith", "out\\bull.ans", "out\\bull.mon", "out\\bull.txt"}) {
+    Answer(harness, answer);
+  }
+  harness.keys({keys::Enter});  // "Accept These? [Y/N]: Y"
+  bbsInformationForm();
+  Answer(harness, "nano -w");
+  editorForm();
+  Answer(harness, "twin");
+  Answer(harness, "glow");
+  for (int slot = 3; slot <= 20; ++slot) harness.keys({keys::Enter});
+  harness.keys({keys::Enter});  // "Save 'em? (Y/N)..:Y"
+  externalStyleList();
+  harness.type("Weekly News\r");
+  bannerScreen();
+  harness.type("Call again\r");
+  footerScreen();
+  // Bulletin: YELLOW, "YELLOW - Bold", BLUE; frame: WHITE, "WHITE - Blink",
+  // CYAN; BBS name: BLACK, "GREY  - Normal", RED.
+  for (const std::vector<int>& picks : {std::vector{3, 6, 3, 1}, {5, 7, 3, 3}, {1, 8, 3, 4}}) {
+    for (int item : picks) Pick(harness, item);
+    colourScreen();
+  }
+  ASSERT_EQ(harness.keysLeft(), 0u);
+  const auto screens = SettingsBytes(dir.path());
+
+  // The same answers on the command line, into an empty folder below.
+  fs::create_directory("LINE");
+  const CommandRun run = RunInProcess({"--dir",          "LINE",           "config",
+                                       "--bbs-name",     "Night Owl BBS",  "--sysop",
+                                       "Bob Smith",      "--ansi",         "out\\bull.ans",
+                                       "--mono",         "out\\bull.mon",  "--text",
+                                       "out\\bull.txt",  "--editor",       "nano -w",
+                                       "--style-add",    "twin",           "--style-add",
+                                       "GLOW.STY",       "--banner",       "Weekly News",
+                                       "--footer",       "Call again",     "--bulletin-colour",
+                                       "yellow on blue", "--frame-colour", "White-Blink on Cyan",
+                                       "--name-colour",  "grey on red"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(SettingsBytes(dir.path() / "LINE"), screens);
+
+  const CommandRun listing = RunInProcess({"--dir", "LINE", "config"});
+  EXPECT_EQ(listing.status, 0);
+  std::string expected =
+      "bbs-name: Night Owl BBS\n"
+      "sysop: Bob Smith\n"
+      "ansi: OUT\\BULL.ANS\n"
+      "mono: OUT\\BULL.MON\n"
+      "text: OUT\\BULL.TXT\n"
+      "editor: nano -w\n"
+      "banner: Weekly News\n"
+      "footer: Call again\n"
+      "name-colour: grey normal on red\n"
+      "banner-colour: yellow bold on red (^[[1;33;41m)\n"
+      "bulletin-colour: yellow bold on blue\n"
+      "footer-colour: yellow bold on magenta (^[[1;33;45m)\n"
+      "frame-colour: white blink on cyan\n"
+      "style-1: TWIN\n"
+      "style-2: GLOW\n";
+  for (int slot = 3; slot <= 20; ++slot) expected += "style-" + std::to_string(slot) + ": <NULL>\n";
+  EXPECT_EQ(listing.out, expected);
+}
+
+TEST_F(ConfigCommand, ListsAFolderWithoutSettingsAndCreatesNothing) {
+  // The defaults, their colours named with the sequences they are written
+  // as (the pickers would write "0;" first), UTF-8 for code page 437.
+  dir.write("PLACARDO.CFN", "Caf\x82 news\r\n \r\n");
+  const CommandRun run = RunInProcess({"config"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out.substr(0, run.out.find("style-2:")),
+            "bbs-name: The Night Owl BBS\n"
+            "sysop: Sam Sysop\n"
+            "ansi: \\WC30\\BULL\\BULL#.BBS\n"
+            "mono: \\WC30\\BULL\\BULL#.MON\n"
+            "text: \\WC30\\BULL\\BULL#.TXT\n"
+            "editor: VIXOEDIT.EXE /E\n"
+            "banner: Caf\xC3\xA9 news\n"
+            "footer:  \n"
+            "name-colour: white bold on blue (^[[1;37;44m)\n"
+            "banner-colour: yellow bold on red (^[[1;33;41m)\n"
+            "bulletin-colour: yellow bold on black (^[[1;33;40m)\n"
+            "footer-colour: yellow bold on magenta (^[[1;33;45m)\n"
+            "frame-colour: white bold on green (^[[1;37;42m)\n"
+            "style-1: <NULL>\n");
+  EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"PLACARDO.CFN"});
+}
+
+TEST_F(ConfigCommand, TheStyleListTakesANameOnceAndGivesItBack) {
+  std::string list = "\"<NULL>\"\r\n\"\"\r\n\"glow\"\r\n";
+  for (int slot = 4; slot <= 20; ++slot) list += "\"<NULL>\"\r\n";
+  dir.write("PLSTYLE.CFG", list);
+  struct Step {
+    std::vector<std::string> args;
+    std::vector<std::string> slots;  // the first four
+  };
+  const Step steps[] = {
+      // GLOW is there already (in lower case, typed by hand); an empty slot
+      // is free, as the form reads it.
+      {{"--style-add", "GLOW", "--style-add", "twin"}, {"TWIN", "<NULL>", "glow", "<NULL>"}},
+      {{"--style-add", "RUSTY", "--style-remove", "glow.sty"}, {"TWIN", "RUSTY", "<NULL>", "<NULL>"}},
+      {{"--style-remove", "NOWHERE"}, {"TWIN", "RUSTY", "<NULL>", "<NULL>"}},
+  };
+  for (const Step& step : steps) {
+    std::vector<std::string> args = {"config"};
+    args.insert(args.end(), step.args.begin(), step.args.end());
+    const CommandRun run = RunInProcess(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::string expected;
+    for (const std::string& slot : step.slots) expected += "\"" + slot + "\"\r\n";
+    for (int slot = 5; slot <= 20; ++slot) expected += "\"<NULL>\"\r\n";
+    EXPECT_EQ(dir.read("PLSTYLE.CFG"), expected) << step.args.front();
+  }
+}
+
+TEST_F(ConfigCommand, ARefusedValueLeavesEveryFileAsItWas) {
+  // A folder with its settings, the list full: the usage error comes before
+  // anything is written, also for the values of the line that were right.
+  loadSettings();
+  std::string full;
+  for (int slot = 1; slot <= 20; ++slot) full += "\"S" + std::to_string(slot) + "\"\r\n";
+  dir.write("PLSTYLE.CFG", full);
+  const auto before = SettingsBytes(dir.path());
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"config", "--bbs-name", "New Name", "--style-add", "GLOW"},
+       "the list of external styles is full (20 names), so 'GLOW' finds no slot; free one with "
+       "--style-remove"},
+      {{"config", "--bbs-name", "New Name", "--frame-colour", "pink"},
+       "unknown colour 'pink' for '--frame-colour' (a colour of the pickers such as 'yellow bold on blue')"},
+      {{"config", "--banner", "News", "--sysop", std::string(26, 's')},
+       "option '--sysop' takes at most 25 characters"},
+  };
+  for (const Case& c : cases) {
+    const CommandRun run = RunInProcess(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "placardo: " + c.message + "; try 'placardo --help'\n");
+    EXPECT_EQ(SettingsBytes(dir.path()), before) << c.message;
+  }
+  // A name in the list already needs no slot.
+  const CommandRun again = RunInProcess({"config", "--style-add", "s7"});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(SettingsBytes(dir.path()), before);
+}
+
+TEST_F(ConfigCommand, TextsBeyondAsciiAreStoredInCodePage437) {
+  // A path of 40 characters (76 bytes of UTF-8) is taken whole.
+  std::string path = "OUT/";
+  for (int i = 0; i < 36; ++i) path += "\xC3\xA9";
+  const CommandRun run =
+      RunInProcess({"config", "--bbs-name", "Caf\xC3\xA9 \xE2\x95\x90 BBS", "--ansi", path});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string cfg = dir.read("PLACARDO.CFG");
+  EXPECT_EQ(cfg.substr(0, cfg.find("\r\n")), "Caf\x82 \xCD BBS");
+  // Upper case changes a-z only, as the entry field does.
+  EXPECT_NE(cfg.find("\r\nOUT/" + std::string(36, '\x82') + "\r\n"), std::string::npos);
+}
