@@ -42,6 +42,8 @@ namespace {
 // Writeback to the disk is started after every this many bytes, so that the
 // final flush finds little left to write.
 constexpr long long kWritebackChunk = 8LL * 1024 * 1024;
+// A replaced file at least this large is let go on a thread of its own.
+constexpr long long kFreedInTheBackground = 64LL * 1024 * 1024;
 
 void CheckUsablePath(const std::string& hostPath) {
   if (hostPath.empty()) throw Failure(kPathNotFound, "no file name given");
@@ -194,6 +196,7 @@ void FileWriter::open(Reserved& reserved, Mode mode, long long keep) {
       // Kept open and locked: after the swap it holds the old file under
       // the temporary name, which no cleaner may take while the set lives.
       targetFd_ = std::move(reserved.fd);
+      oldLength_ = static_cast<long long>(reserved.info.st_size);
       return;
     }
   }
@@ -733,11 +736,26 @@ void FileSet::commit() {
 
 void FileSet::release() noexcept {
   // Every descriptor goes, and with them the locks: a later set of the
-  // same files, in this process too, goes on at once.
+  // same files, in this process too, goes on at once. The last descriptor
+  // of a large old file that was replaced frees its blocks when it closes,
+  // which takes a while: that is left to a thread of its own, so that the
+  // caller goes on (its name is gone already; the space follows).
+  std::vector<UniqueFd> freed;
   for (auto& writer : writers_) {
     writer->fd_.reset();
+    if (state_ == State::Committed && writer->way_ == FileWriter::Way::Beside && writer->targetFd_ &&
+        writer->oldLength_ >= kFreedInTheBackground) {
+      freed.push_back(std::move(writer->targetFd_));
+    }
     writer->targetFd_.reset();
     writer->savedFd_.reset();
+  }
+  if (!freed.empty()) {
+    try {
+      std::thread([old = std::move(freed)]() mutable { old.clear(); }).detach();
+    } catch (const std::system_error&) {
+      // No thread to be had: they close here, as the vector goes.
+    }
   }
   for (auto& reserved : reserved_) reserved->fd.reset();
   journal_.reset();

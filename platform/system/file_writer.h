@@ -170,7 +170,7 @@ class FileWriter {
   std::string savedPath_;  // Overwrite: the copy of the old bytes
   std::string keepPath_;   // Beside without a swap: where the old file went
   UniqueFd savedFd_;
-  long long oldLength_ = 0;   // Append, Overwrite: the target's length before
+  long long oldLength_ = 0;   // the target's length before
   long long cutAt_ = 0;       // Append: where the new bytes go
   std::string tail_;          // Append: the old bytes from cutAt_ on
   bool journalled_ = false;   // Append: the journal covers the file's change
