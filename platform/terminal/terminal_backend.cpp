@@ -24,8 +24,8 @@
 #include "platform/terminal/terminal_session.h"
 #include "platform/text/cp437.h"
 
-// Last: the curses header it includes declares names that the macros of
-// other headers would rewrite.
+// Last: the curses header it includes defines macros (OK, ERR, TRUE ...)
+// that must not rewrite names declared by the headers above.
 #include "platform/terminal/curses_library.h"
 
 namespace {
