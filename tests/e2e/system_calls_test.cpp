@@ -41,7 +41,8 @@ TEST(SystemCalls, AThirtyLineGenerationStaysWithinItsBudget) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "a sanitized build makes calls of its own: the count says nothing";
 #endif
-  if (e2e::RunCommand("command -v strace > /dev/null 2>&1").status != 0) GTEST_SKIP() << "strace is not installed";
+  if (e2e::RunCommand("command -v strace > /dev/null 2>&1").status != 0)
+    GTEST_SKIP() << "strace is not installed";
   const fs::path program = e2e::BuiltProgram("placardo");
   ASSERT_TRUE(fs::exists(program)) << "BBS_BINARY_DIR names the build folder: " << program;
 
@@ -49,7 +50,8 @@ TEST(SystemCalls, AThirtyLineGenerationStaysWithinItsBudget) {
   const fs::path& folder = work.path();
   std::string text;
   for (int line = 1; line <= 30; ++line) {
-    text += "Line " + std::to_string(line) + " of the news: the file area is open again, and the doors too.\r\n";
+    text +=
+        "Line " + std::to_string(line) + " of the news: the file area is open again, and the doors too.\r\n";
   }
   e2e::WriteBytes(folder / "NEWS.TXT", text);
   const std::string here = "cd " + ShellQuoted(folder.string()) + " && ";
