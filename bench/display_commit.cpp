@@ -7,8 +7,6 @@
 //   each; on tmpfs against `cat` alone (nothing to flush there);
 // - an added 30-line display onto such a display, against `cat small >>
 //   big` and `sync big` for the three files;
-// - the system calls of a 30-line generation against `boxes -d stone` on
-//   the same text (strace -f -c; skipped without strace or boxes);
 // - how soon SIGTERM ends a generation of a 2.9 GB display, new and added.
 // The disk folder is $BBS_BENCH_DISK (default /var/tmp), the tmpfs one
 // $BBS_BENCH_TMPFS (default /dev/shm, skipped when it is no tmpfs).
@@ -26,7 +24,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,8 +47,9 @@ double Run(std::vector<std::string> arguments, const std::string& out = "", bool
   const auto start = Clock::now();
   const pid_t child = ::fork();
   if (child == 0) {
-    const int sink = out.empty() ? ::open("/dev/null", O_WRONLY)
-                                 : ::open(out.c_str(), O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), 0644);
+    const int sink = out.empty()
+                         ? ::open("/dev/null", O_WRONLY)
+                         : ::open(out.c_str(), O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), 0644);
     if (sink < 0) ::_exit(126);
     bench::ExecProgram(std::move(arguments), 0, sink, ::open("/dev/null", O_WRONLY));
   }
@@ -73,7 +71,9 @@ struct Board {
     std::vector<std::string> arguments = {program, "--dir", folder.string(), "generate", "--style", "thick"};
     if (added) arguments.push_back("--add");
     for (const char* variant : kVariants) {
-      arguments.push_back(std::string("--") + (variant[0] == 'A' ? "ansi" : variant[0] == 'M' ? "mono" : "text"));
+      arguments.push_back(std::string("--") + (variant[0] == 'A'   ? "ansi"
+                                               : variant[0] == 'M' ? "mono"
+                                                                   : "text"));
       arguments.push_back((folder / (std::string("OUT.") + variant)).string());
     }
     arguments.push_back((folder / text).string());
@@ -98,8 +98,8 @@ bool IsTmpfs(const fs::path& folder) {
 }
 
 void Report(const char* what, const bench::PairedTimes& times, const char* peer) {
-  std::printf("%-52s placardo %8.4f s  %-30s %8.4f s  ratio %5.2f x%s\n", what, bench::Median(times.first), peer,
-              bench::Median(times.second), 1 / times.MedianRatio(), times.ok ? "" : "  FAILED");
+  std::printf("%-52s placardo %8.4f s  %-30s %8.4f s  ratio %5.2f x%s\n", what, bench::Median(times.first),
+              peer, bench::Median(times.second), 1 / times.MedianRatio(), times.ok ? "" : "  FAILED");
 }
 
 // A new display against cat (and sync) of the same three files.
@@ -120,7 +120,8 @@ void NewDisplay(const Board& board, bool flushed, const char* what) {
     return total;
   };
   peer();  // the peer's files exist too, as the display files do
-  const bench::PairedTimes times = bench::RunPaired(kPairs, [&] { return board.generate(false); }, peer);
+  const bench::PairedTimes times = bench::RunPaired(
+      kPairs, [&] { return board.generate(false); }, peer);
   Report(what, times, flushed ? "cat + sync FILE, 3 files" : "cat, 3 files");
 }
 
@@ -129,7 +130,8 @@ void AddedDisplay(const Board& board) {
   // What each file gets added: the bytes a 30-line display adds to it.
   board.generate(false);
   std::vector<std::uintmax_t> before;
-  for (const char* variant : kVariants) before.push_back(fs::file_size(board.at(std::string("OUT.") + variant)));
+  for (const char* variant : kVariants)
+    before.push_back(fs::file_size(board.at(std::string("OUT.") + variant)));
   board.generate(true, "SHORT.TXT");
   for (std::size_t i = 0; i < 3; ++i) {
     const std::string name = std::string("OUT.") + kVariants[i];
@@ -151,47 +153,9 @@ void AddedDisplay(const Board& board) {
     }
     return total;
   };
-  const bench::PairedTimes times =
-      bench::RunPaired(kPairs, [&] { return board.generate(true, "SHORT.TXT"); }, peer);
+  const bench::PairedTimes times = bench::RunPaired(
+      kPairs, [&] { return board.generate(true, "SHORT.TXT"); }, peer);
   Report("added 30-line display onto a 1,000,000-line one, disk", times, "cat >> big + sync big, 3 files");
-}
-
-// The total of `strace -f -c` for a command, or -1.
-long SystemCalls(const std::string& command, const fs::path& folder) {
-  const fs::path counts = folder / "strace.out";
-  const std::string line = "strace -f -c -o " + counts.string() + " " + command + " > /dev/null 2>&1";
-  if (std::system(line.c_str()) != 0) return -1;
-  std::ifstream in(counts);
-  std::string text;
-  long total = -1;
-  while (std::getline(in, text)) {
-    if (text.find(" total") == std::string::npos) continue;
-    std::istringstream fields(text);
-    double percent = 0;
-    double seconds = 0;
-    long usecs = 0;
-    fields >> percent >> seconds >> usecs >> total;
-  }
-  return total;
-}
-
-void SystemCallsOfAShortGeneration(const Board& board) {
-  if (std::system("command -v strace > /dev/null 2>&1") != 0) {
-    std::printf("system calls: strace is not installed, skipped\n");
-    return;
-  }
-  const std::string text = board.at("SHORT.TXT").string();
-  const std::string out = board.folder.string() + "/S.";
-  const long ours = SystemCalls(board.program + " --dir " + board.folder.string() +
-                                    " generate --style 1 --ansi " + out + "ANS --mono " + out + "MON --text " +
-                                    out + "TXT " + text,
-                                board.folder);
-  std::printf("system calls of a 30-line generation: placardo %ld", ours);
-  if (std::system("command -v boxes > /dev/null 2>&1") == 0) {
-    const long boxes = SystemCalls("boxes -d stone " + text + " " + out + "BOX", board.folder);
-    std::printf(", boxes -d stone %ld", boxes);
-  }
-  std::printf("\n");
 }
 
 // The time from SIGTERM to the end of a generation of a 10,000,000-line
@@ -205,12 +169,13 @@ void SignalDuringALargeDisplay(const Board& board) {
     for (const char* variant : kVariants) before += fs::file_size(board.at(std::string("OUT.") + variant));
     const pid_t child = ::fork();
     if (child == 0) {
-      std::vector<std::string> arguments = {board.program, "--dir", board.folder.string(), "generate", "--style",
-                                            "thick"};
+      std::vector<std::string> arguments = {board.program, "--dir",   board.folder.string(),
+                                            "generate",    "--style", "thick"};
       if (added) arguments.push_back("--add");
       for (const char* variant : kVariants) {
-        arguments.push_back(std::string("--") +
-                            (variant[0] == 'A' ? "ansi" : variant[0] == 'M' ? "mono" : "text"));
+        arguments.push_back(std::string("--") + (variant[0] == 'A'   ? "ansi"
+                                                 : variant[0] == 'M' ? "mono"
+                                                                     : "text"));
         arguments.push_back(board.at(std::string("OUT.") + variant).string());
       }
       arguments.push_back(board.at("LARGE.TXT").string());
@@ -252,12 +217,12 @@ std::string FolderFrom(const char* variable, const char* fallback) {
 int main() {
   const std::string program = PLACARDO_PROGRAM;
   const fs::path disk = FolderFrom("BBS_BENCH_DISK", "/var/tmp");
-  std::printf("placardo generate against cat and sync on the same bytes (median of %d paired runs)\n", kPairs);
+  std::printf("placardo generate against cat and sync on the same bytes (median of %d paired runs)\n",
+              kPairs);
   {
     const Board board = MakeBoard(disk, program);
     NewDisplay(board, true, "new 1,000,000-line display, disk");
     AddedDisplay(board);
-    SystemCallsOfAShortGeneration(board);
     SignalDuringALargeDisplay(board);
     fs::remove_all(board.folder);
   }

@@ -20,8 +20,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # placardo offers sensible-editor as the editor when none is set; the
-# libraries it links are added by dpkg-shlibdeps.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "sensible-utils")
+# libraries it links are added by dpkg-shlibdeps. ncursesw is opened when a
+# full-screen program starts (dlopen: platform/terminal/curses_library.h),
+# so dpkg-shlibdeps does not see it; the programs need it all the same.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "sensible-utils, libncursesw6 (>= 6)")
 # Terminal descriptions beyond the few of ncurses-base (screen-256color ...).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ncurses-term")
 # `placardo show --png` opens libansilove when it draws a picture (dlopen),

@@ -48,17 +48,19 @@ std::vector<std::string> FileVariantPaths(DisplayVariants variants, const Displa
   return files;
 }
 
-// The bulletin text's path, once no display path is refused: before
-// anything is opened, so that not even the bulletin text is touched (the
-// writer of a FIFO would take its open for a reader).
-// The journal of the set counts among the program's own files.
-const std::string& UnrefusedBulletinPath(DisplayVariants variants, const std::string& bulletinPath,
-                                         const DisplayPaths& paths, const std::vector<std::string>& keptPaths,
-                                         const std::string& journalFolder, FolderScans& scans) {
+// The bulletin text, once no display path is refused: before anything is
+// opened, so that not even the bulletin text is touched (the writer of a
+// FIFO would take its open for a reader); or the reader the caller opened
+// already. The journal of the set counts among the program's own files.
+BulletinReader UnrefusedBulletin(DisplayVariants variants, const std::string& bulletinPath,
+                                 const DisplayPaths& paths, const std::vector<std::string>& keptPaths,
+                                 const std::string& journalFolder, FolderScans& scans,
+                                 std::unique_ptr<TextFileReader> opened) {
   std::vector<std::string> kept = keptPaths;
   kept.push_back(journalFolder + "/" + kJournalName);
   RefuseUnsafeDisplayPaths(bulletinPath, FileVariantPaths(variants, paths), kept, &scans);
-  return bulletinPath;
+  if (opened) return BulletinReader(std::move(opened));
+  return BulletinReader(bulletinPath);
 }
 
 // The size of a regular file, or nothing (none there, a device, a pipe).
@@ -189,9 +191,10 @@ void DisplayFiles::WriteAnsiTail() {
 DisplayFiles::DisplayFiles(WriteMode mode, DisplayVariants variants, const std::string& bulletinPath,
                            const DisplayPaths& paths, const DisplayOptions& options,
                            const std::vector<std::string>& keptPaths, const std::string& journalFolder,
-                           GenerationObserver& observer)
-    : set_(JournalFolder(journalFolder), NoticesFor(observer)),
-      bulletin_(UnrefusedBulletinPath(variants, bulletinPath, paths, keptPaths, journalFolder, set_.scans())),
+                           GenerationObserver& observer, GenerationFinds& finds)
+    : set_(JournalFolder(journalFolder), NoticesFor(observer), finds.scans),
+      bulletin_(UnrefusedBulletin(variants, bulletinPath, paths, keptPaths, journalFolder, set_.scans(),
+                                  std::move(finds.bulletin))),
       rows_(bulletin_, options.codes, options.wrap),
       sauce_(options.sauce) {
   const auto fileOf = [](VariantOutput output, const std::string& path) {

@@ -35,6 +35,7 @@
 #include "generator/sauce_record.h"
 #include "generator/text_line_shaping.h"
 #include "generator/text_rows.h"
+#include "platform/system/file_reader.h"
 #include "platform/system/file_writer.h"
 
 struct DisplayJob;
@@ -91,6 +92,17 @@ struct DisplayOptions {
 // The options a job asks for.
 DisplayOptions DisplayOptionsOf(const DisplayJob& job);
 
+// What the caller of one generation has found or opened already on the way
+// to its job, for the engine to take instead of asking again: the looks and
+// listings of the folders made while the job's paths were resolved
+// (file_paths.h), and the bulletin text, open already where the caller
+// proved first that it can be read. For the one generation that follows the
+// job's making: what the looks say may change afterwards.
+struct GenerationFinds {
+  FolderScans* scans = nullptr;              // null: the engine looks itself
+  std::unique_ptr<TextFileReader> bulletin;  // open on the job's bulletin path, or null
+};
+
 class DisplayFiles {
  public:
   // Opens the bulletin text and the display files (New: temporary siblings;
@@ -101,11 +113,12 @@ class DisplayFiles {
   // written over one of `keptPaths`.
   // `journalFolder` is the program's own folder (absolute), where the
   // journal is kept; `observer` hears of a wait for another generation and
-  // of what was recovered first.
+  // of what was recovered first. What `finds` holds is taken (its bulletin
+  // text is read from then on).
   DisplayFiles(WriteMode mode, DisplayVariants variants, const std::string& bulletinPath,
                const DisplayPaths& paths, const DisplayOptions& options,
                const std::vector<std::string>& keptPaths, const std::string& journalFolder,
-               GenerationObserver& observer);
+               GenerationObserver& observer, GenerationFinds& finds);
   // Without Close(): every display file is left as it was before.
   ~DisplayFiles();
 

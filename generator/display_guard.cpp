@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <optional>
+
 #include "platform/system/commit_journal.h"
 #include "platform/system/failure.h"
 #include "platform/system/file_errors.h"
@@ -10,20 +12,21 @@
 namespace {
 
 // Where a path leads, told apart by identity: an existing file by its own,
-// a file still to be made by its folder's and its name. One look at each.
+// a file still to be made by its folder's and its name. One look at each,
+// the folder's only when two such names are compared.
 struct Place {
   bool exists = false;
   bool regular = false;
-  FileId id;      // the file, when it exists
-  FileId folder;  // its folder, when it does not
-  std::string name;
+  FileId id;  // the file, when it exists
+  std::string path;
+  std::string name;                      // when it does not exist
+  mutable std::optional<FileId> folder;  // its folder's, once looked at
 };
 
 // What `path` names, following links (a look already made is taken from
 // `scans`, where it shows no link).
 bool Look(const std::string& path, FolderScans* scans, struct stat& info) {
-  if (scans && scans->entry(path, info) && !S_ISLNK(info.st_mode)) return true;
-  if (scans && !scans->entry(path, info)) return false;
+  if (scans) return scans->reached(path, info);
   return ::stat(path.c_str(), &info) == 0;
 }
 
@@ -36,10 +39,21 @@ Place PlaceOf(const std::string& path, FolderScans* scans) {
     place.id = IdOf(info);
     return place;
   }
-  if (Look(ParentDirectory(path), scans, info)) place.folder = IdOf(info);
+  place.path = path;
   const std::size_t slash = path.find_last_of('/');
   place.name = slash == std::string::npos ? path : path.substr(slash + 1);
   return place;
+}
+
+// The identity of the folder of a place that does not exist (none when
+// the folder does not exist either).
+const FileId& FolderOf(const Place& place, FolderScans* scans) {
+  if (!place.folder) {
+    struct stat info {};
+    const bool found = !place.path.empty() && Look(ParentDirectory(place.path), scans, info);
+    place.folder = found ? IdOf(info) : FileId{};
+  }
+  return *place.folder;
 }
 
 // Only files that a display replaces or appends to can be damaged: regular
@@ -47,12 +61,14 @@ Place PlaceOf(const std::string& path, FolderScans* scans) {
 // left to the writers (written in place, or refused there).
 bool Replaceable(const Place& place) { return !place.exists || place.regular; }
 
-bool SameFile(const Place& one, const Place& other) {
+bool SameFile(const Place& one, const Place& other, FolderScans* scans) {
   // Hard links and symbolic links to one existing file, of any kind.
   if (one.exists || other.exists) return one.exists && other.exists && one.id == other.id;
   // Files still to be created: the same name in the same folder, however
   // the folder is spelt ("OUT.ANS", "./OUT.ANS", "x/../OUT.ANS").
-  return one.folder && one.folder == other.folder && one.name == other.name;
+  if (one.name != other.name) return false;
+  const FileId& folder = FolderOf(one, scans);
+  return folder && folder == FolderOf(other, scans);
 }
 
 }  // namespace
@@ -70,19 +86,20 @@ void RefuseUnsafeDisplayPaths(const std::string& bulletinPath, const std::vector
     if (display.empty()) continue;
     // Of any kind: a FIFO named as both would wait for ever on itself, read
     // by the generation that is also its only writer.
-    if (place.exists && bulletin.exists && SameFile(place, bulletin)) {
+    if (place.exists && bulletin.exists && SameFile(place, bulletin, scans)) {
       throw Failure(kPathFileAccessError, "display file " + display + " is the bulletin text", display);
     }
     if (!Replaceable(place)) continue;
     for (std::size_t k = 0; k < keptPaths.size(); ++k) {
       // Also one not made yet: the program would read the display next time.
-      if (!keptPaths[k].empty() && Replaceable(kept[k]) && SameFile(place, kept[k])) {
+      if (!keptPaths[k].empty() && Replaceable(kept[k]) && SameFile(place, kept[k], scans)) {
         throw Failure(kPathFileAccessError,
-                      "display file " + display + " is " + keptPaths[k] + ", which the program reads", display);
+                      "display file " + display + " is " + keptPaths[k] + ", which the program reads",
+                      display);
       }
     }
     for (std::size_t j = 0; j < i; ++j) {
-      if (!displayPaths[j].empty() && Replaceable(displays[j]) && SameFile(place, displays[j])) {
+      if (!displayPaths[j].empty() && Replaceable(displays[j]) && SameFile(place, displays[j], scans)) {
         throw Failure(kPathFileAccessError,
                       "display files " + displayPaths[j] + " and " + display + " are one file", display);
       }

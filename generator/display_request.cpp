@@ -34,7 +34,7 @@ ComposedTexts ComposeBannerAndFooter(const DisplayRequest& request) {
 }
 
 DisplayJob MakeDisplayJob(const DisplayRequest& request, const Settings& settings, const RunState& state,
-                          const std::string& workingFolder) {
+                          const std::string& workingFolder, FolderScans* given) {
   DisplayJob job;
   const ComposedTexts texts = ComposeBannerAndFooter(request);
   const std::string centredName = CentreBbsName(settings.bbsName);
@@ -48,9 +48,10 @@ DisplayJob MakeDisplayJob(const DisplayRequest& request, const Settings& setting
   look.footerColour = settings.footerColour.sequence;
   look.frameColour = settings.frameColour.sequence;
 
-  // The four paths share their looks, so that a folder is listed once
-  // however many of them lie in it.
-  FolderScans scans;
+  // The four paths and the settings files share their looks, so that a
+  // folder is listed once however many of them lie in it.
+  FolderScans own;
+  FolderScans& scans = given != nullptr ? *given : own;
   const auto here = [&workingFolder, &scans](const std::string& typed) {
     return ResolveOperatorPath(typed, workingFolder, scans);
   };
@@ -61,7 +62,7 @@ DisplayJob MakeDisplayJob(const DisplayRequest& request, const Settings& setting
   const auto absolute = [&workingFolder](const std::string& hostPath) {
     return hostPath.front() == '/' ? hostPath : JoinedPath(workingFolder, hostPath);
   };
-  job.keptPaths = SettingsFilePaths(workingFolder);
+  job.keptPaths = SettingsFilePaths(workingFolder, &scans);
   // The journal of the display files' commit is kept with the settings.
   job.journalFolder = workingFolder;
   for (const std::string& listed : request.listedStyleFiles) {

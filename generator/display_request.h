@@ -15,6 +15,8 @@
 #include "generator/display_job.h"
 #include "settings/settings.h"
 
+class FolderScans;
+
 struct DisplayRequest {
   std::string bulletinFile;  // the bulletin text, as typed
   DisplayStyle style;        // an external style as read from its file
@@ -65,9 +67,11 @@ ComposedTexts ComposeBannerAndFooter(const DisplayRequest& request);
 // - the run state, with the title lines of a title frame 1..6 made from the
 //   centred BBS name.
 // Reads no file and no current folder; it only looks up folder entries to
-// match names. Failure(5) as ComposeBannerAndFooter.
+// match names, in `scans` where given (so that the generation that follows
+// can take them from there: GenerationFinds). Failure(5) as
+// ComposeBannerAndFooter.
 DisplayJob MakeDisplayJob(const DisplayRequest& request, const Settings& settings, const RunState& state,
-                          const std::string& workingFolder);
+                          const std::string& workingFolder, FolderScans* scans = nullptr);
 
 // A job's host path as the operator knows it: relative to the working
 // folder when it lies below it ("OUT/BULL.ANS" for a path typed

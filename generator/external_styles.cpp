@@ -7,8 +7,8 @@
 #include "generator/display_job.h"
 #include "generator/display_sequences.h"
 #include "generator/generation_observer.h"
-#include "platform/text/decimal_number.h"
 #include "platform/system/file_reader.h"
+#include "platform/text/decimal_number.h"
 
 namespace {
 
@@ -52,12 +52,13 @@ ExternalStyle ReadStyleFile(const std::string& hostPath) {
   return style;
 }
 
-long WriteExternalDisplay(const ExternalStyle& style, const DisplayJob& job, GenerationObserver& observer) {
+long WriteExternalDisplay(const ExternalStyle& style, const DisplayJob& job, GenerationObserver& observer,
+                          GenerationFinds& finds) {
   const DisplayLook& look = job.look;
   const WriteMode mode = job.mode;
   const std::string& R = kResetSequence;
   DisplayFiles files(mode, AnsiOnly(job.variants), job.bulletinPath, job.paths, DisplayOptionsOf(job),
-                     job.keptPaths, job.journalFolder, observer);
+                     job.keptPaths, job.journalFolder, observer, finds);
 
   if (mode == WriteMode::New) {
     files.Ansi(kClearScreen);

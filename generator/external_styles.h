@@ -6,6 +6,7 @@
 
 struct DisplayJob;
 class GenerationObserver;
+struct GenerationFinds;
 
 struct ExternalFrame {
   std::string top;
@@ -37,6 +38,7 @@ class TextFileReader;
 ExternalStyle ReadStyleFromReader(TextFileReader& in);
 
 // Writes the ANSI display of the job for the style (MONO and TEXT
-// untouched), complete or nothing. Returns the number of text lines
-// written.
-long WriteExternalDisplay(const ExternalStyle& style, const DisplayJob& job, GenerationObserver& observer);
+// untouched), complete or nothing. What `finds` holds is taken
+// (DisplayFiles). Returns the number of text lines written.
+long WriteExternalDisplay(const ExternalStyle& style, const DisplayJob& job, GenerationObserver& observer,
+                          GenerationFinds& finds);

@@ -364,10 +364,11 @@ void WriteStyleRows(int style, StyleRun& run) {
 
 // Opens the files, writes every row of the display and closes. Returns the
 // number of text lines.
-long WriteWholeDisplay(int style, const DisplayJob& job, RunState& state, GenerationObserver& observer) {
+long WriteWholeDisplay(int style, const DisplayJob& job, RunState& state, GenerationObserver& observer,
+                       GenerationFinds& finds) {
   const DisplayLook& look = job.look;
   DisplayFiles files(job.mode, job.variants, job.bulletinPath, job.paths, DisplayOptionsOf(job),
-                     job.keptPaths, job.journalFolder, observer);
+                     job.keptPaths, job.journalFolder, observer, finds);
   StyleRun run{files,           job.mode, look.bannerColour, look.bulletinColour,          look.frameColour,
                look.nameColour, state,    observer,          InternalStyleTextWidth(style)};
   const TitleLines& title = state.titleLines;
@@ -462,13 +463,14 @@ const std::string& InternalStyleLabel(int style) {
 
 std::size_t InternalStyleTextWidth(int style) { return StyleOf(style).textWidth; }
 
-long WriteInternalDisplay(int style, const DisplayJob& job, RunState& state, GenerationObserver& observer) {
+long WriteInternalDisplay(int style, const DisplayJob& job, RunState& state, GenerationObserver& observer,
+                          GenerationFinds& finds) {
   StyleOf(style);
   // A display that fails leaves no rows behind, so the Comp. Paper
   // alternation must go on from the last display that was put in place.
   const int phaseBefore = state.paperPhase;
   try {
-    return WriteWholeDisplay(style, job, state, observer);
+    return WriteWholeDisplay(style, job, state, observer, finds);
   } catch (...) {
     state.paperPhase = phaseBefore;
     throw;

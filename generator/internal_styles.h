@@ -7,6 +7,7 @@
 struct DisplayJob;
 struct RunState;
 class GenerationObserver;
+struct GenerationFinds;
 
 inline constexpr int kInternalStyleCount = 14;
 
@@ -19,5 +20,7 @@ std::size_t InternalStyleTextWidth(int style);
 // files, writes every row, the footer rows, and closes; complete or nothing
 // (a Failure leaves every display file, and the Comp. Paper phase in
 // `state`, as before). The title lines in `state` are those of the job.
-// Returns the number of text lines written.
-long WriteInternalDisplay(int style, const DisplayJob& job, RunState& state, GenerationObserver& observer);
+// What `finds` holds is taken (DisplayFiles). Returns the number of text
+// lines written.
+long WriteInternalDisplay(int style, const DisplayJob& job, RunState& state, GenerationObserver& observer,
+                          GenerationFinds& finds);

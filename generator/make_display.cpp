@@ -2,16 +2,21 @@
 
 #include "generator/internal_styles.h"
 
-GenerationResult MakeDisplay(const DisplayJob& job, GenerationObserver& observer) {
+GenerationResult MakeDisplay(const DisplayJob& job, GenerationObserver& observer, GenerationFinds& finds) {
   GenerationResult result{job.state};
   long lines = 0;
   if (const auto* internal = std::get_if<InternalStyle>(&job.style)) {
-    lines = WriteInternalDisplay(internal->number, job, result.state, observer);
+    lines = WriteInternalDisplay(internal->number, job, result.state, observer, finds);
   } else {
-    lines = WriteExternalDisplay(std::get<ExternalStyle>(job.style), job, observer);
+    lines = WriteExternalDisplay(std::get<ExternalStyle>(job.style), job, observer, finds);
   }
   observer.finished(lines);
   return result;
+}
+
+GenerationResult MakeDisplay(const DisplayJob& job, GenerationObserver& observer) {
+  GenerationFinds none;
+  return MakeDisplay(job, observer, none);
 }
 
 GenerationResult MakeDisplay(const DisplayJob& job) {

@@ -21,5 +21,8 @@
 // path naming the bulletin text, a kept path or another display path, the
 // file failures of opening, reading and writing (53, 61, 70, 76 ...).
 GenerationResult MakeDisplay(const DisplayJob& job, GenerationObserver& observer);
+// The same, taking what the caller found on the way to the job
+// (GenerationFinds, display_files.h) instead of asking again.
+GenerationResult MakeDisplay(const DisplayJob& job, GenerationObserver& observer, GenerationFinds& finds);
 // The same without an observer.
 GenerationResult MakeDisplay(const DisplayJob& job);

@@ -106,6 +106,28 @@ std::array<std::string, 20> ReadStyleList() {
   return slots;
 }
 
+// The names of the style list from the reader on, as far as the list can
+// be read (a list cut short names what it holds), empty and "<NULL>" slots
+// left out.
+std::vector<std::string> ListedNames(TextFileReader& in, int slots) {
+  std::vector<std::string> names;
+  try {
+    for (int slot = 0; slot < slots && !in.atEnd(); ++slot) {
+      std::string name = in.readField();
+      if (!name.empty() && name != kEmptySlot) names.push_back(std::move(name));
+    }
+  } catch (const Failure&) {
+    // What could be read counts; a list that cannot be read is reported
+    // by the screens and the generator that use it.
+  }
+  return names;
+}
+
+std::vector<std::string>& StartStyleList() {
+  static std::vector<std::string> names;
+  return names;
+}
+
 // The form's reading: every empty slot is a free one.
 void FreeEmptySlots(std::array<std::string, 20>& slots) {
   for (std::string& slot : slots) {
@@ -142,7 +164,10 @@ std::optional<CommitRecovery>& StartRecovery() {
 void resetSettingsForTests() {
   TheSettings() = Settings();
   StartRecovery().reset();
+  StartStyleList().clear();
 }
+
+const std::vector<std::string>& StyleListReadAtStart() { return StartStyleList(); }
 
 std::optional<CommitRecovery> TakeStartRecovery() { return std::exchange(StartRecovery(), std::nullopt); }
 
@@ -198,9 +223,14 @@ void readSettingsFiles(MissingSettings missing) {
   }
   in.reset();
 
+  StartStyleList().clear();
   if (OpenOrRecreate(kStyleListFileName, DefaultStyleList, in, missing)) {
-    // Only proves the file can be read; the screens load the slots.
-    in->readField();
+    // Only proves the file can be read; the screens load the slots. The
+    // rest of the list is in the reader's buffer already: its names are
+    // kept aside for the display paths' guard (StyleListReadAtStart).
+    const std::string first = in->readField();
+    if (!first.empty() && first != kEmptySlot) StartStyleList().push_back(first);
+    for (std::string& name : ListedNames(*in, 19)) StartStyleList().push_back(std::move(name));
     for (std::string& slot : s.styleFiles) {
       if (slot.empty()) slot = kEmptySlot;
     }
@@ -228,14 +258,14 @@ void readSettingsFiles(MissingSettings missing) {
 
 }  // namespace
 
-void loadSettings(MissingSettings missing) {
+void loadSettings(MissingSettings missing, const std::string& currentFolder) {
   // What an interrupted writer left in this folder (display files, a
   // settings file written in place) is finished or undone before anything
   // is read. Should that fail, the settings are read all the same and the
   // failure is reported after them.
   std::optional<Failure> recoveryFailure;
   try {
-    StartRecovery() = RecoverCommit(CurrentDirectory());
+    StartRecovery() = RecoverCommit(currentFolder.empty() ? CurrentDirectory() : currentFolder);
   } catch (const Failure& failure) {
     recoveryFailure = failure;
   }
@@ -298,28 +328,34 @@ std::string StyleFileOfListName(const std::string& name, const std::string& fold
 }
 
 std::vector<std::string> StyleListFilePaths(const std::string& folder) {
-  std::vector<std::string> paths;
+  std::vector<std::string> names;
   try {
     TextFileReader in(ResolveFixedName(kStyleListFileName, folder));
-    for (int slot = 0; slot < 20 && !in.atEnd(); ++slot) {
-      const std::string name = in.readField();
-      if (name.empty() || name == kEmptySlot) continue;
-      const std::string path = StyleFileOfListName(name, folder);
-      struct stat info {};
-      if (::stat(path.c_str(), &info) == 0) paths.push_back(path);
-    }
+    names = ListedNames(in, 20);
   } catch (const Failure&) {
-    // What could be read is guarded; a list that cannot be read is
-    // reported by the screens and the generator that use it.
+    // A list that cannot be opened names none.
+  }
+  return StyleListFilePaths(names, folder);
+}
+
+std::vector<std::string> StyleListFilePaths(const std::vector<std::string>& names,
+                                            const std::string& folder) {
+  std::vector<std::string> paths;
+  for (const std::string& name : names) {
+    const std::string path = StyleFileOfListName(name, folder);
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) paths.push_back(path);
   }
   return paths;
 }
 
-std::vector<std::string> SettingsFilePaths(const std::string& folder) {
+std::vector<std::string> SettingsFilePaths(const std::string& folder, FolderScans* given) {
+  FolderScans own;
+  FolderScans& scans = given != nullptr ? *given : own;
   std::vector<std::string> paths;
   for (const std::string* name :
        {&kBbsFileName, &kStyleListFileName, &kEditorFileName, &kBannerFileName, &kColourFileName}) {
-    paths.push_back(ResolveFixedName(*name, folder));
+    paths.push_back(ResolveFixedName(*name, folder, scans));
   }
   return paths;
 }

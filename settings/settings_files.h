@@ -18,6 +18,8 @@
 #include "platform/system/commit_journal.h"
 #include "settings/settings.h"
 
+class FolderScans;
+
 // Thrown by a re-read when its file was missing: the defaults were put into
 // Settings and written to a new file, and the program goes on at its restart
 // point.
@@ -44,8 +46,9 @@ enum class MissingSettings {
 // PLSTYLE.CFG: only its first field is read and every slot is set to
 // "<NULL>"; PLEDITOR.CFG: one whole plain line; PLCOLOR.SET: five fields,
 // then ten number reads. A recovery that fails is raised after the files
-// are read.
-void loadSettings(MissingSettings missing = MissingSettings::Created);
+// are read. `currentFolder`: the current directory's absolute path, where
+// the caller knows it already (empty: asked).
+void loadSettings(MissingSettings missing = MissingSettings::Created, const std::string& currentFolder = "");
 // What the recovery of the last loadSettings() did, once; nothing when
 // nothing was left to finish or undo.
 std::optional<CommitRecovery> TakeStartRecovery();
@@ -72,8 +75,9 @@ std::array<std::string, 20> StyleListAsTheFormReadsIt();
 
 // The host paths of the five settings files in `folder` (an absolute path;
 // names matched there as the readers match them in the current directory),
-// so that no display file can be written over one of them.
-std::vector<std::string> SettingsFilePaths(const std::string& folder);
+// so that no display file can be written over one of them. The looks are
+// taken from and left in `scans` where given.
+std::vector<std::string> SettingsFilePaths(const std::string& folder, FolderScans* scans = nullptr);
 // The host path of the style file a name of the list in PLSTYLE.CFG stands
 // for: NAME.STY in `folder` (an absolute path), matched without regard to
 // case.
@@ -84,6 +88,15 @@ std::string StyleFileOfListName(const std::string& name, const std::string& fold
 // missing or unreadable list names none (and is not re-created). Settings
 // are not changed.
 std::vector<std::string> StyleListFilePaths(const std::string& folder);
+// The same for the names of a list read already (StyleListReadAtStart).
+std::vector<std::string> StyleListFilePaths(const std::vector<std::string>& names, const std::string& folder);
+
+// The names of the style list as the last loadSettings() found PLSTYLE.CFG,
+// read as far as the list could be read, empty and "<NULL>" slots left out:
+// for a run that needs them right after its start without reading the file
+// again (the command line's generation). Settings::styleFiles holds
+// "<NULL>" until a screen loads the list.
+const std::vector<std::string>& StyleListReadAtStart();
 
 // Puts every field of TheSettings() back to its initial state (empty texts,
 // zero numbers), as at program start. For tests.

@@ -1,7 +1,10 @@
 #include "shell/generate_command.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -32,13 +35,14 @@ namespace {
 // (a display path of PLACARDO.CFG, a settings file) below the --dir folder.
 class PathNames {
  public:
-  explicit PathNames(std::optional<std::string> dir) : dir_(std::move(dir)) {}
+  // The paths' looks go to `scans`.
+  PathNames(std::optional<std::string> dir, FolderScans& scans) : dir_(std::move(dir)), scans_(scans) {}
 
   // The path to hand on for `typed`, made independent of the directory
   // change, and remembered for messages.
   std::string anchored(const std::string& typed, const std::string& here) {
     const std::string path = AnchorTypedPath(typed, here);
-    written_[ResolveOperatorPath(path)] = typed;
+    written_[ResolveOperatorPath(path, scans_)] = typed;
     return path;
   }
 
@@ -62,6 +66,7 @@ class PathNames {
 
  private:
   std::optional<std::string> dir_;
+  FolderScans& scans_;
   std::string folder_;
   std::map<std::string, std::string> written_;
 };
@@ -88,7 +93,9 @@ class TextReport : public GenerationObserver {
   }
   // What the writing of the files says (a recovery, a folder without a
   // journal) is told even when quiet: it concerns more than this display.
-  void told(const std::string& line) override { WriteText(streams_.err, "placardo: " + PrintableName(line) + "\n"); }
+  void told(const std::string& line) override {
+    WriteText(streams_.err, "placardo: " + PrintableName(line) + "\n");
+  }
   void codesLeftOut(LeftOutCodes kind, long line) override {
     // What earlier lines lost is told first.
     if (line != line_) tell();
@@ -116,23 +123,26 @@ class TextReport : public GenerationObserver {
   std::size_t lost_ = 0;
 };
 
-// Fails as the generation would when the bulletin text cannot be read, but
-// before the banner or footer is stored. A pipe (a script's `<(command)`)
-// is left to the generation: what its writer sent would go with the first
-// reader.
-void checkReadable(const std::string& path) {
-  const std::string hostPath = ResolveOperatorPath(path);
-  std::error_code error;
-  if (std::filesystem::is_fifo(hostPath, error)) return;
-  TextFileReader in(hostPath, ReadSource::Stream);
+// Opens the bulletin text as the generation would, so that a text that
+// cannot be read fails before the banner or footer is stored; the
+// generation then reads it through this reader. A pipe (a script's
+// `<(command)`) is left to the generation (null): what its writer sent
+// would go with the first reader.
+std::unique_ptr<TextFileReader> openReadable(const std::string& path, FolderScans& scans) {
+  const std::string hostPath = ResolveOperatorPath(path, scans);
+  struct stat info {};
+  if (scans.reached(hostPath, info) && S_ISFIFO(info.st_mode)) return nullptr;
+  return std::make_unique<TextFileReader>(hostPath, ReadSource::Stream);
 }
 
 // While a generation runs from the command line, SIGINT, SIGTERM and SIGHUP
 // end it as they do on the terminal: abandoned like a failure (no temporary
 // file left, every display file as it was), exit status 128 + the signal.
+// Nothing is drawn, so a resize is left alone.
 class EndingSignalsHandled {
  public:
-  EndingSignalsHandled() : installed_(!signal_events::Installed() && signal_events::Install()) {}
+  EndingSignalsHandled()
+      : installed_(!signal_events::Installed() && signal_events::Install(signal_events::Resize::LeftAlone)) {}
   ~EndingSignalsHandled() {
     if (installed_) signal_events::Uninstall();
   }
@@ -190,7 +200,12 @@ TitleChoice titleChoice(int title, WriteMode mode) {
 
 int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::string>& dir,
                        const CommandLineStreams& streams) {
-  PathNames names(dir);
+  // What the generation learns of the file system on its way, from the
+  // paths of the command line to the display files' commit: each path is
+  // looked at once, each folder listed at most once. Only absolute paths go
+  // in before the folder change below.
+  FolderScans scans;
+  PathNames names(dir, scans);
   EndingSignalsHandled signals;
   const std::string here = CurrentDirectory();
   const std::string textFile =
@@ -207,11 +222,11 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
   bool firstRunPaths = false;
 
   const auto generate = [&] {
-    const std::string folder = CurrentDirectory();
+    const std::string folder = dir ? CurrentDirectory() : here;
     names.workIn(folder);
     // The run starts as the program does: every settings file read, a
     // missing one created with its defaults.
-    loadSettings();
+    loadSettings(MissingSettings::Created, folder);
     if (const auto recovery = TakeStartRecovery()) {
       WriteText(streams.err, "placardo: " + PrintableName(RecoveryLine(*recovery)) + "\n");
     }
@@ -221,9 +236,11 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
     if (request.style.internal != 0) {
       display.style = InternalStyle{request.style.internal};
     } else {
-      display.style = ReadStyleFile(ResolveOperatorPath(styleFile));
+      display.style = ReadStyleFile(ResolveOperatorPath(styleFile, scans));
     }
-    checkReadable(textFile);
+    GenerationFinds finds;
+    finds.scans = &scans;
+    finds.bulletin = openReadable(textFile, scans);
 
     // As answered to the Generate questions: stored at once.
     if (request.banner || request.footer) {
@@ -240,14 +257,15 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
     display.paths = {ansi.value_or(settings.ansiFile), mono.value_or(settings.monoFile),
                      text.value_or(settings.textFile)};
     display.variants = request.variants;
-    display.listedStyleFiles = StyleListFilePaths(folder);
+    // The list as the start read it a moment ago.
+    display.listedStyleFiles = StyleListFilePaths(StyleListReadAtStart(), folder);
     display.codes = request.codes;
     display.wrap = request.wrap;
     if (request.sauce) display.sauceDate = TheClock().date();
     firstRunPaths = DefaultPathsWithoutFolders(display, folder);
     TextReport report(streams, OperandName(request.textFile), request.quiet);
-    const DisplayJob job = MakeDisplayJob(display, settings, RunState(), folder);
-    MakeDisplay(job, report);
+    const DisplayJob job = MakeDisplayJob(display, settings, RunState(), folder, &scans);
+    MakeDisplay(job, report, finds);
     if (!request.quiet) WriteText(streams.err, LeftAloneNote(job, names));
     return 0;
   };

@@ -2,6 +2,7 @@
 
 #include "generator/make_display.h"
 #include "platform/system/failure.h"
+#include "platform/system/file_paths.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"
 #include "shell/placardo_run.h"
@@ -55,12 +56,17 @@ ExternalStyle ReadStyleOfEntry(const std::string& baseName) {
 
 void RunDisplayRequest(const DisplayRequest& request, GenerationObserver& observer) {
   GenerationState& generation = TheGenerationState();
-  const DisplayJob job = MakeDisplayJob(request, TheSettings(), generation.run, WorkingFolder());
+  // The job's looks at the paths serve the writing of the files too: each
+  // folder is listed once.
+  FolderScans scans;
+  GenerationFinds finds;
+  finds.scans = &scans;
+  const DisplayJob job = MakeDisplayJob(request, TheSettings(), generation.run, WorkingFolder(), &scans);
   Settings& settings = TheSettings();
   settings.bbsName = job.look.bbsName;
   settings.banner = job.look.banner;
   settings.footer = job.look.footer;
   settings.bulletinColour.sequence = job.look.bulletinColour;
   generation.run = job.state;
-  generation.run = NamingFilesInTheFolder([&] { return MakeDisplay(job, observer); }).state;
+  generation.run = NamingFilesInTheFolder([&] { return MakeDisplay(job, observer, finds); }).state;
 }

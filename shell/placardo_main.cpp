@@ -1,9 +1,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/signal_events.h"
 #include "shell/placardo_command_line.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  // The process ends with its command: the signal handlers it installs go
+  // with the exit.
+  signal_events::KeepUntilExit();
   return RunPlacardoCommandLine(args);
 }

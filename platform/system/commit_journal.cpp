@@ -15,6 +15,7 @@
 
 #include "platform/system/failure.h"
 #include "platform/system/file_errors.h"
+#include "platform/system/file_paths.h"
 #include "platform/system/temp_files.h"
 #include "platform/system/termination.h"
 
@@ -145,7 +146,8 @@ bool ParseEntry(const std::vector<std::string_view>& f, JournalEntry& e) {
   } else if (f[0] == "append" && f.size() == 7) {
     e.kind = JournalEntry::Kind::Append;
     ok = Unescaped(f[1], e.target) && Number(f[2], e.file.device) && Number(f[3], e.file.inode) &&
-         Length(f[4], e.oldLength) && Length(f[5], e.cutAt) && Unescaped(f[6], e.tail) && e.cutAt <= e.oldLength;
+         Length(f[4], e.oldLength) && Length(f[5], e.cutAt) && Unescaped(f[6], e.tail) &&
+         e.cutAt <= e.oldLength;
   } else if (f[0] == "overwrite" && f.size() == 8) {
     e.kind = JournalEntry::Kind::Overwrite;
     ok = Unescaped(f[1], e.target) && Number(f[2], e.file.device) && Number(f[3], e.file.inode) &&
@@ -223,8 +225,8 @@ std::string ReadAll(int fd) {
 void WriteAllAt(int fd, std::string_view bytes, long long offset, const std::string& what) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t put = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset) +
-                                                                                  static_cast<off_t>(done));
+    const ssize_t put = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                                 static_cast<off_t>(offset) + static_cast<off_t>(done));
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) RaiseErrno(put < 0 ? errno : ENOSPC, "cannot write " + what, what);
     done += static_cast<std::size_t>(put);
@@ -385,8 +387,8 @@ CommitRecovery Recover(const JournalContents& contents, const std::string& journ
   }
   if (first) {
     throw Failure(first->number(),
-                  std::string("cannot finish the interrupted writing that ") + journalPath + " records: " +
-                      first->what(),
+                  std::string("cannot finish the interrupted writing that ") + journalPath +
+                      " records: " + first->what(),
                   first->path().empty() ? journalPath : first->path(), first->error());
   }
   for (const JournalEntry& entry : contents.entries) DropLeftovers(entry, contents.way);
@@ -400,7 +402,7 @@ void RefuseForeign(const struct stat& journal, const std::string& path) {
   if (!S_ISREG(journal.st_mode)) {
     throw Failure(kPathFileAccessError, path + " is not a regular file", path, EINVAL);
   }
-  if (journal.st_uid != ::geteuid()) {
+  if (journal.st_uid != OwnUserId()) {
     throw Failure(kPathFileAccessError, path + " is another user's journal", path, EACCES);
   }
 }
@@ -425,8 +427,11 @@ bool SwapForward(const JournalEntry& e, bool namesKnown) {
     return true;
   }
   // Swapped in one step: the old file stays at hand under the temporary
-  // name until the whole set is in place.
+  // name until the whole set is in place. Where the names are known (the
+  // caller holds the old file, locked, as its name gave it), what came
+  // back under the temporary name is that file; otherwise it is looked at.
   if (::renameat2(AT_FDCWD, e.temp.c_str(), AT_FDCWD, e.target.c_str(), RENAME_EXCHANGE) == 0) {
+    if (namesKnown) return true;
     struct stat old {};
     if (::lstat(e.temp.c_str(), &old) == 0 && !S_ISREG(old.st_mode)) {
       // What took the file's name meanwhile is no file to replace: it gets
@@ -503,26 +508,27 @@ std::string RecoveryLine(const CommitRecovery& recovery) {
     files += recovery.files[i];
   }
   if (recovery.way == CommitWay::Forward) return "finished the interrupted writing of " + files;
-  return "undid the interrupted writing of " + files + (recovery.files.size() == 1 ? ": it is" : ": they are") +
-         " as before";
+  return "undid the interrupted writing of " + files +
+         (recovery.files.size() == 1 ? ": it is" : ": they are") + " as before";
 }
 
 // ---------------------------------------------------------------------------
 
 CommitJournal::CommitJournal(const std::string& folder, const WaitNotice& notice,
-                             const std::function<void(const CommitRecovery&)>& recovered)
+                             const std::function<void(const CommitRecovery&)>& recovered, FolderScans* scans)
     : folder_(folder), path_(JoinPath(folder, kJournalName)) {
   if (HeldFolders().count(path_) != 0) {
     throw std::logic_error("a second set of files committed through " + path_ + " in one process");
   }
-  open(notice, recovered);
+  open(notice, recovered, scans);
   HeldFolders().insert(path_);
 }
 
 std::unique_ptr<CommitJournal> CommitJournal::OpenIfPossible(
-    const std::string& folder, const WaitNotice& notice, const std::function<void(const CommitRecovery&)>& recovered) {
+    const std::string& folder, const WaitNotice& notice,
+    const std::function<void(const CommitRecovery&)>& recovered, FolderScans* scans) {
   try {
-    return std::make_unique<CommitJournal>(folder, notice, recovered);
+    return std::make_unique<CommitJournal>(folder, notice, recovered, scans);
   } catch (const Failure& failure) {
     // A folder in which this user may make no file has no room for a new
     // journal; one that is there already has been opened (and recovered).
@@ -534,16 +540,30 @@ std::unique_ptr<CommitJournal> CommitJournal::OpenIfPossible(
   }
 }
 
-void CommitJournal::open(const WaitNotice& notice, const std::function<void(const CommitRecovery&)>& recovered) {
-  folderFd_.reset(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!folderFd_) RaiseOpenFailure(errno, folder_ + "/", "cannot open the folder of the journal");
+void CommitJournal::open(const WaitNotice& notice,
+                         const std::function<void(const CommitRecovery&)>& recovered, FolderScans* scans) {
+  if (scans != nullptr) {
+    folderFd_ = scans->folder(folder_);
+  } else {
+    ownFolderFd_.reset(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    folderFd_ = ownFolderFd_.get();
+  }
+  if (folderFd_ < 0) RaiseOpenFailure(errno, folder_ + "/", "cannot open the folder of the journal");
   struct stat folderInfo {};
   // Writers who may write the folder share it through their group;
   // nobody else can open the journal, and so nobody else can lock it.
-  const mode_t mode = ::fstat(folderFd_.get(), &folderInfo) == 0 && (folderInfo.st_mode & S_IWGRP) ? 0660 : 0600;
+  const mode_t mode = ::fstat(folderFd_, &folderInfo) == 0 && (folderInfo.st_mode & S_IWGRP) ? 0660 : 0600;
   for (;;) {
-    fd_.reset(::open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode));
+    // Made afresh, it is this process's own, empty and regular; one that is
+    // there already is opened as it is.
+    fd_.reset(::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode));
+    const bool made = static_cast<bool>(fd_);
+    made_ = made_ || made;
+    const bool there = !made && errno == EEXIST;
+    if (there) fd_.reset(::open(path_.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
     if (!fd_) {
+      // Gone between the two opens: made afresh after all.
+      if (there && errno == ENOENT) continue;
       const int error = errno;
       struct stat info {};
       if (error == EACCES && ::lstat(path_.c_str(), &info) == 0) {
@@ -559,6 +579,10 @@ void CommitJournal::open(const WaitNotice& notice, const std::function<void(cons
       }
     }
     const bool waited = WaitForWriteLock(fd_.get(), notice, [this] { return HolderOf(fd_.get()); });
+    if (made && !waited) {
+      size_ = 0;
+      break;
+    }
     // The journal may have been removed by the writer waited for: then the
     // lock is on a file nobody else will look at.
     struct stat opened {};
@@ -627,7 +651,7 @@ void CommitJournal::write(std::optional<CommitWay> way) {
 }
 
 void CommitJournal::syncFolder() {
-  while (::fsync(folderFd_.get()) != 0 && errno == EINTR) {
+  while (::fsync(folderFd_) != 0 && errno == EINTR) {
   }
 }
 
@@ -652,7 +676,7 @@ std::optional<CommitRecovery> RecoverCommit(const std::string& folder) {
   struct stat opened {};
   if (::fstat(fd.get(), &opened) != 0 || !(IdAt(path) == IdOf(opened))) return std::nullopt;
   // Another user's is that user's to finish (a writer's next run says so).
-  if (!S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid()) return std::nullopt;
+  if (!S_ISREG(opened.st_mode) || opened.st_uid != OwnUserId()) return std::nullopt;
   const JournalContents contents = Parse(ReadAll(fd.get()));
   std::optional<CommitRecovery> recovery;
   if (!contents.entries.empty()) recovery = Recover(contents, path);

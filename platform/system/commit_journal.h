@@ -42,6 +42,7 @@
 #include "platform/system/write_locks.h"
 
 struct stat;
+class FolderScans;
 
 inline constexpr const char* kJournalName = "PLACARDO.JNL";
 
@@ -116,14 +117,16 @@ class CommitJournal {
   // second, naming it). A journal left by a writer that ended is finished
   // or undone first and `recovered` told what was done. Failure when the
   // folder cannot hold the journal (it names the folder), or when a left
-  // journal cannot be finished.
+  // journal cannot be finished. The folder's descriptor comes from `scans`
+  // where given (which must outlive the journal).
   CommitJournal(const std::string& folder, const WaitNotice& notice,
-                const std::function<void(const CommitRecovery&)>& recovered = {});
+                const std::function<void(const CommitRecovery&)>& recovered = {},
+                FolderScans* scans = nullptr);
   // The same, or nothing when this user may make no file in `folder` (no
   // write permission, a read-only file system).
   static std::unique_ptr<CommitJournal> OpenIfPossible(
       const std::string& folder, const WaitNotice& notice,
-      const std::function<void(const CommitRecovery&)>& recovered = {});
+      const std::function<void(const CommitRecovery&)>& recovered = {}, FolderScans* scans = nullptr);
   // Gives the lock up. A journal that holds changes stays for the next
   // start unless remove() was called.
   ~CommitJournal();
@@ -132,6 +135,9 @@ class CommitJournal {
 
   const std::string& path() const { return path_; }
   const std::string& folder() const { return folder_; }
+  // Whether this journal made its file (rather than opening one that was
+  // there): the folder then takes new files from this user.
+  bool made() const { return made_; }
 
   // Adds an entry to be written by the next flush(). An entry for a target
   // already recorded takes that one's place.
@@ -150,7 +156,8 @@ class CommitJournal {
   void syncFolder();
 
  private:
-  void open(const WaitNotice& notice, const std::function<void(const CommitRecovery&)>& recovered);
+  void open(const WaitNotice& notice, const std::function<void(const CommitRecovery&)>& recovered,
+            FolderScans* scans);
   void append(const std::string& lines);
   // The entries not yet written, and the direction when given, made
   // durable.
@@ -158,7 +165,9 @@ class CommitJournal {
 
   std::string folder_;
   std::string path_;
-  UniqueFd folderFd_;  // for syncing the journal's name
+  UniqueFd ownFolderFd_;
+  int folderFd_ = -1;  // for syncing the journal's name: ownFolderFd_ or the scans'
+
   UniqueFd fd_;
   long long size_ = 0;
   std::vector<JournalEntry> entries_;
@@ -166,6 +175,7 @@ class CommitJournal {
   bool holdsChanges_ = false;  // a change record is on the disk
   bool folderSynced_ = false;
   bool removed_ = false;
+  bool made_ = false;
 };
 
 // The recovery of a program's start: finishes or undoes what an

@@ -1,8 +1,9 @@
 #include "platform/system/file_paths.h"
 
+#include <fcntl.h>
 #include <strings.h>
-#include <sys/types.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,10 +13,10 @@
 #include "platform/system/failure.h"
 #include "platform/system/file_errors.h"
 #include "platform/system/folder_stream.h"
+#include "platform/system/temp_files.h"
 #include "platform/system/working_directory.h"
 
 namespace {
-
 
 // The spelling of `name` inside `directory` ignoring case, or "" when the
 // directory holds no such entry. An exact match wins; among other spellings
@@ -42,7 +43,7 @@ std::string MatchIgnoringCase(const std::string& directory, const std::string& n
 // Whether following the link `link` (lstat in `info`) is what the kernel's
 // protected_symlinks rule allows this process.
 bool MayFollow(const std::string& link, const struct stat& info) {
-  if (info.st_uid == ::geteuid()) return true;
+  if (info.st_uid == OwnUserId()) return true;
   struct stat folder {};
   if (::stat(ParentDirectory(link).c_str(), &folder) != 0) return true;  // the open reports it
   const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
@@ -51,11 +52,23 @@ bool MayFollow(const std::string& link, const struct stat& info) {
 
 }  // namespace
 
+int FolderScans::folder(const std::string& folder) {
+  auto found = folders_.find(folder);
+  if (found == folders_.end() || !found->second) {
+    UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd) return -1;
+    found = folders_.insert_or_assign(folder, std::move(fd)).first;
+  }
+  return found->second.get();
+}
+
 const std::string& FolderScans::names(const std::string& folder) {
   const auto found = listings_.find(folder);
   if (found != listings_.end()) return found->second;
   std::string& names = listings_[folder];
-  FolderStream listing(folder);
+  // Read once, from the start: nothing else reads entries through the
+  // descriptor.
+  FolderStream listing(FolderStream::Borrowed{this->folder(folder)});
   while (const dirent* entry = listing.next()) {
     const char* name = entry->d_name;
     if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
@@ -76,6 +89,11 @@ bool FolderScans::entry(const std::string& path, struct stat& info) {
   if (!found->second) return false;
   info = *found->second;
   return true;
+}
+
+bool FolderScans::reached(const std::string& path, struct stat& info) {
+  if (!entry(path, info)) return false;
+  return !S_ISLNK(info.st_mode) || ::stat(path.c_str(), &info) == 0;
 }
 
 std::string ResolveFixedName(const std::string& name) {
@@ -195,7 +213,8 @@ std::string FinalLinkTarget(const std::string& hostPath, FolderScans& scans) {
     if (!scans.entry(path, info) || !S_ISLNK(info.st_mode)) return path;
     if (!MayFollow(path, info)) {
       throw Failure(kPathFileAccessError,
-                    path + " is a link of another user in a folder shared by everyone: not followed", hostPath);
+                    path + " is a link of another user in a folder shared by everyone: not followed",
+                    hostPath);
     }
     // A link that leads to a device, pipe or socket is kept: such a link
     // of /proc (what /dev/stdout leads to) names "pipe:[...]", no path,

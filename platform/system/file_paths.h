@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/system/unique_fd.h"
+
 // What one piece of work (a generation) has learnt of the file system, so
 // that it asks each question once: the listings of the folders it read
 // (each folder is read at most once, however many names are looked up in it
@@ -25,10 +27,19 @@ class FolderScans {
   // What `path` names, not following a last link (lstat), as first seen;
   // false when nothing is there.
   bool entry(const std::string& path, struct stat& info);
+  // What `path` leads to, a last link followed (stat): the entry as first
+  // seen where it is no link; false when nothing is there.
+  bool reached(const std::string& path, struct stat& info);
+  // A descriptor of `folder`, opened once and kept while the scans live:
+  // its listing is read through it, and whoever flushes the folder's
+  // entries to the disk or keeps a journal there uses it too. -1 when it
+  // cannot be opened (errno says why).
+  int folder(const std::string& folder);
 
  private:
   std::map<std::string, std::string> listings_;
   std::map<std::string, std::optional<struct stat>> entries_;
+  std::map<std::string, UniqueFd> folders_;
 };
 
 // The entry of the current directory whose name equals `name` ignoring case

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -52,12 +53,14 @@ UniqueFd OpenOrRaise(const std::string& hostPath) {
 TextFileReader::TextFileReader(const std::string& hostPath, ReadSource source)
     : TextFileReader(OpenOrRaise(hostPath), hostPath, source) {}
 
-std::unique_ptr<TextFileReader> TextFileReader::OpenIfPresent(const std::string& hostPath, ReadSource source) {
+std::unique_ptr<TextFileReader> TextFileReader::OpenIfPresent(const std::string& hostPath,
+                                                              ReadSource source) {
   UniqueFd fd = OpenForReading(hostPath);
   if (!fd) {
     const int error = errno;
     struct stat folder {};
-    if (error == ENOENT && ::stat(ParentDirectory(hostPath).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode)) {
+    if (error == ENOENT && ::stat(ParentDirectory(hostPath).c_str(), &folder) == 0 &&
+        S_ISDIR(folder.st_mode)) {
       return nullptr;
     }
     RaiseOpenFailure(error, hostPath, "cannot open");
@@ -91,7 +94,10 @@ TextFileReader::TextFileReader(UniqueFd fd, const std::string& hostPath, ReadSou
   } else {
     waitsForData_ = true;
   }
-  buffer_.resize(kBufferSize);
+  // A small file (a settings file of a few lines) needs no more buffer than
+  // its own bytes.
+  const bool small = remaining_ >= 0 && static_cast<unsigned long long>(remaining_) < kBufferSize;
+  buffer_.resize(small ? std::max<std::size_t>(1, static_cast<std::size_t>(remaining_)) : kBufferSize);
 }
 
 TextFileReader::TextFileReader(InMemory, std::string bytes, std::string name)

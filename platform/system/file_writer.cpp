@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,27 +48,6 @@ void CheckUsablePath(const std::string& hostPath) {
   if (hostPath.empty()) throw Failure(kPathNotFound, "no file name given");
   if (hostPath.back() == '/') throw Failure(kPathFileAccessError, hostPath + " names a directory", hostPath);
 }
-
-// Who writes: looked up once, and again in a forked child (which may
-// have become another user before it writes).
-struct Writer {
-  bool known = false;
-  uid_t user = 0;
-  gid_t group = 0;
-};
-Writer me;
-
-const Writer& Me() {
-  static const bool registered = [] {
-    ::pthread_atfork(nullptr, nullptr, [] { me.known = false; });
-    return true;
-  }();
-  (void)registered;
-  if (!me.known) me = Writer{true, ::geteuid(), ::getegid()};
-  return me;
-}
-
-mode_t NewFileMode() { return static_cast<mode_t>(0666 & ~CurrentUmask()); }
 
 std::string Absolute(const std::string& path, const std::string& here) {
   if (path.empty() || path.front() == '/') return path;
@@ -136,8 +114,8 @@ std::string ReadPart(const std::string& path, long long from, long long to) {
   std::string bytes(static_cast<std::size_t>(to - from), '\0');
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t got =
-        ::pread(fd.get(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(from) + static_cast<off_t>(done));
+    const ssize_t got = ::pread(fd.get(), bytes.data() + done, bytes.size() - done,
+                                static_cast<off_t>(from) + static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) RaiseErrno(got < 0 ? errno : EIO, "cannot read " + path, path);
     done += static_cast<std::size_t>(got);
@@ -224,7 +202,10 @@ void FileWriter::refuseOwnTerminal() {
 }
 
 FileWriter::FileWriter(FileSet& set, OnStandardOutput)
-    : set_(set), path_("-"), target_("-"), failurePath_("-"),
+    : set_(set),
+      path_("-"),
+      target_("-"),
+      failurePath_("-"),
       buffer_(std::make_unique_for_overwrite<char[]>(kFirstBufferCapacity)) {
   way_ = Way::Device;
   // A descriptor of its own, closed when the writer is done; standard
@@ -236,14 +217,20 @@ FileWriter::FileWriter(FileSet& set, OnStandardOutput)
 }
 
 bool FileWriter::openBeside(const struct stat* old, int oldFd) {
-  const mode_t mode = old ? static_cast<mode_t>(old->st_mode & 07777) : NewFileMode();
-  UniqueFd temp = CreateTempFile(ParentDirectory(target_), target_, mode, tempPath_, path_);
+  // The old file's mode, or a new file's.
+  const std::optional<mode_t> mode =
+      old ? std::optional<mode_t>(static_cast<mode_t>(old->st_mode & 07777)) : std::nullopt;
+  struct stat made {};
+  UniqueFd temp = CreateTempFile(ParentDirectory(target_), target_, mode, tempPath_, path_, &made);
+  // Its identity goes to the journal.
+  newId_ = IdOf(made);
   const auto dropTemp = [&] {
     temp.reset();
     ::unlink(tempPath_.c_str());
     tempPath_.clear();
+    newId_ = FileId{};
   };
-  if (old && (old->st_uid != Me().user || old->st_gid != Me().group)) {
+  if (old && (old->st_uid != made.st_uid || old->st_gid != made.st_gid)) {
     // The new file must belong to whom the old one did (the BBS account),
     // or the BBS may no longer read it. Where that is not allowed, the file
     // is written over in place instead.
@@ -252,7 +239,7 @@ bool FileWriter::openBeside(const struct stat* old, int oldFd) {
       return false;
     }
     // A change of owner clears set-id bits: the mode is set again.
-    ::fchmod(temp.get(), mode);
+    ::fchmod(temp.get(), *mode);
   }
   // Readers that reach the file through an ACL must keep their access.
   if (old && !CopyExtendedAttributes(oldFd, temp.get())) {
@@ -428,7 +415,8 @@ void FileWriter::flushBuffer() {
 
 void FileWriter::waitForWriteBehind() {
   if (!behind_) return;
-  if (const int error = behind_->wait(); error != 0) RaiseErrno(error, "cannot write " + failurePath_, failurePath_);
+  if (const int error = behind_->wait(); error != 0)
+    RaiseErrno(error, "cannot write " + failurePath_, failurePath_);
 }
 
 void FileWriter::finish() {
@@ -441,7 +429,8 @@ void FileWriter::finish() {
     // Nothing was added, but the old end is still cut.
     if (CommitJournal* journal = set_.journal()) journal->flush();
     journalled_ = true;
-    if (::ftruncate(fd_.get(), static_cast<off_t>(cutAt_)) != 0) RaiseErrno(errno, "cannot write " + path_, path_);
+    if (::ftruncate(fd_.get(), static_cast<off_t>(cutAt_)) != 0)
+      RaiseErrno(errno, "cannot write " + path_, path_);
   }
   if (way_ != Way::Device) startWriteback(true);
 }
@@ -527,7 +516,8 @@ bool FileWriter::discard() noexcept {
 // ---------------------------------------------------------------------------
 // The set
 
-FileSet::FileSet(const std::string& journalFolder, SetNotices notices) : notices_(std::move(notices)) {
+FileSet::FileSet(const std::string& journalFolder, SetNotices notices, FolderScans* scans)
+    : notices_(std::move(notices)), scans_(scans != nullptr ? scans : &ownScans_) {
   journalFolder_ = absolute(journalFolder.empty() ? std::string(".") : journalFolder);
 }
 
@@ -543,14 +533,17 @@ FileSet::~FileSet() {
 
 void FileSet::openJournal() {
   if (journal_ || unjournaled_) return;
-  journal_ = CommitJournal::OpenIfPossible(journalFolder_, notices_.waiting, notices_.recovered);
+  journal_ = CommitJournal::OpenIfPossible(journalFolder_, notices_.waiting, notices_.recovered, scans_);
+  // A folder where the journal was just made takes this user's files.
+  if (journal_ && journal_->made()) writable_.emplace(journalFolder_, true);
   if (journal_) return;
   // A program folder this user may not write (settings kept read-only):
   // the set is still written whole, undone on a failure or a signal, but a
   // kill or a power loss is not covered. Said once.
   unjournaled_ = true;
   if (notices_.told) {
-    notices_.told(journalFolder_ + " takes no journal: a kill or a power loss while the files change may leave them mixed");
+    notices_.told(journalFolder_ +
+                  " takes no journal: a kill or a power loss while the files change may leave them mixed");
   }
 }
 
@@ -564,23 +557,23 @@ bool FileSet::mayWrite(const std::string& folder) {
 
 void FileSet::cleanFolder(const std::string& folder) {
   if (!cleaned_.insert(folder).second) return;
-  RemoveStaleTemporaries(folder, scans_);
+  RemoveStaleTemporaries(folder, *scans_);
 }
 
 void FileSet::reserve(const std::vector<std::string>& hostPaths) {
   std::vector<FileWriter::Reserved*> fresh;
   for (const std::string& path : hostPaths) {
     CheckUsablePath(path);
-    const bool known = std::any_of(reserved_.begin(), reserved_.end(),
-                                   [&](const auto& r) { return r->given == path; });
+    const bool known =
+        std::any_of(reserved_.begin(), reserved_.end(), [&](const auto& r) { return r->given == path; });
     if (known) continue;
     auto reserved = std::make_unique<FileWriter::Reserved>();
     reserved->given = path;
-    const std::string followed = FinalLinkTarget(path, scans_);
+    const std::string followed = FinalLinkTarget(path, *scans_);
     reserved->target = absolute(followed);
     // The last link is followed already: what the path's look found is the
     // file's own, unless a folder on the way is a link.
-    reserved->exists = scans_.entry(followed, reserved->info);
+    reserved->exists = scans_->entry(followed, reserved->info);
     if (reserved->exists && S_ISLNK(reserved->info.st_mode)) {
       reserved->exists = ::stat(followed.c_str(), &reserved->info) == 0;
     }
@@ -632,8 +625,7 @@ void FileSet::lockTargets(const std::vector<FileWriter::Reserved*>& reserved) {
       // other; then all of them once more.
       UniqueFd waitOn = std::move(busy->fd);
       for (FileWriter::Reserved* r : order) r->fd.reset();
-      WaitForWriteLock(waitOn.get(), notices_.waiting,
-                       [busy] { return "another writer of " + busy->given; });
+      WaitForWriteLock(waitOn.get(), notices_.waiting, [busy] { return "another writer of " + busy->given; });
       waited = true;
     } else {
       // The files as they are now that they are held. Opened and held at
@@ -674,7 +666,8 @@ FileWriter::Reserved& FileSet::reservation(const std::string& hostPath) {
 
 FileWriter& FileSet::replace(const std::string& hostPath) {
   FileWriter::Reserved& reserved = reservation(hostPath);
-  writers_.push_back(std::unique_ptr<FileWriter>(new FileWriter(*this, reserved, FileWriter::Mode::Replace, -1)));
+  writers_.push_back(
+      std::unique_ptr<FileWriter>(new FileWriter(*this, reserved, FileWriter::Mode::Replace, -1)));
   return *writers_.back();
 }
 
@@ -686,7 +679,8 @@ FileWriter& FileSet::standardOutput() {
 
 FileWriter& FileSet::append(const std::string& hostPath, long long keep) {
   FileWriter::Reserved& reserved = reservation(hostPath);
-  writers_.push_back(std::unique_ptr<FileWriter>(new FileWriter(*this, reserved, FileWriter::Mode::Append, keep)));
+  writers_.push_back(
+      std::unique_ptr<FileWriter>(new FileWriter(*this, reserved, FileWriter::Mode::Append, keep)));
   return *writers_.back();
 }
 
@@ -786,15 +780,14 @@ void FileSet::applyForward() {
     if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
   }
   // The new names on the disk, every folder at once.
-  std::vector<UniqueFd> open;
   std::vector<SyncJob> jobs;
   for (const std::string& folder : folders) {
     if (journal_ && folder == journalFolder_) {
       journal_->syncFolder();  // its descriptor is open already
       continue;
     }
-    open.emplace_back(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (open.back()) jobs.push_back(SyncJob{open.back().get(), true, false});
+    // Open already where the folder was listed for this set.
+    if (const int fd = scans_->folder(folder); fd >= 0) jobs.push_back(SyncJob{fd, true, false});
   }
   if (const auto [failed, error] = SyncTogether(jobs); failed >= 0) {
     RaiseErrno(error, "cannot write the folder of a display", std::string());

@@ -126,7 +126,7 @@ class FileWriter {
   // generation holds three of these. A buffer starts small, so that a short
   // file costs no mapping of memory, and grows once it fills.
   static constexpr std::size_t kBufferCapacity = 512 * 1024;
-  static constexpr std::size_t kFirstBufferCapacity = 64 * 1024;
+  static constexpr std::size_t kFirstBufferCapacity = 16 * 1024;
   void writeThroughBuffer(std::string_view bytes);
   void writeOverlaidThroughBuffer(std::string_view row, std::size_t offset, std::string_view text);
   void flushBuffer();
@@ -163,23 +163,23 @@ class FileWriter {
   std::string failurePath_;  // what a failed write names
   Way way_ = Way::Device;
   bool finished_ = false;
-  UniqueFd fd_;        // where the bytes go: device, temporary, target (Append) or scratch file
-  UniqueFd targetFd_;  // Beside with an old file, Overwrite: the target, open for writing and locked
-  FileId oldId_;       // the target before, when there was one
+  UniqueFd fd_;            // where the bytes go: device, temporary, target (Append) or scratch file
+  UniqueFd targetFd_;      // Beside with an old file, Overwrite: the target, open for writing and locked
+  FileId oldId_;           // the target before, when there was one
   std::string tempPath_;   // Beside: the temporary file; Overwrite: the scratch file
   std::string savedPath_;  // Overwrite: the copy of the old bytes
   std::string keepPath_;   // Beside without a swap: where the old file went
   UniqueFd savedFd_;
-  long long oldLength_ = 0;   // the target's length before
-  long long cutAt_ = 0;       // Append: where the new bytes go
-  std::string tail_;          // Append: the old bytes from cutAt_ on
-  bool journalled_ = false;   // Append: the journal covers the file's change
-  long long position_ = 0;    // where the next byte goes in fd_
-  long long newLength_ = 0;   // bytes written so far
+  long long oldLength_ = 0;  // the target's length before
+  long long cutAt_ = 0;      // Append: where the new bytes go
+  std::string tail_;         // Append: the old bytes from cutAt_ on
+  bool journalled_ = false;  // Append: the journal covers the file's change
+  long long position_ = 0;   // where the next byte goes in fd_
+  long long newLength_ = 0;  // bytes written so far
   long long writebackFrom_ = 0;
-  mutable FileId newId_;       // Beside: the new file, once asked
+  mutable FileId newId_;  // Beside: the new file, as made (or once asked)
   std::unique_ptr<char[]> buffer_;
-  std::unique_ptr<char[]> spare_;       // filled while the thread writes buffer_'s bytes
+  std::unique_ptr<char[]> spare_;        // filled while the thread writes buffer_'s bytes
   std::unique_ptr<WriteBehind> behind_;  // once the file has filled a full buffer
   std::size_t capacity_ = kFirstBufferCapacity;
   std::size_t used_ = 0;
@@ -199,8 +199,10 @@ class FileSet {
  public:
   // `journalFolder` is the program's own folder (made absolute here): the
   // set's journal is kept there, and the scratch files of files whose own
-  // folder takes none.
-  explicit FileSet(const std::string& journalFolder, SetNotices notices = {});
+  // folder takes none. `scans`, where given, holds what the caller has
+  // looked at on the way to the set (the same work: a generation), and the
+  // set's own looks go there too; it must outlive the set.
+  explicit FileSet(const std::string& journalFolder, SetNotices notices = {}, FolderScans* scans = nullptr);
   // Without commit: every file is left as it was before, temporary files
   // removed. Undoing is never cut short by a signal.
   ~FileSet();
@@ -231,7 +233,7 @@ class FileSet {
 
   // The folder listings of this set's work (for path lookups of the caller
   // too), read once each.
-  FolderScans& scans() { return scans_; }
+  FolderScans& scans() { return *scans_; }
 
  private:
   friend class FileWriter;
@@ -255,7 +257,8 @@ class FileSet {
   std::string journalFolder_;
   std::string here_;  // the current folder, for relative paths
   SetNotices notices_;
-  FolderScans scans_;
+  FolderScans ownScans_;
+  FolderScans* scans_;  // the caller's, or ownScans_
   std::unique_ptr<CommitJournal> journal_;
   bool unjournaled_ = false;  // the program's folder takes no journal
   std::vector<std::unique_ptr<FileWriter::Reserved>> reserved_;
@@ -267,4 +270,5 @@ class FileSet {
 
 // Writes `bytes` as the complete new content of `hostPath`, with the
 // journal (should one be needed) in `journalFolder`.
-void WriteWholeFile(const std::string& hostPath, std::string_view bytes, const std::string& journalFolder = ".");
+void WriteWholeFile(const std::string& hostPath, std::string_view bytes,
+                    const std::string& journalFolder = ".");

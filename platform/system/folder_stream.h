@@ -1,12 +1,21 @@
 #pragma once
-// An open folder listing (a DIR* stream) as a value that closes itself, so
-// that no way out of a listing, an exception included, leaves the stream
-// and its descriptor open.
+// An open folder listing as a value that closes itself, so that no way out
+// of a listing, an exception included, leaves its descriptor open. The
+// entries are read with getdents64 straight into a buffer of the stream's
+// own: a small one first (a folder of a few dozen entries costs one read
+// and no more memory than that), a larger one once a read shows the folder
+// is large. A listing may also go through a folder descriptor that its
+// caller keeps open for other uses (FolderScans: the journal's folder is
+// listed and synced through one descriptor).
 
 #include <dirent.h>
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <utility>
+
+#include "platform/system/unique_fd.h"
 
 class FolderStream {
  public:
@@ -14,21 +23,22 @@ class FolderStream {
   // Opens `folder` for listing; when that fails the stream is empty (false)
   // and errno says why.
   explicit FolderStream(const std::string& folder);
-  ~FolderStream() { reset(); }
-  FolderStream(FolderStream&& other) noexcept : stream_(std::exchange(other.stream_, nullptr)) {}
-  FolderStream& operator=(FolderStream&& other) noexcept {
-    if (this != &other) {
-      reset();
-      stream_ = std::exchange(other.stream_, nullptr);
-    }
-    return *this;
-  }
+  // Lists the folder open at `fd` from its descriptor's position on (a
+  // fresh descriptor: from the start), which stays its caller's to close.
+  struct Borrowed {
+    int fd = -1;
+  };
+  explicit FolderStream(Borrowed folder) noexcept;
+  ~FolderStream() = default;
+  FolderStream(FolderStream&& other) noexcept;
+  FolderStream& operator=(FolderStream&& other) noexcept;
   FolderStream(const FolderStream&) = delete;
   FolderStream& operator=(const FolderStream&) = delete;
 
-  explicit operator bool() const noexcept { return stream_ != nullptr; }
-  // The folder's own descriptor, for fstatat and the like; still owned here.
-  int fd() const noexcept { return stream_ ? ::dirfd(stream_) : -1; }
+  explicit operator bool() const noexcept { return fd_ >= 0; }
+  // The folder's own descriptor, for fstatat and the like; still owned here
+  // (or by the lender).
+  int fd() const noexcept { return fd_; }
 
   // The next entry, in the order the folder gives them ("." and ".."
   // included); null at the end (errno then 0) or on a failure (errno set).
@@ -39,5 +49,11 @@ class FolderStream {
   void reset() noexcept;
 
  private:
-  DIR* stream_ = nullptr;
+  UniqueFd owned_;
+  int fd_ = -1;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_ = 0;
+  std::size_t position_ = 0;
+  std::size_t length_ = 0;
+  bool ended_ = false;
 };

@@ -28,6 +28,8 @@ struct sigaction previousFileSize;
 struct sigaction heldInterrupt;
 struct sigaction heldQuit;
 int holdDepth = 0;
+bool resizeHandled = false;
+bool keptUntilExit = false;
 
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction previousCrash[5];
@@ -79,7 +81,7 @@ void SetHandler(int signalNumber, void (*handler)(int), struct sigaction* previo
 
 }  // namespace
 
-bool Install() {
+bool Install(Resize resize) {
   if (wakeRead) return true;
   std::optional<PipeEnds> ends = OpenPipe(O_NONBLOCK);
   if (!ends) return false;
@@ -92,7 +94,8 @@ bool Install() {
   // call fails with EINTR and its caller checks PendingTermination. A resize
   // only needs to wake poll(); other calls simply go on.
   for (int i = 0; i < 3; ++i) SetHandler(kEndingSignals[i], OnEndingSignal, &previousEnding[i], 0);
-  SetHandler(SIGWINCH, OnResize, &previousResize, SA_RESTART);
+  resizeHandled = resize == Resize::Noticed;
+  if (resizeHandled) SetHandler(SIGWINCH, OnResize, &previousResize, SA_RESTART);
   // A display file that is a pipe whose reader has gone must fail the write
   // (an I/O error for the error window), not end the program unrestored.
   struct sigaction ignore {};
@@ -111,13 +114,22 @@ void Uninstall() {
   if (!wakeRead) return;
   while (holdDepth > 0) ReleaseKeyboardSignals();
   DisarmCrashRestore();
+  if (keptUntilExit) {
+    // The pipe too is the exit's to close; a late signal's byte goes
+    // nowhere.
+    wakeRead.release();
+    wakeWrite.release();
+    return;
+  }
   for (int i = 0; i < 3; ++i) sigaction(kEndingSignals[i], &previousEnding[i], nullptr);
-  sigaction(SIGWINCH, &previousResize, nullptr);
+  if (resizeHandled) sigaction(SIGWINCH, &previousResize, nullptr);
   sigaction(SIGPIPE, &previousPipe, nullptr);
   sigaction(SIGXFSZ, &previousFileSize, nullptr);
   wakeRead.reset();
   wakeWrite.reset();
 }
+
+void KeepUntilExit() { keptUntilExit = true; }
 
 bool Installed() { return static_cast<bool>(wakeRead); }
 

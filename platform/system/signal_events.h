@@ -8,12 +8,24 @@
 
 namespace signal_events {
 
+// Whether a resize is noticed: a program that draws nothing (a command
+// line's generation) leaves SIGWINCH alone.
+enum class Resize { Noticed, LeftAlone };
+
 // Installs the handlers (once; later calls do nothing). Returns false when
 // the self-pipe cannot be made.
-bool Install();
+bool Install(Resize resize = Resize::Noticed);
 // Puts the previous handlers back and closes the pipe.
 void Uninstall();
 bool Installed();
+
+// For a program's main, whose process ends when its command does: from now
+// on Uninstall leaves the ending signals' handlers, the ignored SIGPIPE and
+// SIGXFSZ and the self-pipe as they are, for the exit to let go, instead of
+// putting each back just before it (what a keyboard signal's hold and the
+// crash restore changed is still put back). Never for a caller that goes
+// on.
+void KeepUntilExit();
 
 // The read end of the self-pipe for poll(); -1 when not installed.
 int WakeFd();

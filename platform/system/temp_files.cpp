@@ -45,18 +45,36 @@ bool MakerMayLive(std::string_view name) {
 }
 
 pid_t cachedPid = 0;
+bool userKnown = false;
+uid_t cachedUser = 0;
+
+void AskAgainInAChild() {
+  static const bool registered = [] {
+    // A forked child may have become another user before it writes.
+    ::pthread_atfork(nullptr, nullptr, [] {
+      cachedPid = 0;
+      userKnown = false;
+    });
+    return true;
+  }();
+  (void)registered;
+}
 
 }  // namespace
 
 pid_t OwnProcessId() {
-  static const bool registered = [] {
-    // A forked child asks again.
-    ::pthread_atfork(nullptr, nullptr, [] { cachedPid = 0; });
-    return true;
-  }();
-  (void)registered;
+  AskAgainInAChild();
   if (cachedPid == 0) cachedPid = ::getpid();
   return cachedPid;
+}
+
+uid_t OwnUserId() {
+  AskAgainInAChild();
+  if (!userKnown) {
+    cachedUser = ::geteuid();
+    userKnown = true;
+  }
+  return cachedUser;
 }
 
 const std::string& ProgramName() {
@@ -65,8 +83,8 @@ const std::string& ProgramName() {
   return name;
 }
 
-UniqueFd CreateTempFile(const std::string& folder, const std::string& target, unsigned mode,
-                        std::string& tempPath, const std::string& failurePath) {
+UniqueFd CreateTempFile(const std::string& folder, const std::string& target, std::optional<mode_t> mode,
+                        std::string& tempPath, const std::string& failurePath, struct stat* made) {
   const pid_t pid = OwnProcessId();
   static std::minstd_rand random(static_cast<unsigned>(
       std::chrono::steady_clock::now().time_since_epoch().count() ^ (static_cast<long long>(pid) << 16)));
@@ -76,11 +94,9 @@ UniqueFd CreateTempFile(const std::string& folder, const std::string& target, un
       (slash == std::string::npos ? target : target.substr(slash + 1)).substr(0, kMostNameInTemp);
   const std::string stem =
       InFolder(folder, "." + name + "." + ProgramName() + "-" + std::to_string(pid) + "-");
-  // The mode is given at once where the umask leaves it whole, so that no
-  // second call is needed; O_EXCL never opens what is there already, a
-  // link planted under the name included.
-  const mode_t wanted = static_cast<mode_t>(mode) & 07777;
-  const mode_t atOpen = wanted & ~CurrentUmask();
+  // O_EXCL never opens what is there already, a link planted under the
+  // name included.
+  const mode_t atOpen = mode ? *mode & 07777 : 0666;
   for (int attempt = 0;; ++attempt) {
     std::string path = stem;
     for (std::size_t i = 0; i < kRandomLength; ++i) path += kLetters[random() % (sizeof kLetters - 1)];
@@ -90,24 +106,25 @@ UniqueFd CreateTempFile(const std::string& folder, const std::string& target, un
       tempPath = path;
       // Held until the descriptor closes: the file is at work, not left over.
       TryWriteLock(fd.get());
-      if (atOpen != wanted) ::fchmod(fd.get(), wanted);
+      if (mode || made) {
+        // What the file got tells whether the umask took bits of an exact
+        // mode.
+        struct stat info {};
+        if (::fstat(fd.get(), &info) != 0) info.st_mode = 0;
+        if (mode && (info.st_mode & 07777) != atOpen && ::fchmod(fd.get(), atOpen) == 0) {
+          info.st_mode = (info.st_mode & ~static_cast<mode_t>(07777)) | atOpen;
+        }
+        if (made) *made = info;
+      }
       return fd;
     }
     const int error = errno;
     if (error == EEXIST && attempt < 100) continue;
     // A missing folder is a missing path.
     const int number = error == ENOENT || error == ENOTDIR ? kPathNotFound : FailureNumberFromErrno(error);
-    throw Failure(number, "cannot create a file in " + folder + ": " + std::strerror(error), failurePath, error);
+    throw Failure(number, "cannot create a file in " + folder + ": " + std::strerror(error), failurePath,
+                  error);
   }
-}
-
-mode_t CurrentUmask() {
-  static const mode_t mask = [] {
-    const mode_t value = ::umask(0);
-    ::umask(value);
-    return value;
-  }();
-  return mask;
 }
 
 UniqueFd CreateScratchFile() {
@@ -170,7 +187,8 @@ void RemoveStaleTemporaries(const std::string& folder, FolderScans& scans) {
     const LockAttempt lock = AttemptWriteLock(fd.get());
     if (lock == LockAttempt::HeldByWriter || (lock == LockAttempt::NoLocks && MakerMayLive(name))) continue;
     // Still the file that was opened (not renamed meanwhile by its maker).
-    if (::lstat(path.c_str(), &named) != 0 || named.st_ino != opened.st_ino || named.st_dev != opened.st_dev) continue;
+    if (::lstat(path.c_str(), &named) != 0 || named.st_ino != opened.st_ino || named.st_dev != opened.st_dev)
+      continue;
     ::unlink(path.c_str());
   }
 }

@@ -11,8 +11,10 @@
 // writer in that folder, whatever its PID says. Names of any other shape
 // are never touched, even when they end in ".tmp".
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,21 +28,22 @@ const std::string& ProgramName();
 
 // Creates a new empty temporary file for `target` in `folder` (the target's
 // own folder, so that a rename can put it in place, or the program's
-// folder), with the given mode, open for reading and writing and locked;
-// stores its path in `tempPath`. Its name is not followed should a link
-// appear there (O_EXCL). Errors raise the Failure for their errno (76 for
-// a missing folder, 75 no access, 70 read-only, 61 full ...) with
-// `failurePath` as the failure's path: the file the user named, or the
-// folder where it is not the file's own.
-UniqueFd CreateTempFile(const std::string& folder, const std::string& target, unsigned mode,
-                        std::string& tempPath, const std::string& failurePath);
+// folder), open for reading and writing and locked; stores its path in
+// `tempPath`. Its mode is `mode` exactly (bits the umask took are set
+// again), or without one what any new file gets (0666 less the umask).
+// `made`, where given, gets the new file's status: its identity, owner,
+// group and mode. Its name is not followed should a link appear there
+// (O_EXCL). Errors raise the Failure for their errno (76 for a missing
+// folder, 75 no access, 70 read-only, 61 full ...) with `failurePath` as
+// the failure's path: the file the user named, or the folder where it is
+// not the file's own.
+UniqueFd CreateTempFile(const std::string& folder, const std::string& target, std::optional<mode_t> mode,
+                        std::string& tempPath, const std::string& failurePath, struct stat* made = nullptr);
 
 // This process's id, looked up once (and again in a forked child).
 pid_t OwnProcessId();
-
-// The process's file mode creation mask, read once (the programs never
-// change it).
-mode_t CurrentUmask();
+// This process's effective user, the same.
+uid_t OwnUserId();
 
 // An unnamed file for bytes only this process needs (removed from the folder
 // at once, so it never outlives the process): in $TMPDIR, else /tmp. For

@@ -17,18 +17,16 @@
 #include <thread>
 #include <vector>
 
-#include "platform/text/cp437.h"
-#include "platform/terminal/grid_reprint.h"
 #include "platform/system/signal_events.h"
 #include "platform/system/unique_fd.h"
+#include "platform/terminal/grid_reprint.h"
 #include "platform/terminal/terminal_capabilities.h"
 #include "platform/terminal/terminal_session.h"
+#include "platform/text/cp437.h"
 
-// Last, and without its function-like macros (clear, erase, refresh ...),
-// which would otherwise rewrite names declared by the headers above.
-#define NCURSES_NOMACROS 1
-#define NCURSES_WIDECHAR 1
-#include <ncursesw/curses.h>
+// Last: the curses header it includes defines macros (OK, ERR, TRUE ...)
+// that must not rewrite names declared by the headers above.
+#include "platform/terminal/curses_library.h"
 
 namespace {
 
@@ -113,7 +111,10 @@ void CloseStream(std::FILE*& stream) {
 TerminalBackend::TerminalBackend(const TerminalOptions& options)
     : options_(options), keyboard_(options.inputFd, InputEncoding::Utf8) {
   const std::string type = ChosenType(options);
-  std::string problem = TerminalTypeProblem(type, options.outputFd);
+  std::string problem;
+  curses_ = OpenCurses(problem);
+  if (curses_ == nullptr) throw TerminalUnavailable(problem);
+  problem = TerminalTypeProblem(*curses_, type, options.outputFd);
   if (!problem.empty()) throw TerminalUnavailable(problem);
 
   // ncursesw writes UTF-8 only in a UTF-8 character type; only LC_CTYPE is
@@ -137,14 +138,14 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options)
     CloseStream(input_);
     throw TerminalUnavailable("cannot open the terminal: " + std::string(std::strerror(errno)));
   }
-  SCREEN* screen = newterm(type.c_str(), output_, input_);
+  SCREEN* screen = curses_->newterm(type.c_str(), output_, input_);
   if (!screen) {
     CloseStream(output_);
     CloseStream(input_);
     throw TerminalUnavailable("unknown or unusable terminal type \"" + type + "\"");
   }
-  curses_ = screen;
-  set_term(screen);
+  screen_ = screen;
+  curses_->set_term(screen);
   setUpModes();
   setUpColours();
 
@@ -152,13 +153,13 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options)
     wideGlyph_[code] =
         unicode_ && wcwidth(static_cast<wchar_t>(Cp437ToUnicode(static_cast<std::uint8_t>(code)))) != 1;
   }
-  const char* shapes = tigetstr("Ss");
+  const char* shapes = curses_->tigetstr("Ss");
   if (UsableString(shapes)) {
     cursorShapeCapability_ = shapes;
   } else if (AcceptsCursorShapes(type)) {
     cursorShapeCapability_ = "\x1b[%p1%d q";
   }
-  alternateScreen_ = UsableString(tigetstr("smcup"));
+  alternateScreen_ = UsableString(curses_->tigetstr("smcup"));
   // A terminal that erases with the current background colour (bce) lets
   // curses clear runs of coloured blanks with EL and ECH. Such erased cells
   // are not kept everywhere: tmux leaves them out when it reports a pane's
@@ -166,7 +167,7 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options)
   // therefore marked "protected": curses never erases a protected blank but
   // writes it out; the terminal has no protected mode, so the mark itself
   // sends nothing.
-  protectCells_ = tigetflag("bce") > 0 && !UsableString(tigetstr("prot"));
+  protectCells_ = curses_->tigetflag("bce") > 0 && !UsableString(curses_->tigetstr("prot"));
 
   wanted_.fill(ScreenCell{32, 7});
   handleResize();
@@ -175,14 +176,14 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options)
 TerminalBackend::~TerminalBackend() { close(true); }
 
 void TerminalBackend::setUpModes() {
-  raw();
-  noecho();
-  nonl();
-  typeahead(-1);  // never cut a refresh short because keys are waiting
-  intrflush(stdscr, FALSE);
-  scrollok(stdscr, FALSE);
-  idlok(stdscr, FALSE);
-  leaveok(stdscr, TRUE);
+  curses_->raw();
+  curses_->noecho();
+  curses_->nonl();
+  curses_->typeahead(-1);  // never cut a refresh short because keys are waiting
+  curses_->intrflush(*curses_->stdscr, FALSE);
+  curses_->scrollok(*curses_->stdscr, FALSE);
+  curses_->idlok(*curses_->stdscr, FALSE);
+  curses_->leaveok(*curses_->stdscr, TRUE);
 
   // Raw input, except that Ctrl-C still interrupts (ending the program
   // cleanly through the SIGINT handler). Quit and suspend are switched off:
@@ -198,31 +199,31 @@ void TerminalBackend::setUpModes() {
     modes.c_cc[VTIME] = 0;
     tcsetattr(options_.inputFd, TCSANOW, &modes);
   }
-  def_prog_mode();  // curses restores these modes after a child process
+  curses_->def_prog_mode();  // curses restores these modes after a child process
 }
 
 void TerminalBackend::setUpColours() {
   depth_ = ColourDepth::None;
-  if (!has_colors() || start_color() == ERR || COLORS < 8) return;
-  if (COLORS >= 16 && COLOR_PAIRS >= ColourPairsNeeded(ColourDepth::Sixteen)) {
+  if (!curses_->has_colors() || curses_->start_color() == ERR || *curses_->COLORS < 8) return;
+  if (*curses_->COLORS >= 16 && *curses_->COLOR_PAIRS >= ColourPairsNeeded(ColourDepth::Sixteen)) {
     depth_ = ColourDepth::Sixteen;
-  } else if (COLOR_PAIRS >= ColourPairsNeeded(ColourDepth::Eight)) {
+  } else if (*curses_->COLOR_PAIRS >= ColourPairsNeeded(ColourDepth::Eight)) {
     depth_ = ColourDepth::Eight;
-  } else if (COLOR_PAIRS >= ColourPairsNeeded(ColourDepth::EightTight)) {
+  } else if (*curses_->COLOR_PAIRS >= ColourPairsNeeded(ColourDepth::EightTight)) {
     depth_ = ColourDepth::EightTight;
     // Pair 0 is grey on black, sent as explicit colours rather than the
     // terminal's own defaults (which may be black on white).
-    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    curses_->assume_default_colors(COLOR_WHITE, COLOR_BLACK);
   } else {
     return;
   }
   // Every cell names its own pair, so pair 0 may be the terminal's default
   // colours: returning to it after an update is then a short reset.
-  if (depth_ != ColourDepth::EightTight) use_default_colors();
+  if (depth_ != ColourDepth::EightTight) curses_->use_default_colors();
   for (int pair = 1; pair < ColourPairsNeeded(depth_); ++pair) {
     PairColours colours = ColoursOfPair(pair, depth_);
-    init_pair(static_cast<short>(pair), static_cast<short>(colours.foreground),
-              static_cast<short>(colours.background));
+    curses_->init_pair(static_cast<short>(pair), static_cast<short>(colours.foreground),
+                       static_cast<short>(colours.background));
   }
 }
 
@@ -260,8 +261,8 @@ void TerminalBackend::drawChanges() {
   }
   shownValid_ = true;
   placeCursor();
-  wnoutrefresh(stdscr);
-  doupdate();
+  curses_->wnoutrefresh(*curses_->stdscr);
+  curses_->doupdate();
   showCursor();
 }
 
@@ -280,29 +281,29 @@ void TerminalBackend::putCell(int index, const ScreenCell& cell) {
   if (unicode_ && !wideGlyph_[cell.character]) {
     wchar_t text[2] = {look.hidden ? L' ' : static_cast<wchar_t>(Cp437ToUnicode(cell.character)), L'\0'};
     cchar_t glyph;
-    setcchar(&glyph, text, video, static_cast<short>(look.pair), nullptr);
+    curses_->setcchar(&glyph, text, video, static_cast<short>(look.pair), nullptr);
     // The bottom-right cell reports an error (the cursor cannot move on)
     // but is written all the same.
-    mvwadd_wch(stdscr, row, column, &glyph);
+    curses_->mvwadd_wch(*curses_->stdscr, row, column, &glyph);
     return;
   }
   const NarrowGlyph glyph = look.hidden ? NarrowGlyph{} : NarrowGlyphOf(cell.character);
-  chtype shown = glyph.lineDrawing ? NCURSES_ACS(glyph.letter)
+  chtype shown = glyph.lineDrawing ? curses_->acs_map[static_cast<unsigned char>(glyph.letter)]
                                    : static_cast<chtype>(static_cast<unsigned char>(glyph.letter));
-  mvwaddch(stdscr, row, column, shown | video | static_cast<chtype>(COLOR_PAIR(look.pair)));
+  curses_->mvwaddch(*curses_->stdscr, row, column, shown | video | (NCURSES_BITS(look.pair, 0) & A_COLOR));
 }
 
 void TerminalBackend::placeCursor() {
   if (!cursorVisible_) {
     // Hidden before the update, so that it is not seen jumping about while
     // the cells are drawn.
-    if (shownCursorVisibility_ != 0) curs_set(0);
+    if (shownCursorVisibility_ != 0) curses_->curs_set(0);
     shownCursorVisibility_ = 0;
-    leaveok(stdscr, TRUE);
+    curses_->leaveok(*curses_->stdscr, TRUE);
     return;
   }
-  leaveok(stdscr, FALSE);
-  wmove(stdscr, cursorRow_ - 1, cursorColumn_ - 1);
+  curses_->leaveok(*curses_->stdscr, FALSE);
+  curses_->wmove(*curses_->stdscr, cursorRow_ - 1, cursorColumn_ - 1);
 }
 
 void TerminalBackend::showCursor() {
@@ -313,7 +314,7 @@ void TerminalBackend::showCursor() {
   // terminal has them.
   const bool tall = cursorShape_ == CursorShape::TallBlock;
   const int visibility = tall ? 2 : 1;
-  if (visibility != shownCursorVisibility_) curs_set(visibility);
+  if (visibility != shownCursorVisibility_) curses_->curs_set(visibility);
   shownCursorVisibility_ = visibility;
   sendCursorShape(tall ? kShapeBlock : kShapeUnderline);
 }
@@ -323,7 +324,7 @@ void TerminalBackend::sendCursorShape(int decscusrShape) {
   // curses has no call for this; the string goes straight to the terminal.
   // It is sent after curses has flushed its update (or before it leaves),
   // so the two streams never interleave.
-  const char* sequence = tiparm(cursorShapeCapability_, decscusrShape);
+  const char* sequence = curses_->tiparm(cursorShapeCapability_, decscusrShape);
   if (sequence) WriteAll(options_.outputFd, sequence);
   shownCursorShape_ = decscusrShape;
   shapeChanged_ = decscusrShape != kShapeDefault;
@@ -339,15 +340,15 @@ void TerminalBackend::fullRepaint() {
     showSizeNotice();
     return;
   }
-  werase(stdscr);
-  clearok(curscr, TRUE);
+  curses_->werase(*curses_->stdscr);
+  curses_->clearok(*curses_->curscr, TRUE);
   shownValid_ = false;
   forgetShownCursor();
   drawChanges();
 }
 
 void TerminalBackend::showSizeNotice() {
-  werase(stdscr);
+  curses_->werase(*curses_->stdscr);
   const std::string have = "have " + std::to_string(columns_) + "x" + std::to_string(rows_);
   const std::string whole = "Terminal too small: need 80 x 25, " + have;
   // On a very narrow terminal the notice is split in two lines.
@@ -361,15 +362,15 @@ void TerminalBackend::showSizeNotice() {
   for (const std::string& line : lines) {
     int length = std::min(static_cast<int>(line.size()), columns_);
     int column = std::max(0, (columns_ - length) / 2);
-    if (row < rows_) mvwaddnstr(stdscr, row, column, line.c_str(), length);
+    if (row < rows_) curses_->mvwaddnstr(*curses_->stdscr, row, column, line.c_str(), length);
     ++row;
   }
-  if (shownCursorVisibility_ != 0) curs_set(0);
+  if (shownCursorVisibility_ != 0) curses_->curs_set(0);
   shownCursorVisibility_ = 0;
-  leaveok(stdscr, TRUE);
-  clearok(curscr, TRUE);
-  wnoutrefresh(stdscr);
-  doupdate();
+  curses_->leaveok(*curses_->stdscr, TRUE);
+  curses_->clearok(*curses_->curscr, TRUE);
+  curses_->wnoutrefresh(*curses_->stdscr);
+  curses_->doupdate();
   shownValid_ = false;
 }
 
@@ -384,7 +385,7 @@ void TerminalBackend::handleResize() {
     rows_ = kScreenRows;
     columns_ = kScreenColumns;
   }
-  resize_term(rows_, columns_);
+  curses_->resize_term(rows_, columns_);
   if (suspended_) return;
   if (tooSmall()) {
     showSizeNotice();
@@ -435,8 +436,8 @@ KeyCode TerminalBackend::readKey(int timeoutMs) {
 void TerminalBackend::suspend() {
   if (closed_ || suspended_) return;
   if (shapeChanged_) sendCursorShape(kShapeDefault);
-  curs_set(1);
-  endwin();
+  curses_->curs_set(1);
+  curses_->endwin();
   // The child runs on the normal screen: the last grid is written there in
   // its colours, with the cursor where the program left it, so that the
   // child's output follows what the program showed (the command shell's
@@ -456,7 +457,7 @@ void TerminalBackend::resume() {
   // What the child may have left behind goes first: its modes, and the
   // application keypad and cursor keys (the terminal's own "keypad local").
   WriteAll(options_.outputFd, kChildModesOff);
-  if (const char* keypadLocal = tigetstr("rmkx"); UsableString(keypadLocal)) {
+  if (const char* keypadLocal = curses_->tigetstr("rmkx"); UsableString(keypadLocal)) {
     WriteAll(options_.outputFd, WithoutPadding(keypadLocal));
   }
   signal_events::TakeResize();  // the repaint below covers a resize meanwhile
@@ -470,7 +471,7 @@ void TerminalBackend::bell() {
   if (closed_ || suspended_) return;
   const auto now = steady_clock::now();
   if (bellsRung_ > 0 && now - lastBell_ < milliseconds(options_.bellIntervalMs)) return;
-  beep();
+  curses_->beep();
   lastBell_ = now;
   ++bellsRung_;
 }
@@ -479,8 +480,8 @@ void TerminalBackend::close(bool clearScreen) {
   if (closed_) return;
   closed_ = true;
   if (!suspended_) leaveScreen(clearScreen);
-  delscreen(static_cast<SCREEN*>(curses_));
-  curses_ = nullptr;
+  curses_->delscreen(static_cast<SCREEN*>(screen_));
+  screen_ = nullptr;
   CloseStream(output_);
   CloseStream(input_);
 }
@@ -489,14 +490,14 @@ void TerminalBackend::leaveScreen(bool clearScreen) {
   if (clearScreen) {
     // Terminals without an alternate screen would otherwise keep the last
     // grid under the shell prompt.
-    werase(stdscr);
-    leaveok(stdscr, TRUE);
-    wnoutrefresh(stdscr);
-    doupdate();
+    curses_->werase(*curses_->stdscr);
+    curses_->leaveok(*curses_->stdscr, TRUE);
+    curses_->wnoutrefresh(*curses_->stdscr);
+    curses_->doupdate();
   }
   if (shapeChanged_) sendCursorShape(kShapeDefault);
-  curs_set(1);
-  endwin();
+  curses_->curs_set(1);
+  curses_->endwin();
   if (clearScreen) return;
   if (alternateScreen_) {
     printLastGrid();
@@ -536,11 +537,11 @@ void TerminalBackend::placePromptBelowGrid() {
   // scroll the top row (a farewell line, say) away. The cursor goes to the
   // row below the last one kept instead; a grid kept to the bottom row gets
   // one line break, as a program that printed to the end would.
-  const char* moveTo = tigetstr("cup");
+  const char* moveTo = curses_->tigetstr("cup");
   if (!UsableString(moveTo)) return;
   const int keep = rowsToKeep();
   const int row = std::min(keep, kScreenRows - 1);  // 0-based row of the prompt
-  const char* move = tiparm(moveTo, row, 0);
+  const char* move = curses_->tiparm(moveTo, row, 0);
   if (move) WriteAll(options_.outputFd, WithoutPadding(move));
   if (keep >= kScreenRows) WriteAll(options_.outputFd, "\r\n");
 }
@@ -551,8 +552,8 @@ ReprintTerminal TerminalBackend::reprintTerminal() const {
   terminal.unicode = unicode_;
   for (int code = 0; code < 256; ++code)
     terminal.wideGlyph[static_cast<std::size_t>(code)] = wideGlyph_[code];
-  const char* enter = tigetstr("smacs");
-  const char* leave = tigetstr("rmacs");
+  const char* enter = curses_->tigetstr("smacs");
+  const char* leave = curses_->tigetstr("rmacs");
   if (UsableString(enter) && UsableString(leave)) {
     terminal.enterLineDrawing = WithoutPadding(enter);
     terminal.leaveLineDrawing = WithoutPadding(leave);

@@ -1,5 +1,6 @@
 #pragma once
 // The backend of a real run: shows the grid on a terminal through ncursesw
+// (opened when the first backend is made: curses_library.h)
 // and reads keys from the terminal's input descriptor through KeyDecoder.
 //
 // - All 256 code page 437 glyphs appear, in a UTF-8 locale as Unicode and
@@ -33,6 +34,8 @@
 #include "platform/terminal/grid_reprint.h"
 #include "platform/terminal/terminal_input_wait.h"
 #include "platform/terminal/terminal_look.h"
+
+struct CursesLibrary;
 
 // The terminal cannot be used (unknown type, no cursor addressing ...); the
 // message says why in one line.
@@ -100,7 +103,8 @@ class TerminalBackend : public Backend {
   void checkSignals();
 
   TerminalOptions options_;
-  void* curses_ = nullptr;  // the curses SCREEN
+  const CursesLibrary* curses_ = nullptr;  // ncursesw, opened by the first backend
+  void* screen_ = nullptr;                 // the curses SCREEN
   std::FILE* output_ = nullptr;
   std::FILE* input_ = nullptr;
   TerminalInputWait keyboard_;

@@ -167,7 +167,8 @@ TEST_F(SettingsFilesTest, StyleListsShortOfTwentyFailOnlyInTheFullReaders) {
 
 // The style files no display may be written over: those the list names
 // that exist, however short the list; a missing list names none and is not
-// made.
+// made. The start reads the same names from the file, the slots of the
+// settings staying "<NULL>".
 TEST_F(SettingsFilesTest, TheListedStyleFilesThatExist) {
   const std::string folder = dir.path().string();
   EXPECT_TRUE(StyleListFilePaths(folder).empty());
@@ -175,8 +176,12 @@ TEST_F(SettingsFilesTest, TheListedStyleFilesThatExist) {
   dir.write("twin.sty", "");
   dir.write("GLOW.STY", "");
   dir.write("PLSTYLE.CFG", "\"<NULL>\"\r\n\"TWIN\"\r\n\"\"\r\n\"GONE\"\r\n\"GLOW\"\r\n");
-  EXPECT_EQ(StyleListFilePaths(folder), (std::vector<std::string>{(dir.path() / "twin.sty").string(),
-                                                                  (dir.path() / "GLOW.STY").string()}));
+  const std::vector<std::string> listed = {(dir.path() / "twin.sty").string(), (dir.path() / "GLOW.STY").string()};
+  EXPECT_EQ(StyleListFilePaths(folder), listed);
+  loadSettings();
+  EXPECT_EQ(StyleListReadAtStart(), (std::vector<std::string>{"TWIN", "GONE", "GLOW"}));
+  EXPECT_EQ(StyleListFilePaths(StyleListReadAtStart(), folder), listed);
+  EXPECT_EQ(TheSettings().styleFiles[1], "<NULL>");
 }
 
 TEST_F(SettingsFilesTest, EditorFormReadStopsAtAComma) {
