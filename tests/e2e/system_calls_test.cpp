@@ -21,6 +21,10 @@ using e2e::ShellQuoted;
 
 constexpr long kBudget = 163;
 
+// The leak checker of a sanitized build cannot work under ptrace and fails
+// the run at its exit; the calls it would make are not what is counted.
+constexpr const char* kNoLeakCheck = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" ";
+
 // The total of a `strace -c` table, or -1.
 long TotalCalls(const std::string& table) {
   std::istringstream lines(table);
@@ -65,7 +69,7 @@ class SystemCalls : public ::testing::Test {
   std::string traced(const std::string& options, const std::string& arguments) {
     const fs::path out = folder().parent_path() / (folder().filename().string() + ".strace");
     const e2e::CommandResult run =
-        e2e::RunCommand(here() + "strace -f " + options + " -o " + ShellQuoted(out.string()) + " " +
+        e2e::RunCommand(here() + kNoLeakCheck + "strace -f " + options + " -o " + ShellQuoted(out.string()) + " " +
                         placardo() + " " + arguments + " 2>&1");
     const std::string written = e2e::ReadBytes(out);
     fs::remove(out);
