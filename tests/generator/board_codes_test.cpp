@@ -26,6 +26,13 @@ constexpr std::size_t kWidth = 75;  // of the Double style's text column
 // column is blanks in the style's text colour.
 using Runs = std::vector<std::pair<std::string, unsigned>>;
 
+// The letters a to p after the sixteen foreground codes of a format, each
+// in its colour on the style's blue.
+const Runs kEachLetterInItsForeground = {
+    {"a", 0x10}, {"b", 0x11}, {"c", 0x12}, {"d", 0x13}, {"e", 0x14}, {"f", 0x15}, {"g", 0x16}, {"h", 0x17},
+    {"i", 0x18}, {"j", 0x19}, {"k", 0x1A}, {"l", 0x1B}, {"m", 0x1C}, {"n", 0x1D}, {"o", 0x1E}, {"p", 0x1F},
+};
+
 struct CodeCase {
   const char* name;
   std::string line;
@@ -95,24 +102,8 @@ class BoardCodes : public GeneratorTest {
 
 TEST_F(BoardCodes, PipeCodes) {
   check({
-      {"every foreground",
-       "|00a|01b|02c|03d|04e|05f|06g|07h|08i|09j|10k|11l|12m|13n|14o|15p",
-       {{"a", 0x10},
-        {"b", 0x11},
-        {"c", 0x12},
-        {"d", 0x13},
-        {"e", 0x14},
-        {"f", 0x15},
-        {"g", 0x16},
-        {"h", 0x17},
-        {"i", 0x18},
-        {"j", 0x19},
-        {"k", 0x1A},
-        {"l", 0x1B},
-        {"m", 0x1C},
-        {"n", 0x1D},
-        {"o", 0x1E},
-        {"p", 0x1F}}},
+      {"every foreground", "|00a|01b|02c|03d|04e|05f|06g|07h|08i|09j|10k|11l|12m|13n|14o|15p",
+       kEachLetterInItsForeground},
       {"every background",
        "|16a|17b|18c|19d|20e|21f|22g|23h",
        {{"a", 0x07},
@@ -192,24 +183,8 @@ TEST_F(BoardCodes, CtrlACodes) {
 
 TEST_F(BoardCodes, PcBoardCodes) {
   check({
-      {"every foreground",
-       "@X10a@X11b@X12c@X13d@X14e@X15f@X16g@X17h@X18i@X19j@X1Ak@X1Bl@X1Cm@X1Dn@X1Eo@X1Fp",
-       {{"a", 0x10},
-        {"b", 0x11},
-        {"c", 0x12},
-        {"d", 0x13},
-        {"e", 0x14},
-        {"f", 0x15},
-        {"g", 0x16},
-        {"h", 0x17},
-        {"i", 0x18},
-        {"j", 0x19},
-        {"k", 0x1A},
-        {"l", 0x1B},
-        {"m", 0x1C},
-        {"n", 0x1D},
-        {"o", 0x1E},
-        {"p", 0x1F}}},
+      {"every foreground", "@X10a@X11b@X12c@X13d@X14e@X15f@X16g@X17h@X18i@X19j@X1Ak@X1Bl@X1Cm@X1Dn@X1Eo@X1Fp",
+       kEachLetterInItsForeground},
       {"every background, and blinking",
        "@X07a@X17b@X27c@X37d@X47e@X57f@X67g@X77h@X87i@XF7j",
        {{"a", 0x07},
