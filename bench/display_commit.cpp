@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -40,24 +41,18 @@ constexpr long kLines = 1000000;
 constexpr long kAddedLines = 30;
 constexpr int kPairs = 7;
 const char* const kVariants[] = {"ANS", "MON", "TXT"};
+const char* const kVariantOptions[] = {"--ansi", "--mono", "--text"};  // the option naming each
 
 // Runs a program with its standard output to a file ("" for none; `append`
 // adds to it); its wall time in seconds, or -1 when it failed.
 double Run(std::vector<std::string> arguments, const std::string& out = "", bool append = false) {
-  const auto start = Clock::now();
-  const pid_t child = ::fork();
-  if (child == 0) {
+  return bench::TimedChild([&] {
     const int sink = out.empty()
                          ? ::open("/dev/null", O_WRONLY)
                          : ::open(out.c_str(), O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), 0644);
     if (sink < 0) ::_exit(126);
     bench::ExecProgram(std::move(arguments), 0, sink, ::open("/dev/null", O_WRONLY));
-  }
-  int status = 0;
-  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    return -1;
-  }
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  });
 }
 
 // A folder with a bulletin of `lines` lines and placardo's settings in it.
@@ -65,19 +60,21 @@ struct Board {
   fs::path folder;
   std::string program;
 
-  // The generation of BULL.TXT (or `text`) into OUT.ANS, OUT.MON, OUT.TXT,
-  // new or added.
-  double generate(bool added, const std::string& text = "BULL.TXT") const {
-    std::vector<std::string> arguments = {program, "--dir", folder.string(), "generate", "--style", "thick"};
-    if (added) arguments.push_back("--add");
-    for (const char* variant : kVariants) {
-      arguments.push_back(std::string("--") + (variant[0] == 'A'   ? "ansi"
-                                               : variant[0] == 'M' ? "mono"
-                                                                   : "text"));
-      arguments.push_back((folder / (std::string("OUT.") + variant)).string());
+  // The command line of a generation of `text` into OUT.ANS, OUT.MON,
+  // OUT.TXT, new or added.
+  std::vector<std::string> arguments(bool added, const std::string& text) const {
+    std::vector<std::string> line = {program, "--dir", folder.string(), "generate", "--style", "thick"};
+    if (added) line.push_back("--add");
+    for (std::size_t i = 0; i < std::size(kVariants); ++i) {
+      line.push_back(kVariantOptions[i]);
+      line.push_back((folder / (std::string("OUT.") + kVariants[i])).string());
     }
-    arguments.push_back((folder / text).string());
-    return Run(arguments);
+    line.push_back((folder / text).string());
+    return line;
+  }
+  // The generation of BULL.TXT (or `text`).
+  double generate(bool added, const std::string& text = "BULL.TXT") const {
+    return Run(arguments(added, text));
   }
   fs::path at(const std::string& name) const { return folder / name; }
 };
@@ -168,19 +165,7 @@ void SignalDuringALargeDisplay(const Board& board) {
     std::uintmax_t before = 0;
     for (const char* variant : kVariants) before += fs::file_size(board.at(std::string("OUT.") + variant));
     const pid_t child = ::fork();
-    if (child == 0) {
-      std::vector<std::string> arguments = {board.program, "--dir",   board.folder.string(),
-                                            "generate",    "--style", "thick"};
-      if (added) arguments.push_back("--add");
-      for (const char* variant : kVariants) {
-        arguments.push_back(std::string("--") + (variant[0] == 'A'   ? "ansi"
-                                                 : variant[0] == 'M' ? "mono"
-                                                                     : "text"));
-        arguments.push_back(board.at(std::string("OUT.") + variant).string());
-      }
-      arguments.push_back(board.at("LARGE.TXT").string());
-      bench::ExecProgram(arguments, 0, 1, 2);
-    }
+    if (child == 0) bench::ExecProgram(board.arguments(added, "LARGE.TXT"), 0, 1, 2);
     // What the generation has written so far: its temporary files (a new
     // display) or the display files' growth (an added one).
     const auto written = [&] {
@@ -193,7 +178,14 @@ void SignalDuringALargeDisplay(const Board& board) {
       return bytes - std::min(bytes, added ? before : 0);
     };
     int status = 0;
-    while (written() < 2800000000ULL && ::waitpid(child, &status, WNOHANG) == 0) ::usleep(1000);
+    pid_t ended = 0;
+    while (written() < 2800000000ULL && (ended = ::waitpid(child, &status, WNOHANG)) == 0) ::usleep(1000);
+    if (ended != 0) {
+      // Collected already: there is no process left to send the signal to.
+      std::printf("SIGTERM during a 2.9 GB %s display: not sent, the generation ended first (status %d)\n",
+                  added ? "added" : "new", WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+      continue;
+    }
     const auto sent = Clock::now();
     ::kill(child, SIGTERM);
     ::waitpid(child, &status, 0);

@@ -30,7 +30,6 @@
 #include "generator/make_display.h"
 #include "platform/system/failure.h"
 #include "platform/system/unique_fd.h"
-#include "settings/settings_files.h"
 
 namespace {
 
@@ -86,12 +85,6 @@ Measurement BestOf(int runs, Run run) {
     if (i == 0 || (m.ok && m.seconds < best.seconds)) best = m;
   }
   return best;
-}
-
-double Timed(const std::string& command) {
-  const auto start = Clock::now();
-  if (std::system(command.c_str()) != 0) return -1;
-  return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 std::uintmax_t SizeOf(const char* name) {
@@ -192,7 +185,7 @@ int main() {
 
   // The same text through cat and boxes: time per input line, and the
   // median of the paired ratios.
-  const bool haveBoxes = Timed("command -v boxes > /dev/null 2>&1") >= 0;
+  const bool haveBoxes = bench::Installed("boxes");
   if (haveBoxes) bench::WriteBulletin("BOXES.IN", kBoxesLines);
   std::printf(
       "\nthe same text, time per input line (median of %d paired runs; cat on the %ld lines, "

@@ -10,7 +10,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,37 +31,29 @@ namespace {
 constexpr long kLines = 1000000;
 constexpr int kPairs = 11;
 
-using Clock = std::chrono::steady_clock;
-
 // One run of a program on `input` with its output to /dev/null: its wall
 // time in seconds, or -1 when it failed.
 double Run(std::vector<std::string> arguments) {
-  const auto start = Clock::now();
-  const pid_t child = ::fork();
-  if (child == 0) {
+  return bench::TimedChild([&] {
     const int null = ::open("/dev/null", O_RDWR);
     if (null < 0) ::_exit(126);
     ::setenv("LC_ALL", "C.UTF-8", 1);
     bench::ExecProgram(std::move(arguments), null, null, null);
-  }
-  int status = 0;
-  if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  });
 }
 
 void Compare(const char* name, const std::vector<std::string>& other) {
-  const bench::PairedTimes times =
-      bench::RunPaired(kPairs, [] { return Run({BBS_PLACARDO, "show", "OUT.ANS"}); }, [&] { return Run(other); });
+  const bench::PairedTimes times = bench::RunPaired(
+      kPairs,
+      [] {
+        return Run({PLACARDO_PROGRAM, "show", "OUT.ANS"});
+      },
+      [&] { return Run(other); });
   const double show = bench::Median(times.first);
   const double peer = bench::Median(times.second);
   std::printf("%-28s show %7.1f ms  %-5s %7.1f ms  show takes %.2f x its time (ratio of medians %.2f)%s\n",
               name, show * 1e3, other.front().c_str(), peer * 1e3, 1 / times.MedianRatio(), show / peer,
               times.ok ? "" : "  FAILED");
-}
-
-bool Have(const char* program) {
-  return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 std::string g_display;  // the display file's bytes, for the benchmarks below
@@ -111,7 +102,7 @@ int main(int argc, char** argv) {
   std::printf("display: the Double style of %ld bulletin lines, %.1f MB\n", kLines,
               static_cast<double>(std::filesystem::file_size("OUT.ANS")) / 1e6);
   std::printf("median of %d paired runs, each writing to /dev/null:\n", kPairs);
-  if (Have("iconv")) {
+  if (bench::Installed("iconv")) {
     Compare("against iconv -f CP437", {"iconv", "-f", "CP437", "-t", "UTF-8", "OUT.ANS"});
   } else {
     std::printf("iconv: not installed, comparison skipped\n");

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "bench/bench_displays.h"
+#include "bench/run_program.h"
 
 namespace {
 
@@ -41,14 +42,10 @@ long SystemCalls(const std::string& command, const fs::path& folder) {
   return total;
 }
 
-bool Installed(const char* program) {
-  return std::system(("command -v " + std::string(program) + " > /dev/null 2>&1").c_str()) == 0;
-}
-
 }  // namespace
 
 int main() {
-  if (!Installed("strace")) {
+  if (!bench::Installed("strace")) {
     std::printf("system calls: strace is not installed, skipped\n");
     return 0;
   }
@@ -65,7 +62,7 @@ int main() {
     fs::remove_all(folder);
     return 1;
   }
-  const bool haveBoxes = Installed("boxes");
+  const bool haveBoxes = bench::Installed("boxes");
   const long boxes = haveBoxes ? SystemCalls("boxes -d stone NEWS.TXT", folder) : -1;
   std::printf("system calls of a 30-line generation (strace -f -c, from the start to the exit)\n");
   for (const auto& [what, arguments] :
