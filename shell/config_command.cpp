@@ -10,6 +10,7 @@
 #include "settings/settings.h"
 #include "settings/settings_files.h"
 #include "shell/colour_screen.h"
+#include "shell/command_line_start.h"
 
 namespace {
 
@@ -144,6 +145,7 @@ int RunConfigCommand(const ConfigRequest& request, const std::optional<std::stri
     EnterCommandLineFolder(dir);
     if (!request.changesAnything()) {
       loadSettings(MissingSettings::Assumed);
+      TellStartRecovery(streams);
       TheSettings().styleFiles = StyleListAsTheFormReadsIt();
       return WriteText(streams.out, Listing(TheSettings())) ? 0 : 1;
     }
@@ -160,13 +162,11 @@ int RunConfigCommand(const ConfigRequest& request, const std::optional<std::stri
     }
     // As the program starts: every file read, a missing one created.
     loadSettings();
+    TellStartRecovery(streams);
     Change(request, styles);
     return 0;
   };
   // A settings file is named below the --dir folder, as the user knows it.
-  const auto named = [&dir](const Failure& failure) {
-    const std::string& path = failure.path();
-    return dir && !path.empty() && path.front() != '/' ? *dir + "/" + path : path;
-  };
+  const auto named = [&dir](const Failure& failure) { return NamedBelowDir(dir, failure.path()); };
   return RunGuarded("placardo", streams, work, named);
 }

@@ -18,5 +18,8 @@
 // the start of the program). Returns 0 done, 1 a failure (one line on
 // streams.err), 2 when the style list has no free slot for a name to add
 // (nothing touched). dir, when given, is the folder of the settings files.
+// Either way the settings are read first, after the recovery of what an
+// interrupted generation left, which is told in one line on streams.err
+// (TellStartRecovery).
 int RunConfigCommand(const ConfigRequest& request, const std::optional<std::string>& dir,
                      const CommandLineStreams& streams);

@@ -26,6 +26,7 @@
 #include "platform/text/printable_name.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"
+#include "shell/command_line_start.h"
 #include "shell/generate_job.h"
 
 namespace {
@@ -59,9 +60,7 @@ class PathNames {
   std::string named(const std::string& path) const {
     if (path == kStandardStream) return "standard output";
     if (const auto found = written_.find(path); found != written_.end()) return found->second;
-    const std::string inFolder = PathInFolder(path, folder_);
-    if (dir_ && !inFolder.empty() && inFolder.front() != '/') return *dir_ + "/" + inFolder;
-    return inFolder;
+    return NamedBelowDir(dir_, PathInFolder(path, folder_));
   }
 
  private:
@@ -227,9 +226,7 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
     // The run starts as the program does: every settings file read, a
     // missing one created with its defaults.
     loadSettings(MissingSettings::Created, folder);
-    if (const auto recovery = TakeStartRecovery()) {
-      WriteText(streams.err, "placardo: " + PrintableName(RecoveryLine(*recovery)) + "\n");
-    }
+    TellStartRecovery(streams);
     Settings& settings = TheSettings();
 
     DisplayRequest display;

@@ -11,7 +11,7 @@
 
 namespace {
 
-bool IsEmptySlot(const std::string& entry) { return entry.empty() || entry == "<NULL>"; }
+bool IsEmptySlot(const std::string& entry) { return entry.empty() || entry == kEmptyStyleSlot; }
 
 }  // namespace
 

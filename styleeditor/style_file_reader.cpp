@@ -8,6 +8,7 @@
 #include "platform/system/failure.h"
 #include "platform/system/file_paths.h"
 #include "platform/system/file_reader.h"
+#include "platform/text/cp437.h"
 #include "styleeditor/style_file.h"
 
 namespace {
@@ -203,13 +204,8 @@ void readFrameFields(FieldCursor& cursor, FrameDef& frame, int number) {
   }
 }
 
-std::string upperCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 bool hasStyleExtension(const std::string& text) {
-  return text.size() > 4 && upperCase(text.substr(text.size() - 4)) == ".STY";
+  return text.size() > 4 && UpperCased(text.substr(text.size() - 4)) == ".STY";
 }
 
 }  // namespace
@@ -238,7 +234,7 @@ std::string StyleFilePath(const std::string& written) {
 StyleDraft OpenStyleFile(const std::string& written) {
   const std::string path = StyleFilePath(written);
   std::string name = path.substr(path.find_last_of('/') + 1);
-  name = upperCase(name.substr(0, name.size() - 4));
+  name = UpperCased(name.substr(0, name.size() - 4));
   if (name.empty() || name.size() > kLongestName) {
     throw NotAStyleFile("a style name has 1 to 8 characters");
   }

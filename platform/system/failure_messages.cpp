@@ -52,6 +52,11 @@ std::string FailurePlainWords(const Failure& failure) {
   }
 }
 
+std::string CutAtLeft(const std::string& text, std::size_t width) {
+  if (text.size() <= width) return text;
+  return kCutMark + text.substr(text.size() - (width - kCutMark.size()));
+}
+
 std::string FailurePlaceLine(const Failure& failure, std::size_t width) {
   std::string words = FailurePlainWords(failure);
   std::string path = TextForCp437Screen(failure.path());
@@ -61,8 +66,7 @@ std::string FailurePlaceLine(const Failure& failure, std::size_t width) {
   // The words always fit a window that can show a path at all; the path
   // gives way, from its left end.
   if (tail.size() + kCutMark.size() >= width) return (path + tail).substr(0, width);
-  const std::size_t room = width - tail.size() - kCutMark.size();
-  return kCutMark + path.substr(path.size() - room) + tail;
+  return CutAtLeft(path, width - tail.size()) + tail;
 }
 
 std::string FailureStatement(const Failure& failure) {

@@ -18,11 +18,16 @@ std::string FailureMessage(int number);
 // path whose links lead round in a circle (75). Empty for any other.
 std::string FailurePlainWords(const Failure& failure);
 
+// A code page 437 text (a path, a list of file names) in at most `width`
+// characters: as it is when it fits, else cut at its left end, where "..."
+// shows the cut, so that the last file name itself stays readable. `width`
+// is more than the three characters of the cut.
+std::string CutAtLeft(const std::string& text, std::size_t width);
+
 // The line under the error window's message, at most `width` code page 437
 // characters: the failure's path followed by its plain words, or either
-// alone, or nothing. A path too long for the width is cut at its left end,
-// where "..." shows the cut, so that the file name itself stays readable.
-// A UTF-8 path is shown in code page 437.
+// alone, or nothing. A path too long for the width is cut at its left end
+// (CutAtLeft). A UTF-8 path is shown in code page 437.
 std::string FailurePlaceLine(const Failure& failure, std::size_t width);
 
 // The failure in words for a command line's standard error, "PATH: WORDS"

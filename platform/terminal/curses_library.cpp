@@ -19,10 +19,9 @@ namespace {
 std::string LibraryName() { return "libncursesw.so." + std::to_string(NCURSES_VERSION_MAJOR); }
 
 template <typename Pointer>
-bool Find(void* handle, const char* name, Pointer& into, std::string& missing) {
+void Find(void* handle, const char* name, Pointer& into, std::string& missing) {
   into = reinterpret_cast<Pointer>(::dlsym(handle, name));
   if (into == nullptr && missing.empty()) missing = name;
-  return into != nullptr;
 }
 
 struct Opened {

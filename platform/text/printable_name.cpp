@@ -16,16 +16,6 @@ std::string HexEscape(unsigned char byte) {
   return {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
 }
 
-// The length of the valid UTF-8 character at the start of `text`, whose
-// first byte is above 127; 0 when no valid character starts there.
-std::size_t Utf8CharacterLength(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  if (length == 0 || length > text.size()) return 0;
-  Utf8Check check;
-  return check.feed(text.substr(0, length)) && check.complete() ? length : 0;
-}
-
 Piece PieceAt(std::string_view name, std::size_t at) {
   const std::string_view rest = name.substr(at);
   const auto byte = static_cast<unsigned char>(rest[0]);
@@ -34,7 +24,7 @@ Piece PieceAt(std::string_view name, std::size_t at) {
   if (byte == '\t') return {1, "\\t"};
   if (byte < 32 || byte == 127) return {1, HexEscape(byte)};
   if (byte < 128) return {1, {}};
-  const std::size_t length = Utf8CharacterLength(rest);
+  const std::size_t length = Utf8CharacterAt(name, at).length;
   if (length == 0) return {1, HexEscape(byte)};
   // U+0080 to U+009F are C2 80 to C2 9F.
   const auto second = static_cast<unsigned char>(rest[1]);

@@ -85,6 +85,19 @@ char Cp437ForCharacter(char32_t point) {
   return code >= 128 ? static_cast<char>(code) : '?';
 }
 
+Utf8Character Utf8CharacterAt(std::string_view text, std::size_t at) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const Lead lead = LeadOf(bytes[at]);
+  if (lead.needed == 0 || text.size() - at <= static_cast<std::size_t>(lead.needed)) return {};
+  char32_t point = lead.bits;
+  for (int k = 1; k <= lead.needed; ++k) {
+    const unsigned char byte = bytes[at + static_cast<std::size_t>(k)];
+    if (byte < (k == 1 ? lead.lowest : 0x80) || byte > (k == 1 ? lead.highest : 0xBF)) return {};
+    point = (point << 6) | (byte & 0x3Fu);
+  }
+  return {1 + static_cast<std::size_t>(lead.needed), point};
+}
+
 void AppendUtf8AsCp437(std::string_view text, std::string& out) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t size = text.size();
@@ -94,27 +107,14 @@ void AppendUtf8AsCp437(std::string_view text, std::string& out) {
     out.append(text.data() + i, ascii);
     i += ascii;
     if (i == size) break;
-    const Lead lead = LeadOf(bytes[i]);
-    std::size_t length = 1;
-    char32_t point = lead.bits;
-    bool whole = lead.needed > 0;
-    for (int k = 1; whole && k <= lead.needed; ++k) {
-      const std::size_t at = i + static_cast<std::size_t>(k);
-      const unsigned char low = k == 1 ? lead.lowest : 0x80;
-      const unsigned char high = k == 1 ? lead.highest : 0xBF;
-      if (at >= size || bytes[at] < low || bytes[at] > high) {
-        whole = false;
-      } else {
-        point = (point << 6) | (bytes[at] & 0x3Fu);
-      }
-    }
-    if (whole) {
-      length += static_cast<std::size_t>(lead.needed);
-      out.push_back(Cp437ForCharacter(point));
-    } else {
+    const Utf8Character character = Utf8CharacterAt(text, i);
+    if (character.length == 0) {
       out.push_back(text[i]);
+      ++i;
+    } else {
+      out.push_back(Cp437ForCharacter(character.point));
+      i += character.length;
     }
-    i += length;
   }
 }
 

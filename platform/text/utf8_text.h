@@ -35,6 +35,17 @@ class Utf8Check {
 // as such a code they would act as a tab, a line end or an escape.
 char Cp437ForCharacter(char32_t point);
 
+// The UTF-8 character above 127 that starts at `at` (below text.size()):
+// its length in bytes and its code point. Length 0 when no valid one starts
+// there: a byte below 128, a continuation byte, C0, C1 or F5 to FF, an
+// overlong form, a surrogate, a code point above U+10FFFF, a sequence cut
+// short by the end of the text.
+struct Utf8Character {
+  std::size_t length = 0;
+  char32_t point = 0;
+};
+Utf8Character Utf8CharacterAt(std::string_view text, std::size_t at);
+
 // Appends UTF-8 text as code page 437: bytes below 128 as they are, each
 // character above 127 as Cp437ForCharacter. A byte that is not part of a
 // valid sequence is appended as it stands, as a code page 437 byte.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/keys/keycode.h"
+#include "platform/system/commit_journal.h"
 #include "run_placardo.h"
 #include "settings/settings_files.h"
 #include "shell/colour_screen.h"
@@ -148,6 +149,24 @@ TEST_F(ConfigCommand, ListsAFolderWithoutSettingsAndCreatesNothing) {
             "frame-colour: white bold on green (^[[1;37;42m)\n"
             "style-1: <NULL>\n");
   EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"PLACARDO.CFN"});
+}
+
+TEST_F(ConfigCommand, TheStartUndoesWhatAKilledGenerationLeftAndSaysSo) {
+  // Listing the settings and changing one: each reads the settings first.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--dir", "BBS", "config"},
+        std::vector<std::string>{"--dir", "BBS", "config", "--sysop", "Bob"}}) {
+    SCOPED_TRACE(args.size());
+    fs::create_directories(dir.path() / "BBS" / "OUT");
+    dir.write("BBS/OUT/BULL.ANS", "old display\r\n");
+    const std::string ansi = (dir.path() / "BBS" / "OUT" / "BULL.ANS").string();
+    LeaveKilledAppend(dir.path() / "BBS", ansi, "half of a new");
+    const CommandRun run = RunInProcess(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "placardo: undid the interrupted writing of " + ansi + ": it is as before\n");
+    EXPECT_EQ(dir.read("BBS/OUT/BULL.ANS"), "old display\r\n");
+    EXPECT_FALSE(dir.exists(std::string("BBS/") + kJournalName));
+  }
 }
 
 TEST_F(ConfigCommand, TheStyleListTakesANameOnceAndGivesItBack) {

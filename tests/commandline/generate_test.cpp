@@ -218,22 +218,9 @@ TEST(Generate, TheStartUndoesWhatAKilledGenerationLeftAndSaysSo) {
   const std::string ansi = (dir.path() / "BBS" / "OUT" / "BULL.ANS").string();
   // An added display that was killed half-way: its journal holds the old
   // length, the file has part of the new display.
-  {
-    CommitJournal journal((dir.path() / "BBS").string(), {});
-    JournalEntry entry;
-    entry.kind = JournalEntry::Kind::Append;
-    entry.target = ansi;
-    struct stat info {};
-    ASSERT_EQ(::stat(ansi.c_str(), &info), 0);
-    entry.file = IdOf(info);
-    entry.oldLength = entry.cutAt = static_cast<long long>(info.st_size);
-    journal.record(entry);
-    journal.flush();
-  }
-  dir.write("BBS/OUT/BULL.ANS", "old display\r\nhalf of a new");
-  const CommandRun run =
-      RunInProcess({"--dir", "BBS", "generate", "--style", "5", "--mono", "/dev/null", "--text", "/dev/null",
-                    "--ansi", "/dev/null", "NEWS.TXT"});
+  LeaveKilledAppend(dir.path() / "BBS", ansi, "half of a new");
+  const CommandRun run = RunInProcess({"--dir", "BBS", "generate", "--style", "5", "--mono", "/dev/null",
+                                       "--text", "/dev/null", "--ansi", "/dev/null", "NEWS.TXT"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "placardo: undid the interrupted writing of " + ansi + ": it is as before\n");
   EXPECT_EQ(dir.read("BBS/OUT/BULL.ANS"), "old display\r\n");

@@ -1,13 +1,16 @@
 #include "run_placardo.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
+#include "platform/system/commit_journal.h"
 #include "shell/placardo_command_line.h"
 #include "support/tmux_session.h"
 
@@ -81,4 +84,21 @@ std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+void LeaveKilledAppend(const std::filesystem::path& folder, const std::filesystem::path& file,
+                       const std::string& half) {
+  {
+    CommitJournal journal(folder.string(), {});
+    JournalEntry entry;
+    entry.kind = JournalEntry::Kind::Append;
+    entry.target = file.string();
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    entry.file = IdOf(info);
+    entry.oldLength = entry.cutAt = static_cast<long long>(info.st_size);
+    journal.record(entry);
+    journal.flush();
+  }
+  std::ofstream(file, std::ios::binary | std::ios::app) << half;
 }

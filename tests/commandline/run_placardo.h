@@ -29,5 +29,11 @@ CommandRun RunBuilt(const std::string& program, const std::vector<std::string>& 
 // script says otherwise); standard output and error kept apart.
 CommandRun RunScript(const std::string& script, const std::filesystem::path& folder);
 
+// What a generation in `folder` leaves when it is killed half-way through
+// adding a display to `file`: the folder's journal holds the file's length
+// as it is, then `half` is appended to the file.
+void LeaveKilledAppend(const std::filesystem::path& folder, const std::filesystem::path& file,
+                       const std::string& half);
+
 // The names in a folder, sorted.
 std::vector<std::string> FolderEntries(const std::filesystem::path& folder);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/keys/keycode.h"
+#include "platform/system/commit_journal.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"
 #include "shell/main_screen.h"
@@ -61,6 +62,30 @@ TEST_F(ErrorTrap, WindowsForSixtyOneSixtyTwoAndFiftyThreeInARow) {
     EXPECT_TRUE(h.bytes(15, 1, 80).find("Press ESCAPE to recover...") != std::string::npos);
     EXPECT_EQ(h.attr(13, 30), AttributeFor(15, 4));
     EXPECT_EQ(h.character(10, 20), 218);
+    EmptyWindowStack();
+  }
+}
+
+TEST_F(ErrorTrap, TheRecoveryWindowShowsUtf8NamesInCodePage437) {
+  const std::string summer = "\xC3\x89T\xC3\x89";  // "ETE" with two E acute, 0x90 in code page 437
+  const struct {
+    std::vector<std::string> files;
+    std::string shown;  // row 4, code page 437
+  } cases[] = {
+      {{"/srv/bbs/OUT/" + summer + ".ANS"}, "\x90T\x90.ANS"},
+      // 40 characters (46 bytes of UTF-8): cut at the left by characters.
+      {{"/srv/bbs/OUT/" + summer + "-NEWS.ANS", "/srv/bbs/OUT/" + summer + "-NEWS.MON",
+        "/srv/bbs/OUT/" + summer + "-NEWS.TXT"},
+       "...S.ANS, \x90T\x90-NEWS.MON, \x90T\x90-NEWS.TXT"},
+  };
+  for (const auto& c : cases) {
+    Harness h;
+    EXPECT_THROW(showRecoveryWindow({CommitWay::Back, c.files}), ScriptExhausted);
+    const std::string row14 = h.bytes(14, 21, 38);
+    const std::size_t at = row14.find_first_not_of(' ');
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(row14.substr(at, row14.find_last_not_of(' ') + 1 - at), c.shown);
+    EXPECT_NE(h.bytes(13, 21, 38).find("INTERRUPTED WRITING UNDONE"), std::string::npos);
     EmptyWindowStack();
   }
 }
