@@ -250,6 +250,22 @@ void RenameOrRaise(const std::string& from, const std::string& to, const std::st
   if (::rename(from.c_str(), to.c_str()) != 0) RaiseErrno(errno, "cannot replace " + what, what);
 }
 
+// Puts the entry's new file under the target's name. A file that had no old
+// version never goes over one that appeared meanwhile (another writer's,
+// made through another journal, which holds no lock on a missing file): a
+// plain rename would drop that writer's file without a word.
+void PutInPlace(const JournalEntry& e) {
+  if (e.old) return RenameOrRaise(e.temp, e.target, e.target);
+  if (::renameat2(AT_FDCWD, e.temp.c_str(), AT_FDCWD, e.target.c_str(), RENAME_NOREPLACE) == 0) return;
+  if (errno == EEXIST) {
+    throw Failure(kPathFileAccessError, "cannot write " + e.target + ": another writer made it meanwhile",
+                  e.target, EEXIST);
+  }
+  // A file system that cannot refuse to replace: as a plain rename.
+  if (errno == EINVAL || errno == ENOSYS) return RenameOrRaise(e.temp, e.target, e.target);
+  RaiseErrno(errno, "cannot replace " + e.target, e.target);
+}
+
 // The target, open for writing, when it is still the file of the entry.
 UniqueFd OpenSameFile(const JournalEntry& entry) {
   UniqueFd fd(::open(entry.target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -285,7 +301,7 @@ void ReplaceForward(const JournalEntry& e) {
   // one takes its place. Between the two the name is missing; the journal
   // says how to go on from there.
   if (!e.keep.empty() && e.old && IdAt(e.target) == e.old) RenameOrRaise(e.target, e.keep, e.target);
-  RenameOrRaise(e.temp, e.target, e.target);
+  PutInPlace(e);
 }
 
 void ReplaceBack(const JournalEntry& e) {
@@ -420,10 +436,11 @@ bool SwapForward(const JournalEntry& e, bool namesKnown) {
   if (!namesKnown && !(IdAt(e.temp) == e.file)) {
     throw Failure(kDeviceIoError, "the new " + e.target + " is gone", e.target);
   }
-  if (!atTarget) {
+  if (!atTarget || !e.old) {
     // Nothing there, or something that is not a regular file (a folder),
-    // which the rename refuses on its own.
-    RenameOrRaise(e.temp, e.target, e.target);
+    // which the rename refuses on its own; a new file goes only where
+    // nothing is.
+    PutInPlace(e);
     return true;
   }
   // Swapped in one step: the old file stays at hand under the temporary
@@ -579,6 +596,7 @@ void CommitJournal::open(const WaitNotice& notice,
       }
     }
     const bool waited = WaitForWriteLock(fd_.get(), notice, [this] { return HolderOf(fd_.get()); });
+    waited_ = waited_ || waited;
     if (made && !waited) {
       size_ = 0;
       break;

@@ -138,6 +138,9 @@ class CommitJournal {
   // Whether this journal made its file (rather than opening one that was
   // there): the folder then takes new files from this user.
   bool made() const { return made_; }
+  // Whether another writer held it and was waited for: any file may have
+  // changed meanwhile.
+  bool waited() const { return waited_; }
 
   // Adds an entry to be written by the next flush(). An entry for a target
   // already recorded takes that one's place.
@@ -176,6 +179,7 @@ class CommitJournal {
   bool folderSynced_ = false;
   bool removed_ = false;
   bool made_ = false;
+  bool waited_ = false;
 };
 
 // The recovery of a program's start: finishes or undoes what an

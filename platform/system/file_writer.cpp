@@ -531,12 +531,12 @@ FileSet::~FileSet() {
   if (state_ == State::Open) giveUp();
 }
 
-void FileSet::openJournal() {
-  if (journal_ || unjournaled_) return;
+bool FileSet::openJournal() {
+  if (journal_ || unjournaled_) return false;
   journal_ = CommitJournal::OpenIfPossible(journalFolder_, notices_.waiting, notices_.recovered, scans_);
   // A folder where the journal was just made takes this user's files.
   if (journal_ && journal_->made()) writable_.emplace(journalFolder_, true);
-  if (journal_) return;
+  if (journal_) return journal_->waited();
   // A program folder this user may not write (settings kept read-only):
   // the set is still written whole, undone on a failure or a signal, but a
   // kill or a power loss is not covered. Said once.
@@ -545,6 +545,7 @@ void FileSet::openJournal() {
     notices_.told(journalFolder_ +
                   " takes no journal: a kill or a power loss while the files change may leave them mixed");
   }
+  return false;
 }
 
 bool FileSet::mayWrite(const std::string& folder) {
@@ -592,8 +593,8 @@ void FileSet::reserve(const std::vector<std::string>& hostPaths) {
     return !r->exists || S_ISREG(r->info.st_mode);
   });
   // The journal's lock first, then the files': the same order for every
-  // writer.
-  if (changesFiles) openJournal();
+  // writer. A writer waited for may have made or removed any of them.
+  if (changesFiles && openJournal()) LookAgain(fresh);
   lockTargets(fresh);
 }
 
@@ -642,10 +643,14 @@ void FileSet::lockTargets(const std::vector<FileWriter::Reserved*>& reserved) {
       }
     }
     if (settled) return;
-    for (FileWriter::Reserved* r : order) {
-      r->fd.reset();
-      r->exists = ::stat(r->target.c_str(), &r->info) == 0;
-    }
+    LookAgain(order);
+  }
+}
+
+void FileSet::LookAgain(const std::vector<FileWriter::Reserved*>& reserved) {
+  for (FileWriter::Reserved* r : reserved) {
+    r->fd.reset();
+    r->exists = ::stat(r->target.c_str(), &r->info) == 0;
   }
 }
 

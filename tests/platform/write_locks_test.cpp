@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/system/failure.h"
 #include "platform/system/file_writer.h"
 #include "platform/system/unique_fd.h"
 #include "support/child_run.h"
@@ -71,6 +72,46 @@ TEST(WriteLocks, TwoAddedDisplaysAtOnceBothArriveWhole) {
   }
 }
 
+TEST(WriteLocks, TwoWritersOfNewDisplaysNeverLoseOnesBytes) {
+  // As above, with no files yet. Through one program folder the second
+  // waits for the first's journal and adds to the files it made. Through
+  // two, nothing holds a file that is not there: the later of the two fails
+  // rather than putting its files over the other's.
+  for (bool oneFolder : {true, false}) {
+    TempDir dir;
+    fs::create_directory("first");
+    fs::create_directory("second");
+    ChildEvent firstHolds;
+    ChildEvent firstGoesOn;
+    const pid_t first = StartChild([&] {
+      try {
+        return AddToSet('1', oneFolder ? "." : "first", &firstHolds, &firstGoesOn);
+      } catch (const Failure& failure) {
+        const bool told =
+            failure.path().ends_with("/A.MON") &&
+            failure.what() == "cannot write " + failure.path() + ": another writer made it meanwhile";
+        return told ? 1 : 3;
+      }
+    });
+    ASSERT_TRUE(firstHolds.awaited(10000)) << "the first writer never held the files";
+    const pid_t second = StartChild([&] { return AddToSet('2', oneFolder ? "." : "second"); });
+    if (oneFolder) {
+      EXPECT_TRUE(e2e::Eventually([&] { return AsleepInAWait(second); }, std::chrono::seconds(10)))
+          << "the second writer did not wait";
+    } else {
+      EXPECT_EQ(WaitForChildEnd(second, 5000).status, 0);
+    }
+    firstGoesOn.happened();
+    EXPECT_EQ(WaitForChildEnd(first, 5000).status, oneFolder ? 0 : 1);
+    if (oneFolder) {
+      EXPECT_EQ(WaitForChildEnd(second, 5000).status, 0);
+    }
+    const std::string kept = oneFolder ? std::string(20, '1') + std::string(20, '2') : std::string(20, '2');
+    for (const char* name : {"A.MON", "B.BBS", "C.TXT"}) EXPECT_EQ(dir.read(name), kept) << name << oneFolder;
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 5) << "a leftover";
+  }
+}
+
 TEST(WriteLocks, TwoWritersOfOneFileInPlaceNeverTearIt) {
   TempDir dir;
   dir.write("PLACARDO.CFG", "old");
@@ -111,7 +152,8 @@ TEST(WriteLocks, AReaderCannotHoldUpAWriter) {
   const ChildEnd end = RunInChild([] { return AddToSet('1'); }, 5000);
   EXPECT_TRUE(end.ended) << "a reader held the writer up";
   EXPECT_EQ(end.status, 0);
-  for (const char* name : {"A.MON", "B.BBS", "C.TXT"}) EXPECT_EQ(dir.read(name), "old:" + std::string(20, '1'));
+  for (const char* name : {"A.MON", "B.BBS", "C.TXT"})
+    EXPECT_EQ(dir.read(name), "old:" + std::string(20, '1'));
 }
 
 TEST(WriteLocks, AWriterOfAnotherUserIsWaitedForAndNamedAfterASecond) {
