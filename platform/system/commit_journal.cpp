@@ -162,6 +162,7 @@ bool ParseEntry(const std::vector<std::string_view>& f, JournalEntry& e) {
 
 struct JournalContents {
   std::string holder;  // "placardo, process 4711"; empty when not told
+  unsigned long long holderPid = 0;
   std::vector<JournalEntry> entries;
   CommitWay way = CommitWay::Back;
 };
@@ -193,6 +194,7 @@ JournalContents Parse(std::string_view text) {
     const std::vector<std::string_view> f = Fields(record);
     if (f[0] == "journal" && f.size() == 4) {
       contents.holder = std::string(f[2]) + ", process " + std::string(f[3]);
+      if (!Number(f[3], contents.holderPid)) contents.holderPid = 0;
     } else if (f[0] == "forward" && f.size() == 1) {
       contents.way = CommitWay::Forward;
     } else if (f[0] == "back" && f.size() == 1) {
@@ -365,15 +367,28 @@ std::string JoinPath(const std::string& folder, const char* name) {
   return folder == "/" ? std::string("/") + name : folder + "/" + name;
 }
 
-// Whoever wrote the journal, from its first line.
-std::string HolderOf(int fd) {
+// What the journal's first line says of its writer.
+JournalContents FirstLine(int fd) {
   char buffer[256];
   const ssize_t got = ::pread(fd, buffer, sizeof buffer, 0);
-  if (got > 0) {
-    const JournalContents contents = Parse(std::string_view(buffer, static_cast<std::size_t>(got)));
-    if (!contents.holder.empty()) return "another writer (" + contents.holder + ")";
-  }
+  if (got <= 0) return JournalContents{};
+  return Parse(std::string_view(buffer, static_cast<std::size_t>(got)));
+}
+
+// Whoever wrote the journal, from its first line.
+std::string HolderOf(int fd) {
+  const JournalContents contents = FirstLine(fd);
+  if (!contents.holder.empty()) return "another writer (" + contents.holder + ")";
   return "another writer";
+}
+
+// Where the file system has no locks, the process the journal's first line
+// names is all that tells a writer at work from one that ended. A journal
+// naming this process was left by an earlier one of the same number.
+bool HolderMayLive(int fd) {
+  const unsigned long long pid = FirstLine(fd).holderPid;
+  return pid > 0 && pid <= static_cast<unsigned long long>(INT32_MAX) &&
+         static_cast<pid_t>(pid) != OwnProcessId() && ProcessMayLive(static_cast<pid_t>(pid));
 }
 
 // Finishes or undoes the entries of a journal whose writer ended; Failure
@@ -595,7 +610,14 @@ void CommitJournal::open(const WaitNotice& notice,
       if (::fchown(fd_.get(), static_cast<uid_t>(-1), folderInfo.st_gid) != 0) { /* then only ours */
       }
     }
-    const bool waited = WaitForWriteLock(fd_.get(), notice, [this] { return HolderOf(fd_.get()); });
+    const auto free = [&] {
+      const LockAttempt lock = AttemptWriteLock(fd_.get());
+      if (lock != LockAttempt::NoLocks || made) return lock != LockAttempt::HeldByWriter;
+      // No lock to go by: a journal its live writer still has is held.
+      struct stat opened {};
+      return !HolderMayLive(fd_.get()) || ::fstat(fd_.get(), &opened) != 0 || !(IdAt(path_) == IdOf(opened));
+    };
+    const bool waited = WaitUntil(free, notice, [this] { return HolderOf(fd_.get()); });
     waited_ = waited_ || waited;
     if (made && !waited) {
       size_ = 0;
@@ -690,7 +712,9 @@ std::optional<CommitRecovery> RecoverCommit(const std::string& folder) {
     RaiseErrno(errno, "cannot open the journal " + path, path);
   }
   // A writer at work holds it: nothing was interrupted.
-  if (!TryWriteLock(fd.get())) return std::nullopt;
+  const LockAttempt lock = AttemptWriteLock(fd.get());
+  if (lock == LockAttempt::HeldByWriter || (lock == LockAttempt::NoLocks && HolderMayLive(fd.get())))
+    return std::nullopt;
   struct stat opened {};
   if (::fstat(fd.get(), &opened) != 0 || !(IdAt(path) == IdOf(opened))) return std::nullopt;
   // Another user's is that user's to finish (a writer's next run says so).

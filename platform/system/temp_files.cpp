@@ -41,7 +41,7 @@ bool MakerMayLive(std::string_view name) {
   std::size_t start = end;
   while (start > 0 && IsDigit(name[start - 1])) --start;
   const long pid = std::strtol(std::string(name.substr(start, end - start)).c_str(), nullptr, 10);
-  return pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+  return pid <= 0 || ProcessMayLive(static_cast<pid_t>(pid));
 }
 
 pid_t cachedPid = 0;
@@ -61,6 +61,8 @@ void AskAgainInAChild() {
 }
 
 }  // namespace
+
+bool ProcessMayLive(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
 
 pid_t OwnProcessId() {
   AskAgainInAChild();
