@@ -574,10 +574,7 @@ void FileSet::reserve(const std::vector<std::string>& hostPaths) {
     reserved->target = absolute(followed);
     // The last link is followed already: what the path's look found is the
     // file's own, unless a folder on the way is a link.
-    reserved->exists = scans_->entry(followed, reserved->info);
-    if (reserved->exists && S_ISLNK(reserved->info.st_mode)) {
-      reserved->exists = ::stat(followed.c_str(), &reserved->info) == 0;
-    }
+    reserved->exists = scans_->reached(followed, reserved->info);
     for (const auto& other : reserved_) {
       // Devices (/dev/null for two unwanted variants) may come twice.
       const bool replaceable = !reserved->exists || S_ISREG(reserved->info.st_mode);
