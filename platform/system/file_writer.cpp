@@ -425,13 +425,8 @@ void FileWriter::finish() {
   finished_ = true;
   waitForWriteBehind();
   behind_.reset();
-  if (way_ == Way::Append && !journalled_ && cutAt_ < oldLength_) {
-    // Nothing was added, but the old end is still cut.
-    if (CommitJournal* journal = set_.journal()) journal->flush();
-    journalled_ = true;
-    if (::ftruncate(fd_.get(), static_cast<off_t>(cutAt_)) != 0)
-      RaiseErrno(errno, "cannot write " + path_, path_);
-  }
+  // Nothing may have been added, but the old end is still cut.
+  if (cutAt_ < oldLength_) beforeFirstByte();
   if (way_ != Way::Device) startWriteback(true);
 }
 
