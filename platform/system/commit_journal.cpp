@@ -676,6 +676,7 @@ void CommitJournal::flush() {
 void CommitJournal::decide(CommitWay way) { write(way); }
 
 void CommitJournal::write(std::optional<CommitWay> way) {
+  const bool first = !holdsChanges_;
   std::string lines;
   for (std::size_t i = flushedEntries_; i < entries_.size(); ++i) lines += Line(Record(entries_[i]));
   flushedEntries_ = entries_.size();
@@ -683,11 +684,8 @@ void CommitJournal::write(std::optional<CommitWay> way) {
   append(lines);
   SyncOrRaise(fd_.get(), path_);
   holdsChanges_ = true;
-  if (!folderSynced_) {
-    // The journal's name must be on the disk before any change it covers.
-    syncFolder();
-    folderSynced_ = true;
-  }
+  // The journal's name must be on the disk before any change it covers.
+  if (first) syncFolder();
 }
 
 void CommitJournal::syncFolder() {

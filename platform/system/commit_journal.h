@@ -176,7 +176,6 @@ class CommitJournal {
   std::vector<JournalEntry> entries_;
   std::size_t flushedEntries_ = 0;
   bool holdsChanges_ = false;  // a change record is on the disk
-  bool folderSynced_ = false;
   bool removed_ = false;
   bool made_ = false;
   bool waited_ = false;
