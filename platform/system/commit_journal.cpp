@@ -6,10 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <set>
 #include <stdexcept>
 
@@ -17,7 +15,6 @@
 #include "platform/system/file_errors.h"
 #include "platform/system/file_paths.h"
 #include "platform/system/temp_files.h"
-#include "platform/system/termination.h"
 
 namespace {
 

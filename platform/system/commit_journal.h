@@ -150,8 +150,6 @@ class CommitJournal {
   void flush();
   // flush() with the direction after the entries.
   void decide(CommitWay way);
-  // Every entry recorded, in order.
-  const std::vector<JournalEntry>& entries() const { return entries_; }
   // The set is settled: the journal goes (and its folder is synced, when
   // it held changes).
   void remove();

@@ -97,12 +97,8 @@ bool FolderScans::reached(const std::string& path, struct stat& info) {
 }
 
 std::string ResolveFixedName(const std::string& name) {
-  FolderScans scans;
-  return ResolveFixedName(name, scans);
-}
-
-std::string ResolveFixedName(const std::string& name, FolderScans& scans) {
   if (name.empty()) return name;
+  FolderScans scans;
   const std::string found = MatchIgnoringCase(".", name, scans);
   return found.empty() ? name : found;
 }
@@ -197,11 +193,6 @@ std::string ResolveOperatorPath(const std::string& typed, FolderScans& scans) {
     directory = result;
   }
   return finished(result);
-}
-
-std::string FinalLinkTarget(const std::string& hostPath) {
-  FolderScans scans;
-  return FinalLinkTarget(hostPath, scans);
 }
 
 std::string FinalLinkTarget(const std::string& hostPath, FolderScans& scans) {

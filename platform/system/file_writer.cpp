@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <system_error>
@@ -18,7 +17,6 @@
 #include "platform/system/file_copy.h"
 #include "platform/system/file_errors.h"
 #include "platform/system/own_terminal.h"
-#include "platform/system/program_exit.h"
 #include "platform/system/temp_files.h"
 #include "platform/system/termination.h"
 #include "platform/system/working_directory.h"

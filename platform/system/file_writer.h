@@ -45,7 +45,6 @@
 #include <sys/stat.h>
 
 #include <cstddef>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -229,7 +228,6 @@ class FileSet {
 
   // Puts every file in place together, or none (the failure is raised).
   void commit();
-  bool committed() const { return state_ == State::Committed; }
 
   // The folder listings of this set's work (for path lookups of the caller
   // too), read once each.
