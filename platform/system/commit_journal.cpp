@@ -392,28 +392,8 @@ bool HolderMayLive(int fd) {
 // (with the journal kept) when one of them cannot be.
 CommitRecovery Recover(const JournalContents& contents, const std::string& journalPath) {
   CommitRecovery recovery{contents.way, {}};
-  std::vector<const JournalEntry*> order;
-  for (const JournalEntry& entry : contents.entries) order.push_back(&entry);
-  if (contents.way == CommitWay::Back) std::reverse(order.begin(), order.end());
-  std::optional<Failure> first;
-  for (const JournalEntry* entry : order) {
-    try {
-      ApplyEntry(*entry, contents.way, Interruption::Never);
-    } catch (const Failure& failure) {
-      if (!first) first = failure;
-    }
-    recovery.files.push_back(entry->target);
-  }
-  if (contents.way == CommitWay::Back) std::reverse(recovery.files.begin(), recovery.files.end());
-  std::set<std::string> folders;
-  for (const JournalEntry& entry : contents.entries) {
-    if (entry.kind == JournalEntry::Kind::Replace) folders.insert(ParentDirectory(entry.target));
-  }
-  for (const std::string& folder : folders) {
-    const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd) ::fsync(fd.get());
-  }
-  if (first) {
+  for (const JournalEntry& entry : contents.entries) recovery.files.push_back(entry.target);
+  if (const std::optional<Failure> first = ApplyEntries(contents.entries, contents.way)) {
     throw Failure(first->number(),
                   std::string("cannot finish the interrupted writing that ") + journalPath +
                       " records: " + first->what(),
@@ -441,6 +421,31 @@ void RemoveJournalFile(const std::string& path, bool sync) {
 }
 
 }  // namespace
+
+std::optional<Failure> ApplyEntries(const std::vector<JournalEntry>& entries, CommitWay way) {
+  std::optional<Failure> first;
+  const auto apply = [&](const JournalEntry& entry) {
+    try {
+      ApplyEntry(entry, way, Interruption::Never);
+    } catch (const Failure& failure) {
+      if (!first) first = failure;
+    }
+  };
+  if (way == CommitWay::Back) {
+    std::for_each(entries.rbegin(), entries.rend(), apply);
+  } else {
+    std::for_each(entries.begin(), entries.end(), apply);
+  }
+  std::set<std::string> folders;
+  for (const JournalEntry& entry : entries) {
+    if (entry.kind == JournalEntry::Kind::Replace) folders.insert(ParentDirectory(entry.target));
+  }
+  for (const std::string& folder : folders) {
+    const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd) ::fsync(fd.get());
+  }
+  return first;
+}
 
 bool SwapForward(const JournalEntry& e, bool namesKnown) {
   const FileId atTarget = namesKnown ? e.old : IdAt(e.target);

@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/failure.h"
 #include "platform/system/file_copy.h"
 #include "platform/system/unique_fd.h"
 #include "platform/system/write_locks.h"
@@ -87,6 +88,11 @@ enum class CommitWay { Forward, Back };
 // by an ending signal; going forward is only where `interruption` allows
 // it. Failure when it cannot be done (the journal must then stay).
 void ApplyEntry(const JournalEntry& entry, CommitWay way, Interruption interruption);
+// Brings every entry of a set to one side, never cut short (the last entry
+// first going back), then flushes the folders of the replaced files to the
+// disk. The first failure, when one could not be; the others are still
+// done.
+std::optional<Failure> ApplyEntries(const std::vector<JournalEntry>& entries, CommitWay way);
 // Forward for a replacement in one step, where the file system can swap two
 // names (the old file then stays at hand under the temporary name). True
 // when done, or when nothing was left to do; false, with nothing changed,

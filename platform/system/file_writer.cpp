@@ -823,23 +823,7 @@ void FileSet::rollBack(std::exception_ptr failure) {
   for (auto& writer : writers_) {
     if (writer->way_ != FileWriter::Way::Device) entries.push_back(writer->entry());
   }
-  std::optional<Failure> stuck;
-  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
-    try {
-      ApplyEntry(*entry, CommitWay::Back, Interruption::Never);
-    } catch (const Failure& cannot) {
-      if (!stuck) stuck = cannot;
-    }
-  }
-  std::set<std::string> folders;
-  for (const JournalEntry& entry : entries) {
-    if (entry.kind == JournalEntry::Kind::Replace) folders.insert(ParentDirectory(entry.target));
-  }
-  for (const std::string& folder : folders) {
-    const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd) ::fsync(fd.get());
-  }
-  if (stuck) {
+  if (const std::optional<Failure> stuck = ApplyEntries(entries, CommitWay::Back)) {
     // The journal stays: the next start tries again.
     const Failure told(stuck->number(),
                        std::string("cannot undo the writing of ") + stuck->path() +
