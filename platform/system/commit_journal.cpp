@@ -360,10 +360,6 @@ std::set<std::string>& HeldFolders() {
   return held;
 }
 
-std::string JoinPath(const std::string& folder, const char* name) {
-  return folder == "/" ? std::string("/") + name : folder + "/" + name;
-}
-
 // What the journal's first line says of its writer.
 JournalContents FirstLine(int fd) {
   char buffer[256];
@@ -550,7 +546,7 @@ std::string RecoveryLine(const CommitRecovery& recovery) {
 
 CommitJournal::CommitJournal(const std::string& folder, const WaitNotice& notice,
                              const std::function<void(const CommitRecovery&)>& recovered, FolderScans* scans)
-    : folder_(folder), path_(JoinPath(folder, kJournalName)) {
+    : folder_(folder), path_(InFolder(folder, kJournalName)) {
   if (HeldFolders().count(path_) != 0) {
     throw std::logic_error("a second set of files committed through " + path_ + " in one process");
   }
@@ -568,7 +564,7 @@ std::unique_ptr<CommitJournal> CommitJournal::OpenIfPossible(
     // journal; one that is there already has been opened (and recovered).
     if (failure.error() == EACCES || failure.error() == EPERM || failure.error() == EROFS) {
       struct stat info {};
-      if (::lstat(JoinPath(folder, kJournalName).c_str(), &info) != 0) return nullptr;
+      if (::lstat(InFolder(folder, kJournalName).c_str(), &info) != 0) return nullptr;
     }
     throw;
   }
@@ -704,7 +700,7 @@ void CommitJournal::remove() {
 }
 
 std::optional<CommitRecovery> RecoverCommit(const std::string& folder) {
-  const std::string path = JoinPath(folder, kJournalName);
+  const std::string path = InFolder(folder, kJournalName);
   UniqueFd fd(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
   if (!fd) {
     // None, or another user's, which only that user's start can take.

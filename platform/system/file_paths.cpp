@@ -217,12 +217,7 @@ std::string FinalLinkTarget(const std::string& hostPath, FolderScans& scans) {
     const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
     if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return path;
     const std::string pointsAt(target.data(), static_cast<std::size_t>(length));
-    if (pointsAt.front() == '/') {
-      path = pointsAt;
-    } else {
-      const std::string folder = ParentDirectory(path);
-      path = folder == "." ? pointsAt : (folder == "/" ? "/" : folder + "/") + pointsAt;
-    }
+    path = pointsAt.front() == '/' ? pointsAt : InFolder(ParentDirectory(path), pointsAt);
   }
   throw Failure(kPathFileAccessError, hostPath + ": too many levels of symbolic links", hostPath, ELOOP);
 }

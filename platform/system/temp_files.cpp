@@ -30,11 +30,6 @@ constexpr std::string_view kProgramWords[] = {"placardo", "borduro"};
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetterOrDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-std::string InFolder(const std::string& folder, const std::string& name) {
-  if (folder == ".") return name;
-  return (folder == "/" ? "/" : folder + "/") + name;
-}
-
 // For a temporary name: whether the process it names may still run here.
 bool MakerMayLive(std::string_view name) {
   const std::size_t end = name.size() - kTempSuffix.size() - kRandomLength - 1;
