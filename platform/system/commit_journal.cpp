@@ -222,14 +222,8 @@ std::string ReadAll(int fd) {
 // Finishing and undoing one entry.
 
 void WriteAllAt(int fd, std::string_view bytes, long long offset, const std::string& what) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
-                                 static_cast<off_t>(offset) + static_cast<off_t>(done));
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) RaiseErrno(put < 0 ? errno : ENOSPC, "cannot write " + what, what);
-    done += static_cast<std::size_t>(put);
-  }
+  if (const int error = PwriteAll(fd, bytes.data(), bytes.size(), offset); error != 0)
+    RaiseErrno(error, "cannot write " + what, what);
 }
 
 void SyncOrRaise(int fd, const std::string& what) {

@@ -36,9 +36,6 @@ struct FileWriter::Reserved {
 
 namespace {
 
-// Writeback to the disk is started after every this many bytes, so that the
-// final flush finds little left to write.
-constexpr long long kWritebackChunk = 8LL * 1024 * 1024;
 // A replaced file at least this large is let go on a thread of its own.
 constexpr long long kFreedInTheBackground = 64LL * 1024 * 1024;
 
@@ -360,32 +357,16 @@ void FileWriter::writeAll(const char* data, std::size_t size) {
   beforeFirstByte();
   // In order with what the thread still writes (its writeback included).
   waitForWriteBehind();
-  std::size_t done = 0;
-  while (done < size) {
-    StopIfTerminationPending();
-    const ssize_t wrote = ::pwrite(fd_.get(), data + done, size - done, static_cast<off_t>(position_));
-    if (wrote > 0) {
-      done += static_cast<std::size_t>(wrote);
-      position_ += wrote;
-    } else if (wrote < 0 && errno == EINTR) {
-      continue;
-    } else {
-      RaiseErrno(wrote < 0 ? errno : ENOSPC, "cannot write " + failurePath_, failurePath_);
-    }
-  }
+  if (const int error = PwriteAll(fd_.get(), data, size, position_, Interruption::Allowed); error != 0)
+    RaiseErrno(error, "cannot write " + failurePath_, failurePath_);
+  position_ += static_cast<long long>(size);
   newLength_ += static_cast<long long>(size);
   startWriteback(false);
 }
 
 void FileWriter::startWriteback(bool all) {
-  const long long pending = position_ - writebackFrom_;
   // At the end, a short rest is left to the final flush.
-  if (pending < (all ? kWritebackChunk / 8 : kWritebackChunk)) return;
-  // Only started, not waited for: the disk works while the next bytes are
-  // made. Where it is not offered the final flush does it all.
-  ::sync_file_range(fd_.get(), static_cast<off_t>(writebackFrom_), static_cast<off_t>(pending),
-                    SYNC_FILE_RANGE_WRITE);
-  writebackFrom_ = position_;
+  StartWriteback(fd_.get(), writebackFrom_, position_, all ? kWritebackChunk / 8 : kWritebackChunk);
 }
 
 void FileWriter::flushBuffer() {
