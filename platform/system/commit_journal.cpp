@@ -289,12 +289,7 @@ void CopyOver(const JournalEntry& entry, const std::string& source, long long le
 }
 
 void ReplaceForward(const JournalEntry& e) {
-  if (SwapForward(e)) return;
-  // No swap here: the old file first moves to its own name, then the new
-  // one takes its place. Between the two the name is missing; the journal
-  // says how to go on from there.
-  if (!e.keep.empty() && e.old && IdAt(e.target) == e.old) RenameOrRaise(e.target, e.keep, e.target);
-  PutInPlace(e);
+  if (!SwapForward(e)) ReplaceInTwoSteps(e);
 }
 
 void ReplaceBack(const JournalEntry& e) {
@@ -435,6 +430,13 @@ std::optional<Failure> ApplyEntries(const std::vector<JournalEntry>& entries, Co
     if (fd) ::fsync(fd.get());
   }
   return first;
+}
+
+void ReplaceInTwoSteps(const JournalEntry& e) {
+  // Between the two steps the name is missing; the journal says how to go
+  // on from there.
+  if (!e.keep.empty() && e.old && IdAt(e.target) == e.old) RenameOrRaise(e.target, e.keep, e.target);
+  PutInPlace(e);
 }
 
 bool SwapForward(const JournalEntry& e, bool namesKnown) {

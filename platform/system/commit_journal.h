@@ -103,6 +103,9 @@ std::optional<Failure> ApplyEntries(const std::vector<JournalEntry>& entries, Co
 // file under the temporary name, the old one, if any, under the target's),
 // so that they need not be looked at first.
 bool SwapForward(const JournalEntry& entry, bool namesKnown = false);
+// Forward for a replacement where no swap is offered: the old file first
+// moves to the entry's `keep` name, then the new one takes its place.
+void ReplaceInTwoSteps(const JournalEntry& entry);
 // Removes what the side not taken left behind (an old file under a
 // temporary name, copies of old or new bytes). Errors are ignored.
 void DropLeftovers(const JournalEntry& entry, CommitWay way) noexcept;

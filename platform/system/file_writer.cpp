@@ -750,7 +750,7 @@ void FileSet::applyForward() {
         journal_->record(entry);
         journal_->flush();
       }
-      ApplyEntry(entry, CommitWay::Forward, Interruption::Never);
+      ReplaceInTwoSteps(entry);
     }
     const std::string folder = ParentDirectory(entry.target);
     if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
