@@ -1,7 +1,9 @@
 // Two writers of the same files at once: the second waits for the first, so
 // that neither loses the other's work and the files never mix; it says so
 // after a second. Only a writer can hold another up: a reader's locks, of
-// any kind, are passed by.
+// any kind, are passed by. New files that nothing can lock yet are never
+// lost to a second writer, and where the file system has no locks (a
+// seccomp filter takes them away) a live writer's journal is left alone.
 
 #include "platform/system/write_locks.h"
 
