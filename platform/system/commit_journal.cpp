@@ -6,10 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <set>
 #include <stdexcept>
 
@@ -17,7 +15,6 @@
 #include "platform/system/file_errors.h"
 #include "platform/system/file_paths.h"
 #include "platform/system/temp_files.h"
-#include "platform/system/termination.h"
 
 namespace {
 
@@ -162,6 +159,7 @@ bool ParseEntry(const std::vector<std::string_view>& f, JournalEntry& e) {
 
 struct JournalContents {
   std::string holder;  // "placardo, process 4711"; empty when not told
+  unsigned long long holderPid = 0;
   std::vector<JournalEntry> entries;
   CommitWay way = CommitWay::Back;
 };
@@ -193,6 +191,7 @@ JournalContents Parse(std::string_view text) {
     const std::vector<std::string_view> f = Fields(record);
     if (f[0] == "journal" && f.size() == 4) {
       contents.holder = std::string(f[2]) + ", process " + std::string(f[3]);
+      if (!Number(f[3], contents.holderPid)) contents.holderPid = 0;
     } else if (f[0] == "forward" && f.size() == 1) {
       contents.way = CommitWay::Forward;
     } else if (f[0] == "back" && f.size() == 1) {
@@ -223,14 +222,8 @@ std::string ReadAll(int fd) {
 // Finishing and undoing one entry.
 
 void WriteAllAt(int fd, std::string_view bytes, long long offset, const std::string& what) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
-                                 static_cast<off_t>(offset) + static_cast<off_t>(done));
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) RaiseErrno(put < 0 ? errno : ENOSPC, "cannot write " + what, what);
-    done += static_cast<std::size_t>(put);
-  }
+  if (const int error = PwriteAll(fd, bytes.data(), bytes.size(), offset); error != 0)
+    RaiseErrno(error, "cannot write " + what, what);
 }
 
 void SyncOrRaise(int fd, const std::string& what) {
@@ -248,6 +241,22 @@ void SyncFolderOf(const std::string& path) {
 
 void RenameOrRaise(const std::string& from, const std::string& to, const std::string& what) {
   if (::rename(from.c_str(), to.c_str()) != 0) RaiseErrno(errno, "cannot replace " + what, what);
+}
+
+// Puts the entry's new file under the target's name. A file that had no old
+// version never goes over one that appeared meanwhile (another writer's,
+// made through another journal, which holds no lock on a missing file): a
+// plain rename would drop that writer's file without a word.
+void PutInPlace(const JournalEntry& e) {
+  if (e.old) return RenameOrRaise(e.temp, e.target, e.target);
+  if (::renameat2(AT_FDCWD, e.temp.c_str(), AT_FDCWD, e.target.c_str(), RENAME_NOREPLACE) == 0) return;
+  if (errno == EEXIST) {
+    throw Failure(kPathFileAccessError, "cannot write " + e.target + ": another writer made it meanwhile",
+                  e.target, EEXIST);
+  }
+  // A file system that cannot refuse to replace: as a plain rename.
+  if (errno == EINVAL || errno == ENOSYS) return RenameOrRaise(e.temp, e.target, e.target);
+  RaiseErrno(errno, "cannot replace " + e.target, e.target);
 }
 
 // The target, open for writing, when it is still the file of the entry.
@@ -280,12 +289,7 @@ void CopyOver(const JournalEntry& entry, const std::string& source, long long le
 }
 
 void ReplaceForward(const JournalEntry& e) {
-  if (SwapForward(e)) return;
-  // No swap here: the old file first moves to its own name, then the new
-  // one takes its place. Between the two the name is missing; the journal
-  // says how to go on from there.
-  if (!e.keep.empty() && e.old && IdAt(e.target) == e.old) RenameOrRaise(e.target, e.keep, e.target);
-  RenameOrRaise(e.temp, e.target, e.target);
+  if (!SwapForward(e)) ReplaceInTwoSteps(e);
 }
 
 void ReplaceBack(const JournalEntry& e) {
@@ -345,47 +349,36 @@ std::set<std::string>& HeldFolders() {
   return held;
 }
 
-std::string JoinPath(const std::string& folder, const char* name) {
-  return folder == "/" ? std::string("/") + name : folder + "/" + name;
+// What the journal's first line says of its writer.
+JournalContents FirstLine(int fd) {
+  char buffer[256];
+  const ssize_t got = ::pread(fd, buffer, sizeof buffer, 0);
+  if (got <= 0) return JournalContents{};
+  return Parse(std::string_view(buffer, static_cast<std::size_t>(got)));
 }
 
 // Whoever wrote the journal, from its first line.
 std::string HolderOf(int fd) {
-  char buffer[256];
-  const ssize_t got = ::pread(fd, buffer, sizeof buffer, 0);
-  if (got > 0) {
-    const JournalContents contents = Parse(std::string_view(buffer, static_cast<std::size_t>(got)));
-    if (!contents.holder.empty()) return "another writer (" + contents.holder + ")";
-  }
+  const JournalContents contents = FirstLine(fd);
+  if (!contents.holder.empty()) return "another writer (" + contents.holder + ")";
   return "another writer";
+}
+
+// Where the file system has no locks, the process the journal's first line
+// names is all that tells a writer at work from one that ended. A journal
+// naming this process was left by an earlier one of the same number.
+bool HolderMayLive(int fd) {
+  const unsigned long long pid = FirstLine(fd).holderPid;
+  return pid > 0 && pid <= static_cast<unsigned long long>(INT32_MAX) &&
+         static_cast<pid_t>(pid) != OwnProcessId() && ProcessMayLive(static_cast<pid_t>(pid));
 }
 
 // Finishes or undoes the entries of a journal whose writer ended; Failure
 // (with the journal kept) when one of them cannot be.
 CommitRecovery Recover(const JournalContents& contents, const std::string& journalPath) {
   CommitRecovery recovery{contents.way, {}};
-  std::vector<const JournalEntry*> order;
-  for (const JournalEntry& entry : contents.entries) order.push_back(&entry);
-  if (contents.way == CommitWay::Back) std::reverse(order.begin(), order.end());
-  std::optional<Failure> first;
-  for (const JournalEntry* entry : order) {
-    try {
-      ApplyEntry(*entry, contents.way, Interruption::Never);
-    } catch (const Failure& failure) {
-      if (!first) first = failure;
-    }
-    recovery.files.push_back(entry->target);
-  }
-  if (contents.way == CommitWay::Back) std::reverse(recovery.files.begin(), recovery.files.end());
-  std::set<std::string> folders;
-  for (const JournalEntry& entry : contents.entries) {
-    if (entry.kind == JournalEntry::Kind::Replace) folders.insert(ParentDirectory(entry.target));
-  }
-  for (const std::string& folder : folders) {
-    const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd) ::fsync(fd.get());
-  }
-  if (first) {
+  for (const JournalEntry& entry : contents.entries) recovery.files.push_back(entry.target);
+  if (const std::optional<Failure> first = ApplyEntries(contents.entries, contents.way)) {
     throw Failure(first->number(),
                   std::string("cannot finish the interrupted writing that ") + journalPath +
                       " records: " + first->what(),
@@ -414,16 +407,49 @@ void RemoveJournalFile(const std::string& path, bool sync) {
 
 }  // namespace
 
+std::optional<Failure> ApplyEntries(const std::vector<JournalEntry>& entries, CommitWay way) {
+  std::optional<Failure> first;
+  const auto apply = [&](const JournalEntry& entry) {
+    try {
+      ApplyEntry(entry, way, Interruption::Never);
+    } catch (const Failure& failure) {
+      if (!first) first = failure;
+    }
+  };
+  if (way == CommitWay::Back) {
+    std::for_each(entries.rbegin(), entries.rend(), apply);
+  } else {
+    std::for_each(entries.begin(), entries.end(), apply);
+  }
+  std::set<std::string> folders;
+  for (const JournalEntry& entry : entries) {
+    if (entry.kind == JournalEntry::Kind::Replace) folders.insert(ParentDirectory(entry.target));
+  }
+  for (const std::string& folder : folders) {
+    const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd) ::fsync(fd.get());
+  }
+  return first;
+}
+
+void ReplaceInTwoSteps(const JournalEntry& e) {
+  // Between the two steps the name is missing; the journal says how to go
+  // on from there.
+  if (!e.keep.empty() && e.old && IdAt(e.target) == e.old) RenameOrRaise(e.target, e.keep, e.target);
+  PutInPlace(e);
+}
+
 bool SwapForward(const JournalEntry& e, bool namesKnown) {
   const FileId atTarget = namesKnown ? e.old : IdAt(e.target);
   if (!namesKnown && atTarget == e.file) return true;
   if (!namesKnown && !(IdAt(e.temp) == e.file)) {
     throw Failure(kDeviceIoError, "the new " + e.target + " is gone", e.target);
   }
-  if (!atTarget) {
+  if (!atTarget || !e.old) {
     // Nothing there, or something that is not a regular file (a folder),
-    // which the rename refuses on its own.
-    RenameOrRaise(e.temp, e.target, e.target);
+    // which the rename refuses on its own; a new file goes only where
+    // nothing is.
+    PutInPlace(e);
     return true;
   }
   // Swapped in one step: the old file stays at hand under the temporary
@@ -516,7 +542,7 @@ std::string RecoveryLine(const CommitRecovery& recovery) {
 
 CommitJournal::CommitJournal(const std::string& folder, const WaitNotice& notice,
                              const std::function<void(const CommitRecovery&)>& recovered, FolderScans* scans)
-    : folder_(folder), path_(JoinPath(folder, kJournalName)) {
+    : folder_(folder), path_(InFolder(folder, kJournalName)) {
   if (HeldFolders().count(path_) != 0) {
     throw std::logic_error("a second set of files committed through " + path_ + " in one process");
   }
@@ -534,7 +560,7 @@ std::unique_ptr<CommitJournal> CommitJournal::OpenIfPossible(
     // journal; one that is there already has been opened (and recovered).
     if (failure.error() == EACCES || failure.error() == EPERM || failure.error() == EROFS) {
       struct stat info {};
-      if (::lstat(JoinPath(folder, kJournalName).c_str(), &info) != 0) return nullptr;
+      if (::lstat(InFolder(folder, kJournalName).c_str(), &info) != 0) return nullptr;
     }
     throw;
   }
@@ -578,7 +604,15 @@ void CommitJournal::open(const WaitNotice& notice,
       if (::fchown(fd_.get(), static_cast<uid_t>(-1), folderInfo.st_gid) != 0) { /* then only ours */
       }
     }
-    const bool waited = WaitForWriteLock(fd_.get(), notice, [this] { return HolderOf(fd_.get()); });
+    const auto free = [&] {
+      const LockAttempt lock = AttemptWriteLock(fd_.get());
+      if (lock != LockAttempt::NoLocks || made) return lock != LockAttempt::HeldByWriter;
+      // No lock to go by: a journal its live writer still has is held.
+      struct stat opened {};
+      return !HolderMayLive(fd_.get()) || ::fstat(fd_.get(), &opened) != 0 || !(IdAt(path_) == IdOf(opened));
+    };
+    const bool waited = WaitUntil(free, notice, [this] { return HolderOf(fd_.get()); });
+    waited_ = waited_ || waited;
     if (made && !waited) {
       size_ = 0;
       break;
@@ -636,6 +670,7 @@ void CommitJournal::flush() {
 void CommitJournal::decide(CommitWay way) { write(way); }
 
 void CommitJournal::write(std::optional<CommitWay> way) {
+  const bool first = !holdsChanges_;
   std::string lines;
   for (std::size_t i = flushedEntries_; i < entries_.size(); ++i) lines += Line(Record(entries_[i]));
   flushedEntries_ = entries_.size();
@@ -643,11 +678,8 @@ void CommitJournal::write(std::optional<CommitWay> way) {
   append(lines);
   SyncOrRaise(fd_.get(), path_);
   holdsChanges_ = true;
-  if (!folderSynced_) {
-    // The journal's name must be on the disk before any change it covers.
-    syncFolder();
-    folderSynced_ = true;
-  }
+  // The journal's name must be on the disk before any change it covers.
+  if (first) syncFolder();
 }
 
 void CommitJournal::syncFolder() {
@@ -664,7 +696,7 @@ void CommitJournal::remove() {
 }
 
 std::optional<CommitRecovery> RecoverCommit(const std::string& folder) {
-  const std::string path = JoinPath(folder, kJournalName);
+  const std::string path = InFolder(folder, kJournalName);
   UniqueFd fd(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
   if (!fd) {
     // None, or another user's, which only that user's start can take.
@@ -672,7 +704,9 @@ std::optional<CommitRecovery> RecoverCommit(const std::string& folder) {
     RaiseErrno(errno, "cannot open the journal " + path, path);
   }
   // A writer at work holds it: nothing was interrupted.
-  if (!TryWriteLock(fd.get())) return std::nullopt;
+  const LockAttempt lock = AttemptWriteLock(fd.get());
+  if (lock == LockAttempt::HeldByWriter || (lock == LockAttempt::NoLocks && HolderMayLive(fd.get())))
+    return std::nullopt;
   struct stat opened {};
   if (::fstat(fd.get(), &opened) != 0 || !(IdAt(path) == IdOf(opened))) return std::nullopt;
   // Another user's is that user's to finish (a writer's next run says so).

@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/failure.h"
 #include "platform/system/file_copy.h"
 #include "platform/system/unique_fd.h"
 #include "platform/system/write_locks.h"
@@ -87,6 +88,11 @@ enum class CommitWay { Forward, Back };
 // by an ending signal; going forward is only where `interruption` allows
 // it. Failure when it cannot be done (the journal must then stay).
 void ApplyEntry(const JournalEntry& entry, CommitWay way, Interruption interruption);
+// Brings every entry of a set to one side, never cut short (the last entry
+// first going back), then flushes the folders of the replaced files to the
+// disk. The first failure, when one could not be; the others are still
+// done.
+std::optional<Failure> ApplyEntries(const std::vector<JournalEntry>& entries, CommitWay way);
 // Forward for a replacement in one step, where the file system can swap two
 // names (the old file then stays at hand under the temporary name). True
 // when done, or when nothing was left to do; false, with nothing changed,
@@ -97,6 +103,9 @@ void ApplyEntry(const JournalEntry& entry, CommitWay way, Interruption interrupt
 // file under the temporary name, the old one, if any, under the target's),
 // so that they need not be looked at first.
 bool SwapForward(const JournalEntry& entry, bool namesKnown = false);
+// Forward for a replacement where no swap is offered: the old file first
+// moves to the entry's `keep` name, then the new one takes its place.
+void ReplaceInTwoSteps(const JournalEntry& entry);
 // Removes what the side not taken left behind (an old file under a
 // temporary name, copies of old or new bytes). Errors are ignored.
 void DropLeftovers(const JournalEntry& entry, CommitWay way) noexcept;
@@ -138,6 +147,9 @@ class CommitJournal {
   // Whether this journal made its file (rather than opening one that was
   // there): the folder then takes new files from this user.
   bool made() const { return made_; }
+  // Whether another writer held it and was waited for: any file may have
+  // changed meanwhile.
+  bool waited() const { return waited_; }
 
   // Adds an entry to be written by the next flush(). An entry for a target
   // already recorded takes that one's place.
@@ -147,8 +159,6 @@ class CommitJournal {
   void flush();
   // flush() with the direction after the entries.
   void decide(CommitWay way);
-  // Every entry recorded, in order.
-  const std::vector<JournalEntry>& entries() const { return entries_; }
   // The set is settled: the journal goes (and its folder is synced, when
   // it held changes).
   void remove();
@@ -173,9 +183,9 @@ class CommitJournal {
   std::vector<JournalEntry> entries_;
   std::size_t flushedEntries_ = 0;
   bool holdsChanges_ = false;  // a change record is on the disk
-  bool folderSynced_ = false;
   bool removed_ = false;
   bool made_ = false;
+  bool waited_ = false;
 };
 
 // The recovery of a program's start: finishes or undoes what an

@@ -19,8 +19,8 @@ bool CopyNotOffered(int error) {
   return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EBADF;
 }
 
-long long CopyByReading(int from, off_t fromAt, int to, off_t toAt, long long length,
-                        const std::string& what, Interruption interruption) {
+long long CopyByReading(int from, off_t fromAt, int to, off_t toAt, long long length, const std::string& what,
+                        Interruption interruption) {
   std::vector<char> buffer(kBufferSize);
   long long done = 0;
   while (done < length) {
@@ -31,20 +31,27 @@ long long CopyByReading(int from, off_t fromAt, int to, off_t toAt, long long le
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) RaiseErrno(errno, "cannot read " + what, what);
     if (got == 0) break;
-    std::size_t written = 0;
-    while (written < static_cast<std::size_t>(got)) {
-      const ssize_t put = ::pwrite(to, buffer.data() + written, static_cast<std::size_t>(got) - written,
-                                   toAt + done + static_cast<off_t>(written));
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) RaiseErrno(put < 0 ? errno : ENOSPC, "cannot write " + what, what);
-      written += static_cast<std::size_t>(put);
-    }
+    const int error = PwriteAll(to, buffer.data(), static_cast<std::size_t>(got), toAt + done);
+    if (error != 0) RaiseErrno(error, "cannot write " + what, what);
     done += got;
   }
   return done;
 }
 
 }  // namespace
+
+int PwriteAll(int to, const char* data, std::size_t size, long long offset, Interruption interruption) {
+  std::size_t done = 0;
+  while (done < size) {
+    if (interruption == Interruption::Allowed) StopIfTerminationPending();
+    const ssize_t put =
+        ::pwrite(to, data + done, size - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return put < 0 ? errno : ENOSPC;
+    done += static_cast<std::size_t>(put);
+  }
+  return 0;
+}
 
 long long CopyFileBytes(int from, long long fromOffset, int to, long long toOffset, long long length,
                         const std::string& what, Interruption interruption) {

@@ -3,8 +3,10 @@
 // systems that share blocks (btrfs, XFS, NFS 4.2) costs no copying at all,
 // and with plain reads and writes where the kernel cannot do it. Long copies
 // check for an ending signal between pieces, except a copy that undoes a
-// write: the signal that asked for the undo must not cut it short.
+// write: the signal that asked for the undo must not cut it short. Also the
+// one loop that writes a buffer whole at an offset.
 
+#include <cstddef>
 #include <string>
 
 // Copies `length` bytes from `from` at `fromOffset` to `to` at `toOffset`;
@@ -13,3 +15,10 @@
 enum class Interruption { Allowed, Never };
 long long CopyFileBytes(int from, long long fromOffset, int to, long long toOffset, long long length,
                         const std::string& what, Interruption interruption = Interruption::Allowed);
+
+// Writes all `size` bytes of `data` to `to` at `offset`, again after a
+// short write or EINTR, checking for an ending signal before each write
+// where `interruption` allows it. 0, or the errno of the write that failed
+// (ENOSPC for one that wrote nothing).
+int PwriteAll(int to, const char* data, std::size_t size, long long offset,
+              Interruption interruption = Interruption::Never);

@@ -16,6 +16,11 @@ std::string ParentDirectory(const std::string& hostPath) {
   return path.substr(0, slash);
 }
 
+std::string InFolder(const std::string& folder, const std::string& name) {
+  if (folder == ".") return name;
+  return (folder == "/" ? "/" : folder + "/") + name;
+}
+
 void RaiseOpenFailure(int error, const std::string& hostPath, const std::string& what) {
   int number = FailureNumberFromErrno(error);
   if (error == ENOENT) {

@@ -11,3 +11,6 @@
 
 // The directory part of a host path ("." for a bare name, "/" for the root).
 std::string ParentDirectory(const std::string& hostPath);
+// The path of `name` in `folder`, as ParentDirectory takes it apart again:
+// a bare name in ".".
+std::string InFolder(const std::string& folder, const std::string& name);

@@ -97,12 +97,8 @@ bool FolderScans::reached(const std::string& path, struct stat& info) {
 }
 
 std::string ResolveFixedName(const std::string& name) {
-  FolderScans scans;
-  return ResolveFixedName(name, scans);
-}
-
-std::string ResolveFixedName(const std::string& name, FolderScans& scans) {
   if (name.empty()) return name;
+  FolderScans scans;
   const std::string found = MatchIgnoringCase(".", name, scans);
   return found.empty() ? name : found;
 }
@@ -199,11 +195,6 @@ std::string ResolveOperatorPath(const std::string& typed, FolderScans& scans) {
   return finished(result);
 }
 
-std::string FinalLinkTarget(const std::string& hostPath) {
-  FolderScans scans;
-  return FinalLinkTarget(hostPath, scans);
-}
-
 std::string FinalLinkTarget(const std::string& hostPath, FolderScans& scans) {
   // The same bound as the kernel's for one path.
   constexpr int kMostLinks = 40;
@@ -226,12 +217,7 @@ std::string FinalLinkTarget(const std::string& hostPath, FolderScans& scans) {
     const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
     if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return path;
     const std::string pointsAt(target.data(), static_cast<std::size_t>(length));
-    if (pointsAt.front() == '/') {
-      path = pointsAt;
-    } else {
-      const std::string folder = ParentDirectory(path);
-      path = folder == "." ? pointsAt : (folder == "/" ? "/" : folder + "/") + pointsAt;
-    }
+    path = pointsAt.front() == '/' ? pointsAt : InFolder(ParentDirectory(path), pointsAt);
   }
   throw Failure(kPathFileAccessError, hostPath + ": too many levels of symbolic links", hostPath, ELOOP);
 }

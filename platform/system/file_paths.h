@@ -46,8 +46,6 @@ class FolderScans {
 // (an exact match wins over other spellings); `name` itself when there is
 // none, so that a new file is created as written.
 std::string ResolveFixedName(const std::string& name);
-// The same, with the folder's look and listing taken from `scans`.
-std::string ResolveFixedName(const std::string& name, FolderScans& scans);
 
 // The same looked up in `folder` (an absolute path) instead of the current
 // directory: the path of that entry, or of `name` as written, below folder.
@@ -80,7 +78,6 @@ std::string ResolveOperatorPath(const std::string& typed, const std::string& fol
 // everyone (/tmp, a shared upload folder) only a link of the process's own
 // user or of the folder's owner. Any other such link may have been planted
 // by another user to have this process write a file of its choosing: it is
-// refused with Failure(75), also one that leads to a device.
-std::string FinalLinkTarget(const std::string& hostPath);
-// The same, with what is known of the paths on the way taken from `scans`.
+// refused with Failure(75), also one that leads to a device. What is known
+// of the paths on the way is taken from `scans`.
 std::string FinalLinkTarget(const std::string& hostPath, FolderScans& scans);

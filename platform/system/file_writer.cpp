@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <system_error>
@@ -18,7 +17,6 @@
 #include "platform/system/file_copy.h"
 #include "platform/system/file_errors.h"
 #include "platform/system/own_terminal.h"
-#include "platform/system/program_exit.h"
 #include "platform/system/temp_files.h"
 #include "platform/system/termination.h"
 #include "platform/system/working_directory.h"
@@ -38,9 +36,6 @@ struct FileWriter::Reserved {
 
 namespace {
 
-// Writeback to the disk is started after every this many bytes, so that the
-// final flush finds little left to write.
-constexpr long long kWritebackChunk = 8LL * 1024 * 1024;
 // A replaced file at least this large is let go on a thread of its own.
 constexpr long long kFreedInTheBackground = 64LL * 1024 * 1024;
 
@@ -362,32 +357,16 @@ void FileWriter::writeAll(const char* data, std::size_t size) {
   beforeFirstByte();
   // In order with what the thread still writes (its writeback included).
   waitForWriteBehind();
-  std::size_t done = 0;
-  while (done < size) {
-    StopIfTerminationPending();
-    const ssize_t wrote = ::pwrite(fd_.get(), data + done, size - done, static_cast<off_t>(position_));
-    if (wrote > 0) {
-      done += static_cast<std::size_t>(wrote);
-      position_ += wrote;
-    } else if (wrote < 0 && errno == EINTR) {
-      continue;
-    } else {
-      RaiseErrno(wrote < 0 ? errno : ENOSPC, "cannot write " + failurePath_, failurePath_);
-    }
-  }
+  if (const int error = PwriteAll(fd_.get(), data, size, position_, Interruption::Allowed); error != 0)
+    RaiseErrno(error, "cannot write " + failurePath_, failurePath_);
+  position_ += static_cast<long long>(size);
   newLength_ += static_cast<long long>(size);
   startWriteback(false);
 }
 
 void FileWriter::startWriteback(bool all) {
-  const long long pending = position_ - writebackFrom_;
   // At the end, a short rest is left to the final flush.
-  if (pending < (all ? kWritebackChunk / 8 : kWritebackChunk)) return;
-  // Only started, not waited for: the disk works while the next bytes are
-  // made. Where it is not offered the final flush does it all.
-  ::sync_file_range(fd_.get(), static_cast<off_t>(writebackFrom_), static_cast<off_t>(pending),
-                    SYNC_FILE_RANGE_WRITE);
-  writebackFrom_ = position_;
+  StartWriteback(fd_.get(), writebackFrom_, position_, all ? kWritebackChunk / 8 : kWritebackChunk);
 }
 
 void FileWriter::flushBuffer() {
@@ -425,13 +404,8 @@ void FileWriter::finish() {
   finished_ = true;
   waitForWriteBehind();
   behind_.reset();
-  if (way_ == Way::Append && !journalled_ && cutAt_ < oldLength_) {
-    // Nothing was added, but the old end is still cut.
-    if (CommitJournal* journal = set_.journal()) journal->flush();
-    journalled_ = true;
-    if (::ftruncate(fd_.get(), static_cast<off_t>(cutAt_)) != 0)
-      RaiseErrno(errno, "cannot write " + path_, path_);
-  }
+  // Nothing may have been added, but the old end is still cut.
+  if (cutAt_ < oldLength_) beforeFirstByte();
   if (way_ != Way::Device) startWriteback(true);
 }
 
@@ -531,12 +505,12 @@ FileSet::~FileSet() {
   if (state_ == State::Open) giveUp();
 }
 
-void FileSet::openJournal() {
-  if (journal_ || unjournaled_) return;
+bool FileSet::openJournal() {
+  if (journal_ || unjournaled_) return false;
   journal_ = CommitJournal::OpenIfPossible(journalFolder_, notices_.waiting, notices_.recovered, scans_);
   // A folder where the journal was just made takes this user's files.
   if (journal_ && journal_->made()) writable_.emplace(journalFolder_, true);
-  if (journal_) return;
+  if (journal_) return journal_->waited();
   // A program folder this user may not write (settings kept read-only):
   // the set is still written whole, undone on a failure or a signal, but a
   // kill or a power loss is not covered. Said once.
@@ -545,6 +519,7 @@ void FileSet::openJournal() {
     notices_.told(journalFolder_ +
                   " takes no journal: a kill or a power loss while the files change may leave them mixed");
   }
+  return false;
 }
 
 bool FileSet::mayWrite(const std::string& folder) {
@@ -573,10 +548,7 @@ void FileSet::reserve(const std::vector<std::string>& hostPaths) {
     reserved->target = absolute(followed);
     // The last link is followed already: what the path's look found is the
     // file's own, unless a folder on the way is a link.
-    reserved->exists = scans_->entry(followed, reserved->info);
-    if (reserved->exists && S_ISLNK(reserved->info.st_mode)) {
-      reserved->exists = ::stat(followed.c_str(), &reserved->info) == 0;
-    }
+    reserved->exists = scans_->reached(followed, reserved->info);
     for (const auto& other : reserved_) {
       // Devices (/dev/null for two unwanted variants) may come twice.
       const bool replaceable = !reserved->exists || S_ISREG(reserved->info.st_mode);
@@ -592,8 +564,8 @@ void FileSet::reserve(const std::vector<std::string>& hostPaths) {
     return !r->exists || S_ISREG(r->info.st_mode);
   });
   // The journal's lock first, then the files': the same order for every
-  // writer.
-  if (changesFiles) openJournal();
+  // writer. A writer waited for may have made or removed any of them.
+  if (changesFiles && openJournal()) LookAgain(fresh);
   lockTargets(fresh);
 }
 
@@ -642,10 +614,14 @@ void FileSet::lockTargets(const std::vector<FileWriter::Reserved*>& reserved) {
       }
     }
     if (settled) return;
-    for (FileWriter::Reserved* r : order) {
-      r->fd.reset();
-      r->exists = ::stat(r->target.c_str(), &r->info) == 0;
-    }
+    LookAgain(order);
+  }
+}
+
+void FileSet::LookAgain(const std::vector<FileWriter::Reserved*>& reserved) {
+  for (FileWriter::Reserved* r : reserved) {
+    r->fd.reset();
+    r->exists = ::stat(r->target.c_str(), &r->info) == 0;
   }
 }
 
@@ -774,7 +750,7 @@ void FileSet::applyForward() {
         journal_->record(entry);
         journal_->flush();
       }
-      ApplyEntry(entry, CommitWay::Forward, Interruption::Never);
+      ReplaceInTwoSteps(entry);
     }
     const std::string folder = ParentDirectory(entry.target);
     if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
@@ -828,23 +804,7 @@ void FileSet::rollBack(std::exception_ptr failure) {
   for (auto& writer : writers_) {
     if (writer->way_ != FileWriter::Way::Device) entries.push_back(writer->entry());
   }
-  std::optional<Failure> stuck;
-  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
-    try {
-      ApplyEntry(*entry, CommitWay::Back, Interruption::Never);
-    } catch (const Failure& cannot) {
-      if (!stuck) stuck = cannot;
-    }
-  }
-  std::set<std::string> folders;
-  for (const JournalEntry& entry : entries) {
-    if (entry.kind == JournalEntry::Kind::Replace) folders.insert(ParentDirectory(entry.target));
-  }
-  for (const std::string& folder : folders) {
-    const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd) ::fsync(fd.get());
-  }
-  if (stuck) {
+  if (const std::optional<Failure> stuck = ApplyEntries(entries, CommitWay::Back)) {
     // The journal stays: the next start tries again.
     const Failure told(stuck->number(),
                        std::string("cannot undo the writing of ") + stuck->path() +

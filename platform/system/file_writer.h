@@ -45,7 +45,6 @@
 #include <sys/stat.h>
 
 #include <cstddef>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -229,7 +228,6 @@ class FileSet {
 
   // Puts every file in place together, or none (the failure is raised).
   void commit();
-  bool committed() const { return state_ == State::Committed; }
 
   // The folder listings of this set's work (for path lookups of the caller
   // too), read once each.
@@ -241,12 +239,16 @@ class FileSet {
 
   FileWriter::Reserved& reservation(const std::string& hostPath);
   // Opens the journal (and takes its lock) unless that was done or cannot
-  // be; journal() is then the journal, or null for a set without one.
-  void openJournal();
+  // be; journal() is then the journal, or null for a set without one. True
+  // when this call had to wait for another writer of the journal.
+  bool openJournal();
   CommitJournal* journal() { return journal_.get(); }
   std::string absolute(const std::string& path);
   bool mayWrite(const std::string& folder);
   void lockTargets(const std::vector<FileWriter::Reserved*>& reserved);
+  // Looks at each file again (closing what was opened): another writer may
+  // have made, removed or replaced it.
+  static void LookAgain(const std::vector<FileWriter::Reserved*>& reserved);
   void cleanFolder(const std::string& folder);
   void applyForward();
   void dropForwardLeftovers() noexcept;

@@ -30,18 +30,13 @@ constexpr std::string_view kProgramWords[] = {"placardo", "borduro"};
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetterOrDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-std::string InFolder(const std::string& folder, const std::string& name) {
-  if (folder == ".") return name;
-  return (folder == "/" ? "/" : folder + "/") + name;
-}
-
 // For a temporary name: whether the process it names may still run here.
 bool MakerMayLive(std::string_view name) {
   const std::size_t end = name.size() - kTempSuffix.size() - kRandomLength - 1;
   std::size_t start = end;
   while (start > 0 && IsDigit(name[start - 1])) --start;
   const long pid = std::strtol(std::string(name.substr(start, end - start)).c_str(), nullptr, 10);
-  return pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+  return pid <= 0 || ProcessMayLive(static_cast<pid_t>(pid));
 }
 
 pid_t cachedPid = 0;
@@ -61,6 +56,8 @@ void AskAgainInAChild() {
 }
 
 }  // namespace
+
+bool ProcessMayLive(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
 
 pid_t OwnProcessId() {
   AskAgainInAChild();

@@ -42,6 +42,10 @@ UniqueFd CreateTempFile(const std::string& folder, const std::string& target, st
 
 // This process's id, looked up once (and again in a forked child).
 pid_t OwnProcessId();
+// Whether process `pid` (above 0) may still run here: it does, or it is
+// another user's, which cannot be told apart. Where the file system has no
+// locks, a writer's pid is all there is to go by.
+bool ProcessMayLive(pid_t pid);
 // This process's effective user, the same.
 uid_t OwnUserId();
 

@@ -29,10 +29,6 @@ class UniqueFd {
   int release() noexcept { return std::exchange(fd_, -1); }
   // Closes the descriptor held (errors ignored) and takes `fd` instead.
   void reset(int fd = -1) noexcept;
-  // Closes the descriptor now and tells how that went: 0, or the errno of
-  // a close that reported an error (a delayed write error on NFS or a full
-  // quota). The descriptor is gone either way, also after EINTR.
-  int close() noexcept;
 
  private:
   int fd_ = -1;

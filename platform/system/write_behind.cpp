@@ -4,14 +4,13 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include "platform/system/file_copy.h"
 
-namespace {
-
-// Writeback is started after this many bytes.
-constexpr long long kWritebackChunk = 8LL * 1024 * 1024;
-
-}  // namespace
+void StartWriteback(int fd, long long& from, long long to, long long least) {
+  if (to - from < least) return;
+  ::sync_file_range(fd, static_cast<off_t>(from), static_cast<off_t>(to - from), SYNC_FILE_RANGE_WRITE);
+  from = to;
+}
 
 WriteBehind::WriteBehind(int fd) : fd_(fd) {
   // Started with every signal blocked, which the thread keeps.
@@ -66,27 +65,10 @@ void WriteBehind::run() {
     const std::size_t size = size_;
     const long long offset = offset_;
     lock.unlock();
-    int error = 0;
-    std::size_t done = 0;
-    while (done < size) {
-      const ssize_t wrote = ::pwrite(fd_, data + done, size - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
-      if (wrote > 0) {
-        done += static_cast<std::size_t>(wrote);
-      } else if (wrote < 0 && errno == EINTR) {
-        continue;
-      } else {
-        error = wrote < 0 ? errno : ENOSPC;
-        break;
-      }
-    }
+    const int error = PwriteAll(fd_, data, size, offset);
     if (error == 0) {
       if (writebackFrom_ < 0) writebackFrom_ = offset;
-      const long long end = offset + static_cast<long long>(size);
-      if (end - writebackFrom_ >= kWritebackChunk) {
-        ::sync_file_range(fd_, static_cast<off_t>(writebackFrom_), static_cast<off_t>(end - writebackFrom_),
-                          SYNC_FILE_RANGE_WRITE);
-        writebackFrom_ = end;
-      }
+      StartWriteback(fd_, writebackFrom_, offset + static_cast<long long>(size));
     }
     lock.lock();
     if (error != 0) error_ = error;

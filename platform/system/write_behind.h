@@ -14,6 +14,16 @@
 #include <mutex>
 #include <thread>
 
+// Writeback to the disk is started after every this many bytes, so that the
+// final flush finds little left to write.
+inline constexpr long long kWritebackChunk = 8LL * 1024 * 1024;
+
+// Starts the writeback of `fd`'s bytes from `from` to `to` once there are
+// at least `least` of them (only started, not waited for: the disk works
+// while the next bytes are made); `from` moves on to `to` then. Where it is
+// not offered the final flush does it all.
+void StartWriteback(int fd, long long& from, long long to, long long least = kWritebackChunk);
+
 class WriteBehind {
  public:
   // Writes to `fd`, which must stay open while this lives.

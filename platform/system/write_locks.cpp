@@ -40,10 +40,15 @@ LockAttempt AttemptWriteLock(int fd) {
 bool TryWriteLock(int fd) { return AttemptWriteLock(fd) != LockAttempt::HeldByWriter; }
 
 bool WaitForWriteLock(int fd, const WaitNotice& notice, const std::function<std::string()>& holder) {
-  if (TryWriteLock(fd)) return false;
+  return WaitUntil([fd] { return TryWriteLock(fd); }, notice, holder);
+}
+
+bool WaitUntil(const std::function<bool()>& free, const WaitNotice& notice,
+               const std::function<std::string()>& holder) {
+  if (free()) return false;
   const auto start = std::chrono::steady_clock::now();
   bool told = false;
-  while (!TryWriteLock(fd)) {
+  while (!free()) {
     if (!told && notice && std::chrono::steady_clock::now() - start >= kNoticeAfter) {
       told = true;
       notice(holder ? holder() : std::string("another writer"));

@@ -31,3 +31,6 @@ bool TryWriteLock(int fd);
 // of waiting `notice` (when set) is told once, with `holder()` naming what
 // holds the lock. True when it had to wait.
 bool WaitForWriteLock(int fd, const WaitNotice& notice, const std::function<std::string()>& holder);
+// The same wait for whatever `free()` tells (asked again every 20 ms).
+bool WaitUntil(const std::function<bool()>& free, const WaitNotice& notice,
+               const std::function<std::string()>& holder);

@@ -1,21 +1,29 @@
 // Two writers of the same files at once: the second waits for the first, so
 // that neither loses the other's work and the files never mix; it says so
 // after a second. Only a writer can hold another up: a reader's locks, of
-// any kind, are passed by.
+// any kind, are passed by. New files that nothing can lock yet are never
+// lost to a second writer, and where the file system has no locks (a
+// seccomp filter takes them away) a live writer's journal is left alone.
 
 #include "platform/system/write_locks.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
+#include "platform/system/failure.h"
 #include "platform/system/file_writer.h"
 #include "platform/system/unique_fd.h"
 #include "support/child_run.h"
@@ -27,6 +35,22 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uid_t kNobody = 65534;
+
+// Makes this process's locks fail as on a file system without any
+// (ENOLCK). For a child only: it cannot be undone.
+bool WithoutLocks() {
+  struct sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fcntl, 0, 3),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, args[1])),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, F_OFD_SETLK, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOLCK),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  struct sock_fprog program = {static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
 
 // Adds `piece` to each of the three files as one set with its journal in
 // `journalFolder`. `holding` is told once the files are held, and the
@@ -71,6 +95,92 @@ TEST(WriteLocks, TwoAddedDisplaysAtOnceBothArriveWhole) {
   }
 }
 
+TEST(WriteLocks, TwoWritersOfNewDisplaysNeverLoseOnesBytes) {
+  // As above, with no files yet. Through one program folder the second
+  // waits for the first's journal and adds to the files it made. Through
+  // two, nothing holds a file that is not there: the later of the two fails
+  // rather than putting its files over the other's.
+  for (bool oneFolder : {true, false}) {
+    TempDir dir;
+    fs::create_directory("first");
+    fs::create_directory("second");
+    ChildEvent firstHolds;
+    ChildEvent firstGoesOn;
+    const pid_t first = StartChild([&] {
+      try {
+        return AddToSet('1', oneFolder ? "." : "first", &firstHolds, &firstGoesOn);
+      } catch (const Failure& failure) {
+        const bool told =
+            failure.path().ends_with("/A.MON") &&
+            failure.what() == "cannot write " + failure.path() + ": another writer made it meanwhile";
+        return told ? 1 : 3;
+      }
+    });
+    ASSERT_TRUE(firstHolds.awaited(10000)) << "the first writer never held the files";
+    const pid_t second = StartChild([&] { return AddToSet('2', oneFolder ? "." : "second"); });
+    if (oneFolder) {
+      EXPECT_TRUE(e2e::Eventually([&] { return AsleepInAWait(second); }, std::chrono::seconds(10)))
+          << "the second writer did not wait";
+    } else {
+      EXPECT_EQ(WaitForChildEnd(second, 5000).status, 0);
+    }
+    firstGoesOn.happened();
+    EXPECT_EQ(WaitForChildEnd(first, 5000).status, oneFolder ? 0 : 1);
+    if (oneFolder) {
+      EXPECT_EQ(WaitForChildEnd(second, 5000).status, 0);
+    }
+    const std::string kept = oneFolder ? std::string(20, '1') + std::string(20, '2') : std::string(20, '2');
+    for (const char* name : {"A.MON", "B.BBS", "C.TXT"}) EXPECT_EQ(dir.read(name), kept) << name << oneFolder;
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 5) << "a leftover";
+  }
+}
+
+TEST(WriteLocks, WithoutLocksALiveWritersJournalIsLeftAlone) {
+  if (RunInChild([] { return WithoutLocks() ? 0 : 1; }, 5000).status != 0) {
+    GTEST_SKIP() << "no seccomp filter to take the locks away";
+  }
+  TempDir dir;
+  dir.write("A.MON", "old:");
+  // The first writer's bytes are in the file and its journal says how to
+  // undo them; it is still at work.
+  const std::string first(512 * 1024, '1');
+  ChildEvent firstWrote;
+  ChildEvent firstGoesOn;
+  const pid_t writer = StartChild([&] {
+    if (!WithoutLocks()) return 3;
+    FileSet set(".");
+    FileWriter& file = set.append("A.MON");
+    file.write(first);
+    firstWrote.happened();
+    if (!firstGoesOn.awaited(10000)) return 2;
+    file.write("!");
+    set.commit();
+    return 0;
+  });
+  ASSERT_TRUE(firstWrote.awaited(10000));
+  // The second finds no lock to wait for, and the journal's process alive:
+  // it waits for that process rather than undo a writing still going on.
+  const pid_t second = StartChild([&] {
+    if (!WithoutLocks()) return 3;
+    FileSet set(".");
+    set.append("A.MON").write("2");
+    set.commit();
+    return 0;
+  });
+  EXPECT_TRUE(e2e::Eventually([&] { return AsleepInAWait(second); }, std::chrono::seconds(10)))
+      << "the second writer did not wait";
+  // The bytes compared by their length and ends: the file is large.
+  const auto shape = [](const std::string& bytes) {
+    return std::to_string(bytes.size()) + ":" + bytes.substr(0, 5) + ".." +
+           bytes.substr(bytes.size() < 3 ? 0 : bytes.size() - 3);
+  };
+  EXPECT_EQ(shape(dir.read("A.MON")), shape("old:" + first));
+  firstGoesOn.happened();
+  EXPECT_EQ(WaitForChildEnd(writer, 5000).status, 0);
+  EXPECT_EQ(WaitForChildEnd(second, 5000).status, 0);
+  EXPECT_TRUE(dir.read("A.MON") == "old:" + first + "!2") << shape(dir.read("A.MON"));
+}
+
 TEST(WriteLocks, TwoWritersOfOneFileInPlaceNeverTearIt) {
   TempDir dir;
   dir.write("PLACARDO.CFG", "old");
@@ -111,7 +221,8 @@ TEST(WriteLocks, AReaderCannotHoldUpAWriter) {
   const ChildEnd end = RunInChild([] { return AddToSet('1'); }, 5000);
   EXPECT_TRUE(end.ended) << "a reader held the writer up";
   EXPECT_EQ(end.status, 0);
-  for (const char* name : {"A.MON", "B.BBS", "C.TXT"}) EXPECT_EQ(dir.read(name), "old:" + std::string(20, '1'));
+  for (const char* name : {"A.MON", "B.BBS", "C.TXT"})
+    EXPECT_EQ(dir.read(name), "old:" + std::string(20, '1'));
 }
 
 TEST(WriteLocks, AWriterOfAnotherUserIsWaitedForAndNamedAfterASecond) {
