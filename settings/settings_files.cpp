@@ -323,28 +323,28 @@ void rereadBannerFile() {
   TheSettings().footer = footer;
 }
 
-std::string StyleFileOfListName(const std::string& name, const std::string& folder) {
-  return ResolveFixedName(name + ".STY", folder);
+std::string StyleFileOfListName(const std::string& name, const std::string& folder, FolderScans& scans) {
+  return ResolveFixedName(name + ".STY", folder, scans);
 }
 
-std::vector<std::string> StyleListFilePaths(const std::string& folder) {
+std::vector<std::string> StyleListFilePaths(const std::string& folder, FolderScans& scans) {
   std::vector<std::string> names;
   try {
-    TextFileReader in(ResolveFixedName(kStyleListFileName, folder));
+    TextFileReader in(ResolveFixedName(kStyleListFileName, folder, scans));
     names = ListedNames(in, 20);
   } catch (const Failure&) {
     // A list that cannot be opened names none.
   }
-  return StyleListFilePaths(names, folder);
+  return StyleListFilePaths(names, folder, scans);
 }
 
-std::vector<std::string> StyleListFilePaths(const std::vector<std::string>& names,
-                                            const std::string& folder) {
+std::vector<std::string> StyleListFilePaths(const std::vector<std::string>& names, const std::string& folder,
+                                            FolderScans& scans) {
   std::vector<std::string> paths;
   for (const std::string& name : names) {
-    const std::string path = StyleFileOfListName(name, folder);
+    const std::string path = StyleFileOfListName(name, folder, scans);
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) paths.push_back(path);
+    if (scans.reached(path, info)) paths.push_back(path);
   }
   return paths;
 }

@@ -258,7 +258,7 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
                      text.value_or(settings.textFile)};
     display.variants = request.variants;
     // The list as the start read it a moment ago.
-    display.listedStyleFiles = StyleListFilePaths(StyleListReadAtStart(), folder);
+    display.listedStyleFiles = StyleListFilePaths(StyleListReadAtStart(), folder, scans);
     display.codes = request.codes;
     display.wrap = request.wrap;
     if (request.sauce) display.sauceDate = TheClock().date();

@@ -29,6 +29,7 @@ enum class Fault {
   BulletinAsExternalAnsi,
   StyleFileIsAPipe,
   SettingsFileAsNewMono,
+  ListedStyleFileAsNewMono,
 };
 
 struct FaultCase {
@@ -121,6 +122,12 @@ class FailingGeneration : public GenerateTest, public ::testing::WithParamInterf
         type("placardo.cfg");
         keys({keys::Enter, keys::Enter, keys::Enter, keys::Enter});
         return newSingleDisplay();
+      case Fault::ListedStyleFileAsNewMono:
+        pick(1);
+        keys({keys::Enter, keys::CtrlEnd});
+        type("short.sty");
+        keys({keys::Enter, keys::Enter, keys::Enter, keys::Enter});
+        return newSingleDisplay();
     }
   }
 
@@ -175,8 +182,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{Fault::BulletinAsAddedAnsi, 75, "Updating Display!", "TEXTS/./NEWS.TXT"},
                       FaultCase{Fault::BulletinAsExternalAnsi, 75, "Updating Bulletin!", "TEXTS/NEWS.TXT"},
                       FaultCase{Fault::StyleFileIsAPipe, 75, "", "PIPE.STY"},
-                      FaultCase{Fault::SettingsFileAsNewMono, 75, "Generating NEW Display!",
-                                "PLACARDO.CFG"}));
+                      FaultCase{Fault::SettingsFileAsNewMono, 75, "Generating NEW Display!", "PLACARDO.CFG"},
+                      FaultCase{Fault::ListedStyleFileAsNewMono, 75, "Generating NEW Display!",
+                                "SHORT.STY"}));
 
 // The same through the whole program: from the main menu to the error
 // window, and after Esc back to the title windows with every file closed.
