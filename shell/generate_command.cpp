@@ -156,16 +156,19 @@ class EndingSignalsHandled {
 // The display paths still as the program writes them on its first run,
 // whose folders do not exist: the likely cause of a PATH NOT FOUND, told with
 // the command that sets them.
-bool DefaultPathsWithoutFolders(const DisplayRequest& display, const std::string& folder) {
+// Asked after a failed generation, which leaves the folders as they were:
+// the looks are taken from its `scans`.
+bool DefaultPathsWithoutFolders(const DisplayRequest& display, const std::string& folder,
+                                FolderScans& scans) {
   const Settings defaults = DefaultSettings();
   for (const auto& [output, typed, preset] :
        {std::tuple{display.variants.ansi, &display.paths.ansi, &defaults.ansiFile},
         std::tuple{display.variants.mono, &display.paths.mono, &defaults.monoFile},
         std::tuple{display.variants.text, &display.paths.text, &defaults.textFile}}) {
     if (output != VariantOutput::File || *typed != *preset) continue;
-    std::error_code error;
-    const std::filesystem::path path = ResolveOperatorPath(*typed, folder);
-    if (!std::filesystem::is_directory(path.parent_path(), error)) return true;
+    const std::filesystem::path path = ResolveOperatorPath(*typed, folder, scans);
+    struct stat info {};
+    if (!scans.reached(path.parent_path().string(), info) || !S_ISDIR(info.st_mode)) return true;
   }
   return false;
 }
@@ -219,10 +222,13 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
   const std::optional<std::string> mono = given(request.monoPath);
   const std::optional<std::string> text = given(request.textPath);
   EnterCommandLineFolder(dir);
-  bool firstRunPaths = false;
+  // What the generation is asked, and where: what a PATH NOT FOUND may be
+  // told of the display paths.
+  DisplayRequest display;
+  std::string folder;
 
   const auto generate = [&] {
-    const std::string folder = dir ? CurrentDirectory() : here;
+    folder = dir ? CurrentDirectory() : here;
     names.workIn(folder);
     // The run starts as the program does: every settings file read, a
     // missing one created with its defaults.
@@ -232,7 +238,6 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
     }
     Settings& settings = TheSettings();
 
-    DisplayRequest display;
     if (request.style.internal != 0) {
       display.style = InternalStyle{request.style.internal};
     } else {
@@ -262,7 +267,6 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
     display.codes = request.codes;
     display.wrap = request.wrap;
     if (request.sauce) display.sauceDate = TheClock().date();
-    firstRunPaths = DefaultPathsWithoutFolders(display, folder);
     TextReport report(streams, OperandName(request.textFile), request.quiet);
     const DisplayJob job = MakeDisplayJob(display, settings, RunState(), folder, &scans);
     MakeDisplay(job, report, finds);
@@ -284,7 +288,7 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
     return named(failure);
   };
   const int status = RunGuarded("placardo", streams, generate, noted);
-  if (status == 1 && pathNotFound && firstRunPaths) {
+  if (status == 1 && pathNotFound && DefaultPathsWithoutFolders(display, folder, scans)) {
     WriteText(streams.err, std::string("placardo: set the display paths with: placardo ") +
                                (dir ? "--dir " + PrintableName(*dir) + " " : "") +
                                "config --ansi FILE --mono FILE --text FILE\n");
