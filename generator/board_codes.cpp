@@ -372,16 +372,26 @@ std::size_t LineScanner::SkipOpen(std::string_view piece) {
       open_ = Open::String;
       return piece.size();
     case Open::Sequence: {
-      std::size_t at = 0;
-      while (at < piece.size() && InRange(piece[at], 0x20, 0x3F)) ++at;
-      if (at == piece.size()) {
-        open_ = Open::Sequence;
-        return at;
-      }
-      return InRange(piece[at], 0x40, 0x7E) ? at + 1 : at;
+      // Read on by the rules of a whole line, from the bytes that decide
+      // how the sequence goes on. A sequence this long is no colour.
+      std::string joined = openSequence_;
+      joined.append(piece);
+      const FoundCode found = kEscapeWithoutColour.read(joined);
+      const std::size_t before = openSequence_.size();
+      if (found.kind == FoundCode::Kind::OpenSequence) KeepOpenSequence(joined);
+      return found.length - before;
     }
   }
   return 0;
+}
+
+void LineScanner::KeepOpenSequence(std::string_view sequence) {
+  // ESC and the byte after it tell an ESC "[" control sequence from ESC and
+  // intermediate bytes; in a control sequence, a last intermediate byte
+  // tells that no parameter byte may follow.
+  open_ = Open::Sequence;
+  openSequence_.assign(sequence.substr(0, 2));
+  if (sequence.size() > 2 && InRange(sequence.back(), 0x20, 0x2F)) openSequence_.push_back(sequence.back());
 }
 
 void LineScanner::Scan(std::string_view piece, std::size_t origin, ShapedText& into) {
@@ -428,7 +438,7 @@ void LineScanner::Scan(std::string_view piece, std::size_t origin, ShapedText& i
         break;
       case FoundCode::Kind::OpenSequence:
         leftOut_ |= static_cast<unsigned>(found.why);
-        open_ = Open::Sequence;
+        KeepOpenSequence(piece.substr(at, found.length));
         break;
     }
     at += found.length;

@@ -171,10 +171,15 @@ class LineScanner {
   // Skips what an open code of the piece before still takes; returns where
   // the piece goes on.
   std::size_t SkipOpen(std::string_view piece);
+  // An escape sequence goes on past the piece: `sequence`, its bytes there.
+  void KeepOpenSequence(std::string_view sequence);
 
   CodeFormats formats_;
   std::array<const CodeRecogniser*, 256> recognisers_{};  // by lead byte
   std::array<bool, 256> special_{};                       // tab and lead bytes
   Open open_ = Open::None;
+  // Of an open sequence, what its next bytes are read after: its first two
+  // bytes, and its last where that is an intermediate byte.
+  std::string openSequence_;
   unsigned leftOut_ = 0;
 };
