@@ -108,14 +108,6 @@ DisplayVariants AnsiOnly(DisplayVariants variants) {
   return variants;
 }
 
-DisplayOptions DisplayOptionsOf(const DisplayJob& job) {
-  DisplayOptions options;
-  options.codes = job.codes;
-  options.wrap = job.wrap;
-  options.sauce = job.sauce;
-  return options;
-}
-
 TextRowLayout::TextRowLayout(std::string_view before, std::size_t width, std::string_view after)
     : textOffset_(before.size()), width_(width) {
   bytes_.reserve(before.size() + width + after.size() + kLineEnd.size());
@@ -188,15 +180,15 @@ void DisplayFiles::WriteAnsiTail() {
   }
 }
 
-DisplayFiles::DisplayFiles(WriteMode mode, DisplayVariants variants, const std::string& bulletinPath,
-                           const DisplayPaths& paths, const DisplayOptions& options,
-                           const std::vector<std::string>& keptPaths, const std::string& journalFolder,
-                           GenerationObserver& observer, GenerationFinds& finds)
-    : set_(JournalFolder(journalFolder), NoticesFor(observer), finds.scans),
-      bulletin_(UnrefusedBulletin(variants, bulletinPath, paths, keptPaths, journalFolder, set_.scans(),
-                                  std::move(finds.bulletin))),
-      rows_(bulletin_, options.codes, options.wrap),
-      sauce_(options.sauce) {
+DisplayFiles::DisplayFiles(const DisplayJob& job, DisplayVariants variants, GenerationObserver& observer,
+                           GenerationFinds& finds)
+    : set_(JournalFolder(job.journalFolder), NoticesFor(observer), finds.scans),
+      bulletin_(UnrefusedBulletin(variants, job.bulletinPath, job.paths, job.keptPaths, job.journalFolder,
+                                  set_.scans(), std::move(finds.bulletin))),
+      rows_(bulletin_, job.codes, job.wrap),
+      sauce_(job.sauce) {
+  const WriteMode mode = job.mode;
+  const DisplayPaths& paths = job.paths;
   const auto fileOf = [](VariantOutput output, const std::string& path) {
     return output == VariantOutput::File ? path : std::string();
   };
