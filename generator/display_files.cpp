@@ -189,12 +189,6 @@ DisplayFiles::DisplayFiles(const DisplayJob& job, DisplayVariants variants, Gene
       sauce_(job.sauce) {
   const WriteMode mode = job.mode;
   const DisplayPaths& paths = job.paths;
-  const auto fileOf = [](VariantOutput output, const std::string& path) {
-    return output == VariantOutput::File ? path : std::string();
-  };
-  const std::string monoPath = fileOf(variants.mono, paths.mono);
-  const std::string ansiPath = fileOf(variants.ansi, paths.ansi);
-  const std::string textPath = fileOf(variants.text, paths.text);
   // All files at once, before the first is opened: an added display reads
   // the old length, which another generation must not be changing.
   std::vector<std::string> named;
@@ -202,18 +196,19 @@ DisplayFiles::DisplayFiles(const DisplayJob& job, DisplayVariants variants, Gene
     if (!path.empty()) named.push_back(path);
   }
   set_.reserve(named);
+  // Only a variant that goes to a file has its path looked at.
   const auto open = [this, mode](VariantOutput output, const std::string& path) -> FileWriter* {
     if (output == VariantOutput::StandardOutput) return &set_.standardOutput();
     if (output == VariantOutput::File) return OpenDisplayFile(set_, path, mode);
     return nullptr;
   };
-  mono_ = open(variants.mono, monoPath);
+  mono_ = open(variants.mono, paths.mono);
   if (variants.ansi == VariantOutput::File) {
-    OpenAnsiFile(ansiPath, mode);
+    OpenAnsiFile(paths.ansi, mode);
   } else {
-    ansi_ = open(variants.ansi, ansiPath);
+    ansi_ = open(variants.ansi, paths.ansi);
   }
-  text_ = open(variants.text, textPath);
+  text_ = open(variants.text, paths.text);
 }
 
 DisplayFiles::~DisplayFiles() = default;
