@@ -58,7 +58,7 @@ BulletinReader UnrefusedBulletin(DisplayVariants variants, const std::string& bu
                                  std::unique_ptr<TextFileReader> opened) {
   std::vector<std::string> kept = keptPaths;
   kept.push_back(journalFolder + "/" + kJournalName);
-  RefuseUnsafeDisplayPaths(bulletinPath, FileVariantPaths(variants, paths), kept, &scans);
+  RefuseUnsafeDisplayPaths(bulletinPath, FileVariantPaths(variants, paths), kept, scans);
   if (opened) return BulletinReader(std::move(opened));
   return BulletinReader(bulletinPath);
 }

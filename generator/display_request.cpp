@@ -69,7 +69,7 @@ DisplayJob MakeDisplayJob(const DisplayRequest& request, const Settings& setting
   const auto absolute = [&workingFolder](const std::string& hostPath) {
     return hostPath.front() == '/' ? hostPath : JoinedPath(workingFolder, hostPath);
   };
-  job.keptPaths = SettingsFilePaths(workingFolder, &scans);
+  job.keptPaths = SettingsFilePaths(workingFolder, scans);
   // The journal of the display files' commit is kept with the settings.
   job.journalFolder = workingFolder;
   for (const std::string& listed : request.listedStyleFiles) {

@@ -349,9 +349,7 @@ std::vector<std::string> StyleListFilePaths(const std::vector<std::string>& name
   return paths;
 }
 
-std::vector<std::string> SettingsFilePaths(const std::string& folder, FolderScans* given) {
-  FolderScans own;
-  FolderScans& scans = given != nullptr ? *given : own;
+std::vector<std::string> SettingsFilePaths(const std::string& folder, FolderScans& scans) {
   std::vector<std::string> paths;
   for (const std::string* name :
        {&kBbsFileName, &kStyleListFileName, &kEditorFileName, &kBannerFileName, &kColourFileName}) {

@@ -76,8 +76,8 @@ std::array<std::string, 20> StyleListAsTheFormReadsIt();
 // The host paths of the five settings files in `folder` (an absolute path;
 // names matched there as the readers match them in the current directory),
 // so that no display file can be written over one of them. The looks are
-// taken from and left in `scans` where given.
-std::vector<std::string> SettingsFilePaths(const std::string& folder, FolderScans* scans = nullptr);
+// taken from and left in `scans`.
+std::vector<std::string> SettingsFilePaths(const std::string& folder, FolderScans& scans);
 // The host path of the style file a name of the list in PLSTYLE.CFG stands
 // for: NAME.STY in `folder` (an absolute path), matched without regard to
 // case. The looks are taken from and left in `scans`, as are those of the
