@@ -128,7 +128,7 @@ std::vector<std::string>& StartStyleList() {
   return names;
 }
 
-// The form's reading: every empty slot is a free one.
+// Every empty slot becomes a free one ("<NULL>"), as the form reads the list.
 void FreeEmptySlots(std::array<std::string, 20>& slots) {
   for (std::string& slot : slots) {
     if (slot.empty()) slot = kEmptySlot;
@@ -231,9 +231,7 @@ void readSettingsFiles(MissingSettings missing) {
     const std::string first = in->readField();
     if (!first.empty() && first != kEmptySlot) StartStyleList().push_back(first);
     for (std::string& name : ListedNames(*in, 19)) StartStyleList().push_back(std::move(name));
-    for (std::string& slot : s.styleFiles) {
-      if (slot.empty()) slot = kEmptySlot;
-    }
+    FreeEmptySlots(s.styleFiles);
   }
   in.reset();
 
