@@ -301,8 +301,6 @@ const CodeRecogniser& RecogniserOf(CodeFormat format) {
   return kPcBoardCodes;
 }
 
-const CodeRecogniser& EscapeWithoutColour() { return kEscapeWithoutColour; }
-
 std::size_t CodeSafeEnd(std::string_view bytes, std::size_t most) {
   if (most >= bytes.size()) return most;
   static const std::array<const CodeRecogniser*, 4> every = {&kEscapeCodes, &kPipeCodes, &kCtrlACodes,

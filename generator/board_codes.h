@@ -110,10 +110,8 @@ class CodeRecogniser {
   // runs to the end of the part of the line at hand.
   virtual FoundCode read(std::string_view text) const = 0;
 };
-// The recogniser of a format; for ESC, the one that keeps colour sequences
-// (Ansi read) or the one that leaves them out like the others.
+// The recogniser of a format; for ESC, the one that keeps colour sequences.
 const CodeRecogniser& RecogniserOf(CodeFormat format);
-const CodeRecogniser& EscapeWithoutColour();
 
 // Where a piece of at most `most` bytes of `bytes` may end so that no code of
 // any format is cut in two: `most`, or the start of a code that begins in the
