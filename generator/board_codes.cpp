@@ -12,11 +12,6 @@ constexpr char kBell = 7;
 constexpr char kCancel = 24;
 constexpr std::size_t kTabStop = 8;
 
-// PC colour numbers (0 black, 1 blue, ... 6 brown, 7 grey) and the ANSI
-// colour numbers (0 black, 1 red, ... 3 yellow, 4 blue, 7 white) map onto
-// each other by the same table: blue and red, cyan and brown change places.
-constexpr std::array<std::uint8_t, 8> kOtherOrder = {0, 4, 2, 6, 1, 5, 3, 7};
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int HexValue(char c) {
@@ -207,9 +202,9 @@ std::string AttributeSequence(TextAttribute attribute) {
   if ((attribute & 0x08) != 0) sequence += "1;";
   if ((attribute & 0x80) != 0) sequence += "5;";
   sequence += '3';
-  sequence += static_cast<char>('0' + kOtherOrder[attribute & 0x07]);
+  sequence += static_cast<char>('0' + kOtherColourOrder[attribute & 0x07]);
   sequence += ";4";
-  sequence += static_cast<char>('0' + kOtherOrder[(attribute >> 4) & 0x07]);
+  sequence += static_cast<char>('0' + kOtherColourOrder[(attribute >> 4) & 0x07]);
   sequence += 'm';
   return sequence;
 }
@@ -230,10 +225,11 @@ TextAttribute AfterColourSequence(TextAttribute attribute, std::string_view sequ
   parameters.push_back(value);
   unsigned colour = attribute;
   const auto foreground = [&colour](int ansi) {
-    colour = (colour & 0xF8U) | kOtherOrder[static_cast<std::size_t>(ansi)];
+    colour = (colour & 0xF8U) | kOtherColourOrder[static_cast<std::size_t>(ansi)];
   };
   const auto background = [&colour](int ansi) {
-    colour = (colour & 0x8FU) | (static_cast<unsigned>(kOtherOrder[static_cast<std::size_t>(ansi)]) << 4);
+    colour =
+        (colour & 0x8FU) | (static_cast<unsigned>(kOtherColourOrder[static_cast<std::size_t>(ansi)]) << 4);
   };
   for (std::size_t i = 0; i < parameters.size(); ++i) {
     const int p = parameters[i];

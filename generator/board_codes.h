@@ -42,6 +42,11 @@
 using TextAttribute = std::uint8_t;
 inline constexpr TextAttribute kNormalAttribute = 0x07;  // grey on black
 
+// PC colour numbers (0 black, 1 blue, ... 6 brown, 7 grey) and the ANSI
+// colour numbers (0 black, 1 red, ... 3 yellow, 4 blue, 7 white) map onto
+// each other by the same table: blue and red, cyan and brown change places.
+inline constexpr std::array<std::uint8_t, 8> kOtherColourOrder = {0, 4, 2, 6, 1, 5, 3, 7};
+
 // The one sequence that shows `attribute` whatever was in force, in the form
 // of the colour settings: ESC "[0;", "1;" when bright, "5;" when blinking,
 // the foreground 30-37 and ";", the background 40-47 and "m".
