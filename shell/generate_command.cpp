@@ -277,7 +277,7 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
     // A banner that cannot be centred can only come from PLACARDO.CFN; a
     // generation short of memory is told under its bulletin text.
     if (failure.number() == kBannerTooLongFailure) return names.named("PLACARDO.CFN");
-    if (failure.number() == kOutOfMemory && failure.path().empty()) return request.textFile;
+    if (failure.number() == kOutOfMemory && failure.path().empty()) return OperandName(request.textFile);
     return names.named(failure.path());
   };
   // Told to end (ProgramExit): the generation was abandoned, every display
