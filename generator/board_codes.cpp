@@ -12,11 +12,6 @@ constexpr char kBell = 7;
 constexpr char kCancel = 24;
 constexpr std::size_t kTabStop = 8;
 
-// PC colour numbers (0 black, 1 blue, ... 6 brown, 7 grey) and the ANSI
-// colour numbers (0 black, 1 red, ... 3 yellow, 4 blue, 7 white) map onto
-// each other by the same table: blue and red, cyan and brown change places.
-constexpr std::array<std::uint8_t, 8> kOtherOrder = {0, 4, 2, 6, 1, 5, 3, 7};
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int HexValue(char c) {
@@ -207,9 +202,9 @@ std::string AttributeSequence(TextAttribute attribute) {
   if ((attribute & 0x08) != 0) sequence += "1;";
   if ((attribute & 0x80) != 0) sequence += "5;";
   sequence += '3';
-  sequence += static_cast<char>('0' + kOtherOrder[attribute & 0x07]);
+  sequence += static_cast<char>('0' + kOtherColourOrder[attribute & 0x07]);
   sequence += ";4";
-  sequence += static_cast<char>('0' + kOtherOrder[(attribute >> 4) & 0x07]);
+  sequence += static_cast<char>('0' + kOtherColourOrder[(attribute >> 4) & 0x07]);
   sequence += 'm';
   return sequence;
 }
@@ -230,10 +225,11 @@ TextAttribute AfterColourSequence(TextAttribute attribute, std::string_view sequ
   parameters.push_back(value);
   unsigned colour = attribute;
   const auto foreground = [&colour](int ansi) {
-    colour = (colour & 0xF8U) | kOtherOrder[static_cast<std::size_t>(ansi)];
+    colour = (colour & 0xF8U) | kOtherColourOrder[static_cast<std::size_t>(ansi)];
   };
   const auto background = [&colour](int ansi) {
-    colour = (colour & 0x8FU) | (static_cast<unsigned>(kOtherOrder[static_cast<std::size_t>(ansi)]) << 4);
+    colour =
+        (colour & 0x8FU) | (static_cast<unsigned>(kOtherColourOrder[static_cast<std::size_t>(ansi)]) << 4);
   };
   for (std::size_t i = 0; i < parameters.size(); ++i) {
     const int p = parameters[i];
@@ -300,8 +296,6 @@ const CodeRecogniser& RecogniserOf(CodeFormat format) {
   }
   return kPcBoardCodes;
 }
-
-const CodeRecogniser& EscapeWithoutColour() { return kEscapeWithoutColour; }
 
 std::size_t CodeSafeEnd(std::string_view bytes, std::size_t most) {
   if (most >= bytes.size()) return most;
@@ -372,16 +366,26 @@ std::size_t LineScanner::SkipOpen(std::string_view piece) {
       open_ = Open::String;
       return piece.size();
     case Open::Sequence: {
-      std::size_t at = 0;
-      while (at < piece.size() && InRange(piece[at], 0x20, 0x3F)) ++at;
-      if (at == piece.size()) {
-        open_ = Open::Sequence;
-        return at;
-      }
-      return InRange(piece[at], 0x40, 0x7E) ? at + 1 : at;
+      // Read on by the rules of a whole line, from the bytes that decide
+      // how the sequence goes on. A sequence this long is no colour.
+      std::string joined = openSequence_;
+      joined.append(piece);
+      const FoundCode found = kEscapeWithoutColour.read(joined);
+      const std::size_t before = openSequence_.size();
+      if (found.kind == FoundCode::Kind::OpenSequence) KeepOpenSequence(joined);
+      return found.length - before;
     }
   }
   return 0;
+}
+
+void LineScanner::KeepOpenSequence(std::string_view sequence) {
+  // ESC and the byte after it tell an ESC "[" control sequence from ESC and
+  // intermediate bytes; in a control sequence, a last intermediate byte
+  // tells that no parameter byte may follow.
+  open_ = Open::Sequence;
+  openSequence_.assign(sequence.substr(0, 2));
+  if (sequence.size() > 2 && InRange(sequence.back(), 0x20, 0x2F)) openSequence_.push_back(sequence.back());
 }
 
 void LineScanner::Scan(std::string_view piece, std::size_t origin, ShapedText& into) {
@@ -428,7 +432,7 @@ void LineScanner::Scan(std::string_view piece, std::size_t origin, ShapedText& i
         break;
       case FoundCode::Kind::OpenSequence:
         leftOut_ |= static_cast<unsigned>(found.why);
-        open_ = Open::Sequence;
+        KeepOpenSequence(piece.substr(at, found.length));
         break;
     }
     at += found.length;

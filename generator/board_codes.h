@@ -42,6 +42,11 @@
 using TextAttribute = std::uint8_t;
 inline constexpr TextAttribute kNormalAttribute = 0x07;  // grey on black
 
+// PC colour numbers (0 black, 1 blue, ... 6 brown, 7 grey) and the ANSI
+// colour numbers (0 black, 1 red, ... 3 yellow, 4 blue, 7 white) map onto
+// each other by the same table: blue and red, cyan and brown change places.
+inline constexpr std::array<std::uint8_t, 8> kOtherColourOrder = {0, 4, 2, 6, 1, 5, 3, 7};
+
 // The one sequence that shows `attribute` whatever was in force, in the form
 // of the colour settings: ESC "[0;", "1;" when bright, "5;" when blinking,
 // the foreground 30-37 and ";", the background 40-47 and "m".
@@ -110,10 +115,8 @@ class CodeRecogniser {
   // runs to the end of the part of the line at hand.
   virtual FoundCode read(std::string_view text) const = 0;
 };
-// The recogniser of a format; for ESC, the one that keeps colour sequences
-// (Ansi read) or the one that leaves them out like the others.
+// The recogniser of a format; for ESC, the one that keeps colour sequences.
 const CodeRecogniser& RecogniserOf(CodeFormat format);
-const CodeRecogniser& EscapeWithoutColour();
 
 // Where a piece of at most `most` bytes of `bytes` may end so that no code of
 // any format is cut in two: `most`, or the start of a code that begins in the
@@ -171,10 +174,15 @@ class LineScanner {
   // Skips what an open code of the piece before still takes; returns where
   // the piece goes on.
   std::size_t SkipOpen(std::string_view piece);
+  // An escape sequence goes on past the piece: `sequence`, its bytes there.
+  void KeepOpenSequence(std::string_view sequence);
 
   CodeFormats formats_;
   std::array<const CodeRecogniser*, 256> recognisers_{};  // by lead byte
   std::array<bool, 256> special_{};                       // tab and lead bytes
   Open open_ = Open::None;
+  // Of an open sequence, what its next bytes are read after: its first two
+  // bytes, and its last where that is an intermediate byte.
+  std::string openSequence_;
   unsigned leftOut_ = 0;
 };

@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "generator/board_codes.h"
+
 namespace {
 
 constexpr std::size_t kScreenCells = static_cast<std::size_t>(kCallerRows) * kCallerColumns;
-
-// The colour numbers of ANSI (30 + black, red, green, yellow, blue,
-// magenta, cyan, white) as those of the DOS attribute (black, blue, green,
-// cyan, red, magenta, brown, grey).
-constexpr int kDosColourOfAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 }  // namespace
 
@@ -41,7 +38,8 @@ std::uint8_t CallerScreen::blankAttribute() const {
 
 CallerCell& CallerScreen::at(int screenRow, int column) {
   lastDrawn_ = std::max(lastDrawn_, top_ + screenRow);
-  return cells_[static_cast<std::size_t>(top_ + screenRow) * kCallerColumns + static_cast<std::size_t>(column)];
+  return cells_[static_cast<std::size_t>(top_ + screenRow) * kCallerColumns +
+                static_cast<std::size_t>(column)];
 }
 
 void CallerScreen::nextRow() {
@@ -89,9 +87,9 @@ void CallerScreen::setColours(const SequenceParameters& parameters) {
       background_ = 0;
       bold_ = blink_ = reverse_ = concealed_ = false;
     } else if (value >= 30 && value <= 37) {
-      foreground_ = kDosColourOfAnsi[value - 30];
+      foreground_ = kOtherColourOrder[static_cast<std::size_t>(value - 30)];
     } else if (value >= 40 && value <= 47) {
-      background_ = kDosColourOfAnsi[value - 40];
+      background_ = kOtherColourOrder[static_cast<std::size_t>(value - 40)];
     } else {
       switch (value) {
         case 1:

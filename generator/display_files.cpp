@@ -58,7 +58,7 @@ BulletinReader UnrefusedBulletin(DisplayVariants variants, const std::string& bu
                                  std::unique_ptr<TextFileReader> opened) {
   std::vector<std::string> kept = keptPaths;
   kept.push_back(journalFolder + "/" + kJournalName);
-  RefuseUnsafeDisplayPaths(bulletinPath, FileVariantPaths(variants, paths), kept, &scans);
+  RefuseUnsafeDisplayPaths(bulletinPath, FileVariantPaths(variants, paths), kept, scans);
   if (opened) return BulletinReader(std::move(opened));
   return BulletinReader(bulletinPath);
 }
@@ -106,14 +106,6 @@ DisplayVariants AnsiOnly(DisplayVariants variants) {
   variants.mono = VariantOutput::None;
   variants.text = VariantOutput::None;
   return variants;
-}
-
-DisplayOptions DisplayOptionsOf(const DisplayJob& job) {
-  DisplayOptions options;
-  options.codes = job.codes;
-  options.wrap = job.wrap;
-  options.sauce = job.sauce;
-  return options;
 }
 
 TextRowLayout::TextRowLayout(std::string_view before, std::size_t width, std::string_view after)
@@ -188,21 +180,15 @@ void DisplayFiles::WriteAnsiTail() {
   }
 }
 
-DisplayFiles::DisplayFiles(WriteMode mode, DisplayVariants variants, const std::string& bulletinPath,
-                           const DisplayPaths& paths, const DisplayOptions& options,
-                           const std::vector<std::string>& keptPaths, const std::string& journalFolder,
-                           GenerationObserver& observer, GenerationFinds& finds)
-    : set_(JournalFolder(journalFolder), NoticesFor(observer), finds.scans),
-      bulletin_(UnrefusedBulletin(variants, bulletinPath, paths, keptPaths, journalFolder, set_.scans(),
-                                  std::move(finds.bulletin))),
-      rows_(bulletin_, options.codes, options.wrap),
-      sauce_(options.sauce) {
-  const auto fileOf = [](VariantOutput output, const std::string& path) {
-    return output == VariantOutput::File ? path : std::string();
-  };
-  const std::string monoPath = fileOf(variants.mono, paths.mono);
-  const std::string ansiPath = fileOf(variants.ansi, paths.ansi);
-  const std::string textPath = fileOf(variants.text, paths.text);
+DisplayFiles::DisplayFiles(const DisplayJob& job, DisplayVariants variants, GenerationObserver& observer,
+                           GenerationFinds& finds)
+    : set_(JournalFolder(job.journalFolder), NoticesFor(observer), finds.scans),
+      bulletin_(UnrefusedBulletin(variants, job.bulletinPath, job.paths, job.keptPaths, job.journalFolder,
+                                  set_.scans(), std::move(finds.bulletin))),
+      rows_(bulletin_, job.codes, job.wrap),
+      sauce_(job.sauce) {
+  const WriteMode mode = job.mode;
+  const DisplayPaths& paths = job.paths;
   // All files at once, before the first is opened: an added display reads
   // the old length, which another generation must not be changing.
   std::vector<std::string> named;
@@ -210,18 +196,19 @@ DisplayFiles::DisplayFiles(WriteMode mode, DisplayVariants variants, const std::
     if (!path.empty()) named.push_back(path);
   }
   set_.reserve(named);
+  // Only a variant that goes to a file has its path looked at.
   const auto open = [this, mode](VariantOutput output, const std::string& path) -> FileWriter* {
     if (output == VariantOutput::StandardOutput) return &set_.standardOutput();
     if (output == VariantOutput::File) return OpenDisplayFile(set_, path, mode);
     return nullptr;
   };
-  mono_ = open(variants.mono, monoPath);
+  mono_ = open(variants.mono, paths.mono);
   if (variants.ansi == VariantOutput::File) {
-    OpenAnsiFile(ansiPath, mode);
+    OpenAnsiFile(paths.ansi, mode);
   } else {
-    ansi_ = open(variants.ansi, ansiPath);
+    ansi_ = open(variants.ansi, paths.ansi);
   }
-  text_ = open(variants.text, textPath);
+  text_ = open(variants.text, paths.text);
 }
 
 DisplayFiles::~DisplayFiles() = default;

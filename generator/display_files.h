@@ -80,18 +80,6 @@ class TextRowLayout {
   TextAttribute textAttribute_ = kNormalAttribute;
 };
 
-// How the bulletin text is read, and what ends the ANSI file.
-struct DisplayOptions {
-  CodeFormats codes = CodeFormats::All();  // the colour codes read in the text
-  bool wrap = false;                       // long lines wrapped at blanks, not cut
-  // A SAUCE record at the end of the ANSI file, made from these fields. An
-  // added display onto an ANSI file that ends with a record keeps one record
-  // at the end in any case: the old one, updated.
-  std::optional<SauceFields> sauce;
-};
-// The options a job asks for.
-DisplayOptions DisplayOptionsOf(const DisplayJob& job);
-
 // What the caller of one generation has found or opened already on the way
 // to its job, for the engine to take instead of asking again: the looks and
 // listings of the folders made while the job's paths were resolved
@@ -105,20 +93,21 @@ struct GenerationFinds {
 
 class DisplayFiles {
  public:
-  // Opens the bulletin text and the display files (New: temporary siblings;
-  // Added: the files themselves, their old lengths in the journal) of the
-  // variants that go to a file, and
+  // Opens the job's bulletin text and the display files (New: temporary
+  // siblings; Added: the files themselves, their old lengths in the
+  // journal) of the `variants` (the job's, or fewer) that go to a file, and
   // standard output for the one that goes there; the paths of the others
   // are not looked at. Nothing is written yet. No display file may be
-  // written over one of `keptPaths`.
-  // `journalFolder` is the program's own folder (absolute), where the
-  // journal is kept; `observer` hears of a wait for another generation and
-  // of what was recovered first. What `finds` holds is taken (its bulletin
-  // text is read from then on).
-  DisplayFiles(WriteMode mode, DisplayVariants variants, const std::string& bulletinPath,
-               const DisplayPaths& paths, const DisplayOptions& options,
-               const std::vector<std::string>& keptPaths, const std::string& journalFolder,
-               GenerationObserver& observer, GenerationFinds& finds);
+  // written over one of the job's kept paths. The job's journal folder is
+  // the program's own (absolute), where the journal is kept; its code
+  // formats and wrap say how the text is read, its SAUCE fields what ends
+  // the ANSI file (an added display onto an ANSI file that ends with a
+  // record keeps one record at the end in any case: the old one, updated).
+  // `observer` hears of a wait for another generation and of what was
+  // recovered first. What `finds` holds is taken (its bulletin text is read
+  // from then on).
+  DisplayFiles(const DisplayJob& job, DisplayVariants variants, GenerationObserver& observer,
+               GenerationFinds& finds);
   // Without Close(): every display file is left as it was before.
   ~DisplayFiles();
 

@@ -25,15 +25,10 @@ struct Place {
 
 // What `path` names, following links (a look already made is taken from
 // `scans`, where it shows no link).
-bool Look(const std::string& path, FolderScans* scans, struct stat& info) {
-  if (scans) return scans->reached(path, info);
-  return ::stat(path.c_str(), &info) == 0;
-}
-
-Place PlaceOf(const std::string& path, FolderScans* scans) {
+Place PlaceOf(const std::string& path, FolderScans& scans) {
   Place place;
   struct stat info {};
-  if (Look(path, scans, info)) {
+  if (scans.reached(path, info)) {
     place.exists = true;
     place.regular = S_ISREG(info.st_mode);
     place.id = IdOf(info);
@@ -47,10 +42,10 @@ Place PlaceOf(const std::string& path, FolderScans* scans) {
 
 // The identity of the folder of a place that does not exist (none when
 // the folder does not exist either).
-const FileId& FolderOf(const Place& place, FolderScans* scans) {
+const FileId& FolderOf(const Place& place, FolderScans& scans) {
   if (!place.folder) {
     struct stat info {};
-    const bool found = !place.path.empty() && Look(ParentDirectory(place.path), scans, info);
+    const bool found = !place.path.empty() && scans.reached(ParentDirectory(place.path), info);
     place.folder = found ? IdOf(info) : FileId{};
   }
   return *place.folder;
@@ -61,7 +56,7 @@ const FileId& FolderOf(const Place& place, FolderScans* scans) {
 // left to the writers (written in place, or refused there).
 bool Replaceable(const Place& place) { return !place.exists || place.regular; }
 
-bool SameFile(const Place& one, const Place& other, FolderScans* scans) {
+bool SameFile(const Place& one, const Place& other, FolderScans& scans) {
   // Hard links and symbolic links to one existing file, of any kind.
   if (one.exists || other.exists) return one.exists && other.exists && one.id == other.id;
   // Files still to be created: the same name in the same folder, however
@@ -74,7 +69,7 @@ bool SameFile(const Place& one, const Place& other, FolderScans* scans) {
 }  // namespace
 
 void RefuseUnsafeDisplayPaths(const std::string& bulletinPath, const std::vector<std::string>& displayPaths,
-                              const std::vector<std::string>& keptPaths, FolderScans* scans) {
+                              const std::vector<std::string>& keptPaths, FolderScans& scans) {
   const Place bulletin = bulletinPath.empty() ? Place{} : PlaceOf(bulletinPath, scans);
   std::vector<Place> kept;
   for (const std::string& path : keptPaths) kept.push_back(path.empty() ? Place{} : PlaceOf(path, scans));

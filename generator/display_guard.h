@@ -24,7 +24,7 @@ class FolderScans;
 // yet existing file as another of them, whatever spelling (links, "." and
 // "..") leads there. Nothing is opened, so it is called before the bulletin
 // text is. (A display path naming a terminal is refused by the file writer,
-// with the same failure.) What the paths name is taken from `scans` where
-// given, so that a path already looked at is not looked at again.
+// with the same failure.) What the paths name is taken from `scans`, so
+// that a path already looked at is not looked at again.
 void RefuseUnsafeDisplayPaths(const std::string& bulletinPath, const std::vector<std::string>& displayPaths,
-                              const std::vector<std::string>& keptPaths = {}, FolderScans* scans = nullptr);
+                              const std::vector<std::string>& keptPaths, FolderScans& scans);

@@ -56,13 +56,20 @@ DisplayJob MakeDisplayJob(const DisplayRequest& request, const Settings& setting
     return ResolveOperatorPath(typed, workingFolder, scans);
   };
   job.bulletinPath = here(request.bulletinFile);
-  job.paths = {here(request.paths.ansi), here(request.paths.mono), here(request.paths.text)};
-  job.variants = request.variants;
+  // Only a variant written to a file has a path; nothing is looked up for
+  // one that goes to standard output or nowhere.
+  const auto file = [&here](VariantOutput output, const std::string& typed) {
+    return output == VariantOutput::File ? here(typed) : std::string();
+  };
+  const DisplayVariants& variants = request.variants;
+  job.paths = {file(variants.ansi, request.paths.ansi), file(variants.mono, request.paths.mono),
+               file(variants.text, request.paths.text)};
+  job.variants = variants;
   // Host paths already: made absolute, never matched again.
   const auto absolute = [&workingFolder](const std::string& hostPath) {
     return hostPath.front() == '/' ? hostPath : JoinedPath(workingFolder, hostPath);
   };
-  job.keptPaths = SettingsFilePaths(workingFolder, &scans);
+  job.keptPaths = SettingsFilePaths(workingFolder, scans);
   // The journal of the display files' commit is kept with the settings.
   job.journalFolder = workingFolder;
   for (const std::string& listed : request.listedStyleFiles) {

@@ -56,7 +56,8 @@ ComposedTexts ComposeBannerAndFooter(const DisplayRequest& request);
 //   BBS name centred for a new display;
 // - every path of the request made absolute, relative ones taken from
 //   workingFolder (an absolute path), in the operator's form ("\" or "/",
-//   a drive prefix dropped, existing parts matched without regard to case);
+//   a drive prefix dropped, existing parts matched without regard to case),
+//   a display path only for a variant written to a file (empty otherwise);
 // - the five settings files of workingFolder, the listed style files and
 //   the style file in use as the paths no display may be written over;
 // - where each variant goes, as asked;

@@ -57,8 +57,7 @@ long WriteExternalDisplay(const ExternalStyle& style, const DisplayJob& job, Gen
   const DisplayLook& look = job.look;
   const WriteMode mode = job.mode;
   const std::string& R = kResetSequence;
-  DisplayFiles files(mode, AnsiOnly(job.variants), job.bulletinPath, job.paths, DisplayOptionsOf(job),
-                     job.keptPaths, job.journalFolder, observer, finds);
+  DisplayFiles files(job, AnsiOnly(job.variants), observer, finds);
 
   if (mode == WriteMode::New) {
     files.Ansi(kClearScreen);

@@ -367,8 +367,7 @@ void WriteStyleRows(int style, StyleRun& run) {
 long WriteWholeDisplay(int style, const DisplayJob& job, RunState& state, GenerationObserver& observer,
                        GenerationFinds& finds) {
   const DisplayLook& look = job.look;
-  DisplayFiles files(job.mode, job.variants, job.bulletinPath, job.paths, DisplayOptionsOf(job),
-                     job.keptPaths, job.journalFolder, observer, finds);
+  DisplayFiles files(job, job.variants, observer, finds);
   StyleRun run{files,           job.mode, look.bannerColour, look.bulletinColour,          look.frameColour,
                look.nameColour, state,    observer,          InternalStyleTextWidth(style)};
   const TitleLines& title = state.titleLines;

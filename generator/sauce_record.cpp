@@ -38,10 +38,26 @@ void PutNumber(std::string& record, std::size_t at, std::size_t size, unsigned l
   for (std::size_t i = 0; i < size; ++i) record[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-unsigned long long NumberAt(std::string_view record, std::size_t at, std::size_t size) {
-  unsigned long long value = 0;
-  for (std::size_t i = size; i > 0; --i) value = value << 8 | static_cast<unsigned char>(record[at + i - 1]);
-  return value;
+// Where the record that ends `file` begins, and where its comment block
+// does: the block is there when the record counts comment lines, they fit
+// before it and begin with "COMNT"; otherwise it is where the record is.
+// Nothing when the file ends with no record.
+struct TailPlace {
+  std::size_t record = 0;
+  std::size_t comments = 0;
+};
+std::optional<TailPlace> TailPlaceOf(std::string_view file) {
+  if (file.size() < kSauceRecordSize) return std::nullopt;
+  const std::size_t record = file.size() - kSauceRecordSize;
+  if (file.substr(record, kSauceId.size()) != kSauceId) return std::nullopt;
+  TailPlace place{record, record};
+  const std::size_t lines = byteAt(file, place.record + kComments);
+  const std::size_t block = kSauceCommentId.size() + lines * kSauceCommentLineSize;
+  if (lines > 0 && block <= place.record &&
+      file.substr(place.record - block, kSauceCommentId.size()) == kSauceCommentId) {
+    place.comments = place.record - block;
+  }
+  return place;
 }
 
 // A size that does not fit the field is told as 0, "not given".
@@ -68,10 +84,9 @@ int SauceRecord::letterSpacing() const {
 }
 
 std::optional<SauceRecord> ReadSauceRecord(std::string_view file) {
-  if (file.size() < kSauceRecordSize) return std::nullopt;
-  const std::size_t start = file.size() - kSauceRecordSize;
-  const std::string_view bytes = file.substr(start);
-  if (bytes.substr(0, kSauceId.size()) != kSauceId) return std::nullopt;
+  const std::optional<TailPlace> place = TailPlaceOf(file);
+  if (!place) return std::nullopt;
+  const std::string_view bytes = file.substr(place->record);
   SauceRecord record;
   record.title = characterField(bytes, sauce_field::kTitle, 35);
   record.author = characterField(bytes, sauce_field::kAuthor, 20);
@@ -88,14 +103,11 @@ std::optional<SauceRecord> ReadSauceRecord(std::string_view file) {
   record.flags = byteAt(bytes, sauce_field::kTFlags);
   record.fontName = characterField(bytes, sauce_field::kTInfoS, 22);
 
-  const std::size_t blockSize = kSauceCommentId.size() + record.comments * kSauceCommentLineSize;
-  if (record.comments > 0 && blockSize <= start) {
-    const std::size_t block = start - blockSize;
-    if (file.substr(block, kSauceCommentId.size()) == kSauceCommentId) {
-      for (std::size_t line = 0; line < record.comments; ++line) {
-        record.commentLines.push_back(characterField(
-            file, block + kSauceCommentId.size() + line * kSauceCommentLineSize, kSauceCommentLineSize));
-      }
+  if (place->comments < place->record) {
+    for (std::size_t line = 0; line < record.comments; ++line) {
+      record.commentLines.push_back(
+          characterField(file, place->comments + kSauceCommentId.size() + line * kSauceCommentLineSize,
+                         kSauceCommentLineSize));
     }
   }
   return record;
@@ -125,18 +137,13 @@ std::string MakeSauceRecord(const SauceFields& fields, unsigned long long fileSi
 }
 
 std::optional<SauceTail> FindSauceTail(std::string_view end, unsigned long long fileSize) {
-  if (end.size() < kSauceRecordSize || end.size() > fileSize) return std::nullopt;
-  const std::string_view record = end.substr(end.size() - kSauceRecordSize);
-  if (record.substr(0, 7) != kSauceId) return std::nullopt;
+  if (end.size() > fileSize) return std::nullopt;
+  const std::optional<TailPlace> place = TailPlaceOf(end);
+  if (!place) return std::nullopt;
   SauceTail tail;
-  tail.record = std::string(record);
-  std::size_t start = end.size() - kSauceRecordSize;  // of the tail, in `end`
-  const std::size_t lines = static_cast<unsigned char>(record[kComments]);
-  const std::size_t block = kSauceCommentId.size() + lines * kSauceCommentLineSize;
-  if (lines > 0 && block <= start && end.substr(start - block, kSauceCommentId.size()) == kSauceCommentId) {
-    start -= block;
-    tail.comments = std::string(end.substr(start, block));
-  }
+  tail.record = std::string(end.substr(place->record));
+  tail.comments = std::string(end.substr(place->comments, place->record - place->comments));
+  std::size_t start = place->comments;  // of the tail, in `end`
   if (start > 0 && end[start - 1] == kEndOfFileMark) --start;
   tail.dataLength = fileSize - (end.size() - start);
   return tail;
@@ -150,7 +157,7 @@ std::string UpdatedSauceRecord(std::string record, unsigned long long fileSize, 
   // there (0: not told); an ANSiMation tells its screen height.
   const bool tellsLines = dataType == kCharacter &&
                           (fileType == 0 || fileType == 1 || fileType == 4 || fileType == 5 || fileType == 8);
-  const unsigned long long lines = NumberAt(record, kTInfo2, 2);
+  const unsigned long long lines = wordAt(record, kTInfo2);
   if (tellsLines && lines > 0) PutNumber(record, kTInfo2, 2, std::min(lines + addedLines, 0xFFFFULL));
   return record;
 }

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <array>
-#include <cerrno>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,11 +25,6 @@ const std::string kEditorFileName = "PLEDITOR.CFG";
 const std::string kBannerFileName = "PLACARDO.CFN";
 const std::string kColourFileName = "PLCOLOR.SET";
 const std::string kEmptySlot(kEmptyStyleSlot);
-
-bool FileMissing(const std::string& hostPath) {
-  struct stat info {};
-  return ::stat(hostPath.c_str(), &info) != 0 && errno == ENOENT;
-}
 
 // The whole-line form used by every writer: each text followed by CR LF.
 void WriteLines(const std::string& fixedName, const std::vector<std::string>& lines) {
@@ -58,6 +52,10 @@ bool OpenOrRecreate(const std::string& fixedName, void (*restoreDefaults)(Missin
   restoreDefaults(missing);
   return false;
 }
+
+// For a reading that changes nothing: a missing file stays missing, the
+// settings stay as they are.
+void LeaveMissing(MissingSettings) {}
 
 // The defaults of each file into TheSettings(), and into a new file unless
 // `missing` says they are only assumed.
@@ -128,7 +126,13 @@ std::vector<std::string>& StartStyleList() {
   return names;
 }
 
-// The form's reading: every empty slot is a free one.
+// What the recovery of the last loadSettings() did, until taken.
+std::optional<CommitRecovery>& StartRecovery() {
+  static std::optional<CommitRecovery> recovery;
+  return recovery;
+}
+
+// Every empty slot becomes a free one ("<NULL>"), as the form reads the list.
 void FreeEmptySlots(std::array<std::string, 20>& slots) {
   for (std::string& slot : slots) {
     if (slot.empty()) slot = kEmptySlot;
@@ -154,11 +158,6 @@ Settings DefaultSettings() {
   s.footerColour = {"\x1b[1;33;45m", 14, 5};
   s.frameColour = {"\x1b[1;37;42m", 15, 2};
   return s;
-}
-
-std::optional<CommitRecovery>& StartRecovery() {
-  static std::optional<CommitRecovery> recovery;
-  return recovery;
 }
 
 void resetSettingsForTests() {
@@ -231,9 +230,7 @@ void readSettingsFiles(MissingSettings missing) {
     const std::string first = in->readField();
     if (!first.empty() && first != kEmptySlot) StartStyleList().push_back(first);
     for (std::string& name : ListedNames(*in, 19)) StartStyleList().push_back(std::move(name));
-    for (std::string& slot : s.styleFiles) {
-      if (slot.empty()) slot = kEmptySlot;
-    }
+    FreeEmptySlots(s.styleFiles);
   }
   in.reset();
 
@@ -303,11 +300,10 @@ void rereadStyleListForForm() {
 }
 
 std::array<std::string, 20> StyleListAsTheFormReadsIt() {
-  const std::string hostPath = ResolveFixedName(kStyleListFileName);
-  if (FileMissing(hostPath)) return DefaultSettings().styleFiles;
-  TextFileReader in(hostPath);
+  std::unique_ptr<TextFileReader> in;
+  if (!OpenOrRecreate(kStyleListFileName, LeaveMissing, in)) return DefaultSettings().styleFiles;
   std::array<std::string, 20> slots;
-  for (std::string& slot : slots) slot = in.readField();
+  for (std::string& slot : slots) slot = in->readField();
   FreeEmptySlots(slots);
   return slots;
 }
@@ -323,35 +319,33 @@ void rereadBannerFile() {
   TheSettings().footer = footer;
 }
 
-std::string StyleFileOfListName(const std::string& name, const std::string& folder) {
-  return ResolveFixedName(name + ".STY", folder);
+std::string StyleFileOfListName(const std::string& name, const std::string& folder, FolderScans& scans) {
+  return ResolveFixedName(name + ".STY", folder, scans);
 }
 
-std::vector<std::string> StyleListFilePaths(const std::string& folder) {
+std::vector<std::string> StyleListFilePaths(const std::string& folder, FolderScans& scans) {
   std::vector<std::string> names;
   try {
-    TextFileReader in(ResolveFixedName(kStyleListFileName, folder));
+    TextFileReader in(ResolveFixedName(kStyleListFileName, folder, scans));
     names = ListedNames(in, 20);
   } catch (const Failure&) {
     // A list that cannot be opened names none.
   }
-  return StyleListFilePaths(names, folder);
+  return StyleListFilePaths(names, folder, scans);
 }
 
-std::vector<std::string> StyleListFilePaths(const std::vector<std::string>& names,
-                                            const std::string& folder) {
+std::vector<std::string> StyleListFilePaths(const std::vector<std::string>& names, const std::string& folder,
+                                            FolderScans& scans) {
   std::vector<std::string> paths;
   for (const std::string& name : names) {
-    const std::string path = StyleFileOfListName(name, folder);
+    const std::string path = StyleFileOfListName(name, folder, scans);
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) paths.push_back(path);
+    if (scans.reached(path, info)) paths.push_back(path);
   }
   return paths;
 }
 
-std::vector<std::string> SettingsFilePaths(const std::string& folder, FolderScans* given) {
-  FolderScans own;
-  FolderScans& scans = given != nullptr ? *given : own;
+std::vector<std::string> SettingsFilePaths(const std::string& folder, FolderScans& scans) {
   std::vector<std::string> paths;
   for (const std::string* name :
        {&kBbsFileName, &kStyleListFileName, &kEditorFileName, &kBannerFileName, &kColourFileName}) {

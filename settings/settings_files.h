@@ -76,20 +76,22 @@ std::array<std::string, 20> StyleListAsTheFormReadsIt();
 // The host paths of the five settings files in `folder` (an absolute path;
 // names matched there as the readers match them in the current directory),
 // so that no display file can be written over one of them. The looks are
-// taken from and left in `scans` where given.
-std::vector<std::string> SettingsFilePaths(const std::string& folder, FolderScans* scans = nullptr);
+// taken from and left in `scans`.
+std::vector<std::string> SettingsFilePaths(const std::string& folder, FolderScans& scans);
 // The host path of the style file a name of the list in PLSTYLE.CFG stands
 // for: NAME.STY in `folder` (an absolute path), matched without regard to
-// case.
-std::string StyleFileOfListName(const std::string& name, const std::string& folder);
+// case. The looks are taken from and left in `scans`, as are those of the
+// two below.
+std::string StyleFileOfListName(const std::string& name, const std::string& folder, FolderScans& scans);
 // The same as SettingsFilePaths for the style files that the list in
 // folder's PLSTYLE.CFG names and that exist: a display written over one of
 // them would end that style. Reads the list as far as it can be read; a
 // missing or unreadable list names none (and is not re-created). Settings
 // are not changed.
-std::vector<std::string> StyleListFilePaths(const std::string& folder);
+std::vector<std::string> StyleListFilePaths(const std::string& folder, FolderScans& scans);
 // The same for the names of a list read already (StyleListReadAtStart).
-std::vector<std::string> StyleListFilePaths(const std::vector<std::string>& names, const std::string& folder);
+std::vector<std::string> StyleListFilePaths(const std::vector<std::string>& names, const std::string& folder,
+                                            FolderScans& scans);
 
 // The names of the style list as the last loadSettings() found PLSTYLE.CFG,
 // read as far as the list could be read, empty and "<NULL>" slots left out:

@@ -155,16 +155,19 @@ class EndingSignalsHandled {
 // The display paths still as the program writes them on its first run,
 // whose folders do not exist: the likely cause of a PATH NOT FOUND, told with
 // the command that sets them.
-bool DefaultPathsWithoutFolders(const DisplayRequest& display, const std::string& folder) {
+// Asked after a failed generation, which leaves the folders as they were:
+// the looks are taken from its `scans`.
+bool DefaultPathsWithoutFolders(const DisplayRequest& display, const std::string& folder,
+                                FolderScans& scans) {
   const Settings defaults = DefaultSettings();
   for (const auto& [output, typed, preset] :
        {std::tuple{display.variants.ansi, &display.paths.ansi, &defaults.ansiFile},
         std::tuple{display.variants.mono, &display.paths.mono, &defaults.monoFile},
         std::tuple{display.variants.text, &display.paths.text, &defaults.textFile}}) {
     if (output != VariantOutput::File || *typed != *preset) continue;
-    std::error_code error;
-    const std::filesystem::path path = ResolveOperatorPath(*typed, folder);
-    if (!std::filesystem::is_directory(path.parent_path(), error)) return true;
+    const std::filesystem::path path = ResolveOperatorPath(*typed, folder, scans);
+    struct stat info {};
+    if (!scans.reached(path.parent_path().string(), info) || !S_ISDIR(info.st_mode)) return true;
   }
   return false;
 }
@@ -218,10 +221,13 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
   const std::optional<std::string> mono = given(request.monoPath);
   const std::optional<std::string> text = given(request.textPath);
   EnterCommandLineFolder(dir);
-  bool firstRunPaths = false;
+  // What the generation is asked, and where: what a PATH NOT FOUND may be
+  // told of the display paths.
+  DisplayRequest display;
+  std::string folder;
 
   const auto generate = [&] {
-    const std::string folder = dir ? CurrentDirectory() : here;
+    folder = dir ? CurrentDirectory() : here;
     names.workIn(folder);
     // The run starts as the program does: every settings file read, a
     // missing one created with its defaults.
@@ -229,7 +235,6 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
     TellStartRecovery(streams);
     Settings& settings = TheSettings();
 
-    DisplayRequest display;
     if (request.style.internal != 0) {
       display.style = InternalStyle{request.style.internal};
     } else {
@@ -255,11 +260,10 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
                      text.value_or(settings.textFile)};
     display.variants = request.variants;
     // The list as the start read it a moment ago.
-    display.listedStyleFiles = StyleListFilePaths(StyleListReadAtStart(), folder);
+    display.listedStyleFiles = StyleListFilePaths(StyleListReadAtStart(), folder, scans);
     display.codes = request.codes;
     display.wrap = request.wrap;
     if (request.sauce) display.sauceDate = TheClock().date();
-    firstRunPaths = DefaultPathsWithoutFolders(display, folder);
     TextReport report(streams, OperandName(request.textFile), request.quiet);
     const DisplayJob job = MakeDisplayJob(display, settings, RunState(), folder, &scans);
     MakeDisplay(job, report, finds);
@@ -270,7 +274,7 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
     // A banner that cannot be centred can only come from PLACARDO.CFN; a
     // generation short of memory is told under its bulletin text.
     if (failure.number() == kBannerTooLongFailure) return names.named("PLACARDO.CFN");
-    if (failure.number() == kOutOfMemory && failure.path().empty()) return request.textFile;
+    if (failure.number() == kOutOfMemory && failure.path().empty()) return OperandName(request.textFile);
     return names.named(failure.path());
   };
   // Told to end (ProgramExit): the generation was abandoned, every display
@@ -281,7 +285,7 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
     return named(failure);
   };
   const int status = RunGuarded("placardo", streams, generate, noted);
-  if (status == 1 && pathNotFound && firstRunPaths) {
+  if (status == 1 && pathNotFound && DefaultPathsWithoutFolders(display, folder, scans)) {
     WriteText(streams.err, std::string("placardo: set the display paths with: placardo ") +
                                (dir ? "--dir " + PrintableName(*dir) + " " : "") +
                                "config --ansi FILE --mono FILE --text FILE\n");

@@ -22,7 +22,8 @@ auto NamingFilesInTheFolder(Step step) {
 }
 
 std::string StyleFileOfEntry(const std::string& baseName) {
-  return StyleFileOfListName(baseName, WorkingFolder());
+  FolderScans scans;
+  return StyleFileOfListName(baseName, WorkingFolder(), scans);
 }
 
 }  // namespace
@@ -35,7 +36,6 @@ DisplayRequest RequestInForce(const DisplayStyle& style) {
   request.banner = settings.banner;
   request.footer = settings.footer;
   request.paths = {settings.ansiFile, settings.monoFile, settings.textFile};
-  request.listedStyleFiles = StyleListFilePaths(WorkingFolder());
   return request;
 }
 
@@ -56,12 +56,14 @@ ExternalStyle ReadStyleOfEntry(const std::string& baseName) {
 
 void RunDisplayRequest(const DisplayRequest& request, GenerationObserver& observer) {
   GenerationState& generation = TheGenerationState();
-  // The job's looks at the paths serve the writing of the files too: each
-  // folder is listed once.
+  // The looks at the listed style files and the job's at the paths serve
+  // the writing of the files too: each folder is listed once.
   FolderScans scans;
   GenerationFinds finds;
   finds.scans = &scans;
-  const DisplayJob job = MakeDisplayJob(request, TheSettings(), generation.run, WorkingFolder(), &scans);
+  DisplayRequest asked = request;
+  asked.listedStyleFiles = StyleListFilePaths(WorkingFolder(), scans);
+  const DisplayJob job = MakeDisplayJob(asked, TheSettings(), generation.run, WorkingFolder(), &scans);
   Settings& settings = TheSettings();
   settings.bbsName = job.look.bbsName;
   settings.banner = job.look.banner;

@@ -26,7 +26,9 @@ void KeepComposedBannerAndFooter(const DisplayRequest& request);
 int ReadStyleFrameCountOfEntry(const std::string& baseName);
 ExternalStyle ReadStyleOfEntry(const std::string& baseName);
 
-// Makes the job of the request in this run, keeps at once what it decides
+// Makes the job of the request in this run (the style files that the list
+// in the working folder's PLSTYLE.CFG names kept from its display files:
+// StyleListFilePaths), keeps at once what it decides
 // for the rest of the run (the centred BBS name, the composed banner and
 // footer, the bulletin colour of an external style, the title lines of a
 // title frame), whether or not the display is then written, and has the

@@ -3,7 +3,9 @@
 // abort. This test program's operator new can be told to refuse one of the
 // large blocks (buffers of files, copies of displays) a command asks for.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 
 #include "run_placardo.h"
 #include "support/harness.h"
+#include "support/pseudo_terminal.h"
 #include "support/replaced_operator_new.h"
 
 namespace {
@@ -89,6 +92,24 @@ TEST(OutOfMemory, AGenerationShortOfMemoryAnywhereIsToldAndChangesNoFile) {
     }
     EXPECT_GT(granted, 3) << "the settings files and the display files ask for large blocks";
   }
+}
+
+// Told under the name every other message gives "-".
+TEST(OutOfMemory, AGenerationFromStandardInputNamesIt) {
+  TempDir dir{TempPlace::Memory};
+  dir.write("NEWS.TXT", "Line 1 of the news\r\n");
+  const int text = ::open("NEWS.TXT", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(text, 0);
+  CommandRun run;
+  {
+    const StandardInputOn input(text);
+    run = RunShortOfMemory(
+        {"generate", "--style", "5", "--ansi", "B.ANS", "--mono", "B.MON", "--text", "B.TXT", "-"}, 0);
+  }
+  ::close(text);
+  EXPECT_EQ(refusals, 1);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "placardo: standard input: OUT OF MEMORY!!!\n");
 }
 
 TEST(OutOfMemory, ShowTellsTheFileAndGoesOnWithTheNext) {

@@ -69,8 +69,8 @@ class SystemCalls : public ::testing::Test {
   std::string traced(const std::string& options, const std::string& arguments) {
     const fs::path out = folder().parent_path() / (folder().filename().string() + ".strace");
     const e2e::CommandResult run =
-        e2e::RunCommand(here() + kNoLeakCheck + "strace -f " + options + " -o " + ShellQuoted(out.string()) + " " +
-                        placardo() + " " + arguments + " 2>&1");
+        e2e::RunCommand(here() + kNoLeakCheck + "strace -f " + options + " -o " + ShellQuoted(out.string()) +
+                        " " + placardo() + " " + arguments + " 2>&1");
     const std::string written = e2e::ReadBytes(out);
     fs::remove(out);
     EXPECT_FALSE(written.empty()) << "strace did not run: " << run.output;
@@ -97,9 +97,12 @@ TEST_F(SystemCalls, AThirtyLineGenerationStaysWithinItsBudget) {
 
 TEST_F(SystemCalls, AGenerationOpensAndListsItsFolderOnce) {
   // The display paths typed in another case are matched in the listing,
-  // and a temporary file left by a killed writer is removed from it.
+  // and a temporary file left by a killed writer is removed from it. So are
+  // the style files of the list: one spelled in another case, one missing.
   const std::string stale = ".B.ANS.placardo-99999-abcdef.tmp";
   e2e::WriteBytes(folder() / stale, "half a display");
+  e2e::WriteBytes(folder() / "glow.sty", "");
+  e2e::WriteBytes(folder() / "PLSTYLE.CFG", "\"GLOW\"\r\n\"GONE\"\r\n");
   const std::string trace = traced("-e trace=openat,getdents64",
                                    "generate --style 2 --ansi b.ans --mono b.mon --text b.txt NEWS.TXT");
   EXPECT_FALSE(fs::exists(folder() / stale));

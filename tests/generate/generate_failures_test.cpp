@@ -29,6 +29,7 @@ enum class Fault {
   BulletinAsExternalAnsi,
   StyleFileIsAPipe,
   SettingsFileAsNewMono,
+  ListedStyleFileAsNewMono,
 };
 
 struct FaultCase {
@@ -60,11 +61,7 @@ class FailingGeneration : public GenerateTest, public ::testing::WithParamInterf
         keys({keys::Esc, keys::Enter, keys::Enter, keys::Enter, keys::Enter});
         return newSingleDisplay();
       case Fault::MissingDirectory:
-        pick(1);
-        keys({keys::Enter, keys::CtrlEnd});
-        type("NOWHERE\\BULL.MON");
-        keys({keys::Enter, keys::Enter, keys::Enter, keys::Enter});
-        return newSingleDisplay();
+        return newDisplayWithMonoPath("NOWHERE\\BULL.MON");
       case Fault::DiskFull:
         pick(1);
         keys({keys::CtrlEnd});
@@ -87,11 +84,7 @@ class FailingGeneration : public GenerateTest, public ::testing::WithParamInterf
         pick(2);
         return pick(2);  // added display
       case Fault::BulletinAsNewMono:
-        pick(1);
-        keys({keys::Enter, keys::CtrlEnd});
-        type("texts\\news.txt");
-        keys({keys::Enter, keys::Enter, keys::Enter, keys::Enter});
-        return newSingleDisplay();
+        return newDisplayWithMonoPath("texts\\news.txt");
       case Fault::BulletinAsAddedAnsi:
         pick(1);
         keys({keys::CtrlEnd});
@@ -116,12 +109,19 @@ class FailingGeneration : public GenerateTest, public ::testing::WithParamInterf
         keys({keys::Enter, keys::Enter, keys::Enter});
         return pick(1);
       case Fault::SettingsFileAsNewMono:
-        pick(1);
-        keys({keys::Enter, keys::CtrlEnd});
-        type("placardo.cfg");
-        keys({keys::Enter, keys::Enter, keys::Enter, keys::Enter});
-        return newSingleDisplay();
+        return newDisplayWithMonoPath("placardo.cfg");
+      case Fault::ListedStyleFileAsNewMono:
+        return newDisplayWithMonoPath("short.sty");
     }
+  }
+
+  // The internal style with `path` typed as the MONO path, as a new display.
+  void newDisplayWithMonoPath(const std::string& path) {
+    pick(1);
+    keys({keys::Enter, keys::CtrlEnd});
+    type(path);
+    keys({keys::Enter, keys::Enter, keys::Enter, keys::Enter});
+    newSingleDisplay();
   }
 
   void newSingleDisplay() {
@@ -175,8 +175,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{Fault::BulletinAsAddedAnsi, 75, "Updating Display!", "TEXTS/./NEWS.TXT"},
                       FaultCase{Fault::BulletinAsExternalAnsi, 75, "Updating Bulletin!", "TEXTS/NEWS.TXT"},
                       FaultCase{Fault::StyleFileIsAPipe, 75, "", "PIPE.STY"},
-                      FaultCase{Fault::SettingsFileAsNewMono, 75, "Generating NEW Display!",
-                                "PLACARDO.CFG"}));
+                      FaultCase{Fault::SettingsFileAsNewMono, 75, "Generating NEW Display!", "PLACARDO.CFG"},
+                      FaultCase{Fault::ListedStyleFileAsNewMono, 75, "Generating NEW Display!",
+                                "SHORT.STY"}));
 
 // The same through the whole program: from the main menu to the error
 // window, and after Esc back to the title windows with every file closed.

@@ -83,6 +83,13 @@ TEST_F(DisplayRequestTest, PathsAreMadeAbsoluteInTheWorkingFolderAndItsFilesAreK
   EXPECT_EQ(made.keptPaths,
             (std::vector<std::string>{at("placardo.cfg"), at("PLSTYLE.CFG"), at("PLEDITOR.CFG"),
                                       at("PLACARDO.CFN"), at("PLCOLOR.SET"), at("TWIN.STY"), at("ONE.STY")}));
+  // A variant for standard output or for nowhere has no path.
+  asked.paths.text = "OUT\\news.txt";
+  asked.variants = {VariantOutput::StandardOutput, VariantOutput::File, VariantOutput::None};
+  const DisplayPaths streamed = job(asked).paths;
+  EXPECT_EQ(streamed.ansi, at("Out/news.ans"));
+  EXPECT_EQ(streamed.mono, "");
+  EXPECT_EQ(streamed.text, "");
 }
 
 TEST_F(DisplayRequestTest, TheEngineWritesTheSameBytesFromAnyCurrentFolder) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "generator/board_codes.h"
 
@@ -95,6 +96,37 @@ TEST(TextLineShaping, EscapeSequencesOtherThanColourReachNoFile) {
   }
   // Without the ANSI format a colour sequence is one of them too.
   EXPECT_EQ(Shape("a" + kRed + "b", 40, CodeFormats()).ansi, "ab");
+}
+
+// A line too long for one piece comes to the scanner in several; an escape
+// sequence too long to be kept whole in one piece ends where it would end in
+// the whole line.
+TEST(TextLineShaping, ASequenceAcrossPiecesEndsAsInTheWholeLine) {
+  const std::string blanks(70, ' ');
+  const std::string digits(70, '1');
+  const struct {
+    const char* name;
+    std::vector<std::string> pieces;
+    std::string shown;
+  } cases[] = {
+      {"intermediate bytes, then a final digit", {"a\x1b" + blanks, "0ABC"}, "aABC"},
+      {"intermediate bytes over three pieces", {"a\x1b" + blanks, blanks, "~BC"}, "aBC"},
+      {"parameters, then the final byte", {"a\x1b[" + digits, "2;1mBC"}, "aBC"},
+      {"an intermediate byte, then a final byte", {"a\x1b[" + digits + "!", "!pBC"}, "aBC"},
+      {"a parameter after an intermediate byte is text", {"a\x1b[" + digits + "!", "5AB"}, "a5AB"},
+      {"broken off by a control character", {"a\x1b[" + digits, "\x01x"}, "a\x01x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string line;
+    for (const std::string& piece : c.pieces) line += piece;
+    const CodeFormats ansi = CodeFormats().with(CodeFormat::Ansi);
+    EXPECT_EQ(Shape(line, 200, ansi).plain, c.shown) << "the whole line";
+    LineScanner scanner(ansi);
+    ShapedText text;
+    for (const std::string& piece : c.pieces) scanner.Scan(piece, 0, text);
+    EXPECT_EQ(text.cells, c.shown);
+  }
 }
 
 TEST(TextLineShaping, TheLastColourSequence) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/system/failure.h"
+#include "platform/system/file_paths.h"
 #include "settings/settings.h"
 #include "settings/settings_format.h"
 #include "support/harness.h"
@@ -171,16 +172,23 @@ TEST_F(SettingsFilesTest, StyleListsShortOfTwentyFailOnlyInTheFullReaders) {
 // settings staying "<NULL>".
 TEST_F(SettingsFilesTest, TheListedStyleFilesThatExist) {
   const std::string folder = dir.path().string();
-  EXPECT_TRUE(StyleListFilePaths(folder).empty());
+  // Each look at the folder afresh, as each generation takes it.
+  const auto listedInFolder = [&] {
+    FolderScans scans;
+    return StyleListFilePaths(folder, scans);
+  };
+  EXPECT_TRUE(listedInFolder().empty());
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "PLSTYLE.CFG"));
   dir.write("twin.sty", "");
   dir.write("GLOW.STY", "");
   dir.write("PLSTYLE.CFG", "\"<NULL>\"\r\n\"TWIN\"\r\n\"\"\r\n\"GONE\"\r\n\"GLOW\"\r\n");
-  const std::vector<std::string> listed = {(dir.path() / "twin.sty").string(), (dir.path() / "GLOW.STY").string()};
-  EXPECT_EQ(StyleListFilePaths(folder), listed);
+  const std::vector<std::string> listed = {(dir.path() / "twin.sty").string(),
+                                           (dir.path() / "GLOW.STY").string()};
+  EXPECT_EQ(listedInFolder(), listed);
   loadSettings();
   EXPECT_EQ(StyleListReadAtStart(), (std::vector<std::string>{"TWIN", "GONE", "GLOW"}));
-  EXPECT_EQ(StyleListFilePaths(StyleListReadAtStart(), folder), listed);
+  FolderScans scans;
+  EXPECT_EQ(StyleListFilePaths(StyleListReadAtStart(), folder, scans), listed);
   EXPECT_EQ(TheSettings().styleFiles[1], "<NULL>");
 }
 
