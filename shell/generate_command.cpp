@@ -180,10 +180,14 @@ std::string LeftAloneNote(const DisplayJob& job, const PathNames& names) {
   std::vector<std::string> left;
   for (const auto& [output, path] :
        {std::pair{job.variants.mono, &job.paths.mono}, std::pair{job.variants.text, &job.paths.text}}) {
-    std::error_code error;
-    if (output == VariantOutput::File && std::filesystem::exists(*path, error)) {
-      left.push_back(PrintableName(names.named(*path)));
+    // A path that names the ANSI file (or the MONO path again) is written
+    // by the style, or told of already.
+    if (output != VariantOutput::File || *path == job.paths.ansi ||
+        (path == &job.paths.text && *path == job.paths.mono && job.variants.mono == VariantOutput::File)) {
+      continue;
     }
+    std::error_code error;
+    if (std::filesystem::exists(*path, error)) left.push_back(PrintableName(names.named(*path)));
   }
   if (left.empty()) return std::string();
   const std::string files = left.size() == 1 ? left[0] + " is" : left[0] + " and " + left[1] + " are";

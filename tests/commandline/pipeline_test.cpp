@@ -189,6 +189,13 @@ TEST(Pipeline, AnExternalStyleNamesTheFilesItLeavesAndQuietTellsOnlyFailures) {
       {"placardo generate -q --style 1 NEWS.TXT", ""},
       {"placardo generate -q --style 1 --ansi NOWHERE/X.ANS NEWS.TXT",
        "placardo: NOWHERE/X.ANS: PATH NOT FOUND!\n"},
+      // The file the style writes is not left, and one file left is told once.
+      {"placardo generate --style ONE.STY --ansi OUT/BULL.ANS --mono OUT/BULL.ANS --text OUT/BULL.ANS "
+       "NEWS.TXT",
+       cutAndLeftOut},
+      {"placardo generate --style ONE.STY --mono OUT/BULL.TXT --text OUT/BULL.TXT NEWS.TXT",
+       cutAndLeftOut +
+           "placardo: note: an external style writes the ANSI file only; OUT/BULL.TXT is left as it was\n"},
   };
   for (const Case& c : cases) {
     const CommandRun run = RunScript(c.script, dir.path());
