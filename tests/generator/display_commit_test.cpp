@@ -4,8 +4,8 @@
 // After the next start (the recovery of the journal in the program's
 // folder) every display file holds its whole old version or its whole new
 // one, and the three hold the same one. New and added displays; display
-// files that are plain, hard-linked, or in a folder the writer may not
-// write.
+// files that are plain, hard-linked, in a folder the writer may not write,
+// or on a file system that cannot swap two names.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -27,6 +27,7 @@
 #include "platform/system/signal_events.h"
 #include "platform/system/temp_files.h"
 #include "support/child_run.h"
+#include "support/refused_calls.h"
 #include "support/traced_child.h"
 
 namespace {
@@ -36,10 +37,32 @@ namespace fs = std::filesystem;
 constexpr uid_t kNobody = 65534;
 const char* const kDisplays[] = {"OUT/BULL.MON", "OUT/BULL.ANS", "OUT/BULL.TXT"};
 
-enum class Where { Plain, HardLinked, UnwritableFolder };
+// How the display files are held. WithoutSwaps: plain files on a file
+// system that cannot swap two names in one rename, where a replaced file
+// is moved aside first.
+enum class Where { Plain, HardLinked, UnwritableFolder, WithoutSwaps };
 
 const char* Name(Where where) {
-  return where == Where::Plain ? "plain" : where == Where::HardLinked ? "hard-linked" : "unwritable folder";
+  switch (where) {
+    case Where::Plain:
+      return "plain";
+    case Where::HardLinked:
+      return "hard-linked";
+    case Where::UnwritableFolder:
+      return "unwritable folder";
+    case Where::WithoutSwaps:
+      return "without name swaps";
+  }
+  return "";
+}
+
+// In the child that writes or recovers: the user and the file system of
+// `where`; false when they cannot be had.
+bool TakeOn(Where where) {
+  if (where == Where::UnwritableFolder && ::geteuid() == 0) {
+    return ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+  }
+  return where != Where::WithoutSwaps || WithoutRenameExchange();
 }
 
 class DisplayCommitTest : public GeneratorTest {
@@ -95,10 +118,7 @@ class DisplayCommitTest : public GeneratorTest {
   // when done, 128 + N when an ending signal stopped it.
   std::function<int()> generation(Where where, WriteMode mode) {
     return [this, where, mode] {
-      if (where == Where::UnwritableFolder && ::geteuid() == 0 &&
-          (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
-        return 98;
-      }
+      if (!TakeOn(where)) return 98;
       signal_events::Install();
       try {
         MakeDisplay(job(InternalStyle{4}, mode));
@@ -129,10 +149,7 @@ class DisplayCommitTest : public GeneratorTest {
                       const std::map<std::string, std::string>& made, const std::string& what) {
     const ChildEnd recovery = RunInChild(
         [&] {
-          if (where == Where::UnwritableFolder && ::geteuid() == 0 &&
-              (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
-            return 98;
-          }
+          if (!TakeOn(where)) return 98;
           try {
             RecoverCommit(dir.path().string());
             return 0;
@@ -155,7 +172,7 @@ TEST_F(DisplayCommitTest, KilledBeforeAnyOfItsSystemCallsTheNextStartFindsAWhole
   std::string reason;
   if (!TracingAllowed(reason)) GTEST_SKIP() << reason;
   writeBulletin(40);
-  for (Where where : {Where::Plain, Where::HardLinked, Where::UnwritableFolder}) {
+  for (Where where : {Where::Plain, Where::HardLinked, Where::UnwritableFolder, Where::WithoutSwaps}) {
     for (WriteMode mode : {WriteMode::New, WriteMode::Added}) {
       const std::string what = std::string(Name(where)) + (mode == WriteMode::New ? ", new" : ", added");
       std::map<std::string, std::string> old;
@@ -181,8 +198,9 @@ TEST_F(DisplayCommitTest, KilledBeforeAnyOfItsSystemCallsTheNextStartFindsAWhole
           writer.kill();
         }
         unlock();
-        expectWholeSet(where, old, made,
-                       what + ", killed before call " + std::to_string(step) + " of " + std::to_string(calls));
+        expectWholeSet(
+            where, old, made,
+            what + ", killed before call " + std::to_string(step) + " of " + std::to_string(calls));
         sawOld = sawOld || displays() == old;
         sawNew = sawNew || displays() == made;
       }
