@@ -11,6 +11,7 @@ constexpr char kTab = '\t';
 constexpr char kBell = 7;
 constexpr char kCancel = 24;
 constexpr std::size_t kTabStop = 8;
+constexpr std::size_t kRowColumns = 80;  // of a caller's screen
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -46,6 +47,14 @@ FoundCode LeftOut(std::size_t length, LeftOutCodes why, FoundCode::Kind kind = F
 }
 
 FoundCode Text() { return FoundCode(); }
+
+FoundCode Blanks(std::size_t length, std::size_t count) {
+  FoundCode found;
+  found.kind = FoundCode::Kind::Blanks;
+  found.length = length;
+  found.blanks = count;
+  return found;
+}
 
 // ESC and what follows it (ECMA-48: control sequences, control strings and
 // the two-byte escapes).
@@ -101,6 +110,16 @@ class EscapeCodes : public CodeRecogniser {
       return LeftOut(at, LeftOutCodes::EscapeSequences);
     }
     const std::size_t length = at + 1;
+    if (keepsColour_ && text[at] == 'C' && onlyDigits && parametersEnd == at) {
+      // The cursor moves right: the columns it passes stay blank.
+      std::size_t columns = 0;
+      for (std::size_t digit = 2; digit < at && IsDigit(text[digit]); ++digit) {
+        columns = std::min<std::size_t>(columns * 10 + static_cast<std::size_t>(text[digit] - '0'), kRowColumns);
+      }
+      FoundCode found = Blanks(length, std::max<std::size_t>(columns, 1));
+      found.blanksToRowEnd = true;
+      return found;
+    }
     if (keepsColour_ && text[at] == 'm' && onlyDigits && parametersEnd == at && length <= kLongestCode) {
       FoundCode found;
       found.kind = FoundCode::Kind::Colour;
@@ -114,15 +133,23 @@ class EscapeCodes : public CodeRecogniser {
   bool keepsColour_;
 };
 
-// "|00" .. "|23".
+// "|00" .. "|31" and "||".
 class PipeCodes : public CodeRecogniser {
  public:
   char lead() const override { return '|'; }
   FoundCode read(std::string_view text) const override {
+    if (text.size() >= 2 && text[1] == '|') {
+      FoundCode found;
+      found.kind = FoundCode::Kind::Character;
+      found.length = 2;
+      found.character = '|';
+      return found;
+    }
     if (text.size() < 3 || !IsDigit(text[1]) || !IsDigit(text[2])) return Text();
     const int value = (text[1] - '0') * 10 + (text[2] - '0');
     if (value < 16) return Colour(3, 0xF0, static_cast<TextAttribute>(value));
     if (value < 24) return Colour(3, 0x0F, static_cast<TextAttribute>((value - 16) << 4));
+    if (value < 32) return Colour(3, 0x0F, static_cast<TextAttribute>(0x80 | (value - 24) << 4));
     return Text();
   }
 };
@@ -141,7 +168,13 @@ class CtrlACodes : public CodeRecogniser {
     if (const std::size_t colour = kForegrounds.find(upper); colour != std::string_view::npos) {
       return Colour(2, 0xF8, static_cast<TextAttribute>(colour));
     }
-    if (c >= '0' && c <= '7') return Colour(2, 0x8F, static_cast<TextAttribute>((c - '0') << 4));
+    // The backgrounds in the ANSI order (0 black, 1 red, 2 green, 3 brown,
+    // 4 blue, 5 magenta, 6 cyan, 7 grey), as Synchronet's ctrl_a() sets them.
+    if (c >= '0' && c <= '7') {
+      return Colour(2, 0x8F, static_cast<TextAttribute>(kOtherColourOrder[static_cast<std::size_t>(c - '0')] << 4));
+    }
+    // From 0x80 up: the cursor moves right by (code - 127) columns.
+    if (static_cast<unsigned char>(c) >= 0x80) return Blanks(2, static_cast<unsigned char>(c) - 127U);
     switch (upper) {
       case 'H':
         return Colour(2, 0xFF, 0x08);
@@ -419,6 +452,12 @@ void LineScanner::Scan(std::string_view piece, std::size_t origin, ShapedText& i
       case FoundCode::Kind::Character:
         cells.push_back(found.character);
         break;
+      case FoundCode::Kind::Blanks: {
+        std::size_t count = found.blanks;
+        if (found.blanksToRowEnd) count = std::min(count, kRowColumns - (origin + cells.size()) % kRowColumns);
+        cells.append(count, ' ');
+        break;
+      }
       case FoundCode::Kind::LeftOut:
         leftOut_ |= static_cast<unsigned>(found.why);
         break;

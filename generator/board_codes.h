@@ -11,13 +11,20 @@
 //   "P", "X", "^" or "_" up to BEL or ESC "\", any other ESC and the byte
 //   after it, a lone ESC) is left out of every display file, whether the
 //   ANSI format is read or not: callers' terminals would act on it. So is a
-//   colour sequence when the ANSI format is not read.
+//   colour sequence when the ANSI format is not read. When it is read, the
+//   cursor-forward sequence ESC "[" n "C" gives the n blanks (1 when n is
+//   left out or 0) a terminal leaves, up to the end of the caller's
+//   80-column row.
 // - Pipe: "|00" .. "|15" set the foreground (PC colour numbers: 0 black,
 //   1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown, 7 grey, 8 .. 15 the
-//   bright ones), "|16" .. "|23" the background 0 .. 7 (blink off). A "|"
-//   without two such digits after it is text.
+//   bright ones), "|16" .. "|23" the background 0 .. 7 (blink off), "|24"
+//   .. "|31" the background 0 .. 7 with blink (the bright backgrounds where
+//   the board shows iCE colours). "||" is one "|". A "|" without two such
+//   digits or a second "|" after it is text.
 // - Ctrl-A (code 1) and one character: "K" "R" "G" "Y" "B" "M" "C" "W" (or
-//   lower case) the foreground, "0" .. "7" the background, "H" bright, "I"
+//   lower case) the foreground, "0" .. "7" the background in the ANSI order
+//   (0 black, 1 red, 2 green, 3 brown, 4 blue, 5 magenta, 6 cyan, 7 grey),
+//   a code from 0x80 up (code - 127) blanks, "H" bright, "I"
 //   blink, "N" normal (grey on black), "-" normal unless only a foreground
 //   is set, "_" normal unless no background or blink is set. "A" is a
 //   literal Ctrl-A (one column). Any other Ctrl-A code (pauses, clear
@@ -93,6 +100,7 @@ struct FoundCode {
     Text,          // no code: the lead byte is an ordinary character
     Colour,        // `change` (its column is set by the scanner)
     Character,     // a literal code: one column showing `character`
+    Blanks,        // `blanks` columns of blanks
     LeftOut,       // no column, in no display file; `why` tells
     LeftOutLine,   // the same, and so is the rest of the line
     OpenString,    // an escape string that goes on past the text given
@@ -102,6 +110,8 @@ struct FoundCode {
   std::size_t length = 1;  // the bytes it takes
   ColourChange change;
   char character = 0;
+  std::size_t blanks = 0;
+  bool blanksToRowEnd = false;  // Blanks: no further than the caller's row goes
   LeftOutCodes why = LeftOutCodes::EscapeSequences;
 };
 

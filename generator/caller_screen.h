@@ -9,7 +9,7 @@
 // - every character is a glyph in the cell under the cursor, drawn in the
 //   current colours; after column 80 the cursor wraps to column 1 of the
 //   next row, and below row 25 the screen scrolls up one row;
-// - CR LF moves to column 1 of the next row (scrolling the same way);
+// - CR LF, or a bare LF, moves to column 1 of the next row (scrolling the same way);
 // - ESC [ n m sets the colours: 0 (or none) grey on black with every
 //   attribute off, 1 bold (the bright foregrounds), 5 blink, 7 reverse, 8
 //   concealed, 30-37 foreground, 40-47 background, and 22, 25, 27, 28, 39,

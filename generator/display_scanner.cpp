@@ -101,8 +101,8 @@ Shape ShapeAt(std::string_view bytes, bool atEnd, ControlSequence& sequence, std
 }
 
 std::size_t PlainRunLength(std::string_view bytes) {
-  // Eight bytes at a time while none of them is below 32 (the three that
-  // end a run, ESC, CR and Ctrl-Z, are control codes): a display is mostly
+  // Eight bytes at a time while none of them is below 32 (the bytes that
+  // end a run, ESC, CR, LF and Ctrl-Z, are control codes): a display is mostly
   // text and frame characters.
   constexpr std::uint64_t kOnes = 0x0101010101010101u;
   constexpr std::uint64_t kHighs = 0x8080808080808080u;

@@ -11,9 +11,11 @@
 //   std::size_t run(std::string_view rest);  // characters from the start of
 //       rest up to the first byte that EndsRun: returns how many it took
 //   void text(std::string_view characters);  // every byte is a glyph
-//   void lineEnd();                          // CR LF
+//   void lineEnd();                          // CR LF, or a bare LF
 //   void sequence(const ControlSequence&);   // a kept sequence
-// A lone CR, a lone LF, an ESC that starts no sequence and all other control
+// A bare LF ends a row as CR LF does: art saved with Unix line ends is drawn
+// so by libansilove, by the boards (which send CR LF for it) and by the DOS
+// driver. A lone CR, an ESC that starts no sequence and all other control
 // codes are characters: a BBS terminal draws them as symbols. The sink
 // finds the end of a run itself, so that a run is read once: most of a
 // display is runs.
@@ -62,8 +64,8 @@ enum class Shape { Kept, Dropped, NotOne, Unfinished };
 // the start of one that the next bytes may finish (never when atEnd).
 Shape ShapeAt(std::string_view bytes, bool atEnd, ControlSequence& sequence, std::size_t& length);
 
-// The bytes that end a run of characters: ESC, CR and Ctrl-Z.
-inline bool EndsRun(char c) { return c == '\x1b' || c == '\r' || c == '\x1a'; }
+// The bytes that end a run of characters: ESC, CR, LF and Ctrl-Z.
+inline bool EndsRun(char c) { return c == '\x1b' || c == '\r' || c == '\n' || c == '\x1a'; }
 
 // How many bytes from the start are plain characters: up to the first byte
 // that EndsRun.
@@ -150,6 +152,11 @@ std::size_t DisplayScanner::scan(std::string_view bytes, bool atEnd, Sink& sink)
     if (c == '\x1a') {
       ended_ = true;
       return bytes.size();
+    }
+    if (c == '\n') {
+      sink.lineEnd();
+      ++at;
+      continue;
     }
     if (c == '\r') {
       if (at + 1 == bytes.size() && !atEnd) return at;

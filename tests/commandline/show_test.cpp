@@ -21,22 +21,24 @@ const std::string kEsc = "\x1b";
 const std::string kReset = kEsc + "[0m";
 
 // The glyphs of code page 437, 32 to a row, as a PC draws them, without
-// Ctrl-Z (26, "→"): it ends a display file.
+// LF (10, "◙"), which ends a row, and Ctrl-Z (26, "→"), which ends a
+// display file.
 const std::vector<std::string> kGlyphRows = {
-    " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓←∟↔▲▼",   " !\"#$%&'()*+,-./0123456789:;<=>?",
+    " ☺☻♥♦♣♠•◘○♂♀♪♫☼►◄↕‼¶§▬↨↑↓←∟↔▲▼",   " !\"#$%&'()*+,-./0123456789:;<=>?",
     "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_", "`abcdefghijklmnopqrstuvwxyz{|}~⌂",
     "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒ",  "áíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐",
     "└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀",  "αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0",
 };
 
-// An ANSI display holding every code once but Ctrl-Z: the clear-screen
-// line, then eight coloured rows of 32 codes each (31 in the first).
+// An ANSI display holding every code once but LF and Ctrl-Z: the
+// clear-screen line, then eight coloured rows of 32 codes each (30 in the
+// first).
 std::string everyCodeDisplay() {
   std::string display = kEsc + "[2J\r\n";
   for (int row = 0; row < 8; ++row) {
     display += kEsc + "[1;37;44m";
     for (int code = row * 32; code < row * 32 + 32; ++code) {
-      if (code != 26) display.push_back(static_cast<char>(code));
+      if (code != 10 && code != 26) display.push_back(static_cast<char>(code));
     }
     display += kEsc + "[0;30;40m\r\n";
   }
@@ -78,7 +80,9 @@ TEST(Show, SequencesLineEndsAndControlsAsACallersTerminalHasThem) {
       {kEsc + "[1;33;44mA" + kEsc + "[0;30;40m\r\n", kEsc + "[1;33;44mA" + kEsc + "[0;30;40m\n"},
       {kEsc + "[5;10HA" + kEsc + "[2C" + kEsc + "[K" + kEsc + "[s" + kEsc + "[u",
        kEsc + "[5;10HA" + kEsc + "[2C" + kEsc + "[K" + kEsc + "[s" + kEsc + "[u"},
-      {"A\rB\nC\r\n\r\n", "A♪B◙C\n\n"},
+      // A bare LF ends a row as libansilove draws it; a lone CR is a glyph.
+      {"A\rB\nC\r\n\r\n", "A♪B\nC\n\n"},
+      {"A\n\nB\r\r\n", "A\n\nB♪\n"},
       {"\t\a\b\f\x7f", "○•◘♀⌂"},
       // The display ends at its first Ctrl-Z, as it does for DOS viewers.
       {"abc\x1a" + kEsc + "[2Jdef\r\n\x1a", "abc"},

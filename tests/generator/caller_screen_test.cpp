@@ -68,8 +68,10 @@ TEST(CallerScreen, CharactersWrapAtColumn80AndTheScreenScrollsIntoThePage) {
       // page; a row drawn after them is, with them above it.
       {LineEnds(40), "25 rows"},
       {LineEnds(40) + "B", "41 rows; 41:B"},
-      // A lone CR or LF is a glyph.
-      {"A\rB\nC\r\n", "25 rows; 1:A♪B◙C"},
+      // A lone CR is a glyph; a bare LF ends the row as CR LF does, as
+      // libansilove draws it (src/loaders/ansi.c: LF is row + 1, column 0).
+      {"A\rB\nC\r\n", "25 rows; 1:A♪B; 2:C"},
+      {std::string(80, 'x') + "\ny\n\nz", "25 rows; 1:" + std::string(80, 'x') + "; 3:y; 5:z"},
   };
   for (const Case& c : cases) EXPECT_EQ(Drawn(c.display), c.drawn) << c.display;
 
