@@ -5,24 +5,39 @@
 
 #include "generator/board_codes.h"
 
-namespace {
+CallerScreen::CallerScreen(int columns)
+    : columns_(std::clamp(columns, 1, kMostCallerColumns)),
+      cells_(static_cast<std::size_t>(kCallerRows) * static_cast<std::size_t>(columns_)) {}
 
-constexpr std::size_t kScreenCells = static_cast<std::size_t>(kCallerRows) * kCallerColumns;
-
-}  // namespace
-
-CallerScreen::CallerScreen() : cells_(kScreenCells) {}
-
-void CallerScreen::showFile(std::string_view bytes) {
-  DisplayScanner scanner;
-  scanner.feed(bytes, *this);
-  scanner.finish(*this);
+void CallerScreen::endFile() {
+  scanner_.finish(*this);
+  scanner_ = DisplayScanner();
   foreground_ = 7;
   background_ = 0;
   bold_ = blink_ = reverse_ = concealed_ = false;
 }
 
 int CallerScreen::rowCount() const { return std::max(kCallerRows, lastDrawn_ + 1); }
+
+void CallerScreen::handOutBlankRows(int count) {
+  if (count <= 0) return;
+  const std::vector<CallerCell> blankRow(static_cast<std::size_t>(columns_));
+  for (int i = 0; i < count; ++i) sink_(blankRow);
+  handedOut_ += count;
+}
+
+void CallerScreen::handOut(int pageRow) {
+  handOutBlankRows(heldBlank_);
+  heldBlank_ = 0;
+  sink_(std::span<const CallerCell>(cells_).subspan(slotOf(pageRow), static_cast<std::size_t>(columns_)));
+  ++handedOut_;
+}
+
+void CallerScreen::finishPage() {
+  if (!sink_) return;
+  for (int pageRow = top_; pageRow <= lastDrawn_; ++pageRow) handOut(pageRow);
+  handOutBlankRows(kCallerRows - handedOut_);
+}
 
 std::uint8_t CallerScreen::drawnAttribute() const {
   int foreground = reverse_ ? background_ : foreground_;
@@ -38,8 +53,7 @@ std::uint8_t CallerScreen::blankAttribute() const {
 
 CallerCell& CallerScreen::at(int screenRow, int column) {
   lastDrawn_ = std::max(lastDrawn_, top_ + screenRow);
-  return cells_[static_cast<std::size_t>(top_ + screenRow) * kCallerColumns +
-                static_cast<std::size_t>(column)];
+  return cells_[slotOf(top_ + screenRow) + static_cast<std::size_t>(column)];
 }
 
 void CallerScreen::nextRow() {
@@ -47,15 +61,28 @@ void CallerScreen::nextRow() {
     ++row_;
     return;
   }
+  if (sink_) {
+    // The top row leaves the screen for good; its slot becomes the new
+    // bottom row. A row nothing was drawn in is held back: it belongs to
+    // the page only if something is drawn below it.
+    if (top_ <= lastDrawn_) {
+      handOut(top_);
+    } else {
+      ++heldBlank_;
+    }
+    std::fill_n(cells_.begin() + static_cast<std::ptrdiff_t>(slotOf(top_)), columns_, CallerCell{});
+    ++top_;
+    return;
+  }
   ++top_;
-  cells_.resize(cells_.size() + kCallerColumns);
+  cells_.resize(cells_.size() + static_cast<std::size_t>(columns_));
 }
 
 void CallerScreen::blank(int screenRow, int column, int count) {
   const CallerCell blankCell{32, blankAttribute()};
   for (int i = 0; i < count; ++i) {
     at(screenRow, column) = blankCell;
-    if (++column == kCallerColumns) {
+    if (++column == columns_) {
       column = 0;
       ++screenRow;
     }
@@ -66,7 +93,7 @@ void CallerScreen::text(std::string_view characters) {
   const std::uint8_t attribute = drawnAttribute();
   for (const char c : characters) {
     at(row_, column_) = CallerCell{static_cast<std::uint8_t>(c), attribute};
-    if (++column_ == kCallerColumns) {
+    if (++column_ == columns_) {
       column_ = 0;
       nextRow();
     }
@@ -139,13 +166,13 @@ void CallerScreen::sequence(const ControlSequence& sequence) {
     case 'J':
       switch (parameters.at(0, 0)) {
         case 0:
-          blank(row_, column_, (kCallerRows - row_) * kCallerColumns - column_);
+          blank(row_, column_, (kCallerRows - row_) * columns_ - column_);
           break;
         case 1:
-          blank(0, 0, row_ * kCallerColumns + column_ + 1);
+          blank(0, 0, row_ * columns_ + column_ + 1);
           break;
         default:
-          blank(0, 0, kCallerRows * kCallerColumns);
+          blank(0, 0, kCallerRows * columns_);
           row_ = column_ = 0;
           break;
       }
@@ -153,13 +180,13 @@ void CallerScreen::sequence(const ControlSequence& sequence) {
     case 'K':
       switch (parameters.at(0, 0)) {
         case 0:
-          blank(row_, column_, kCallerColumns - column_);
+          blank(row_, column_, columns_ - column_);
           break;
         case 1:
           blank(row_, 0, column_ + 1);
           break;
         case 2:
-          blank(row_, 0, kCallerColumns);
+          blank(row_, 0, columns_);
           break;
         default:
           break;
@@ -172,7 +199,7 @@ void CallerScreen::sequence(const ControlSequence& sequence) {
       row_ = std::min(row_ + by, kCallerRows - 1);
       break;
     case 'C':
-      column_ = std::min(column_ + by, kCallerColumns - 1);
+      column_ = std::min(column_ + by, columns_ - 1);
       break;
     case 'D':
       column_ = std::max(column_ - by, 0);
@@ -180,7 +207,7 @@ void CallerScreen::sequence(const ControlSequence& sequence) {
     case 'H':
     case 'f':
       row_ = std::clamp(parameters.at(0, 1), 1, kCallerRows) - 1;
-      column_ = std::clamp(parameters.at(1, 1), 1, kCallerColumns) - 1;
+      column_ = std::clamp(parameters.at(1, 1), 1, columns_) - 1;
       break;
     case 's':
       savedRow_ = row_;

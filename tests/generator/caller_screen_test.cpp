@@ -186,3 +186,51 @@ TEST(CallerScreen, TheNextFileGoesOnWhereTheLastEndedWithTheColoursReset) {
   EXPECT_EQ(screen.cell(0, 0).attribute, 0x1E);
   EXPECT_EQ(screen.cell(0, 5).attribute, 0x07);
 }
+
+TEST(CallerScreen, StreamedRowsAreThePageRowByRow) {
+  // Rows handed out as they scroll off are the rows of the whole page:
+  // blank rows only the cursor passed through at the end stay out, a
+  // screen cleared or drawn over after scrolling counts as it stands.
+  const std::string displays[] = {
+      "",
+      Lines(3),
+      Lines(60),
+      Lines(30) + LineEnds(40),
+      LineEnds(40) + "B",
+      Lines(30) + kEsc + "[2J" + "X" + LineEnds(3),
+      Lines(26) + kEsc + "[1;1H" + kEsc + "[1;44mtop" + kEsc + "[25;80Hz" + "\nlast",
+      std::string(4000, 'w') + "\n\n" + kEsc + "[5A" + kEsc + "[K",
+  };
+  for (const std::string& display : displays) {
+    CallerScreen whole;
+    whole.showFile(display);
+    std::vector<CallerCell> expected;
+    for (int row = 0; row < whole.rowCount(); ++row) {
+      for (int column = 0; column < kCallerColumns; ++column) expected.push_back(whole.cell(row, column));
+    }
+    // In pieces of 7 bytes, as a file comes through a reader.
+    CallerScreen streamed;
+    std::vector<CallerCell> handed;
+    streamed.streamRows([&handed](std::span<const CallerCell> row) {
+      ASSERT_EQ(row.size(), static_cast<std::size_t>(kCallerColumns));
+      handed.insert(handed.end(), row.begin(), row.end());
+    });
+    for (std::size_t at = 0; at < display.size(); at += 7) streamed.showPiece(std::string_view(display).substr(at, 7));
+    streamed.endFile();
+    streamed.finishPage();
+    EXPECT_EQ(handed.size() / kCallerColumns, expected.size() / kCallerColumns) << display.substr(0, 40);
+    EXPECT_TRUE(handed == expected) << display.substr(0, 40);
+  }
+}
+
+TEST(CallerScreen, AWiderScreenWrapsAtItsOwnWidth) {
+  // A SAUCE record's width (TInfo1): art made for 132 or 160 columns.
+  CallerScreen screen(100);
+  screen.showFile(std::string(105, 'x') + kEsc + "[2;200Hy");
+  EXPECT_EQ(screen.columns(), 100);
+  EXPECT_EQ(screen.cell(0, 99).character, 'x');
+  EXPECT_EQ(screen.cell(1, 4).character, 'x');
+  EXPECT_EQ(screen.cell(1, 99).character, 'y') << "a cursor move stops at the last column";
+  EXPECT_EQ(CallerScreen(0).columns(), 1);
+  EXPECT_EQ(CallerScreen(100000).columns(), kMostCallerColumns);
+}
