@@ -68,18 +68,9 @@ class EscapeCodes : public CodeRecogniser {
     if (text.size() < 2) return LeftOut(1, kWhy);
     const char second = text[1];
     if (second == '[') return controlSequence(text);
-    if (second == ']' || second == 'P' || second == 'X' || second == '^' || second == '_') {
-      // A string, ended by BEL, CAN or the string terminator ESC "\"; an
-      // ESC of anything else ends it too and begins a code of its own.
-      for (std::size_t at = 2; at < text.size(); ++at) {
-        const char c = text[at];
-        if (c == kBell || c == kCancel) return LeftOut(at + 1, kWhy);
-        if (c == kEscape) {
-          if (at + 1 == text.size()) return LeftOut(text.size(), kWhy);
-          return LeftOut(text[at + 1] == '\\' ? at + 2 : at, kWhy);
-        }
-      }
-      return LeftOut(text.size(), kWhy, FoundCode::Kind::OpenString);
+    if (StartsControlString(second)) {
+      const StringEnd end = ReadControlStringEnd(text, 2);
+      return LeftOut(end.length, kWhy, end.open ? FoundCode::Kind::OpenString : FoundCode::Kind::LeftOut);
     }
     if (InRange(second, 0x20, 0x2F)) {
       // Intermediate bytes, then one final byte.
@@ -95,39 +86,29 @@ class EscapeCodes : public CodeRecogniser {
 
  private:
   FoundCode controlSequence(std::string_view text) const {
-    std::size_t at = 2;
-    bool onlyDigits = true;  // and ";"
-    while (at < text.size() && InRange(text[at], 0x30, 0x3F)) {
-      if (!IsDigit(text[at]) && text[at] != ';') onlyDigits = false;
-      ++at;
+    constexpr LeftOutCodes kWhy = LeftOutCodes::EscapeSequences;
+    const ControlSequenceShape shape = ReadControlSequence(text);
+    // Broken off by a byte that belongs to no sequence: that byte is text
+    // again.
+    if (shape.end == ControlSequenceShape::End::Broken) return LeftOut(shape.length, kWhy);
+    if (shape.end != ControlSequenceShape::End::Final) {
+      return LeftOut(shape.length, kWhy, FoundCode::Kind::OpenSequence);
     }
-    const std::size_t parametersEnd = at;
-    while (at < text.size() && InRange(text[at], 0x20, 0x2F)) ++at;
-    if (at == text.size()) return LeftOut(at, LeftOutCodes::EscapeSequences, FoundCode::Kind::OpenSequence);
-    if (!InRange(text[at], 0x40, 0x7E)) {
-      // Broken off by a byte that belongs to no sequence: that byte is
-      // text again.
-      return LeftOut(at, LeftOutCodes::EscapeSequences);
-    }
-    const std::size_t length = at + 1;
-    if (keepsColour_ && text[at] == 'C' && onlyDigits && parametersEnd == at) {
+    if (keepsColour_ && shape.final == 'C' && shape.plainParameters) {
       // The cursor moves right: the columns it passes stay blank.
-      std::size_t columns = 0;
-      for (std::size_t digit = 2; digit < at && IsDigit(text[digit]); ++digit) {
-        columns = std::min<std::size_t>(columns * 10 + static_cast<std::size_t>(text[digit] - '0'), kRowColumns);
-      }
-      FoundCode found = Blanks(length, std::max<std::size_t>(columns, 1));
+      const auto columns = static_cast<std::size_t>(SequenceParameters(text.substr(0, shape.length)).at(0, 1));
+      FoundCode found = Blanks(shape.length, std::max<std::size_t>(columns, 1));
       found.blanksToRowEnd = true;
       return found;
     }
-    if (keepsColour_ && text[at] == 'm' && onlyDigits && parametersEnd == at && length <= kLongestCode) {
+    if (keepsColour_ && shape.final == 'm' && shape.plainParameters && shape.length <= kLongestCode) {
       FoundCode found;
       found.kind = FoundCode::Kind::Colour;
-      found.length = length;
+      found.length = shape.length;
       found.change.kind = ColourChange::Kind::Sequence;
       return found;
     }
-    return LeftOut(length, LeftOutCodes::EscapeSequences);
+    return LeftOut(shape.length, kWhy);
   }
 
   bool keepsColour_;
@@ -243,58 +224,9 @@ std::string AttributeSequence(TextAttribute attribute) {
 }
 
 TextAttribute AfterColourSequence(TextAttribute attribute, std::string_view sequence) {
-  if (sequence.size() >= 2 && sequence[0] == kEscape && sequence[1] == '[') sequence.remove_prefix(2);
-  if (!sequence.empty() && sequence.back() == 'm') sequence.remove_suffix(1);
-  std::vector<int> parameters;
-  int value = 0;
-  for (const char c : sequence) {
-    if (c == ';') {
-      parameters.push_back(value);
-      value = 0;
-    } else if (IsDigit(c)) {
-      value = std::min(value * 10 + (c - '0'), 1000);
-    }
-  }
-  parameters.push_back(value);
-  unsigned colour = attribute;
-  const auto foreground = [&colour](int ansi) {
-    colour = (colour & 0xF8U) | kOtherColourOrder[static_cast<std::size_t>(ansi)];
-  };
-  const auto background = [&colour](int ansi) {
-    colour =
-        (colour & 0x8FU) | (static_cast<unsigned>(kOtherColourOrder[static_cast<std::size_t>(ansi)]) << 4);
-  };
-  for (std::size_t i = 0; i < parameters.size(); ++i) {
-    const int p = parameters[i];
-    if (p == 0) {
-      colour = kNormalAttribute;
-    } else if (p == 1) {
-      colour |= 0x08U;
-    } else if (p == 22) {
-      colour &= ~0x08U;
-    } else if (p == 5 || p == 6) {
-      colour |= 0x80U;
-    } else if (p == 25) {
-      colour &= ~0x80U;
-    } else if (p >= 30 && p <= 37) {
-      foreground(p - 30);
-    } else if (p == 39) {
-      foreground(7);
-    } else if (p >= 40 && p <= 47) {
-      background(p - 40);
-    } else if (p == 49) {
-      background(0);
-    } else if (p >= 90 && p <= 97) {
-      foreground(p - 90);
-      colour |= 0x08U;
-    } else if (p >= 100 && p <= 107) {
-      background(p - 100);
-    } else if ((p == 38 || p == 48) && i + 1 < parameters.size()) {
-      // An extended colour: its own parameters follow.
-      i += parameters[i + 1] == 5 ? 2 : parameters[i + 1] == 2 ? 4 : 1;
-    }
-  }
-  return static_cast<TextAttribute>(colour);
+  ColourState state = ColourState::Of(attribute);
+  state.apply(SequenceParameters(sequence));
+  return state.attribute();
 }
 
 void ApplyColourChange(const ColourChange& change, std::string_view sequences, LineColours& colours) {

@@ -6,10 +6,10 @@
 //
 // The formats (code_formats.h), each read by a recogniser of its own:
 // - ANSI: ESC "[" digits and ";" then "m", of at most kLongestCode bytes, is
-//   a colour sequence, kept as it stands. Every other escape sequence (a
-//   control sequence ESC "[" ... with any other final byte, a string ESC "]",
-//   "P", "X", "^" or "_" up to BEL or ESC "\", any other ESC and the byte
-//   after it, a lone ESC) is left out of every display file, whether the
+//   a colour sequence, kept as it stands. Every other escape sequence (the
+//   shapes of escape_sequences.h: a control sequence with any other final
+//   byte, a control string, an escape, a lone ESC) is left out of every
+//   display file, whether the
 //   ANSI format is read or not: callers' terminals would act on it. So is a
 //   colour sequence when the ANSI format is not read. When it is read, the
 //   cursor-forward sequence ESC "[" n "C" gives the n blanks (1 when n is
@@ -43,30 +43,25 @@
 #include <vector>
 
 #include "generator/code_formats.h"
+#include "generator/escape_sequences.h"
 
 // A text colour as the PC's attribute byte: bits 0-2 the foreground, bit 3
 // bright, bits 4-6 the background, bit 7 blink.
 using TextAttribute = std::uint8_t;
 inline constexpr TextAttribute kNormalAttribute = 0x07;  // grey on black
 
-// PC colour numbers (0 black, 1 blue, ... 6 brown, 7 grey) and the ANSI
-// colour numbers (0 black, 1 red, ... 3 yellow, 4 blue, 7 white) map onto
-// each other by the same table: blue and red, cyan and brown change places.
-inline constexpr std::array<std::uint8_t, 8> kOtherColourOrder = {0, 4, 2, 6, 1, 5, 3, 7};
-
 // The one sequence that shows `attribute` whatever was in force, in the form
 // of the colour settings: ESC "[0;", "1;" when bright, "5;" when blinking,
 // the foreground 30-37 and ";", the background 40-47 and "m".
 std::string AttributeSequence(TextAttribute attribute);
-// `attribute` changed by the parameters of a colour sequence: 0 normal,
-// 1 bright, 22 not bright, 5 (or 6) blink, 25 no blink, 30-37 and 90-97 the
-// foreground, 39 grey, 40-47 and 100-107 the background, 49 black; other
-// parameters (underline, 256 colours ...) change nothing here.
+// The attribute characters show in after a colour sequence, starting from
+// `attribute`, by the one colour model of escape_sequences.h.
 TextAttribute AfterColourSequence(TextAttribute attribute, std::string_view sequence);
 
-// The longest code the reader keeps in one piece of a line; a longer colour
-// sequence is taken for another escape sequence.
-inline constexpr std::size_t kLongestCode = 64;
+// The longest code the reader keeps in one piece of a line: the longest
+// escape sequence (a longer colour sequence is taken for another escape
+// sequence).
+inline constexpr std::size_t kLongestCode = kLongestSequence;
 
 // One change of colour in a line, before visible column `column`.
 struct ColourChange {

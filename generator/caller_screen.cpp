@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "generator/board_codes.h"
 
 CallerScreen::CallerScreen(int columns)
     : columns_(std::clamp(columns, 1, kMostCallerColumns)),
@@ -12,9 +11,7 @@ CallerScreen::CallerScreen(int columns)
 void CallerScreen::endFile() {
   scanner_.finish(*this);
   scanner_ = DisplayScanner();
-  foreground_ = 7;
-  background_ = 0;
-  bold_ = blink_ = reverse_ = concealed_ = false;
+  colours_ = ColourState();
 }
 
 int CallerScreen::rowCount() const { return std::max(kCallerRows, lastDrawn_ + 1); }
@@ -39,13 +36,7 @@ void CallerScreen::finishPage() {
   handOutBlankRows(kCallerRows - handedOut_);
 }
 
-std::uint8_t CallerScreen::drawnAttribute() const {
-  int foreground = reverse_ ? background_ : foreground_;
-  const int background = reverse_ ? foreground_ : background_;
-  if (bold_) foreground |= 8;
-  if (concealed_) foreground = background;
-  return static_cast<std::uint8_t>(foreground | background << 4 | (blink_ ? 0x80 : 0));
-}
+std::uint8_t CallerScreen::drawnAttribute() const { return colours_.attribute(); }
 
 std::uint8_t CallerScreen::blankAttribute() const {
   return static_cast<std::uint8_t>(drawnAttribute() & 0x7F);  // a blank has nothing to blink
@@ -105,63 +96,12 @@ void CallerScreen::lineEnd() {
   nextRow();
 }
 
-void CallerScreen::setColours(const SequenceParameters& parameters) {
-  const std::size_t count = std::max<std::size_t>(parameters.count(), 1);
-  for (std::size_t i = 0; i < count; ++i) {
-    const int value = parameters.at(i, 0);
-    if (value == 0) {
-      foreground_ = 7;
-      background_ = 0;
-      bold_ = blink_ = reverse_ = concealed_ = false;
-    } else if (value >= 30 && value <= 37) {
-      foreground_ = kOtherColourOrder[static_cast<std::size_t>(value - 30)];
-    } else if (value >= 40 && value <= 47) {
-      background_ = kOtherColourOrder[static_cast<std::size_t>(value - 40)];
-    } else {
-      switch (value) {
-        case 1:
-          bold_ = true;
-          break;
-        case 5:
-          blink_ = true;
-          break;
-        case 7:
-          reverse_ = true;
-          break;
-        case 8:
-          concealed_ = true;
-          break;
-        case 22:
-          bold_ = false;
-          break;
-        case 25:
-          blink_ = false;
-          break;
-        case 27:
-          reverse_ = false;
-          break;
-        case 28:
-          concealed_ = false;
-          break;
-        case 39:
-          foreground_ = 7;
-          break;
-        case 49:
-          background_ = 0;
-          break;
-        default:
-          break;
-      }
-    }
-  }
-}
-
 void CallerScreen::sequence(const ControlSequence& sequence) {
   const SequenceParameters parameters(sequence);
   const int by = std::max(parameters.at(0, 1), 1);
   switch (sequence.final) {
     case 'm':
-      setColours(parameters);
+      colours_.apply(parameters);
       break;
     case 'J':
       switch (parameters.at(0, 0)) {

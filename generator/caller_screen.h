@@ -10,10 +10,11 @@
 //   current colours; after column 80 the cursor wraps to column 1 of the
 //   next row, and below row 25 the screen scrolls up one row;
 // - CR LF, or a bare LF, moves to column 1 of the next row (scrolling the same way);
-// - ESC [ n m sets the colours: 0 (or none) grey on black with every
-//   attribute off, 1 bold (the bright foregrounds), 5 blink, 7 reverse, 8
-//   concealed, 30-37 foreground, 40-47 background, and 22, 25, 27, 28, 39,
-//   49 switch them back one by one; other numbers change nothing;
+// - ESC [ n m sets the colours by the one colour model of
+//   escape_sequences.h (0 grey on black with every attribute off, 1 bold,
+//   5 blink, 7 reverse, 8 concealed, 30-37 and 90-97 the foreground, 40-47
+//   and 100-107 the background ...), as a bulletin text's colour sequences
+//   set them;
 // - ESC [ 2 J blanks the screen in the current background and homes the
 //   cursor; ESC [ J (or 0 J) blanks from the cursor to the end of the
 //   screen, ESC [ 1 J from its start to the cursor; ESC [ K (0 K) blanks to
@@ -111,7 +112,6 @@ class CallerScreen {
   void nextRow();
   // Blanks `count` cells from (screenRow, column) on, in reading order.
   void blank(int screenRow, int column, int count);
-  void setColours(const SequenceParameters& parameters);
 
   int columns_;
   DisplayScanner scanner_;
@@ -125,10 +125,5 @@ class CallerScreen {
   int column_ = 0;
   int savedRow_ = 0;
   int savedColumn_ = 0;
-  int foreground_ = 7;
-  int background_ = 0;
-  bool bold_ = false;
-  bool blink_ = false;
-  bool reverse_ = false;
-  bool concealed_ = false;
+  ColourState colours_;
 };

@@ -7,7 +7,8 @@
 // file cannot reach into the viewer's terminal. The file ends at its first
 // Ctrl-Z, as it does for DOS viewers: a SAUCE record after it is never read.
 //
-// The scanner hands the pieces to a sink with four members:
+// The sequences are read by the shapes of escape_sequences.h; this is the
+// policy of a caller's terminal. The scanner hands the pieces to a sink with four members:
 //   std::size_t run(std::string_view rest);  // characters from the start of
 //       rest up to the first byte that EndsRun: returns how many it took
 //   void text(std::string_view characters);  // every byte is a glyph
@@ -27,32 +28,13 @@
 #include <string>
 #include <string_view>
 
-// A sequence of 64 bytes or more is text that happens to start with ESC [,
-// so it holds at most 31 parameters.
-inline constexpr std::size_t kLongestSequence = 64;
-inline constexpr std::size_t kMostSequenceParameters = 32;
+#include "generator/escape_sequences.h"
 
 // A kept control sequence: ESC "[" parameters (digits and ";") final.
 struct ControlSequence {
   char final = 0;
   std::string_view bytes;  // the whole sequence, ESC to final
-};
-
-// The parameters of a control sequence, read from its bytes.
-class SequenceParameters {
- public:
-  explicit SequenceParameters(const ControlSequence& sequence);
-  // Parameters given: "" has none, "1" one, "1;" two.
-  std::size_t count() const { return count_; }
-  // Parameter `index` (at most 9999), or `otherwise` when it is left out or
-  // not given.
-  int at(std::size_t index, int otherwise) const {
-    return index < count_ && values_[index] >= 0 ? values_[index] : otherwise;
-  }
-
- private:
-  std::size_t count_ = 0;
-  std::array<int, kMostSequenceParameters> values_;  // the first count_ are set; -1 left out
+  operator std::string_view() const { return bytes; }
 };
 
 namespace display_scanning {

@@ -148,8 +148,16 @@ TEST(CallerScreen, ColoursAsTheDosAttributes) {
       {kEsc + "[8;32;44m", 0x11},         // concealed
       {kEsc + "[1;5;7;8;33;44m" + kEsc + "[22;25;27;28m", 0x16},
       {kEsc + "[1;33;44m" + kEsc + "[39;49m", 0x0F},
-      {kEsc + "[4;2;3;9;90;100m", 0x07},  // not the driver's: nothing changes
-      {kEsc + "[38;5;1m", 0x8F},          // 256 colours as the driver reads them: 5 blink, 1 bold
+      {kEsc + "[4;2;3;9m", 0x07},         // underline, faint, italic, crossed out: nothing changes
+      // The one colour model a bulletin text's sequences have too: aixterm's
+      // 90-97 bright foregrounds, 100-107 backgrounds, and the extended
+      // colours of ITU T.416 (38;5;n, 38;2;r;g;b) taking their parameters
+      // along.
+      {kEsc + "[90;100m", 0x08},
+      {kEsc + "[91;104m", 0x1C},
+      {kEsc + "[97;22m", 0x0F},           // bright by its colour, not by bold
+      {kEsc + "[38;5;1m", 0x07},
+      {kEsc + "[38;2;1;5;7;41m", 0x47},
       {kEsc + "[31m\r\n", 0x04},         // colours outlast the row
   };
   for (const Case& c : cases) {
