@@ -431,3 +431,10 @@ std::optional<CodeFormats> CodeFormatsNamed(std::string_view list) {
     list.remove_prefix(comma + 1);
   }
 }
+
+std::optional<CodeFormat> BoardCodesNamed(std::string_view name) {
+  if (name == "ctrl-a") return CodeFormat::CtrlA;
+  if (name == "pipe") return CodeFormat::Pipe;
+  if (name == "pcboard") return CodeFormat::PcBoard;
+  return std::nullopt;
+}
