@@ -11,6 +11,7 @@ constexpr char kTab = '\t';
 constexpr char kBell = 7;
 constexpr char kCancel = 24;
 constexpr std::size_t kTabStop = 8;
+constexpr std::size_t kRowColumns = 80;  // of a caller's screen
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -47,6 +48,14 @@ FoundCode LeftOut(std::size_t length, LeftOutCodes why, FoundCode::Kind kind = F
 
 FoundCode Text() { return FoundCode(); }
 
+FoundCode Blanks(std::size_t length, std::size_t count) {
+  FoundCode found;
+  found.kind = FoundCode::Kind::Blanks;
+  found.length = length;
+  found.blanks = count;
+  return found;
+}
+
 // ESC and what follows it (ECMA-48: control sequences, control strings and
 // the two-byte escapes).
 class EscapeCodes : public CodeRecogniser {
@@ -59,18 +68,9 @@ class EscapeCodes : public CodeRecogniser {
     if (text.size() < 2) return LeftOut(1, kWhy);
     const char second = text[1];
     if (second == '[') return controlSequence(text);
-    if (second == ']' || second == 'P' || second == 'X' || second == '^' || second == '_') {
-      // A string, ended by BEL, CAN or the string terminator ESC "\"; an
-      // ESC of anything else ends it too and begins a code of its own.
-      for (std::size_t at = 2; at < text.size(); ++at) {
-        const char c = text[at];
-        if (c == kBell || c == kCancel) return LeftOut(at + 1, kWhy);
-        if (c == kEscape) {
-          if (at + 1 == text.size()) return LeftOut(text.size(), kWhy);
-          return LeftOut(text[at + 1] == '\\' ? at + 2 : at, kWhy);
-        }
-      }
-      return LeftOut(text.size(), kWhy, FoundCode::Kind::OpenString);
+    if (StartsControlString(second)) {
+      const StringEnd end = ReadControlStringEnd(text, 2);
+      return LeftOut(end.length, kWhy, end.open ? FoundCode::Kind::OpenString : FoundCode::Kind::LeftOut);
     }
     if (InRange(second, 0x20, 0x2F)) {
       // Intermediate bytes, then one final byte.
@@ -86,43 +86,51 @@ class EscapeCodes : public CodeRecogniser {
 
  private:
   FoundCode controlSequence(std::string_view text) const {
-    std::size_t at = 2;
-    bool onlyDigits = true;  // and ";"
-    while (at < text.size() && InRange(text[at], 0x30, 0x3F)) {
-      if (!IsDigit(text[at]) && text[at] != ';') onlyDigits = false;
-      ++at;
+    constexpr LeftOutCodes kWhy = LeftOutCodes::EscapeSequences;
+    const ControlSequenceShape shape = ReadControlSequence(text);
+    // Broken off by a byte that belongs to no sequence: that byte is text
+    // again.
+    if (shape.end == ControlSequenceShape::End::Broken) return LeftOut(shape.length, kWhy);
+    if (shape.end != ControlSequenceShape::End::Final) {
+      return LeftOut(shape.length, kWhy, FoundCode::Kind::OpenSequence);
     }
-    const std::size_t parametersEnd = at;
-    while (at < text.size() && InRange(text[at], 0x20, 0x2F)) ++at;
-    if (at == text.size()) return LeftOut(at, LeftOutCodes::EscapeSequences, FoundCode::Kind::OpenSequence);
-    if (!InRange(text[at], 0x40, 0x7E)) {
-      // Broken off by a byte that belongs to no sequence: that byte is
-      // text again.
-      return LeftOut(at, LeftOutCodes::EscapeSequences);
+    if (keepsColour_ && shape.final == 'C' && shape.plainParameters) {
+      // The cursor moves right: the columns it passes stay blank.
+      const auto columns = static_cast<std::size_t>(SequenceParameters(text.substr(0, shape.length)).at(0, 1));
+      FoundCode found = Blanks(shape.length, std::max<std::size_t>(columns, 1));
+      found.blanksToRowEnd = true;
+      return found;
     }
-    const std::size_t length = at + 1;
-    if (keepsColour_ && text[at] == 'm' && onlyDigits && parametersEnd == at && length <= kLongestCode) {
+    if (keepsColour_ && shape.final == 'm' && shape.plainParameters && shape.length <= kLongestCode) {
       FoundCode found;
       found.kind = FoundCode::Kind::Colour;
-      found.length = length;
+      found.length = shape.length;
       found.change.kind = ColourChange::Kind::Sequence;
       return found;
     }
-    return LeftOut(length, LeftOutCodes::EscapeSequences);
+    return LeftOut(shape.length, kWhy);
   }
 
   bool keepsColour_;
 };
 
-// "|00" .. "|23".
+// "|00" .. "|31" and "||".
 class PipeCodes : public CodeRecogniser {
  public:
   char lead() const override { return '|'; }
   FoundCode read(std::string_view text) const override {
+    if (text.size() >= 2 && text[1] == '|') {
+      FoundCode found;
+      found.kind = FoundCode::Kind::Character;
+      found.length = 2;
+      found.character = '|';
+      return found;
+    }
     if (text.size() < 3 || !IsDigit(text[1]) || !IsDigit(text[2])) return Text();
     const int value = (text[1] - '0') * 10 + (text[2] - '0');
     if (value < 16) return Colour(3, 0xF0, static_cast<TextAttribute>(value));
     if (value < 24) return Colour(3, 0x0F, static_cast<TextAttribute>((value - 16) << 4));
+    if (value < 32) return Colour(3, 0x0F, static_cast<TextAttribute>(0x80 | (value - 24) << 4));
     return Text();
   }
 };
@@ -141,7 +149,13 @@ class CtrlACodes : public CodeRecogniser {
     if (const std::size_t colour = kForegrounds.find(upper); colour != std::string_view::npos) {
       return Colour(2, 0xF8, static_cast<TextAttribute>(colour));
     }
-    if (c >= '0' && c <= '7') return Colour(2, 0x8F, static_cast<TextAttribute>((c - '0') << 4));
+    // The backgrounds in the ANSI order (0 black, 1 red, 2 green, 3 brown,
+    // 4 blue, 5 magenta, 6 cyan, 7 grey), as Synchronet's ctrl_a() sets them.
+    if (c >= '0' && c <= '7') {
+      return Colour(2, 0x8F, static_cast<TextAttribute>(kOtherColourOrder[static_cast<std::size_t>(c - '0')] << 4));
+    }
+    // From 0x80 up: the cursor moves right by (code - 127) columns.
+    if (static_cast<unsigned char>(c) >= 0x80) return Blanks(2, static_cast<unsigned char>(c) - 127U);
     switch (upper) {
       case 'H':
         return Colour(2, 0xFF, 0x08);
@@ -210,58 +224,9 @@ std::string AttributeSequence(TextAttribute attribute) {
 }
 
 TextAttribute AfterColourSequence(TextAttribute attribute, std::string_view sequence) {
-  if (sequence.size() >= 2 && sequence[0] == kEscape && sequence[1] == '[') sequence.remove_prefix(2);
-  if (!sequence.empty() && sequence.back() == 'm') sequence.remove_suffix(1);
-  std::vector<int> parameters;
-  int value = 0;
-  for (const char c : sequence) {
-    if (c == ';') {
-      parameters.push_back(value);
-      value = 0;
-    } else if (IsDigit(c)) {
-      value = std::min(value * 10 + (c - '0'), 1000);
-    }
-  }
-  parameters.push_back(value);
-  unsigned colour = attribute;
-  const auto foreground = [&colour](int ansi) {
-    colour = (colour & 0xF8U) | kOtherColourOrder[static_cast<std::size_t>(ansi)];
-  };
-  const auto background = [&colour](int ansi) {
-    colour =
-        (colour & 0x8FU) | (static_cast<unsigned>(kOtherColourOrder[static_cast<std::size_t>(ansi)]) << 4);
-  };
-  for (std::size_t i = 0; i < parameters.size(); ++i) {
-    const int p = parameters[i];
-    if (p == 0) {
-      colour = kNormalAttribute;
-    } else if (p == 1) {
-      colour |= 0x08U;
-    } else if (p == 22) {
-      colour &= ~0x08U;
-    } else if (p == 5 || p == 6) {
-      colour |= 0x80U;
-    } else if (p == 25) {
-      colour &= ~0x80U;
-    } else if (p >= 30 && p <= 37) {
-      foreground(p - 30);
-    } else if (p == 39) {
-      foreground(7);
-    } else if (p >= 40 && p <= 47) {
-      background(p - 40);
-    } else if (p == 49) {
-      background(0);
-    } else if (p >= 90 && p <= 97) {
-      foreground(p - 90);
-      colour |= 0x08U;
-    } else if (p >= 100 && p <= 107) {
-      background(p - 100);
-    } else if ((p == 38 || p == 48) && i + 1 < parameters.size()) {
-      // An extended colour: its own parameters follow.
-      i += parameters[i + 1] == 5 ? 2 : parameters[i + 1] == 2 ? 4 : 1;
-    }
-  }
-  return static_cast<TextAttribute>(colour);
+  ColourState state = ColourState::Of(attribute);
+  state.apply(SequenceParameters(sequence));
+  return state.attribute();
 }
 
 void ApplyColourChange(const ColourChange& change, std::string_view sequences, LineColours& colours) {
@@ -419,6 +384,12 @@ void LineScanner::Scan(std::string_view piece, std::size_t origin, ShapedText& i
       case FoundCode::Kind::Character:
         cells.push_back(found.character);
         break;
+      case FoundCode::Kind::Blanks: {
+        std::size_t count = found.blanks;
+        if (found.blanksToRowEnd) count = std::min(count, kRowColumns - (origin + cells.size()) % kRowColumns);
+        cells.append(count, ' ');
+        break;
+      }
       case FoundCode::Kind::LeftOut:
         leftOut_ |= static_cast<unsigned>(found.why);
         break;
@@ -459,4 +430,11 @@ std::optional<CodeFormats> CodeFormatsNamed(std::string_view list) {
     if (comma == std::string_view::npos) return formats;
     list.remove_prefix(comma + 1);
   }
+}
+
+std::optional<CodeFormat> BoardCodesNamed(std::string_view name) {
+  if (name == "ctrl-a") return CodeFormat::CtrlA;
+  if (name == "pipe") return CodeFormat::Pipe;
+  if (name == "pcboard") return CodeFormat::PcBoard;
+  return std::nullopt;
 }

@@ -6,18 +6,25 @@
 //
 // The formats (code_formats.h), each read by a recogniser of its own:
 // - ANSI: ESC "[" digits and ";" then "m", of at most kLongestCode bytes, is
-//   a colour sequence, kept as it stands. Every other escape sequence (a
-//   control sequence ESC "[" ... with any other final byte, a string ESC "]",
-//   "P", "X", "^" or "_" up to BEL or ESC "\", any other ESC and the byte
-//   after it, a lone ESC) is left out of every display file, whether the
+//   a colour sequence, kept as it stands. Every other escape sequence (the
+//   shapes of escape_sequences.h: a control sequence with any other final
+//   byte, a control string, an escape, a lone ESC) is left out of every
+//   display file, whether the
 //   ANSI format is read or not: callers' terminals would act on it. So is a
-//   colour sequence when the ANSI format is not read.
+//   colour sequence when the ANSI format is not read. When it is read, the
+//   cursor-forward sequence ESC "[" n "C" gives the n blanks (1 when n is
+//   left out or 0) a terminal leaves, up to the end of the caller's
+//   80-column row.
 // - Pipe: "|00" .. "|15" set the foreground (PC colour numbers: 0 black,
 //   1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown, 7 grey, 8 .. 15 the
-//   bright ones), "|16" .. "|23" the background 0 .. 7 (blink off). A "|"
-//   without two such digits after it is text.
+//   bright ones), "|16" .. "|23" the background 0 .. 7 (blink off), "|24"
+//   .. "|31" the background 0 .. 7 with blink (the bright backgrounds where
+//   the board shows iCE colours). "||" is one "|". A "|" without two such
+//   digits or a second "|" after it is text.
 // - Ctrl-A (code 1) and one character: "K" "R" "G" "Y" "B" "M" "C" "W" (or
-//   lower case) the foreground, "0" .. "7" the background, "H" bright, "I"
+//   lower case) the foreground, "0" .. "7" the background in the ANSI order
+//   (0 black, 1 red, 2 green, 3 brown, 4 blue, 5 magenta, 6 cyan, 7 grey),
+//   a code from 0x80 up (code - 127) blanks, "H" bright, "I"
 //   blink, "N" normal (grey on black), "-" normal unless only a foreground
 //   is set, "_" normal unless no background or blink is set. "A" is a
 //   literal Ctrl-A (one column). Any other Ctrl-A code (pauses, clear
@@ -36,30 +43,25 @@
 #include <vector>
 
 #include "generator/code_formats.h"
+#include "generator/escape_sequences.h"
 
 // A text colour as the PC's attribute byte: bits 0-2 the foreground, bit 3
 // bright, bits 4-6 the background, bit 7 blink.
 using TextAttribute = std::uint8_t;
 inline constexpr TextAttribute kNormalAttribute = 0x07;  // grey on black
 
-// PC colour numbers (0 black, 1 blue, ... 6 brown, 7 grey) and the ANSI
-// colour numbers (0 black, 1 red, ... 3 yellow, 4 blue, 7 white) map onto
-// each other by the same table: blue and red, cyan and brown change places.
-inline constexpr std::array<std::uint8_t, 8> kOtherColourOrder = {0, 4, 2, 6, 1, 5, 3, 7};
-
 // The one sequence that shows `attribute` whatever was in force, in the form
 // of the colour settings: ESC "[0;", "1;" when bright, "5;" when blinking,
 // the foreground 30-37 and ";", the background 40-47 and "m".
 std::string AttributeSequence(TextAttribute attribute);
-// `attribute` changed by the parameters of a colour sequence: 0 normal,
-// 1 bright, 22 not bright, 5 (or 6) blink, 25 no blink, 30-37 and 90-97 the
-// foreground, 39 grey, 40-47 and 100-107 the background, 49 black; other
-// parameters (underline, 256 colours ...) change nothing here.
+// The attribute characters show in after a colour sequence, starting from
+// `attribute`, by the one colour model of escape_sequences.h.
 TextAttribute AfterColourSequence(TextAttribute attribute, std::string_view sequence);
 
-// The longest code the reader keeps in one piece of a line; a longer colour
-// sequence is taken for another escape sequence.
-inline constexpr std::size_t kLongestCode = 64;
+// The longest code the reader keeps in one piece of a line: the longest
+// escape sequence (a longer colour sequence is taken for another escape
+// sequence).
+inline constexpr std::size_t kLongestCode = kLongestSequence;
 
 // One change of colour in a line, before visible column `column`.
 struct ColourChange {
@@ -93,6 +95,7 @@ struct FoundCode {
     Text,          // no code: the lead byte is an ordinary character
     Colour,        // `change` (its column is set by the scanner)
     Character,     // a literal code: one column showing `character`
+    Blanks,        // `blanks` columns of blanks
     LeftOut,       // no column, in no display file; `why` tells
     LeftOutLine,   // the same, and so is the rest of the line
     OpenString,    // an escape string that goes on past the text given
@@ -102,6 +105,8 @@ struct FoundCode {
   std::size_t length = 1;  // the bytes it takes
   ColourChange change;
   char character = 0;
+  std::size_t blanks = 0;
+  bool blanksToRowEnd = false;  // Blanks: no further than the caller's row goes
   LeftOutCodes why = LeftOutCodes::EscapeSequences;
 };
 

@@ -3,34 +3,40 @@
 #include <algorithm>
 #include <utility>
 
-#include "generator/board_codes.h"
 
-namespace {
+CallerScreen::CallerScreen(int columns)
+    : columns_(std::clamp(columns, 1, kMostCallerColumns)),
+      cells_(static_cast<std::size_t>(kCallerRows) * static_cast<std::size_t>(columns_)) {}
 
-constexpr std::size_t kScreenCells = static_cast<std::size_t>(kCallerRows) * kCallerColumns;
-
-}  // namespace
-
-CallerScreen::CallerScreen() : cells_(kScreenCells) {}
-
-void CallerScreen::showFile(std::string_view bytes) {
-  DisplayScanner scanner;
-  scanner.feed(bytes, *this);
-  scanner.finish(*this);
-  foreground_ = 7;
-  background_ = 0;
-  bold_ = blink_ = reverse_ = concealed_ = false;
+void CallerScreen::endFile() {
+  scanner_.finish(*this);
+  scanner_ = DisplayScanner();
+  colours_ = ColourState();
 }
 
 int CallerScreen::rowCount() const { return std::max(kCallerRows, lastDrawn_ + 1); }
 
-std::uint8_t CallerScreen::drawnAttribute() const {
-  int foreground = reverse_ ? background_ : foreground_;
-  const int background = reverse_ ? foreground_ : background_;
-  if (bold_) foreground |= 8;
-  if (concealed_) foreground = background;
-  return static_cast<std::uint8_t>(foreground | background << 4 | (blink_ ? 0x80 : 0));
+void CallerScreen::handOutBlankRows(int count) {
+  if (count <= 0) return;
+  const std::vector<CallerCell> blankRow(static_cast<std::size_t>(columns_));
+  for (int i = 0; i < count; ++i) sink_(blankRow);
+  handedOut_ += count;
 }
+
+void CallerScreen::handOut(int pageRow) {
+  handOutBlankRows(heldBlank_);
+  heldBlank_ = 0;
+  sink_(std::span<const CallerCell>(cells_).subspan(slotOf(pageRow), static_cast<std::size_t>(columns_)));
+  ++handedOut_;
+}
+
+void CallerScreen::finishPage() {
+  if (!sink_) return;
+  for (int pageRow = top_; pageRow <= lastDrawn_; ++pageRow) handOut(pageRow);
+  handOutBlankRows(kCallerRows - handedOut_);
+}
+
+std::uint8_t CallerScreen::drawnAttribute() const { return colours_.attribute(); }
 
 std::uint8_t CallerScreen::blankAttribute() const {
   return static_cast<std::uint8_t>(drawnAttribute() & 0x7F);  // a blank has nothing to blink
@@ -38,8 +44,7 @@ std::uint8_t CallerScreen::blankAttribute() const {
 
 CallerCell& CallerScreen::at(int screenRow, int column) {
   lastDrawn_ = std::max(lastDrawn_, top_ + screenRow);
-  return cells_[static_cast<std::size_t>(top_ + screenRow) * kCallerColumns +
-                static_cast<std::size_t>(column)];
+  return cells_[slotOf(top_ + screenRow) + static_cast<std::size_t>(column)];
 }
 
 void CallerScreen::nextRow() {
@@ -47,15 +52,28 @@ void CallerScreen::nextRow() {
     ++row_;
     return;
   }
+  if (sink_) {
+    // The top row leaves the screen for good; its slot becomes the new
+    // bottom row. A row nothing was drawn in is held back: it belongs to
+    // the page only if something is drawn below it.
+    if (top_ <= lastDrawn_) {
+      handOut(top_);
+    } else {
+      ++heldBlank_;
+    }
+    std::fill_n(cells_.begin() + static_cast<std::ptrdiff_t>(slotOf(top_)), columns_, CallerCell{});
+    ++top_;
+    return;
+  }
   ++top_;
-  cells_.resize(cells_.size() + kCallerColumns);
+  cells_.resize(cells_.size() + static_cast<std::size_t>(columns_));
 }
 
 void CallerScreen::blank(int screenRow, int column, int count) {
   const CallerCell blankCell{32, blankAttribute()};
   for (int i = 0; i < count; ++i) {
     at(screenRow, column) = blankCell;
-    if (++column == kCallerColumns) {
+    if (++column == columns_) {
       column = 0;
       ++screenRow;
     }
@@ -66,7 +84,7 @@ void CallerScreen::text(std::string_view characters) {
   const std::uint8_t attribute = drawnAttribute();
   for (const char c : characters) {
     at(row_, column_) = CallerCell{static_cast<std::uint8_t>(c), attribute};
-    if (++column_ == kCallerColumns) {
+    if (++column_ == columns_) {
       column_ = 0;
       nextRow();
     }
@@ -78,74 +96,23 @@ void CallerScreen::lineEnd() {
   nextRow();
 }
 
-void CallerScreen::setColours(const SequenceParameters& parameters) {
-  const std::size_t count = std::max<std::size_t>(parameters.count(), 1);
-  for (std::size_t i = 0; i < count; ++i) {
-    const int value = parameters.at(i, 0);
-    if (value == 0) {
-      foreground_ = 7;
-      background_ = 0;
-      bold_ = blink_ = reverse_ = concealed_ = false;
-    } else if (value >= 30 && value <= 37) {
-      foreground_ = kOtherColourOrder[static_cast<std::size_t>(value - 30)];
-    } else if (value >= 40 && value <= 47) {
-      background_ = kOtherColourOrder[static_cast<std::size_t>(value - 40)];
-    } else {
-      switch (value) {
-        case 1:
-          bold_ = true;
-          break;
-        case 5:
-          blink_ = true;
-          break;
-        case 7:
-          reverse_ = true;
-          break;
-        case 8:
-          concealed_ = true;
-          break;
-        case 22:
-          bold_ = false;
-          break;
-        case 25:
-          blink_ = false;
-          break;
-        case 27:
-          reverse_ = false;
-          break;
-        case 28:
-          concealed_ = false;
-          break;
-        case 39:
-          foreground_ = 7;
-          break;
-        case 49:
-          background_ = 0;
-          break;
-        default:
-          break;
-      }
-    }
-  }
-}
-
 void CallerScreen::sequence(const ControlSequence& sequence) {
   const SequenceParameters parameters(sequence);
   const int by = std::max(parameters.at(0, 1), 1);
   switch (sequence.final) {
     case 'm':
-      setColours(parameters);
+      colours_.apply(parameters);
       break;
     case 'J':
       switch (parameters.at(0, 0)) {
         case 0:
-          blank(row_, column_, (kCallerRows - row_) * kCallerColumns - column_);
+          blank(row_, column_, (kCallerRows - row_) * columns_ - column_);
           break;
         case 1:
-          blank(0, 0, row_ * kCallerColumns + column_ + 1);
+          blank(0, 0, row_ * columns_ + column_ + 1);
           break;
         default:
-          blank(0, 0, kCallerRows * kCallerColumns);
+          blank(0, 0, kCallerRows * columns_);
           row_ = column_ = 0;
           break;
       }
@@ -153,13 +120,13 @@ void CallerScreen::sequence(const ControlSequence& sequence) {
     case 'K':
       switch (parameters.at(0, 0)) {
         case 0:
-          blank(row_, column_, kCallerColumns - column_);
+          blank(row_, column_, columns_ - column_);
           break;
         case 1:
           blank(row_, 0, column_ + 1);
           break;
         case 2:
-          blank(row_, 0, kCallerColumns);
+          blank(row_, 0, columns_);
           break;
         default:
           break;
@@ -172,7 +139,7 @@ void CallerScreen::sequence(const ControlSequence& sequence) {
       row_ = std::min(row_ + by, kCallerRows - 1);
       break;
     case 'C':
-      column_ = std::min(column_ + by, kCallerColumns - 1);
+      column_ = std::min(column_ + by, columns_ - 1);
       break;
     case 'D':
       column_ = std::max(column_ - by, 0);
@@ -180,7 +147,7 @@ void CallerScreen::sequence(const ControlSequence& sequence) {
     case 'H':
     case 'f':
       row_ = std::clamp(parameters.at(0, 1), 1, kCallerRows) - 1;
-      column_ = std::clamp(parameters.at(1, 1), 1, kCallerColumns) - 1;
+      column_ = std::clamp(parameters.at(1, 1), 1, columns_) - 1;
       break;
     case 's':
       savedRow_ = row_;

@@ -49,3 +49,7 @@ enum class LeftOutCodes : unsigned {
 // Nothing for an empty list, an empty or unknown name, or "none" beside
 // another name.
 std::optional<CodeFormats> CodeFormatsNamed(std::string_view list);
+
+// The board codes a board variant is written in, as a command line names
+// them: "ctrl-a", "pipe" or "pcboard"; nothing for any other name.
+std::optional<CodeFormat> BoardCodesNamed(std::string_view name);

@@ -42,7 +42,7 @@ std::vector<std::string> FileVariantPaths(DisplayVariants variants, const Displa
   std::vector<std::string> files;
   for (const auto& [output, path] :
        {std::pair{variants.mono, &paths.mono}, std::pair{variants.ansi, &paths.ansi},
-        std::pair{variants.text, &paths.text}}) {
+        std::pair{variants.text, &paths.text}, std::pair{variants.board, &paths.board}}) {
     if (output == VariantOutput::File) files.push_back(*path);
   }
   return files;
@@ -123,7 +123,13 @@ TextRowLayout::TextRowLayout(std::string_view before, std::size_t width, std::st
   }
 }
 
-void DisplayFiles::WriteShapedAnsi(FileWriter& file, const TextRowLayout& layout, const RowText& row) {
+void DisplayFiles::ToBoard(std::string_view ansiBytes) {
+  boardOut_.clear();
+  boardCodes_.translate(ansiBytes, boardOut_);
+  board_->write(boardOut_);
+}
+
+void DisplayFiles::WriteShapedAnsi(const TextRowLayout& layout, const RowText& row) {
   const bool carries = row.carried != nullptr && row.carried->inForce;
   LineColours colours =
       carries ? row.carried->colours : LineColours{layout.textAttribute(), layout.textAttribute()};
@@ -135,15 +141,28 @@ void DisplayFiles::WriteShapedAnsi(FileWriter& file, const TextRowLayout& layout
     row.carried->colours = colours;
     row.carried->inForce = row.carried->inForce || !row.changes.empty();
   }
-  if (shapeStore_.size() == columns) return WriteFitted(file, layout, shapeStore_);
+  if (shapeStore_.size() == columns) {
+    if (ansi_ != nullptr) WriteFitted(*ansi_, layout, shapeStore_);
+    if (board_ != nullptr) {
+      boardRow_ = layout.bytes();
+      boardRow_.replace(layout.textOffset(), shapeStore_.size(), shapeStore_);
+      ToBoard(boardRow_);
+    }
+    return;
+  }
   // The line's own colours end with it: the padding and the pieces after
   // it show in the colours the style gave them.
-  file.write(layout.before());
-  file.write(shapeStore_);
-  file.write(kResetSequence);
-  file.write(layout.textColour());
-  file.write(std::string(layout.width() - columns, ' '));
-  file.write(layout.after());
+  const std::string padding(layout.width() - columns, ' ');
+  const std::string_view parts[] = {layout.before(), shapeStore_,         kResetSequence,
+                                    layout.textColour(), padding, layout.after()};
+  if (ansi_ != nullptr) {
+    for (const std::string_view part : parts) ansi_->write(part);
+  }
+  if (board_ != nullptr) {
+    boardRow_.clear();
+    for (const std::string_view part : parts) boardRow_.append(part);
+    ToBoard(boardRow_);
+  }
 }
 
 void DisplayFiles::TellLeftOut(GenerationObserver& observer, unsigned leftOut, long line) {
@@ -186,6 +205,7 @@ DisplayFiles::DisplayFiles(const DisplayJob& job, DisplayVariants variants, Gene
       bulletin_(UnrefusedBulletin(variants, job.bulletinPath, job.paths, job.keptPaths, job.journalFolder,
                                   set_.scans(), std::move(finds.bulletin))),
       rows_(bulletin_, job.codes, job.wrap),
+      boardCodes_(job.boardCodes),
       sauce_(job.sauce) {
   const WriteMode mode = job.mode;
   const DisplayPaths& paths = job.paths;
@@ -209,6 +229,7 @@ DisplayFiles::DisplayFiles(const DisplayJob& job, DisplayVariants variants, Gene
     ansi_ = open(variants.ansi, paths.ansi);
   }
   text_ = open(variants.text, paths.text);
+  board_ = open(variants.board, paths.board);
 }
 
 DisplayFiles::~DisplayFiles() = default;

@@ -11,7 +11,8 @@
 // so that a second generation into the same files waits for the first
 // instead of mixing with it.
 // Open order (for which failure is reported first): bulletin text, MONO,
-// ANSI, TEXT. Paths are host paths, absolute (display_request.h makes them
+// ANSI, TEXT, the board variant (the ANSI file in a board's codes, when
+// asked for: board_code_writer.h), which takes no SAUCE record. Paths are host paths, absolute (display_request.h makes them
 // from what the operator typed). Before anything is opened, a display path
 // naming the bulletin text, one of the kept paths (the settings files, the
 // style files of the list and the one in use) or another display path is
@@ -28,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "generator/board_code_writer.h"
 #include "generator/bulletin_reader.h"
 #include "generator/code_formats.h"
 #include "generator/display_variants.h"
@@ -49,6 +51,7 @@ struct DisplayPaths {
   std::string ansi;
   std::string mono;
   std::string text;
+  std::string board{};  // the board variant's, when one is written
 };
 
 // A text row laid out once for a whole display: the pieces before the
@@ -142,6 +145,11 @@ class DisplayFiles {
   void Ansi(const Parts&... parts) {
     WriteRow(ansi_, parts...);
     ++ansiRows_;
+    if (board_ == nullptr) return;
+    boardRow_.clear();
+    (boardRow_.append(std::string_view(parts)), ...);
+    boardRow_.append("\r\n");
+    ToBoard(boardRow_);
   }
   template <typename... Parts>
   void Text(const Parts&... parts) {
@@ -156,10 +164,16 @@ class DisplayFiles {
   // text colour before the padding, so the style's colours go on as before.
   void MonoText(const TextRowLayout& layout, const RowText& row) { WritePlainText(mono_, layout, row); }
   void AnsiText(const TextRowLayout& layout, const RowText& row) {
-    if (ansi_ == nullptr) return;
+    if (ansi_ == nullptr && board_ == nullptr) return;
     ++ansiRows_;
-    if (!row.plain()) return WriteShapedAnsi(*ansi_, layout, row);
-    WriteFitted(*ansi_, layout, row.cells);
+    if (!row.plain()) return WriteShapedAnsi(layout, row);
+    if (ansi_ != nullptr) WriteFitted(*ansi_, layout, row.cells);
+    if (board_ != nullptr) {
+      boardRow_ = layout.bytes();
+      const std::string_view cells = std::string_view(row.cells).substr(0, layout.width());
+      boardRow_.replace(layout.textOffset(), cells.size(), cells);
+      ToBoard(boardRow_);
+    }
     // A wrapped line's colour codes in a later row change the colours
     // this row leaves.
     if (row.carried != nullptr) row.carried->colours = {layout.textAttribute(), layout.textAttribute()};
@@ -186,7 +200,10 @@ class DisplayFiles {
   static void WritePlainText(FileWriter* file, const TextRowLayout& layout, const RowText& row) {
     if (file != nullptr) WriteFitted(*file, layout, row.cells);
   }
-  void WriteShapedAnsi(FileWriter& file, const TextRowLayout& layout, const RowText& row);
+  // A text row with colour changes, to the ANSI file and the board variant.
+  void WriteShapedAnsi(const TextRowLayout& layout, const RowText& row);
+  // ANSI bytes (whole rows) to the board variant in its codes.
+  void ToBoard(std::string_view ansiBytes);
   static void TellLeftOut(GenerationObserver& observer, unsigned leftOut, long line);
   // The ANSI file of the display. An added display onto a file that ends
   // with a SAUCE record goes where that record's tail began; Close() puts
@@ -201,6 +218,10 @@ class DisplayFiles {
   FileWriter* mono_ = nullptr;
   FileWriter* ansi_ = nullptr;
   FileWriter* text_ = nullptr;
+  FileWriter* board_ = nullptr;
+  BoardCodeWriter boardCodes_;
+  std::string boardRow_;  // a row of ANSI bytes for the board variant
+  std::string boardOut_;  // the same in the board's codes
   std::string shapeStore_;
   std::optional<SauceFields> sauce_;
   std::optional<SauceTail> oldTail_;     // the SAUCE tail of the ANSI file added to

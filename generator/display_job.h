@@ -77,6 +77,9 @@ struct DisplayJob {
   TitleChoice title = TitleChoice::Kept;
   RunState state;
   CodeFormats codes = CodeFormats::All();  // the colour codes read in the text (board_codes.h)
+  // The codes of the board variant (board_code_writer.h): CtrlA, Pipe or
+  // PcBoard.
+  CodeFormat boardCodes = CodeFormat::CtrlA;
   bool wrap = false;                       // long lines wrapped at blanks instead of cut
   // When set: a SAUCE record with these fields at the end of the ANSI file
   // (sauce_record.h).

@@ -63,7 +63,8 @@ DisplayJob MakeDisplayJob(const DisplayRequest& request, const Settings& setting
   };
   const DisplayVariants& variants = request.variants;
   job.paths = {file(variants.ansi, request.paths.ansi), file(variants.mono, request.paths.mono),
-               file(variants.text, request.paths.text)};
+               file(variants.text, request.paths.text), file(variants.board, request.paths.board)};
+  job.boardCodes = request.boardCodes;
   job.variants = variants;
   // Host paths already: made absolute, never matched again.
   const auto absolute = [&workingFolder](const std::string& hostPath) {

@@ -35,6 +35,9 @@ struct DisplayRequest {
   // (StyleListFilePaths): no display may be written over them either.
   std::vector<std::string> listedStyleFiles;
   CodeFormats codes = CodeFormats::All();  // the colour codes read in the text (board_codes.h)
+  // The codes of the board variant (board_code_writer.h): CtrlA, Pipe or
+  // PcBoard.
+  CodeFormat boardCodes = CodeFormat::CtrlA;
   bool wrap = false;                       // long lines wrapped at blanks instead of cut
   // With a date (the caller's today): a SAUCE record at the end of the ANSI
   // file, titled with the BBS name and signed with the sysop's.

@@ -7,13 +7,16 @@
 // file cannot reach into the viewer's terminal. The file ends at its first
 // Ctrl-Z, as it does for DOS viewers: a SAUCE record after it is never read.
 //
-// The scanner hands the pieces to a sink with four members:
+// The sequences are read by the shapes of escape_sequences.h; this is the
+// policy of a caller's terminal. The scanner hands the pieces to a sink with four members:
 //   std::size_t run(std::string_view rest);  // characters from the start of
 //       rest up to the first byte that EndsRun: returns how many it took
 //   void text(std::string_view characters);  // every byte is a glyph
-//   void lineEnd();                          // CR LF
+//   void lineEnd();                          // CR LF, or a bare LF
 //   void sequence(const ControlSequence&);   // a kept sequence
-// A lone CR, a lone LF, an ESC that starts no sequence and all other control
+// A bare LF ends a row as CR LF does: art saved with Unix line ends is drawn
+// so by libansilove, by the boards (which send CR LF for it) and by the DOS
+// driver. A lone CR, an ESC that starts no sequence and all other control
 // codes are characters: a BBS terminal draws them as symbols. The sink
 // finds the end of a run itself, so that a run is read once: most of a
 // display is runs.
@@ -25,32 +28,13 @@
 #include <string>
 #include <string_view>
 
-// A sequence of 64 bytes or more is text that happens to start with ESC [,
-// so it holds at most 31 parameters.
-inline constexpr std::size_t kLongestSequence = 64;
-inline constexpr std::size_t kMostSequenceParameters = 32;
+#include "generator/escape_sequences.h"
 
 // A kept control sequence: ESC "[" parameters (digits and ";") final.
 struct ControlSequence {
   char final = 0;
   std::string_view bytes;  // the whole sequence, ESC to final
-};
-
-// The parameters of a control sequence, read from its bytes.
-class SequenceParameters {
- public:
-  explicit SequenceParameters(const ControlSequence& sequence);
-  // Parameters given: "" has none, "1" one, "1;" two.
-  std::size_t count() const { return count_; }
-  // Parameter `index` (at most 9999), or `otherwise` when it is left out or
-  // not given.
-  int at(std::size_t index, int otherwise) const {
-    return index < count_ && values_[index] >= 0 ? values_[index] : otherwise;
-  }
-
- private:
-  std::size_t count_ = 0;
-  std::array<int, kMostSequenceParameters> values_;  // the first count_ are set; -1 left out
+  operator std::string_view() const { return bytes; }
 };
 
 namespace display_scanning {
@@ -62,8 +46,8 @@ enum class Shape { Kept, Dropped, NotOne, Unfinished };
 // the start of one that the next bytes may finish (never when atEnd).
 Shape ShapeAt(std::string_view bytes, bool atEnd, ControlSequence& sequence, std::size_t& length);
 
-// The bytes that end a run of characters: ESC, CR and Ctrl-Z.
-inline bool EndsRun(char c) { return c == '\x1b' || c == '\r' || c == '\x1a'; }
+// The bytes that end a run of characters: ESC, CR, LF and Ctrl-Z.
+inline bool EndsRun(char c) { return c == '\x1b' || c == '\r' || c == '\n' || c == '\x1a'; }
 
 // How many bytes from the start are plain characters: up to the first byte
 // that EndsRun.
@@ -150,6 +134,11 @@ std::size_t DisplayScanner::scan(std::string_view bytes, bool atEnd, Sink& sink)
     if (c == '\x1a') {
       ended_ = true;
       return bytes.size();
+    }
+    if (c == '\n') {
+      sink.lineEnd();
+      ++at;
+      continue;
     }
     if (c == '\r') {
       if (at + 1 == bytes.size() && !atEnd) return at;

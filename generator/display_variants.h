@@ -7,11 +7,14 @@
 // nowhere: its file is neither opened nor touched, its rows are dropped.
 enum class VariantOutput { File, StandardOutput, None };
 
-// Which display variants a generation writes, and where.
+// Which display variants a generation writes, and where. The board variant
+// (the ANSI file in a board's own codes, board_code_writer.h) is written
+// only when asked for.
 struct DisplayVariants {
   VariantOutput mono = VariantOutput::File;
   VariantOutput ansi = VariantOutput::File;
   VariantOutput text = VariantOutput::File;
+  VariantOutput board = VariantOutput::None;
 };
 // What an external style writes of them: the ANSI variant alone.
 DisplayVariants AnsiOnly(DisplayVariants variants);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "platform/text/cp437.h"
 
@@ -55,7 +56,7 @@ std::string cssColour(int colour) {
 // when a row is no taller than their glyphs, and the backgrounds of two rows
 // meet only when a row is no shorter than the glyphs' box: 1.15 em lies
 // just inside the 1.164 em of DejaVu Sans Mono, the font Debian has.
-std::string styleSheet() {
+std::string styleSheet(const PageLook& look) {
   std::string css =
       "body{margin:0;background:#000000}\n"
       "pre{display:inline-block;margin:0;padding:0;"
@@ -73,6 +74,13 @@ std::string styleSheet() {
       ".k{animation:blink 0.457s step-end infinite}\n"
       "@keyframes blink{50%{color:transparent}}\n"
       "@media (prefers-reduced-motion:reduce){.k{animation:none}}\n";
+  if (look.iceColours) {
+    for (int colour = 8; colour < 16; ++colour) {
+      css += ".b" + std::to_string(colour) + "{background:" + cssColour(colour) + "}\n";
+    }
+  }
+  // The ninth pixel column of a 9-pixel font: an eighth of a cell more.
+  if (look.letterWidth == 9) css += "pre{letter-spacing:0.125ch}\n";
   return css;
 }
 
@@ -80,9 +88,10 @@ void appendGlyphs(std::string& out, std::string_view codes) {
   for (const char c : codes) out += pageGlyphs()[static_cast<unsigned char>(c)];
 }
 
-void appendSpanStart(std::string& out, std::uint8_t attribute) {
-  out += "<span class=\"f" + std::to_string(attribute & 15) + " b" + std::to_string((attribute >> 4) & 7);
-  if ((attribute & 0x80) != 0) out += " k";
+void appendSpanStart(std::string& out, std::uint8_t attribute, bool iceColours) {
+  out += "<span class=\"f" + std::to_string(attribute & 15) + " b" +
+         std::to_string((attribute >> 4) & (iceColours ? 15 : 7));
+  if ((attribute & 0x80) != 0 && !iceColours) out += " k";
   out += "\">";
 }
 
@@ -92,33 +101,50 @@ constexpr std::size_t kPiece = 64 * 1024;
 
 std::uint32_t DosColour(int colour) { return kDosColours[static_cast<std::size_t>(colour & 15)]; }
 
-void WriteDisplayWebPage(const CallerScreen& screen, std::string_view title,
-                         const std::function<void(std::string_view)>& write) {
-  std::string out =
+DisplayWebPage::DisplayWebPage(std::string_view title, const PageLook& look, Write write)
+    : write_(std::move(write)), look_(look) {
+  out_ =
       "<!DOCTYPE html>\n"
       "<html>\n"
       "<head>\n"
       "<meta charset=\"utf-8\">\n"
       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n"
       "<title>";
-  appendGlyphs(out, title);
-  out += "</title>\n<style>\n" + styleSheet() + "</style>\n</head>\n<body>\n<pre>";
-  for (int row = 0; row < screen.rowCount(); ++row) {
-    int column = 0;
-    while (column < kCallerColumns) {
-      const std::uint8_t attribute = screen.cell(row, column).attribute;
-      appendSpanStart(out, attribute);
-      for (; column < kCallerColumns && screen.cell(row, column).attribute == attribute; ++column) {
-        out += pageGlyphs()[screen.cell(row, column).character];
-      }
-      out += "</span>";
+  appendGlyphs(out_, title);
+  out_ += "</title>\n<style>\n" + styleSheet(look_) + "</style>\n</head>\n<body>\n<pre>";
+}
+
+void DisplayWebPage::row(std::span<const CallerCell> cells) {
+  std::size_t column = 0;
+  while (column < cells.size()) {
+    const std::uint8_t attribute = cells[column].attribute;
+    appendSpanStart(out_, attribute, look_.iceColours);
+    for (; column < cells.size() && cells[column].attribute == attribute; ++column) {
+      out_ += pageGlyphs()[cells[column].character];
     }
-    out += "\n";
-    if (out.size() >= kPiece) {
-      write(out);
-      out.clear();
-    }
+    out_ += "</span>";
   }
-  out += "</pre>\n</body>\n</html>\n";
-  write(out);
+  out_ += "\n";
+  flushIfFull();
+}
+
+void DisplayWebPage::flushIfFull() {
+  if (out_.size() < kPiece) return;
+  write_(out_);
+  out_.clear();
+}
+
+void DisplayWebPage::finish() {
+  out_ += "</pre>\n</body>\n</html>\n";
+  write_(out_);
+  out_.clear();
+}
+
+void WriteDisplayWebPage(const CallerScreen& screen, std::string_view title,
+                         const std::function<void(std::string_view)>& write, const PageLook& look) {
+  DisplayWebPage page(title, look, write);
+  for (int row = 0; row < screen.rowCount(); ++row) {
+    page.row(std::span<const CallerCell>(&screen.cell(row, 0), static_cast<std::size_t>(screen.columns())));
+  }
+  page.finish();
 }

@@ -83,6 +83,20 @@ int SauceRecord::letterSpacing() const {
   }
 }
 
+PageLook PageLookOf(const std::optional<SauceRecord>& record) {
+  PageLook look;
+  if (!record) return look;
+  // TInfo1 is the width of character data of the types ASCII, ANSi and
+  // ANSiMation (file types 0-2).
+  constexpr std::uint8_t kCharacterData = 1;
+  if (record->dataType == kCharacterData && record->fileType <= 2 && record->tInfo1 != 0) {
+    look.columns = record->tInfo1;
+  }
+  look.iceColours = (record->flags & 1) != 0;
+  if (record->letterSpacing() == 9) look.letterWidth = 9;
+  return look;
+}
+
 std::optional<SauceRecord> ReadSauceRecord(std::string_view file) {
   const std::optional<TailPlace> place = TailPlaceOf(file);
   if (!place) return std::nullopt;

@@ -84,6 +84,20 @@ struct SauceRecord {
   int letterSpacing() const;
 };
 
+// How a display asks to be drawn, as ANSI art viewers (libansilove's
+// `ansilove -S`) read it from its record: the width in columns, iCE colours
+// (the blink bit a bright background) and the letter width in pixels.
+struct PageLook {
+  int columns = 80;
+  bool iceColours = false;
+  int letterWidth = 8;
+};
+// The look of a display with `record`: for character data of the types
+// ASCII, ANSi and ANSiMation TInfo1 (when not 0) is the width; TFlags bit 0
+// asks for iCE colours and a letter spacing of 9 for 9-pixel letters.
+// Without a record: 80 columns of 8-pixel letters that blink.
+PageLook PageLookOf(const std::optional<SauceRecord>& record);
+
 // The SAUCE record at the end of `file` (a whole display file), or nothing
 // when its last 128 bytes do not start with "SAUCE00".
 std::optional<SauceRecord> ReadSauceRecord(std::string_view file);

@@ -17,9 +17,11 @@ constexpr std::array<KnownOption, 3> kProgramOptions = {{
     {"version", false, 'V'},
 }};
 
-constexpr std::array<KnownOption, 14> kGenerateOptions = {{
+constexpr std::array<KnownOption, 16> kGenerateOptions = {{
     {"add", false},
     {"ansi", true},
+    {"board", true},
+    {"board-codes", true},
     {"banner", true},
     {"footer", true},
     {"help", false, 'h'},
@@ -119,9 +121,12 @@ void readGenerate(std::span<const std::string> args, PlacardoRequest& request) {
   std::optional<std::string> style;
   std::optional<std::string> title;
   std::optional<std::string> codes;
+  std::optional<std::string> boardCodes;
   // A repeated option counts as given last, as with most tools.
   for (ParsedOption& option : parsed.options) {
     if (option.name == "codes") codes = option.value;
+    if (option.name == "board") generate.boardPath = option.value;
+    if (option.name == "board-codes") boardCodes = option.value;
     if (option.name == "wrap") generate.wrap = true;
     if (option.name == "sauce") generate.sauce = true;
     if (option.name == "quiet") generate.quiet = true;
@@ -136,12 +141,15 @@ void readGenerate(std::span<const std::string> args, PlacardoRequest& request) {
     if (option.name == "dir") request.dir = option.value;
   }
   int toStandardOutput = 0;
+  const bool board = generate.boardPath.has_value();
   for (const auto& [path, output, option] :
        {std::tuple{&generate.ansiPath, &generate.variants.ansi, "ansi"},
         std::tuple{&generate.monoPath, &generate.variants.mono, "mono"},
-        std::tuple{&generate.textPath, &generate.variants.text, "text"}}) {
+        std::tuple{&generate.textPath, &generate.variants.text, "text"},
+        std::tuple{&generate.boardPath, &generate.variants.board, "board"}}) {
     if (*path && (*path)->empty()) throw UsageError("option '--" + std::string(option) + "' needs a path");
-    *output = outputOf(*path);
+    // The board variant has no path in the settings: written only when asked.
+    *output = output == &generate.variants.board && !board ? VariantOutput::None : outputOf(*path);
     if (*output != VariantOutput::File) path->reset();
     if (*output == VariantOutput::StandardOutput) ++toStandardOutput;
   }
@@ -154,6 +162,12 @@ void readGenerate(std::span<const std::string> args, PlacardoRequest& request) {
   if (!style) throw UsageError("generate needs --style");
   generate.style = ParseStyleChoice(*style);
   if (title) generate.title = ParseTitleChoice(*title);
+  if (boardCodes) {
+    if (!board) throw UsageError("option '--board-codes' needs '--board'");
+    const std::optional<CodeFormat> format = BoardCodesNamed(*boardCodes);
+    if (!format) throw UsageError("unknown board codes '" + *boardCodes + "' (ctrl-a, pipe or pcboard)");
+    generate.boardCodes = *format;
+  }
   if (codes) {
     const std::optional<CodeFormats> formats = CodeFormatsNamed(*codes);
     if (!formats) {

@@ -31,9 +31,11 @@ struct GenerateRequest {
   std::optional<std::string> ansiPath;  // this generation's display paths
   std::optional<std::string> monoPath;
   std::optional<std::string> textPath;
+  std::optional<std::string> boardPath;  // the board variant's, which only this asks for
   // Where each variant goes: a file (the path above, else PLACARDO.CFG's),
   // standard output ("-") or nowhere ("none").
   DisplayVariants variants;
+  CodeFormat boardCodes = CodeFormat::CtrlA;  // of the board variant
   std::string textFile;                    // the bulletin text, "-" standard input
   CodeFormats codes = CodeFormats::All();  // the colour codes read in the text
   bool wrap = false;                       // long lines wrapped instead of cut

@@ -62,13 +62,13 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  std::string draw(std::vector<std::uint8_t>& dump, int letterWidth) {
+  std::string draw(std::vector<std::uint8_t>& dump, int columns, const PageLook& look) {
     context_.buffer = dump.data();
     context_.length = dump.size();
-    options_.columns = kCallerColumns;
-    options_.bits = static_cast<std::uint8_t>(letterWidth == 9 ? 9 : 8);
+    options_.columns = static_cast<std::int16_t>(columns);
+    options_.bits = static_cast<std::uint8_t>(look.letterWidth == 9 ? 9 : 8);
     options_.font = ANSILOVE_FONT_CP437;
-    options_.icecolors = false;  // the attribute's top bit blinks
+    options_.icecolors = look.iceColours;
     if (library_.binary(&context_, &options_) != 0) {
       const char* error = library_.error(&context_);
       throw PictureRefused{error != nullptr ? error : "libansilove failed"};
@@ -91,23 +91,27 @@ bool CanDrawPictures() { return Library::open() != nullptr; }
 
 std::string PicturesUnavailable() { return "--png needs libansilove (apt-get install libansilove1)"; }
 
-std::string DisplayPicturePng(const CallerScreen& screen, int letterWidth) {
+std::string DisplayPicturePng(const CallerScreen& screen, const PageLook& look) {
   if (screen.rowCount() > kMostPictureRows) {
     throw PictureRefused{"the display has " + std::to_string(screen.rowCount()) +
                          " rows; a picture holds at most " + std::to_string(kMostPictureRows)};
   }
   std::vector<std::uint8_t> dump;
-  dump.reserve(static_cast<std::size_t>(screen.rowCount()) * kCallerColumns * 2);
+  dump.reserve(static_cast<std::size_t>(screen.rowCount()) * static_cast<std::size_t>(screen.columns()) * 2);
+  // Without iCE colours the blink bit goes: the library would otherwise
+  // take a blinking black background for dark grey (binary.c subtracts 8
+  // only from backgrounds above 8).
+  const std::uint8_t kept = look.iceColours ? 0xFF : 0x7F;
   for (int row = 0; row < screen.rowCount(); ++row) {
-    for (int column = 0; column < kCallerColumns; ++column) {
+    for (int column = 0; column < screen.columns(); ++column) {
       dump.push_back(screen.cell(row, column).character);
-      dump.push_back(screen.cell(row, column).attribute);
+      dump.push_back(static_cast<std::uint8_t>(screen.cell(row, column).attribute & kept));
     }
   }
   const Library* library = Library::open();
   if (library == nullptr) throw PictureRefused{PicturesUnavailable()};
   Renderer renderer(*library);
-  return renderer.draw(dump, letterWidth);
+  return renderer.draw(dump, screen.columns(), look);
 }
 
 #else
@@ -116,6 +120,6 @@ bool CanDrawPictures() { return false; }
 
 std::string PicturesUnavailable() { return "--png needs libansilove (apt-get install libansilove-dev)"; }
 
-std::string DisplayPicturePng(const CallerScreen&, int) { throw PictureRefused{PicturesUnavailable()}; }
+std::string DisplayPicturePng(const CallerScreen&, const PageLook&) { throw PictureRefused{PicturesUnavailable()}; }
 
 #endif

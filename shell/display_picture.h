@@ -9,6 +9,7 @@
 #include <string>
 
 #include "generator/caller_screen.h"
+#include "generator/sauce_record.h"
 
 // True when pictures can be drawn: the program was built with libansilove's
 // header, and the library is installed (it is opened at the first picture).
@@ -28,8 +29,11 @@ struct PictureRefused {
   std::string reason;
 };
 
-// The PNG of the page: 8 x 16 pixels per cell, or 9 x 16 for a letter
-// width of 9 (the ninth column of the line-drawing characters repeated, as
-// on the VGA). Throws PictureRefused when the page is longer than
-// kMostPictureRows, when the library fails or cannot be had.
-std::string DisplayPicturePng(const CallerScreen& screen, int letterWidth);
+// The PNG of the page, screen.columns() cells wide: 8 x 16 pixels per
+// cell, or 9 x 16 for a letter width of 9 (the ninth column of the
+// line-drawing characters repeated, as on the VGA). Blink is drawn still,
+// on its own background, as the web page draws it between blinks; with
+// iCE colours (`look`) the top bit of an attribute is a bright background.
+// Throws PictureRefused when the page is longer than kMostPictureRows, when
+// the library fails or cannot be had.
+std::string DisplayPicturePng(const CallerScreen& screen, const PageLook& look);

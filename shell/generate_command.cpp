@@ -224,6 +224,7 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
   const std::optional<std::string> ansi = given(request.ansiPath);
   const std::optional<std::string> mono = given(request.monoPath);
   const std::optional<std::string> text = given(request.textPath);
+  const std::optional<std::string> board = given(request.boardPath);
   EnterCommandLineFolder(dir);
   // What the generation is asked, and where: what a PATH NOT FOUND may be
   // told of the display paths.
@@ -261,8 +262,9 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
     display.banner = settings.banner;
     display.footer = settings.footer;
     display.paths = {ansi.value_or(settings.ansiFile), mono.value_or(settings.monoFile),
-                     text.value_or(settings.textFile)};
+                     text.value_or(settings.textFile), board.value_or("")};
     display.variants = request.variants;
+    display.boardCodes = request.boardCodes;
     // The list as the start read it a moment ago.
     display.listedStyleFiles = StyleListFilePaths(StyleListReadAtStart(), folder, scans);
     display.codes = request.codes;

@@ -3,6 +3,9 @@
 #include <array>
 #include <cerrno>
 #include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -98,26 +101,69 @@ std::string displayTitle(const std::string& operand, const std::optional<SauceRe
   return TextForCp437Screen(std::filesystem::path(operand).filename().string());
 }
 
+// A display of the page: its reader, with the SAUCE record at its end read
+// ahead, so that the page's head can hold every title before any row.
+struct PageDisplay {
+  std::string operand;
+  std::unique_ptr<TextFileReader> in;
+  std::optional<SauceRecord> sauce;
+};
+
+PageDisplay openPageDisplay(const std::string& operand) {
+  PageDisplay display{operand, std::make_unique<TextFileReader>(OperandPath(operand), ReadSource::Stream), {}};
+  // Only the last bytes can hold the record: a tail of twice the longest is
+  // kept while looking ahead (a pipe's bytes stay in the reader for the
+  // page).
+  std::string tail;
+  display.in->lookAhead([&tail](std::string_view piece) {
+    tail.append(piece);
+    if (tail.size() > 2 * kLongestSauceTail) tail.erase(0, tail.size() - kLongestSauceTail);
+    return true;
+  });
+  display.sauce = ReadSauceRecord(tail);
+  return display;
+}
+
 int showAsWebPage(const ShowRequest& request, const CommandLineStreams& streams) {
-  CallerScreen screen;
+  std::vector<PageDisplay> displays;
   std::string title;
   int status = 0;
-  bool anyShown = false;
   for (const std::string& operand : request.files) {
     try {
-      const std::string file = wholeFile(operand);
-      screen.showFile(ShownPart(file));
-      if (anyShown) title += ", ";
-      title += displayTitle(operand, ReadSauceRecord(file));
-      anyShown = true;
+      PageDisplay display = openPageDisplay(operand);
+      if (!displays.empty()) title += ", ";
+      title += displayTitle(operand, display.sauce);
+      displays.push_back(std::move(display));
     } catch (...) {
       reportUnreadable(CurrentFailure(), operand, streams);
       status = 1;
     }
   }
-  if (!anyShown) return status;
+  if (displays.empty()) return status;
+  // The page takes the look of its first display.
+  const PageLook look = PageLookOf(displays.front().sauce);
   try {
-    WriteDisplayWebPage(screen, title, [&](std::string_view piece) { writeOut(piece, streams.out); });
+    DisplayWebPage page(title, look, [&](std::string_view piece) { writeOut(piece, streams.out); });
+    CallerScreen screen(look.columns);
+    screen.streamRows([&page](std::span<const CallerCell> row) { page.row(row); });
+    for (PageDisplay& display : displays) {
+      try {
+        TextFileReader& in = *display.in;
+        for (std::string_view bytes = in.buffered(); !bytes.empty() && !screen.fileEnded(); bytes = in.buffered()) {
+          screen.showPiece(bytes);
+          in.skip(bytes.size());
+        }
+      } catch (const OutputRefused&) {
+        throw;
+      } catch (...) {
+        reportUnreadable(CurrentFailure(), display.operand, streams);
+        status = 1;
+      }
+      screen.endFile();
+      display.in.reset();
+    }
+    screen.finishPage();
+    page.finish();
   } catch (const OutputRefused& refused) {
     return reportOutputRefused(refused, "standard output", streams);
   }
@@ -134,10 +180,10 @@ int showAsPicture(const ShowRequest& request, const CommandLineStreams& streams)
   std::string picture;
   try {
     const std::string file = wholeFile(operand);
-    CallerScreen screen;
+    const PageLook look = PageLookOf(ReadSauceRecord(file));
+    CallerScreen screen(look.columns);
     screen.showFile(ShownPart(file));
-    const std::optional<SauceRecord> sauce = ReadSauceRecord(file);
-    picture = DisplayPicturePng(screen, sauce ? sauce->letterSpacing() : 0);
+    picture = DisplayPicturePng(screen, look);
   } catch (const PictureRefused& refused) {
     WriteText(streams.err, "placardo: " + PrintableName(OperandName(operand)) + ": " + refused.reason + "\n");
     return 1;

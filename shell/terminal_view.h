@@ -4,7 +4,7 @@
 // the codes below 32 and 127, which a BBS terminal draws as symbols), the
 // sequences of the DOS ANSI driver stay (display_scanner.h), the
 // clear-screen sequence is followed by a cursor home (which the DOS driver
-// implied), CR LF becomes a line feed, and the file ends at its first
+// implied), CR LF or a bare LF becomes a line feed, and the file ends at its first
 // Ctrl-Z, where DOS viewers stop.
 
 #include <array>

@@ -405,3 +405,29 @@ TEST(Generate, AFileSizeLimitIsADiskFullAndLeavesEveryFileAsItWas) {
     EXPECT_EQ(everyFile(dir), before);
   }
 }
+
+TEST(Generate, TheBoardVariantToAFileToStandardOutputOrNowhere) {
+  TempDir dir;
+  writeSettings(dir, "");
+  fs::create_directories(dir.path() / "OUT");
+  dir.write("NEWS.TXT", "\x1b[1;31mred\r\n");
+  const CommandRun file =
+      RunInProcess({"generate", "--style", "single", "--board", "OUT/BULL.MSG", "NEWS.TXT"});
+  EXPECT_EQ(file.status, 0) << file.err;
+  const std::string board = dir.read("OUT/BULL.MSG");
+  EXPECT_NE(board.find("\x01N\x01H\x01Rred"), std::string::npos) << "Ctrl-A codes unless told otherwise";
+  EXPECT_EQ(board.find('\x1b'), std::string::npos);
+
+  const CommandRun out = RunBuilt(
+      "placardo", {"generate", "--style", "single", "--board", "-", "--board-codes", "pcboard", "--text", "none", "NEWS.TXT"},
+      dir.path());
+  EXPECT_EQ(out.status, 0) << out.err;
+  EXPECT_NE(out.out.find("@X0Cred"), std::string::npos) << out.out;
+  EXPECT_EQ(out.out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(dir.read("OUT/BULL.MSG"), board) << "the board file of the first run is left alone";
+
+  const CommandRun none = RunInProcess({"generate", "--style", "single", "--board", "NONE", "NEWS.TXT"});
+  EXPECT_EQ(none.status, 0) << none.err;
+  EXPECT_EQ(none.out, "");
+  EXPECT_FALSE(dir.exists("NONE"));
+}

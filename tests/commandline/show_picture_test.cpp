@@ -156,3 +156,96 @@ TEST(ShowPicture, StandardOutputAndFailures) {
   }
   EXPECT_EQ(FolderEntries(dir.path()), (std::vector<std::string>{"A.ANS", "LONG.ANS"}));
 }
+
+namespace {
+
+// A SAUCE record of character data (DataType 1, FileType 1 ANSi) with the
+// width (TInfo1) and TFlags given, after the display's Ctrl-Z (the SAUCE 00
+// specification's layout).
+std::string WithLook(const std::string& display, std::uint16_t width, std::uint8_t flags) {
+  std::string record = "SAUCE00" + std::string(121, ' ');
+  record[94] = '\x01';
+  record[95] = '\x01';
+  record[96] = static_cast<char>(width & 0xFF);
+  record[97] = static_cast<char>(width >> 8);
+  record[104] = '\0';
+  record[105] = static_cast<char>(flags);
+  return display + "\x1a" + record;
+}
+
+// Art of our own as an editor on Unix saves it: bare LF line ends,
+// colours, bright, blink, a move right and a row longer than the screen.
+std::string BareLineFeedArt() {
+  std::string art = kEsc + "[2J" + kEsc + "[1;33;44m" + std::string(3, kBlock) + " Herald " + kEsc + "[0m\n";
+  art += kEsc + "[0;5;32;41m blink " + kEsc + "[0;36m" + kEsc + "[4Cmoved\n";
+  art += kEsc + "[1;31m" + std::string(86, '\xB1') + "\n";
+  art += kEsc + "[0;35;47m\xC9\xCD\xCD\xBB" + kEsc + "[0m\n\n";
+  art += kEsc + "[1;37;44mlast" + kEsc + "[0m\n";
+  return art;
+}
+
+}  // namespace
+
+TEST(ShowPicture, TheSauceRecordsLookAndBlinkDrawnStill) {
+  SKIP_WITHOUT_PICTURES();
+  // Blink on black drawn still on black, not on dark grey; with the record's
+  // iCE flag (TFlags bit 0) the blinking backgrounds are the bright ones.
+  const std::string art = kEsc + "[0;5;37;40m A" + kEsc + "[0;5;37;41m B" + std::string(95, 'w');
+  const PngPicture still = PictureOf(art);
+  EXPECT_EQ(still.width, 640);
+  EXPECT_EQ(CellColours(still, 0, 0), std::set<std::uint32_t>{0x000000});
+  EXPECT_EQ(CellColours(still, 0, 2), std::set<std::uint32_t>{0xAA0000});
+  const PngPicture ice = PictureOf(WithLook(art, 0, 0x01));
+  EXPECT_EQ(CellColours(ice, 0, 0), std::set<std::uint32_t>{0x555555});
+  EXPECT_EQ(CellColours(ice, 0, 2), std::set<std::uint32_t>{0xFF5555});
+  const PngPicture wide = PictureOf(WithLook(art, 100, 0x00));
+  EXPECT_EQ(wide.width, 800);
+  EXPECT_EQ(CellColours(wide, 0, 98), (std::set<std::uint32_t>{0xAA0000, 0xAAAAAA})) << "w in column 99";
+  EXPECT_EQ(CellColours(wide, 1, 0), std::set<std::uint32_t>{0x000000}) << "nothing wrapped";
+}
+
+TEST(ShowPicture, DrawsAsTheAnsiloveProgramDrawsTheSameFile) {
+  SKIP_WITHOUT_PICTURES();
+  if (std::system("command -v ansilove >/dev/null 2>&1") != 0) GTEST_SKIP() << "ansilove is not installed";
+  // The reference: Debian's ansilove program reading the file itself, with
+  // -S for the SAUCE record's width, iCE colours and letter spacing
+  // (libansilove's src/loaders/ansi.c: LF starts a new row, CR is nothing).
+  // Its picture ends with the last row drawn; the page goes on to 25 rows
+  // of black.
+  const struct {
+    const char* name;
+    std::string file;
+  } cases[] = {
+      {"bare LF art", BareLineFeedArt()},
+      {"CR LF art", kEsc + "[2J" + kEsc + "[1;32mgreen" + kEsc + "[0m\r\n" + kEsc + "[3;10H" + kEsc + "[44mplaced\r\n"},
+      {"iCE colours", WithLook(BareLineFeedArt(), 80, 0x01)},
+      {"100 columns", WithLook(BareLineFeedArt() + std::string(120, 'x') + "\n", 100, 0x00)},
+      {"9-pixel letters", WithLook(BareLineFeedArt(), 80, 0x04)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.write("ART.ANS", c.file);
+    const e2e::CommandResult reference = e2e::RunCommand("cd " + e2e::ShellQuoted(dir.path().string()) +
+                                                         " && ansilove -S -o REF.PNG ART.ANS 2>&1");
+    ASSERT_EQ(reference.status, 0) << reference.output;
+    const CommandRun ours = RunBuilt("placardo", {"show", "--png", "OURS.PNG", "ART.ANS"}, dir.path());
+    ASSERT_EQ(ours.status, 0) << ours.err;
+    const std::optional<PngPicture> expected = ReadPng(e2e::ReadBytes(dir.path() / "REF.PNG"));
+    const std::optional<PngPicture> drawn = ReadPng(e2e::ReadBytes(dir.path() / "OURS.PNG"));
+    ASSERT_TRUE(expected.has_value() && drawn.has_value());
+    ASSERT_EQ(drawn->width, expected->width);
+    ASSERT_GE(drawn->height, expected->height);
+    const int width = c.file.find("SAUCE00") != std::string::npos && c.file[c.file.size() - 128 + 105] == '\x04' ? 9 : 8;
+    for (int row = 0; row < drawn->height / 16; ++row) {
+      for (int column = 0; column < drawn->width / width; ++column) {
+        for (int y = row * 16; y < row * 16 + 16; ++y) {
+          for (int x = column * width; x < column * width + width; ++x) {
+            const std::uint32_t pixel = y < expected->height ? expected->at(x, y) : 0x000000;
+            ASSERT_EQ(drawn->at(x, y), pixel) << "row " << row + 1 << ", column " << column + 1;
+          }
+        }
+      }
+    }
+  }
+}

@@ -3,8 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,22 +28,24 @@ const std::string kEsc = "\x1b";
 const std::string kReset = kEsc + "[0m";
 
 // The glyphs of code page 437, 32 to a row, as a PC draws them, without
-// Ctrl-Z (26, "→"): it ends a display file.
+// LF (10, "◙"), which ends a row, and Ctrl-Z (26, "→"), which ends a
+// display file.
 const std::vector<std::string> kGlyphRows = {
-    " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓←∟↔▲▼",   " !\"#$%&'()*+,-./0123456789:;<=>?",
+    " ☺☻♥♦♣♠•◘○♂♀♪♫☼►◄↕‼¶§▬↨↑↓←∟↔▲▼",   " !\"#$%&'()*+,-./0123456789:;<=>?",
     "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_", "`abcdefghijklmnopqrstuvwxyz{|}~⌂",
     "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒ",  "áíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐",
     "└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀",  "αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0",
 };
 
-// An ANSI display holding every code once but Ctrl-Z: the clear-screen
-// line, then eight coloured rows of 32 codes each (31 in the first).
+// An ANSI display holding every code once but LF and Ctrl-Z: the
+// clear-screen line, then eight coloured rows of 32 codes each (30 in the
+// first).
 std::string everyCodeDisplay() {
   std::string display = kEsc + "[2J\r\n";
   for (int row = 0; row < 8; ++row) {
     display += kEsc + "[1;37;44m";
     for (int code = row * 32; code < row * 32 + 32; ++code) {
-      if (code != 26) display.push_back(static_cast<char>(code));
+      if (code != 10 && code != 26) display.push_back(static_cast<char>(code));
     }
     display += kEsc + "[0;30;40m\r\n";
   }
@@ -78,7 +87,9 @@ TEST(Show, SequencesLineEndsAndControlsAsACallersTerminalHasThem) {
       {kEsc + "[1;33;44mA" + kEsc + "[0;30;40m\r\n", kEsc + "[1;33;44mA" + kEsc + "[0;30;40m\n"},
       {kEsc + "[5;10HA" + kEsc + "[2C" + kEsc + "[K" + kEsc + "[s" + kEsc + "[u",
        kEsc + "[5;10HA" + kEsc + "[2C" + kEsc + "[K" + kEsc + "[s" + kEsc + "[u"},
-      {"A\rB\nC\r\n\r\n", "A♪B◙C\n\n"},
+      // A bare LF ends a row as libansilove draws it; a lone CR is a glyph.
+      {"A\rB\nC\r\n\r\n", "A♪B\nC\n\n"},
+      {"A\n\nB\r\r\n", "A\n\nB♪\n"},
       {"\t\a\b\f\x7f", "○•◘♀⌂"},
       // The display ends at its first Ctrl-Z, as it does for DOS viewers.
       {"abc\x1a" + kEsc + "[2Jdef\r\n\x1a", "abc"},
@@ -292,4 +303,125 @@ TEST(Show, AMinusReadsTheDisplayFromStandardInput) {
   const e2e::CommandResult empty =
       e2e::RunCommand(program + " show - 2>&1 </dev/null; echo \" status $?\"");
   EXPECT_EQ(empty.output, kReset + " status 0\n") << "an empty stream is an empty display";
+}
+
+namespace {
+
+// A SAUCE record of character data (DataType 1, FileType 1 ANSi) with the
+// width (TInfo1) and TFlags given, after the display's Ctrl-Z.
+std::string WithLook(const std::string& display, std::uint16_t width, std::uint8_t flags) {
+  std::string record = "SAUCE00" + std::string(121, ' ');
+  record[94] = '\x01';
+  record[95] = '\x01';
+  record[96] = static_cast<char>(width & 0xFF);
+  record[97] = static_cast<char>(width >> 8);
+  record[104] = '\0';
+  record[105] = static_cast<char>(flags);
+  return display + "\x1a" + record;
+}
+
+}  // namespace
+
+TEST(Show, TheWebPageTakesTheLookItsSauceRecordAsksFor) {
+  // The SAUCE specification's TInfo1 (width) and TFlags (bit 0 non-blink,
+  // "iCE colour"; bits 1-2 letter spacing, 10 = 9 pixels), as ansilove -S
+  // reads them.
+  TempDir dir;
+  const std::string art = kEsc + "[5;41mB" + kEsc + "[0m" + std::string(99, 'w') + "\r\n";
+  dir.write("PLAIN.ANS", art);
+  dir.write("WIDE.ANS", WithLook(art, 100, 0x00));
+  dir.write("ICE.ANS", WithLook(art, 0, 0x01));
+  dir.write("NINE.ANS", WithLook(art, 0, 0x04));
+  const auto page = [&](const char* name) {
+    const CommandRun run = RunBuilt("placardo", {"show", "--html", name}, dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run.out;
+  };
+  const std::string plain = page("PLAIN.ANS");
+  EXPECT_NE(plain.find("<pre><span class=\"f7 b4 k\">B</span><span class=\"f7 b0\">" + std::string(79, 'w') +
+                       "</span>\n<span class=\"f7 b0\">" + std::string(20, 'w')),
+            std::string::npos)
+      << plain;
+  EXPECT_EQ(plain.find(".b12"), std::string::npos);
+  EXPECT_EQ(plain.find("letter-spacing"), std::string::npos);
+
+  const std::string wide = page("WIDE.ANS");
+  EXPECT_NE(wide.find("<span class=\"f7 b0\">" + std::string(99, 'w') + "</span>\n"), std::string::npos) << wide;
+
+  const std::string ice = page("ICE.ANS");
+  EXPECT_NE(ice.find("<pre><span class=\"f7 b12\">B</span>"), std::string::npos) << ice;
+  EXPECT_NE(ice.find(".b12{background:#FF5555}"), std::string::npos);
+
+  EXPECT_NE(page("NINE.ANS").find("pre{letter-spacing:0.125ch}"), std::string::npos);
+}
+
+namespace {
+
+// What a run of `program` leaves: its last bytes of output, its exit status
+// and its peak memory. The test keeps little memory of its own when it
+// starts the program: a child's peak counts what it had before the exec.
+struct MeasuredRun {
+  std::string tail;
+  int status = -1;
+  long peakKilobytes = 0;
+};
+
+MeasuredRun RunMeasured(const std::vector<std::string>& args, const std::filesystem::path& folder) {
+  int out[2];
+  if (::pipe(out) != 0) return {};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(out[1], 1);
+    ::close(out[0]);
+    ::close(out[1]);
+    if (::chdir(folder.c_str()) != 0) ::_exit(127);
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  MeasuredRun run;
+  char buffer[65536];
+  for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) != 0;) {
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    run.tail.append(buffer, static_cast<std::size_t>(got));
+    if (run.tail.size() > 1024) run.tail.erase(0, run.tail.size() - 256);
+  }
+  ::close(out[0]);
+  int status = 0;
+  rusage usage{};
+  if (::wait4(child, &status, 0, &usage) == child && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  run.peakKilobytes = usage.ru_maxrss;
+  return run;
+}
+
+}  // namespace
+
+TEST(Show, AWebPageOfAMillionLinesNeedsOnlyTheScreensMemory) {
+  // A display far longer than a screen: the page is written as its rows
+  // scroll off, so memory stays that of the screen (aha, the peer, needs
+  // 1.4 MB; the whole page in memory took 419 MB).
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr int kLines = 100000;  // the sanitizers' own memory says nothing here
+#else
+  constexpr int kLines = 1000000;
+#endif
+  TempDir dir;
+  {
+    std::ofstream file(dir.path() / "LONG.ANS", std::ios::binary);
+    for (int line = 0; line < kLines; ++line) file << kEsc << "[1;3" << line % 8 << "mLine\r\n";
+    file << "End";
+  }
+  const MeasuredRun run = RunMeasured({e2e::BuiltProgram("placardo").string(), "show", "--html", "LONG.ANS"}, dir.path());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.tail.find(">End"), std::string::npos) << run.tail;
+  EXPECT_TRUE(run.tail.ends_with("</pre>\n</body>\n</html>\n")) << run.tail;
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_LE(run.peakKilobytes, 16 * 1024) << "kilobytes at most";
+#endif
 }

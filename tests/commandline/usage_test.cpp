@@ -66,6 +66,12 @@ TEST(PlacardoUsage, MisfitLinesAreRefusedWithStatusTwoAndTheDirectoryStaysEmpty)
       {{"generate", "--style", "1", "--add", "--mono", "-", "IN.TXT"},
        "an added display goes to its file, not to standard output ('-')"},
       {{"generate", "--style", "1", "-q=1", "IN.TXT"}, "unknown option '-q=1'"},
+      {{"generate", "--style", "1", "--board=", "IN.TXT"}, "option '--board' needs a path"},
+      {{"generate", "--style", "1", "--board", "B.MSG", "--board-codes", "wwiv", "IN.TXT"},
+       "unknown board codes 'wwiv' (ctrl-a, pipe or pcboard)"},
+      {{"generate", "--style", "1", "--board-codes", "pipe", "IN.TXT"}, "option '--board-codes' needs '--board'"},
+      {{"generate", "--style", "1", "--ansi", "-", "--board", "-", "IN.TXT"},
+       "only one display file can go to standard output ('-')"},
       // config: every value a screen would not take.
       {{"config", "--bbs-name", std::string(46, 'x')}, "option '--bbs-name' takes at most 45 characters"},
       {{"config", "--sysop", std::string(26, 'x')}, "option '--sysop' takes at most 25 characters"},

@@ -120,8 +120,22 @@ TEST_F(BoardCodes, PipeCodes) {
        std::string(74, 'x') + "|12yz",
        {{std::string(74, 'x'), kTextColour}, {"y", 0x1C}}},
       {"a code after the last column", std::string(75, 'x') + "|12y", {{std::string(75, 'x'), kTextColour}}},
-      {"codes not read", "|24a|99b|1", {{"|24a|99b|1", kTextColour}}},
-      {"a | followed by letters", "a|CLb || c|", {{"a|CLb || c|", kTextColour}}},
+      // |24-|31: the background with blink, the bright backgrounds of iCE
+      // colour (ENiGMA's and Mystic's pipe code tables).
+      {"every blinking background",
+       "|24a|25b|26c|27d|28e|29f|30g|31h",
+       {{"a", 0x87},
+        {"b", 0x97},
+        {"c", 0xA7},
+        {"d", 0xB7},
+        {"e", 0xC7},
+        {"f", 0xD7},
+        {"g", 0xE7},
+        {"h", 0xF7}}},
+      {"a plain background ends the blink", "|28a|20b", {{"a", 0xC7}, {"b", 0x47}}},
+      {"codes not read", "|32a|99b|1", {{"|32a|99b|1", kTextColour}}},
+      {"|| is one |", "a||b|||12c||", {{"a|b|", kTextColour}, {"c|", 0x1C}}},
+      {"a | followed by letters", "a|CLb | c|", {{"a|CLb | c|", kTextColour}}},
   });
 }
 
@@ -140,6 +154,9 @@ TEST_F(BoardCodes, CtrlACodes) {
         {"c", 0x13},
         {"w", 0x17}}},
       {"high, blink, normal", "\x01H\x01Ra\x01Ib\x01Nc", {{"a", 0x1C}, {"b", 0x9C}, {"c", 0x07}}},
+      // The backgrounds in Synchronet's order (con_out.cpp, ctrl_a(); the
+      // wiki's custom:ctrl-a_codes): 0 black, 1 red, 2 green, 3 brown,
+      // 4 blue, 5 magenta, 6 cyan, 7 white.
       {"every background",
        "\x01"
        "0a\x01"
@@ -151,13 +168,17 @@ TEST_F(BoardCodes, CtrlACodes) {
        "6g\x01"
        "7h",
        {{"a", 0x07},
-        {"b", 0x17},
+        {"b", 0x47},
         {"c", 0x27},
-        {"d", 0x37},
-        {"e", 0x47},
+        {"d", 0x67},
+        {"e", 0x17},
         {"f", 0x57},
-        {"g", 0x67},
+        {"g", 0x37},
         {"h", 0x77}}},
+      {"a background keeps the foreground, bright and blink",
+       "\x01H\x01I\x01Ya\x01"
+       "1b",
+       {{"a", 0x9E}, {"b", 0xCE}}},
       {"lower case", "\x01hx\x01ry", {{"x", 0x1F}, {"y", 0x1C}}},
       {"normal only where there is something to undo",
        "\x01N\x01Ra\x01-b\x01H\x01-c",
@@ -172,9 +193,19 @@ TEST_F(BoardCodes, CtrlACodes) {
       {"codes that are not colours", "a\x01Pb\x01Lc\x01,d\x01<e\x01", {{"abcde", kTextColour}}},
       {"a file name takes the rest of the line", "see \x01\"MENU.ASC now", {{"see ", kTextColour}}},
       {"an unknown code",
-       "a\x01\xB0"
+       "a\x01\x7F"
        "b",
        {{"ab", kTextColour}}},
+      // From 0x80 up the cursor moves right by (code - 127) columns
+      // (ctrl_a(): ESC [ n C, or n blanks without ANSI).
+      {"a move right",
+       "a\x01\x80"
+       "b\x01\x82"
+       "c",
+       {{"a b   c", kTextColour}}},
+      {"a move right the width cuts",
+       std::string(73, 'x') + "\x01\x84y",
+       {{std::string(73, 'x') + "  ", kTextColour}}},
       {"a code after the last column",
        std::string(75, 'x') + "\x01Ry",
        {{std::string(75, 'x'), kTextColour}}},
@@ -232,6 +263,13 @@ TEST_F(BoardCodes, AnsiSequencesAndOtherEscapes) {
        "b",
        {{"ab", kTextColour}}},
       {"the other screen and a cursor report", "a\x1b[?1049hb\x1b[6nc", {{"abc", kTextColour}}},
+      // ECMA-48 CUF: n columns, 1 when n is left out (or 0).
+      {"cursor forward leaves blanks",
+       "a\x1b[Cb\x1b[3Cc\x1b[0Cd\x1b[1;31m\x1b[2Ce",
+       {{"a b   c d", kTextColour}, {"  e", 0x1C}}},
+      {"cursor forward stops at the caller's column 80",
+       std::string(60, 'x') + "\x1b[99Cy",
+       {{std::string(60, 'x') + std::string(15, ' '), kTextColour}}},
   });
 }
 
@@ -245,7 +283,7 @@ TEST_F(BoardCodes, ACodeBecomesTheWholeSequenceOfItsColour) {
   const std::string after = kR + kX + std::string(kWidth - 2, ' ') + " " + kF + "\xBA" + kR;
   EXPECT_EQ(rows[0], before + "\x1b[0;1;33;44mHi" + after);
   const std::string after1 = kR + kX + std::string(kWidth - 1, ' ') + " " + kF + "\xBA" + kR;
-  EXPECT_EQ(rows[1], before + "\x1b[0;37;41m\x1b[0;1;37;41my" + after1);
+  EXPECT_EQ(rows[1], before + "\x1b[0;37;44m\x1b[0;1;37;44my" + after1);
   EXPECT_EQ(rows[2], before + "\x1b[0;1;37;44mz" + after1);
 }
 

@@ -68,8 +68,10 @@ TEST(CallerScreen, CharactersWrapAtColumn80AndTheScreenScrollsIntoThePage) {
       // page; a row drawn after them is, with them above it.
       {LineEnds(40), "25 rows"},
       {LineEnds(40) + "B", "41 rows; 41:B"},
-      // A lone CR or LF is a glyph.
-      {"A\rB\nC\r\n", "25 rows; 1:A♪B◙C"},
+      // A lone CR is a glyph; a bare LF ends the row as CR LF does, as
+      // libansilove draws it (src/loaders/ansi.c: LF is row + 1, column 0).
+      {"A\rB\nC\r\n", "25 rows; 1:A♪B; 2:C"},
+      {std::string(80, 'x') + "\ny\n\nz", "25 rows; 1:" + std::string(80, 'x') + "; 3:y; 5:z"},
   };
   for (const Case& c : cases) EXPECT_EQ(Drawn(c.display), c.drawn) << c.display;
 
@@ -146,8 +148,16 @@ TEST(CallerScreen, ColoursAsTheDosAttributes) {
       {kEsc + "[8;32;44m", 0x11},         // concealed
       {kEsc + "[1;5;7;8;33;44m" + kEsc + "[22;25;27;28m", 0x16},
       {kEsc + "[1;33;44m" + kEsc + "[39;49m", 0x0F},
-      {kEsc + "[4;2;3;9;90;100m", 0x07},  // not the driver's: nothing changes
-      {kEsc + "[38;5;1m", 0x8F},          // 256 colours as the driver reads them: 5 blink, 1 bold
+      {kEsc + "[4;2;3;9m", 0x07},         // underline, faint, italic, crossed out: nothing changes
+      // The one colour model a bulletin text's sequences have too: aixterm's
+      // 90-97 bright foregrounds, 100-107 backgrounds, and the extended
+      // colours of ITU T.416 (38;5;n, 38;2;r;g;b) taking their parameters
+      // along.
+      {kEsc + "[90;100m", 0x08},
+      {kEsc + "[91;104m", 0x1C},
+      {kEsc + "[97;22m", 0x0F},           // bright by its colour, not by bold
+      {kEsc + "[38;5;1m", 0x07},
+      {kEsc + "[38;2;1;5;7;41m", 0x47},
       {kEsc + "[31m\r\n", 0x04},         // colours outlast the row
   };
   for (const Case& c : cases) {
@@ -183,4 +193,52 @@ TEST(CallerScreen, TheNextFileGoesOnWhereTheLastEndedWithTheColoursReset) {
   EXPECT_EQ(PageRows(screen)[0], "FirstSecond");
   EXPECT_EQ(screen.cell(0, 0).attribute, 0x1E);
   EXPECT_EQ(screen.cell(0, 5).attribute, 0x07);
+}
+
+TEST(CallerScreen, StreamedRowsAreThePageRowByRow) {
+  // Rows handed out as they scroll off are the rows of the whole page:
+  // blank rows only the cursor passed through at the end stay out, a
+  // screen cleared or drawn over after scrolling counts as it stands.
+  const std::string displays[] = {
+      "",
+      Lines(3),
+      Lines(60),
+      Lines(30) + LineEnds(40),
+      LineEnds(40) + "B",
+      Lines(30) + kEsc + "[2J" + "X" + LineEnds(3),
+      Lines(26) + kEsc + "[1;1H" + kEsc + "[1;44mtop" + kEsc + "[25;80Hz" + "\nlast",
+      std::string(4000, 'w') + "\n\n" + kEsc + "[5A" + kEsc + "[K",
+  };
+  for (const std::string& display : displays) {
+    CallerScreen whole;
+    whole.showFile(display);
+    std::vector<CallerCell> expected;
+    for (int row = 0; row < whole.rowCount(); ++row) {
+      for (int column = 0; column < kCallerColumns; ++column) expected.push_back(whole.cell(row, column));
+    }
+    // In pieces of 7 bytes, as a file comes through a reader.
+    CallerScreen streamed;
+    std::vector<CallerCell> handed;
+    streamed.streamRows([&handed](std::span<const CallerCell> row) {
+      ASSERT_EQ(row.size(), static_cast<std::size_t>(kCallerColumns));
+      handed.insert(handed.end(), row.begin(), row.end());
+    });
+    for (std::size_t at = 0; at < display.size(); at += 7) streamed.showPiece(std::string_view(display).substr(at, 7));
+    streamed.endFile();
+    streamed.finishPage();
+    EXPECT_EQ(handed.size() / kCallerColumns, expected.size() / kCallerColumns) << display.substr(0, 40);
+    EXPECT_TRUE(handed == expected) << display.substr(0, 40);
+  }
+}
+
+TEST(CallerScreen, AWiderScreenWrapsAtItsOwnWidth) {
+  // A SAUCE record's width (TInfo1): art made for 132 or 160 columns.
+  CallerScreen screen(100);
+  screen.showFile(std::string(105, 'x') + kEsc + "[2;200Hy");
+  EXPECT_EQ(screen.columns(), 100);
+  EXPECT_EQ(screen.cell(0, 99).character, 'x');
+  EXPECT_EQ(screen.cell(1, 4).character, 'x');
+  EXPECT_EQ(screen.cell(1, 99).character, 'y') << "a cursor move stops at the last column";
+  EXPECT_EQ(CallerScreen(0).columns(), 1);
+  EXPECT_EQ(CallerScreen(100000).columns(), kMostCallerColumns);
 }

@@ -106,7 +106,7 @@ TEST(DisplayWebPage, TheSixteenDosColoursBlinkingAndStill) {
 TEST(DisplayWebPage, EveryCodeIsItsGlyphAndNothingIsMarkup) {
   std::string display;
   for (int code = 0; code < 256; ++code) {
-    if (code != 26 && code != 27 && code != 13) display.push_back(static_cast<char>(code));
+    if (code != 26 && code != 27 && code != 13 && code != 10) display.push_back(static_cast<char>(code));
   }
   display += "\r\n<script>alert(1)</script> </pre><img src=x onerror=alert(1)> &amp; \"q\" 'a'";
   display += "\r\n" + kEsc + "[1;31m<b>" + kEsc + "]8;;http://x\a" + kEsc + "[K\x1b";
@@ -119,7 +119,7 @@ TEST(DisplayWebPage, EveryCodeIsItsGlyphAndNothingIsMarkup) {
   EXPECT_EQ(page.find("<script"), std::string::npos);
   EXPECT_EQ(page.find("<img"), std::string::npos);
 
-  // 253 codes, 80 to a row, then the text that looks like markup.
+  // 252 codes, 80 to a row, then the text that looks like markup.
   std::string expected;
   int column = 0;
   for (char c : display.substr(0, display.find('\r'))) {

@@ -1,0 +1,79 @@
+// `placardo show --html` against `aha`, the peer that makes a web page of an
+// ANSI file: the ANSI display of a 1,000,000-line bulletin (the Double
+// style), each program reading the file and writing its page to /dev/null,
+// as the median of paired, alternating runs (bench/paired_runs.h), with the
+// peak memory of one run of each.
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench/bench_displays.h"
+#include "bench/paired_runs.h"
+#include "bench/run_program.h"
+
+namespace {
+
+constexpr long kLines = 1000000;
+constexpr int kPairs = 7;
+
+// One run of a program with its output to /dev/null: its wall time in
+// seconds, or -1 when it failed.
+double Run(std::vector<std::string> arguments) {
+  return bench::TimedChild([&] {
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null < 0) ::_exit(126);
+    bench::ExecProgram(std::move(arguments), null, null, null);
+  });
+}
+
+// The peak memory of one run, in megabytes.
+double PeakMegabytes(std::vector<std::string> arguments) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null < 0) ::_exit(126);
+    bench::ExecProgram(std::move(arguments), null, null, null);
+  }
+  int status = 0;
+  rusage usage{};
+  if (child < 0 || ::wait4(child, &status, 0, &usage) != child) return -1;
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+}  // namespace
+
+int main() {
+  char pattern[] = "/tmp/bbs-bench-page-XXXXXX";
+  if (::mkdtemp(pattern) == nullptr) return 1;
+  const std::filesystem::path directory = pattern;
+  std::filesystem::current_path(directory);
+  bench::WriteBulletin("BULL.TXT", kLines);
+  MakeDisplay(bench::NewDisplayJob(InternalStyle{4}, "BULL.TXT"));
+  std::printf("display: the Double style of %ld bulletin lines, %.1f MB\n", kLines,
+              static_cast<double>(std::filesystem::file_size("OUT.ANS")) / 1e6);
+  const std::vector<std::string> show = {PLACARDO_PROGRAM, "show", "--html", "OUT.ANS"};
+  if (bench::Installed("aha")) {
+    const std::vector<std::string> aha = {"aha", "-f", "OUT.ANS"};
+    const bench::PairedTimes times = bench::RunPaired(kPairs, [&] { return Run(show); }, [&] { return Run(aha); });
+    const double ours = bench::Median(times.first);
+    const double peer = bench::Median(times.second);
+    std::printf("median of %d paired runs: show --html %7.1f ms  aha %7.1f ms  show takes %.2f x its time%s\n",
+                kPairs, ours * 1e3, peer * 1e3, 1 / times.MedianRatio(), times.ok ? "" : "  FAILED");
+    std::printf("peak memory: show --html %.1f MB  aha %.1f MB\n", PeakMegabytes(show), PeakMegabytes(aha));
+  } else {
+    std::printf("aha: not installed, comparison skipped (apt-get install aha)\n");
+    std::printf("peak memory: show --html %.1f MB\n", PeakMegabytes(show));
+  }
+  std::filesystem::current_path("/");
+  std::filesystem::remove_all(directory);
+  return 0;
+}
