@@ -74,7 +74,7 @@ std::string PlacardoHelpText() {
          "files with the same bytes:\n"
          "  --bbs-name TEXT    the BBS name (at most 45 characters)\n"
          "  --sysop TEXT       the SysOp's name (25)\n"
-         "  --ansi PATH        the ANSI display path (40, kept in upper case)\n"
+         "  --ansi PATH        the ANSI display path (40, kept as typed)\n"
          "  --mono PATH        the MONO display path\n"
          "  --text PATH        the TEXT display path\n"
          "  --editor COMMAND   the editor's command line (40)\n"

@@ -171,14 +171,16 @@ void readGenerate(std::span<const std::string> args, PlacardoRequest& request) {
   if (request.dir && request.dir->empty()) throw UsageError("option '--dir' needs a directory name");
 }
 
-// A display path to keep in PLACARDO.CFG, upper case as the form stores it.
+// A display path to keep in PLACARDO.CFG, as typed: letters keep their case
+// (a Linux board looks for the name as it is spelt), where the full-screen
+// form upper-cases what is typed into it.
 std::string displayPath(const std::string& written, const std::string& option) {
   if (written.empty()) throw UsageError("option '--" + option + "' needs a path");
   if (written == kStandardStream || lowerCase(written) == "none") {
     throw UsageError("option '--" + option + "' takes a file to keep; '" + written +
                      "' is for one generate only");
   }
-  return UpperCased(settingText(written, option, kDisplayPathLength));
+  return settingText(written, option, kDisplayPathLength);
 }
 
 // A style name for the list, as its slot stores it: upper case, without

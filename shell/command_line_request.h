@@ -46,7 +46,7 @@ struct GenerateRequest {
 struct ConfigRequest {
   std::optional<std::string> bbsName;
   std::optional<std::string> sysopName;
-  std::optional<std::string> ansiFile;  // upper case, as the form stores it
+  std::optional<std::string> ansiFile;  // as typed, letters' case kept
   std::optional<std::string> monoFile;
   std::optional<std::string> textFile;
   std::optional<std::string> editorCommand;

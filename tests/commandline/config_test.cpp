@@ -92,9 +92,9 @@ TEST_F(ConfigCommand, WritesTheBytesTheScreensWriteAndListsThemBack) {
   fs::create_directory("LINE");
   const CommandRun run = RunInProcess({"--dir",          "LINE",           "config",
                                        "--bbs-name",     "Night Owl BBS",  "--sysop",
-                                       "Bob Smith",      "--ansi",         "out\\bull.ans",
-                                       "--mono",         "out\\bull.mon",  "--text",
-                                       "out\\bull.txt",  "--editor",       "nano -w",
+                                       "Bob Smith",      "--ansi",         "OUT\\BULL.ANS",
+                                       "--mono",         "OUT\\BULL.MON",  "--text",
+                                       "OUT\\BULL.TXT",  "--editor",       "nano -w",
                                        "--style-add",    "twin",           "--style-add",
                                        "GLOW.STY",       "--banner",       "Weekly News",
                                        "--footer",       "Call again",     "--bulletin-colour",
@@ -238,6 +238,21 @@ TEST_F(ConfigCommand, TextsBeyondAsciiAreStoredInCodePage437) {
   EXPECT_EQ(run.status, 0) << run.err;
   const std::string cfg = dir.read("PLACARDO.CFG");
   EXPECT_EQ(cfg.substr(0, cfg.find("\r\n")), "Caf\x82 \xCD BBS");
-  // Upper case changes a-z only, as the entry field does.
   EXPECT_NE(cfg.find("\r\nOUT/" + std::string(36, '\x82') + "\r\n"), std::string::npos);
+}
+
+TEST_F(ConfigCommand, DisplayPathsKeepTheirCaseAndAreFoundInAnyCase) {
+  // A Linux board looks for the name as it is spelt.
+  fs::create_directories(dir.path() / "text");
+  const CommandRun set = RunInProcess(
+      {"config", "--ansi", "text/bull1.ans", "--mono", "Text/Bull1.Mon", "--text", "TEXT/bull1.txt"});
+  ASSERT_EQ(set.status, 0) << set.err;
+  const std::string cfg = dir.read("PLACARDO.CFG");
+  EXPECT_NE(cfg.find("\r\ntext/bull1.ans\r\nText/Bull1.Mon\r\nTEXT/bull1.txt\r\n"), std::string::npos) << cfg;
+  // The folder is found whatever case the path gives it; a new file gets
+  // its name as typed.
+  dir.write("NEWS.TXT", "News\r\n");
+  const CommandRun run = RunInProcess({"generate", "--style", "1", "NEWS.TXT"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(FolderEntries(dir.path() / "text"), (std::vector<std::string>{"Bull1.Mon", "bull1.ans", "bull1.txt"}));
 }
