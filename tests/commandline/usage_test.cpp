@@ -41,7 +41,7 @@ TEST(PlacardoUsage, MisfitLinesAreRefusedWithStatusTwoAndTheDirectoryStaysEmpty)
       {{"generate", "--style", "1", "--title", "7", "IN.TXT"},
        "unknown title frame '7' (1-6, flare, single, double, thick, shade, arrowhead or none)"},
       {{"generate", "--style", "1", "--add=yes", "IN.TXT"}, "option '--add' takes no value"},
-      {{"generate", "--style", "1", "--t", "x", "IN.TXT"}, "ambiguous option '--t'"},
+      {{"generate", "--style", "1", "--t", "x", "IN.TXT"}, "ambiguous option '--t' (--text, --title)"},
       {{"generate", "--style", "1", "--colour", "red", "IN.TXT"}, "unknown option '--colour'"},
       {{"generate", "--style", "1", "--banner=", "IN.TXT"},
        "the banner can't be empty or begin with a space"},
@@ -82,21 +82,21 @@ TEST(PlacardoUsage, MisfitLinesAreRefusedWithStatusTwoAndTheDirectoryStaysEmpty)
       {{"config", "--text", "None"}, "option '--text' takes a file to keep; 'None' is for one generate only"},
       {{"config", "--frame-colour", "purple"},
        "unknown colour 'purple' for '--frame-colour' (a colour of the pickers such as 'yellow bold on "
-       "blue')"},
+       "blue', or 'default')"},
       {{"config", "--name-colour", "white bold on grey"},
        "unknown colour 'white bold on grey' for '--name-colour' (a colour of the pickers such as 'yellow "
        "bold on "
-       "blue')"},
+       "blue', or 'default')"},
       {{"config", "--banner-colour", "yellow normal"},
        "unknown colour 'yellow normal' for '--banner-colour' (a colour of the pickers such as 'yellow bold "
        "on "
-       "blue')"},
+       "blue', or 'default')"},
       {{"config", "--style-add", "NINECHARS"},
        "option '--style-add' takes a name of at most 8 characters (without .STY)"},
       {{"config", "--style-remove", "NINECHARS.sty"},
        "option '--style-remove' takes a name of at most 8 characters (without .STY)"},
       {{"config", "--style-add="}, "option '--style-add' needs a style name"},
-      {{"config", "--style", "GLOW"}, "ambiguous option '--style'"},
+      {{"config", "--style", "GLOW"}, "ambiguous option '--style' (--style-add, --style-remove, --style-1 ... --style-20)"},
       {{"config", "OUT.ANS"}, "config takes options only, not 'OUT.ANS'"},
       {{"show"}, "show needs at least one display file"},
       {{"--dir", "X", "show", "A.ANS"}, "show takes no --dir: its files are named from here"},
