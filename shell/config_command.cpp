@@ -189,6 +189,12 @@ int RunConfigCommand(const ConfigRequest& request, const std::optional<std::stri
     return 0;
   };
   // A settings file is named below the --dir folder, as the user knows it.
-  const auto named = [&dir](const Failure& failure) { return NamedBelowDir(dir, failure.path()); };
-  return RunGuarded("placardo", streams, work, named);
+  std::string rebuild;
+  const auto named = [&](const Failure& failure) {
+    rebuild = SettingsRebuildHint(failure, dir);
+    return NamedBelowDir(dir, failure.path());
+  };
+  const int status = RunGuarded("placardo", streams, work, named);
+  WriteText(streams.err, rebuild);
+  return status;
 }

@@ -284,11 +284,14 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
   // Told to end (ProgramExit): the generation was abandoned, every display
   // file is as it was.
   bool pathNotFound = false;
+  std::string rebuild;
   const auto noted = [&](const Failure& failure) {
     pathNotFound = failure.number() == kPathNotFound;
+    rebuild = SettingsRebuildHint(failure, dir);
     return named(failure);
   };
   const int status = RunGuarded("placardo", streams, generate, noted);
+  WriteText(streams.err, rebuild);
   if (status == 1 && pathNotFound && DefaultPathsWithoutFolders(display, folder, scans)) {
     WriteText(streams.err, std::string("placardo: set the display paths with: placardo ") +
                                (dir ? "--dir " + PrintableName(*dir) + " " : "") +

@@ -387,3 +387,96 @@ TEST_F(ConfigCommand, EveryOptionTakesOnlyValuesItsFileGivesBackTheSame) {
     EXPECT_EQ(SettingsBytes(dir.path()), files) << args[1];
   }
 }
+
+TEST_F(ConfigCommand, AFileCutShortIsRebuiltWithItsValuesOrItsFirstRunContents) {
+  // The first-run files of an empty folder, and each file's values given
+  // in full.
+  TempDir firstRun;
+  loadSettings();
+  const auto fresh = SettingsBytes(firstRun.path());
+  std::vector<std::string> slots;
+  for (int slot = 1; slot <= 20; ++slot) {
+    slots.push_back("--style-" + std::to_string(slot));
+    slots.push_back(slot == 2 ? "TWIN" : "<NULL>");
+  }
+  std::vector<std::string> colours;
+  for (std::string_view option : kColourOptionNames) {
+    colours.push_back("--" + std::string(option));
+    colours.push_back("cyan on blue");
+  }
+  struct Case {
+    std::string file;
+    std::vector<std::string> values;  // every value the file holds
+  };
+  const Case cases[] = {
+      {"PLACARDO.CFG", {"--bbs-name", "Owl", "--sysop", "Sam", "--ansi", "B.ANS", "--mono", "B.MON", "--text",
+                        "B.TXT"}},
+      {"PLSTYLE.CFG", slots},
+      {"PLEDITOR.CFG", {"--editor", "nano"}},
+      {"PLACARDO.CFN", {"--banner", "News", "--footer", " "}},
+      {"PLCOLOR.SET", colours},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    // The bytes the values give in a folder of their own.
+    std::map<std::string, std::string> rebuilt;
+    {
+      TempDir own;
+      std::vector<std::string> args = {"config"};
+      args.insert(args.end(), c.values.begin(), c.values.end());
+      ASSERT_EQ(RunInProcess(args).status, 0);
+      rebuilt = SettingsBytes(own.path());
+    }
+    fs::create_directories(dir.path() / "BBS");
+    fs::current_path(dir.path() / "BBS");
+    loadSettings();
+    const std::string whole = e2e::ReadBytes(c.file);
+    fs::current_path(dir.path());
+    const std::string half = c.file == "PLEDITOR.CFG" ? "" : whole.substr(0, whole.size() / 2);
+    dir.write("BBS/" + c.file, half);
+    const auto cut = SettingsBytes(dir.path() / "BBS");
+
+    // Part of the values, or a generation: the file named, and the way to
+    // rebuild it; nothing touched.
+    // (PLEDITOR.CFG holds one value, read as far as it goes; the start of a
+    // generation reads only the first name of the list.)
+    std::vector<std::vector<std::string>> refused;
+    if (c.values.size() > 2) refused.push_back({"--dir", "BBS", "config", c.values[0], c.values[1]});
+    if (c.values.size() > 2 && c.file != "PLSTYLE.CFG") {
+      refused.push_back({"--dir", "BBS", "generate", "--style", "1", "-"});
+    }
+    for (const std::vector<std::string>& args : refused) {
+      const CommandRun run = RunInProcess(args);
+      EXPECT_EQ(run.status, 1);
+      const std::string named = "BBS/" + c.file;
+      EXPECT_TRUE(run.err.starts_with("placardo: " + named + ": ends too early\nplacardo: rebuild " + named +
+                                      " with 'placardo --dir BBS config --defaults " + c.file + "', or give config all of " +
+                                      c.values[0]))
+          << run.err;
+      EXPECT_EQ(SettingsBytes(dir.path() / "BBS"), cut);
+    }
+    // Every value: that file whole, the others as they were.
+    std::vector<std::string> all = {"--dir", "BBS", "config"};
+    all.insert(all.end(), c.values.begin(), c.values.end());
+    const CommandRun full = RunInProcess(all);
+    EXPECT_EQ(full.status, 0) << full.err;
+    auto expected = cut;
+    expected[c.file] = rebuilt[c.file];
+    EXPECT_EQ(SettingsBytes(dir.path() / "BBS"), expected);
+
+    // Its first-run contents, in any case of its name; no other file is
+    // touched, nor made where it is missing.
+    dir.write("BBS/" + c.file, half);
+    const std::string other = c.file == "PLCOLOR.SET" ? "PLACARDO.CFG" : "PLCOLOR.SET";
+    fs::remove(dir.path() / "BBS" / other);
+    std::string lower = c.file;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const auto before = SettingsBytes(dir.path() / "BBS");
+    const CommandRun first = RunInProcess({"--dir", "BBS", "config", "--defaults", lower});
+    EXPECT_EQ(first.status, 0) << first.err;
+    expected = before;
+    expected[c.file] = fresh.at(c.file);
+    EXPECT_EQ(SettingsBytes(dir.path() / "BBS"), expected);
+    fs::remove_all(dir.path() / "BBS");
+  }
+}

@@ -19,9 +19,11 @@
 #include <vector>
 
 #include "platform/system/commit_journal.h"
+#include "platform/system/failure.h"
 #include "platform/system/unique_fd.h"
 #include "platform/terminal/runtime.h"
 #include "run_placardo.h"
+#include "shell/command_line_start.h"
 #include "support/child_run.h"
 #include "support/harness.h"
 #include "support/headless_backend.h"
@@ -99,7 +101,9 @@ TEST(Generate, FailuresNameThePathAndLeaveEveryFileAsItWas) {
       {{"--style", "5", "--dir", "NOWHERE", "NEWS.TXT"}, "placardo: NOWHERE: PATH NOT FOUND!\n"},
       {{"--style", "5", "--dir", "LONG", "NEWS.TXT"},
        "placardo: LONG/PLACARDO.CFN: banner longer than 74 characters\n"},
-      {{"--style", "5", "--dir", "CUT", "NEWS.TXT"}, "placardo: CUT/PLACARDO.CFG: ends too early\n"},
+      {{"--style", "5", "--dir", "CUT", "NEWS.TXT"},
+       "placardo: CUT/PLACARDO.CFG: ends too early\n" +
+           SettingsRebuildHint(Failure(kReadPastEnd, "", "PLACARDO.CFG"), std::string("CUT"))},
       // A name with control bytes reaches the terminal or the cron mail
       // shown, not acted on: no new title, no cleared screen, no line of
       // its own.
