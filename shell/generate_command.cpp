@@ -16,6 +16,7 @@
 #include "generator/display_request.h"
 #include "generator/external_styles.h"
 #include "generator/make_display.h"
+#include "platform/system/command_line.h"
 #include "platform/system/command_line_guard.h"
 #include "platform/system/failure.h"
 #include "platform/system/file_paths.h"
@@ -27,6 +28,7 @@
 #include "settings/settings.h"
 #include "settings/settings_files.h"
 #include "shell/command_line_start.h"
+#include "shell/display_path_usage.h"
 #include "shell/generate_job.h"
 
 namespace {
@@ -238,6 +240,19 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
     loadSettings(MissingSettings::Created, folder);
     TellStartRecovery(streams);
     Settings& settings = TheSettings();
+    // An external style writes its ANSI file only.
+    try {
+      if (request.style.internal != 0) {
+        RefuseDisplayPathsNamingOneFile(
+            {ansi.value_or(settings.ansiFile), mono.value_or(settings.monoFile), text.value_or(settings.textFile)},
+            {request.ansiPath.value_or(settings.ansiFile), request.monoPath.value_or(settings.monoFile),
+             request.textPath.value_or(settings.textFile)},
+            request.variants, folder, scans);
+      }
+    } catch (const UsageError& error) {
+      WriteText(streams.err, UsageErrorLine("placardo", error) + "\n");
+      return 2;
+    }
 
     if (request.style.internal != 0) {
       display.style = InternalStyle{request.style.internal};

@@ -90,14 +90,14 @@ TEST(Generate, FailuresNameThePathAndLeaveEveryFileAsItWas) {
       {{"--style", "GONE.STY", "NEWS.TXT"}, "placardo: GONE.STY: FILE NOT FOUND!\n"},
       {{"--style", "SHORT.STY", "NEWS.TXT"}, "placardo: SHORT.STY: ends too early\n"},
       {{"--style", "5", "--mono", "/dev/full", "NEWS.TXT"}, "placardo: /dev/full: DISK FULL!\n"},
-      {{"--style", "5", "--ansi", "NEWS.TXT", "NEWS.TXT"}, "placardo: NEWS.TXT: PATH / FILE ACCESS ERROR!\n"},
+      {{"--style", "5", "--ansi", "NEWS.TXT", "NEWS.TXT"}, "placardo: NEWS.TXT: PATH / FILE ACCESS ERROR! (is the text itself)\n"},
       // Nor over the settings or the style in use.
       {{"--style", "5", "--mono", "PLACARDO.CFG", "NEWS.TXT"},
-       "placardo: PLACARDO.CFG: PATH / FILE ACCESS ERROR!\n"},
+       "placardo: PLACARDO.CFG: PATH / FILE ACCESS ERROR! (is a settings file)\n"},
       {{"--style", "ONE.STY", "--ansi", "one.sty", "NEWS.TXT"},
-       "placardo: one.sty: PATH / FILE ACCESS ERROR!\n"},
+       "placardo: one.sty: PATH / FILE ACCESS ERROR! (is a style file)\n"},
       {{"--style", "styles/glow.sty", "--ansi", "STYLES\\GLOW.STY", "NEWS.TXT"},
-       "placardo: STYLES\\GLOW.STY: PATH / FILE ACCESS ERROR!\n"},
+       "placardo: STYLES\\GLOW.STY: PATH / FILE ACCESS ERROR! (is a style file)\n"},
       {{"--style", "5", "--dir", "NOWHERE", "NEWS.TXT"}, "placardo: NOWHERE: PATH NOT FOUND!\n"},
       {{"--style", "5", "--dir", "LONG", "NEWS.TXT"},
        "placardo: LONG/PLACARDO.CFN: banner longer than 74 characters\n"},
@@ -114,10 +114,12 @@ TEST(Generate, FailuresNameThePathAndLeaveEveryFileAsItWas) {
       // A FIFO as both the text and a display would wait for ever on
       // itself; it is refused before it is opened.
       {{"--style", "5", "--ansi", "NEWS.PIPE", "NEWS.PIPE"},
-       "placardo: NEWS.PIPE: PATH / FILE ACCESS ERROR!\n"},
+       "placardo: NEWS.PIPE: PATH / FILE ACCESS ERROR! (is the text itself)\n"},
       // Any style file of the list, not only the one in use.
       {{"--style", "5", "--dir", "LIST", "--ansi", "LIST/twin.sty", "NEWS.TXT"},
-       "placardo: LIST/twin.sty: PATH / FILE ACCESS ERROR!\n"},
+       "placardo: LIST/twin.sty: PATH / FILE ACCESS ERROR! (is a style file)\n"},
+      // A folder as the text.
+      {{"--style", "5", "OUT"}, "placardo: OUT: PATH / FILE ACCESS ERROR! (is a folder)\n"},
       // A settings file whose links lead round in a circle says so.
       {{"--style", "5", "--dir", "LOOP", "NEWS.TXT"}, "placardo: LOOP/PLACARDO.CFG: symbolic link loop\n"},
   };
@@ -155,6 +157,41 @@ TEST(Generate, FailuresNameThePathAndLeaveEveryFileAsItWas) {
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(everyFile(dir), before) << c.err;
+  }
+}
+
+TEST(Generate, TwoDisplayPathsNamingOneFileAreAUsageError) {
+  // However spelt, and also where PLACARDO.CFG gives one of them; found
+  // before the banner is stored or anything is opened.
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--ansi", "OUT/B.MON", "--mono", "out\\b.mon"}, "the ANSI and MONO paths name one file, 'out\\b.mon'"},
+      {{"--mono", "OUT/B.MON", "--text", "OUT/../OUT/LINK.TXT"},
+       "the MONO and TEXT paths name one file, 'OUT/../OUT/LINK.TXT'"},
+      {{"--ansi", "OUT/HARD.ANS"}, "the ANSI and MONO paths name one file, 'OUT\\BULL.MON'"},
+      {{"--text", "none", "--mono", "./OUT/NEW.ANS", "--ansi", "OUT/NEW.ANS"},
+       "the ANSI and MONO paths name one file, './OUT/NEW.ANS'"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir{TempPlace::Memory};
+    writeSettings(dir, "");
+    fs::create_directories(dir.path() / "OUT");
+    for (const char* name : {"OUT/BULL.ANS", "OUT/BULL.MON", "OUT/BULL.TXT", "OUT/B.MON"})
+      dir.write(name, "old display\r\n");
+    fs::create_symlink("B.MON", dir.path() / "OUT/LINK.TXT");
+    fs::create_hard_link(dir.path() / "OUT/BULL.MON", dir.path() / "OUT/HARD.ANS");
+    dir.write("NEWS.TXT", kText);
+    const auto before = everyFile(dir);
+    std::vector<std::string> args = {"generate", "--style", "5", "--banner", "Not stored"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.push_back("NEWS.TXT");
+    const CommandRun run = RunInProcess(args);
+    EXPECT_EQ(run.status, 2) << c.message;
+    EXPECT_EQ(run.err, "placardo: " + c.message + ": give each its own; try 'placardo --help'\n");
+    EXPECT_EQ(everyFile(dir), before) << c.message;
   }
 }
 

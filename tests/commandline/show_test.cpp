@@ -176,7 +176,7 @@ TEST(Show, UnreadableFilesAreReportedAndTheOthersStillShown) {
   EXPECT_EQ(run.err,
             "placardo: MISSING.ANS: FILE NOT FOUND!\n"
             "placardo: NOWHERE/B.ANS: PATH NOT FOUND!\n"
-            "placardo: SUB: PATH / FILE ACCESS ERROR!\n");
+            "placardo: SUB: PATH / FILE ACCESS ERROR! (is a folder)\n");
 }
 
 TEST(Show, ALargeDisplayIsShownWhole) {
