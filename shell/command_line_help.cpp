@@ -68,6 +68,8 @@ std::string PlacardoHelpText() {
          "  --wrap             wrap long lines at blanks instead of cutting them\n"
          "  --sauce            end the ANSI file with a SAUCE record\n"
          "  -q, --quiet        tell no cut lines and no notes (failures still)\n"
+         "  --fail-empty       a text of nothing but blanks is a failure (exit 1),\n"
+         "                     nothing written\n"
          "\n"
          "config lists every setting, one \"name: value\" line each; with options it\n"
          "changes them as the Config, Colors and Banner screens do, in the same\n"

@@ -19,7 +19,7 @@ constexpr std::array<KnownOption, 3> kProgramOptions = {{
     {"version", false, 'V'},
 }};
 
-constexpr std::array<KnownOption, 14> kGenerateOptions = {{
+constexpr std::array<KnownOption, 15> kGenerateOptions = {{
     {"add", false},
     {"ansi", true},
     {"banner", true},
@@ -34,6 +34,7 @@ constexpr std::array<KnownOption, 14> kGenerateOptions = {{
     {"wrap", false},
     {"sauce", false},
     {"quiet", false, 'q'},
+    {"fail-empty", false},
 }};
 
 constexpr std::array<KnownOption, 3> kShowOptions = {{
@@ -147,6 +148,7 @@ void readGenerate(std::span<const std::string> args, PlacardoRequest& request) {
     if (option.name == "wrap") generate.wrap = true;
     if (option.name == "sauce") generate.sauce = true;
     if (option.name == "quiet") generate.quiet = true;
+    if (option.name == "fail-empty") generate.failEmpty = true;
     if (option.name == "add") generate.add = true;
     if (option.name == "ansi") generate.ansiPath = option.value;
     if (option.name == "banner") generate.banner = option.value;

@@ -40,6 +40,7 @@ struct GenerateRequest {
   bool wrap = false;                       // long lines wrapped instead of cut
   bool sauce = false;                      // a SAUCE record at the end of the ANSI file
   bool quiet = false;                      // no report of cut lines, nor notes
+  bool failEmpty = false;                  // a text of blanks alone is a failure, nothing written
 };
 
 // The answers of one `config` command line: the settings to change, each as

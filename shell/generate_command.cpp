@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <tuple>
@@ -72,15 +73,27 @@ class PathNames {
   std::map<std::string, std::string> written_;
 };
 
+// A text of blanks alone where the request says it must not be: told as
+// its what(), exit status 1.
+struct EmptyText : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 // Tells the user of every bulletin line cut at the style's text width, and
 // once of each kind of code in the text that no display file gets. A line
 // too long to be read in one piece comes in several; what all of them lose
 // is told once.
 class TextReport : public GenerationObserver {
  public:
-  // Quiet: nothing is told.
-  TextReport(const CommandLineStreams& streams, std::string text, bool quiet)
-      : streams_(streams), text_(std::move(text)), quiet_(quiet) {}
+  // Quiet: nothing is told. failEmpty: a text of blanks alone stops the
+  // generation (EmptyText), else it is told. Without wrapping, the first
+  // cut line says that --wrap keeps what is lost.
+  TextReport(const CommandLineStreams& streams, std::string text, const GenerateRequest& request)
+      : streams_(streams),
+        text_(std::move(text)),
+        quiet_(request.quiet),
+        failEmpty_(request.failEmpty),
+        wrapHint_(!request.wrap) {}
   ~TextReport() override = default;
 
   void lineCut(long line, std::size_t lost) override {
@@ -89,6 +102,16 @@ class TextReport : public GenerationObserver {
     lost_ += lost;
   }
   void finished(long) override { tell(); }
+  bool textEnded(bool blank) override {
+    if (!blank) return true;
+    const std::string empty = PrintableName(text_) + ": the text is empty (nothing but blanks and line ends)";
+    // Every display file stays as it was.
+    if (failEmpty_) throw EmptyText(empty + ": nothing written");
+    if (!quiet_) {
+      WriteText(streams_.err, "placardo: " + empty + ", so the display frames no news (--fail-empty makes that a failure)\n");
+    }
+    return true;
+  }
   void waitingFor(const std::string& other) override {
     if (!quiet_) WriteText(streams_.err, "placardo: waiting for " + PrintableName(other) + "\n");
   }
@@ -112,7 +135,9 @@ class TextReport : public GenerationObserver {
     if (lost_ > 0 && !quiet_) {
       WriteText(streams_.err, "placardo: " + PrintableName(text_) + ": line " + std::to_string(line_) +
                                   " cut, " + std::to_string(lost_) +
-                                  (lost_ == 1 ? " character" : " characters") + " lost\n");
+                                  (lost_ == 1 ? " character" : " characters") + " lost" +
+                                  (wrapHint_ ? " (--wrap wraps long lines instead)" : "") + "\n");
+      wrapHint_ = false;
     }
     lost_ = 0;
   }
@@ -120,6 +145,8 @@ class TextReport : public GenerationObserver {
   const CommandLineStreams& streams_;
   std::string text_;
   bool quiet_;
+  bool failEmpty_;
+  bool wrapHint_;
   long line_ = 0;
   std::size_t lost_ = 0;
 };
@@ -263,12 +290,15 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
     finds.scans = &scans;
     finds.bulletin = openReadable(textFile, scans);
 
-    // As answered to the Generate questions: stored at once.
-    if (request.banner || request.footer) {
-      if (request.banner) settings.banner = *request.banner;
-      if (request.footer) settings.footer = *request.footer;
-      writeBannerFile();
-    }
+    // As answered to the Generate questions: stored at once; but where an
+    // empty text must leave everything as it was, only once the display is
+    // written.
+    const auto storeBanner = [&] {
+      if (request.banner || request.footer) writeBannerFile();
+    };
+    if (request.banner) settings.banner = *request.banner;
+    if (request.footer) settings.footer = *request.footer;
+    if (!request.failEmpty) storeBanner();
 
     display.bulletinFile = textFile;
     display.mode = request.add ? WriteMode::Added : WriteMode::New;
@@ -283,9 +313,10 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
     display.codes = request.codes;
     display.wrap = request.wrap;
     if (request.sauce) display.sauceDate = TheClock().date();
-    TextReport report(streams, OperandName(request.textFile), request.quiet);
+    TextReport report(streams, OperandName(request.textFile), request);
     const DisplayJob job = MakeDisplayJob(display, settings, RunState(), folder, &scans);
     MakeDisplay(job, report, finds);
+    if (request.failEmpty) storeBanner();
     if (!request.quiet) WriteText(streams.err, LeftAloneNote(job, names));
     return 0;
   };

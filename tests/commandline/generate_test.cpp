@@ -244,7 +244,7 @@ TEST(Generate, CutLinesAreReportedAndTheDisplayIsStillWritten) {
   const CommandRun run = RunInProcess({"generate", "--style", "single", "NEWS.TXT"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err,
-            "placardo: NEWS.TXT: line 3 cut, 5 characters lost\n"
+            "placardo: NEWS.TXT: line 3 cut, 5 characters lost (--wrap wraps long lines instead)\n"
             "placardo: NEWS.TXT: line 4 cut, 1 character lost\n"
             "placardo: NEWS.TXT: line 5 cut, 180 characters lost\n");
   EXPECT_NE(dir.read("OUT/BULL.MON").find(singleMonoRow(std::string(75, 'x'))), std::string::npos);
@@ -268,6 +268,45 @@ TEST(Generate, TheStartUndoesWhatAKilledGenerationLeftAndSaysSo) {
   EXPECT_FALSE(dir.exists(std::string("BBS/") + kJournalName));
 }
 
+TEST(Generate, AnEmptyTextIsToldAndFailsWithFailEmpty) {
+  // Nothing, or nothing but blanks, tabs and line ends; codes that show
+  // nothing count as nothing.
+  for (const std::string& text : {std::string(), std::string("\r\n  \r\n\t\r\n"), std::string("|14 \r\n")}) {
+    TempDir dir{TempPlace::Memory};
+    writeSettings(dir, "");
+    fs::create_directories(dir.path() / "OUT");
+    dir.write("OUT/BULL.ANS", "old display\r\n");
+    dir.write("NEWS.TXT", text);
+    const auto before = everyFile(dir);
+    for (const std::vector<std::string>& options : {std::vector<std::string>{"--fail-empty"}, {"--add", "--fail-empty"}}) {
+      std::vector<std::string> args = {"generate", "--style", "1", "--banner", "Not stored"};
+      args.insert(args.end(), options.begin(), options.end());
+      args.push_back("NEWS.TXT");
+      const CommandRun refused = RunInProcess(args);
+      EXPECT_EQ(refused.status, 1) << text;
+      EXPECT_TRUE(refused.err.starts_with("placardo: NEWS.TXT: the text is empty")) << refused.err;
+      EXPECT_EQ(refused.err.find('\n'), refused.err.size() - 1) << refused.err;
+      EXPECT_EQ(everyFile(dir), before) << text;
+    }
+    // Without it the display is written, with one note; quiet: none.
+    const CommandRun told = RunInProcess({"generate", "--style", "1", "NEWS.TXT"});
+    EXPECT_EQ(told.status, 0);
+    EXPECT_TRUE(told.err.starts_with("placardo: NEWS.TXT: the text is empty")) << told.err;
+    EXPECT_NE(told.err.find("--fail-empty"), std::string::npos) << told.err;
+    EXPECT_EQ(told.err.find('\n'), told.err.size() - 1) << told.err;
+    EXPECT_NE(dir.read("OUT/BULL.ANS"), "old display\r\n");
+    EXPECT_EQ(RunInProcess({"generate", "-q", "--style", "1", "NEWS.TXT"}).err, "");
+  }
+  // One character is a text.
+  TempDir dir{TempPlace::Memory};
+  writeSettings(dir, "");
+  fs::create_directories(dir.path() / "OUT");
+  dir.write("NEWS.TXT", "\r\n   .\r\n");
+  const CommandRun run = RunInProcess({"generate", "--fail-empty", "--style", "1", "NEWS.TXT"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+}
+
 TEST(Generate, WrapCodesAndNotesOfWhatNoFileGets) {
   TempDir dir;
   writeSettings(dir, "");
@@ -289,7 +328,7 @@ TEST(Generate, WrapCodesAndNotesOfWhatNoFileGets) {
   // Without --wrap, and with no format read, the line is cut and the code is text.
   const CommandRun cut = RunInProcess({"generate", "--style", "single", "--codes", "none", "NEWS.TXT"});
   EXPECT_EQ(cut.err,
-            "placardo: NEWS.TXT: line 1 cut, 19 characters lost\n"
+            "placardo: NEWS.TXT: line 1 cut, 19 characters lost (--wrap wraps long lines instead)\n"
             "placardo: NEWS.TXT: escape sequences other than colours left out (first on line 2)\n");
   EXPECT_NE(dir.read("OUT/BULL.MON").find(singleMonoRow("|14" + std::string(70, 'a') + " b")),
             std::string::npos);
