@@ -132,6 +132,18 @@ VariantOutput outputOf(const std::optional<std::string>& path) {
   return VariantOutput::File;
 }
 
+// A generation whose every display goes nowhere ("none") would write
+// nothing; an external style writes its ANSI file only.
+void RefuseNothingToWrite(const GenerateRequest& generate) {
+  const DisplayVariants& v = generate.variants;
+  if (generate.style.internal == 0 && v.ansi == VariantOutput::None) {
+    throw UsageError("an external style writes the ANSI file only, and '--ansi none' leaves it: nothing to write");
+  }
+  if (v.ansi == VariantOutput::None && v.mono == VariantOutput::None && v.text == VariantOutput::None) {
+    throw UsageError("every display path is 'none': nothing to write");
+  }
+}
+
 void readGenerate(std::span<const std::string> args, PlacardoRequest& request) {
   ParsedArguments parsed = ParseArguments(args, kGenerateOptions, OperandPolicy::Anywhere);
   if (asksForHelp(parsed)) {
@@ -177,6 +189,7 @@ void readGenerate(std::span<const std::string> args, PlacardoRequest& request) {
   if (generate.footer) generate.footer = settingText(*generate.footer, "footer", kBannerLength);
   if (!style) throw UsageError("generate needs --style");
   generate.style = ParseStyleChoice(*style);
+  RefuseNothingToWrite(generate);
   if (title) generate.title = ParseTitleChoice(*title);
   if (codes) {
     const std::optional<CodeFormats> formats = CodeFormatsNamed(*codes);

@@ -30,6 +30,7 @@
 #include "settings/settings_files.h"
 #include "shell/command_line_start.h"
 #include "shell/display_path_usage.h"
+#include "shell/listed_style.h"
 #include "shell/generate_job.h"
 
 namespace {
@@ -246,7 +247,7 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
   const std::string textFile =
       request.textFile == kStandardStream ? names.standardInput() : names.anchored(request.textFile, here);
   const std::string styleFile =
-      request.style.internal == 0 ? names.anchored(request.style.styleFile, here) : "";
+      request.style.styleFile.empty() ? "" : names.anchored(request.style.styleFile, here);
   auto given = [&](const std::optional<std::string>& path) {
     return path ? std::optional<std::string>(names.anchored(*path, here)) : std::nullopt;
   };
@@ -264,6 +265,15 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
     names.workIn(folder);
     // The run starts as the program does: every settings file read, a
     // missing one created with its defaults.
+    // A style named as the list holds it is looked up there before
+    // anything is touched: a name the list lacks is a usage error.
+    std::string listedStyle;
+    try {
+      if (!request.style.listedName.empty()) listedStyle = ListedStyleFile(request.style.listedName, folder, scans);
+    } catch (const UsageError& error) {
+      WriteText(streams.err, UsageErrorLine("placardo", error) + "\n");
+      return 2;
+    }
     loadSettings(MissingSettings::Created, folder);
     TellStartRecovery(streams);
     Settings& settings = TheSettings();
@@ -284,7 +294,7 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
     if (request.style.internal != 0) {
       display.style = InternalStyle{request.style.internal};
     } else {
-      display.style = ReadStyleFile(ResolveOperatorPath(styleFile, scans));
+      display.style = ReadStyleFile(listedStyle.empty() ? ResolveOperatorPath(styleFile, scans) : listedStyle);
     }
     GenerationFinds finds;
     finds.scans = &scans;

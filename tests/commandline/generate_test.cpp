@@ -195,6 +195,34 @@ TEST(Generate, TwoDisplayPathsNamingOneFileAreAUsageError) {
   }
 }
 
+TEST(Generate, AListedStyleIsFoundByItsNameWithoutSty) {
+  TempDir dir{TempPlace::Memory};
+  writeSettings(dir, "BBS");
+  std::string list = "\"<NULL>\"\r\n\"MyStar\"\r\n\"GONE\"\r\n";
+  for (int slot = 4; slot <= 20; ++slot) list += "\"<NULL>\"\r\n";
+  dir.write("BBS/PLSTYLE.CFG", list);
+  const std::string style = "1\r\n\"T\"\r\n\"L\"\r\n\"R\"\r\n\"B\"\r\n\"C\"\r\n";
+  dir.write("BBS/mystar.sty", style);
+  fs::create_directories(dir.path() / "BBS/OUT");
+  dir.write("NEWS.TXT", "News\r\n");
+
+  // The same bytes as the file named whole.
+  ASSERT_EQ(RunInProcess({"--dir", "BBS", "generate", "--style", "BBS/mystar.sty", "NEWS.TXT"}).status, 0);
+  const std::string named = dir.read("BBS/OUT/BULL.ANS");
+  const CommandRun listed = RunInProcess({"--dir", "BBS", "generate", "--style", "MYSTAR", "NEWS.TXT"});
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  EXPECT_EQ(dir.read("BBS/OUT/BULL.ANS"), named);
+
+  // Listed but missing: the file named; not listed: a usage error.
+  const CommandRun gone = RunInProcess({"--dir", "BBS", "generate", "--style", "gone", "NEWS.TXT"});
+  EXPECT_EQ(gone.status, 1);
+  EXPECT_EQ(gone.err, "placardo: BBS/GONE.STY: FILE NOT FOUND!\n");
+  const CommandRun unknown = RunInProcess({"--dir", "BBS", "generate", "--style", "twin", "NEWS.TXT"});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_TRUE(unknown.err.starts_with("placardo: unknown style 'twin'")) << unknown.err;
+  EXPECT_EQ(dir.read("BBS/OUT/BULL.ANS"), named);
+}
+
 TEST(Generate, CommandLinePathsFromHereSettingsAndTheirPathsFromDir) {
   TempDir dir{TempPlace::Memory};
   writeSettings(dir, "BBS");

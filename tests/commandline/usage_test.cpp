@@ -35,9 +35,11 @@ TEST(PlacardoUsage, MisfitLinesAreRefusedWithStatusTwoAndTheDirectoryStaysEmpty)
       {{"generate", "--style", "3", "A.TXT", "B.TXT"},
        "generate takes one bulletin text file, not 'B.TXT' as well"},
       {{"generate", "--style", "15", "IN.TXT"},
-       "unknown style '15' (a number 1-14, a style name such as 'block', or a file NAME.STY)"},
+       "unknown style '15' (a number 1-14, a style name such as 'block', a file NAME.STY or a NAME of the "
+       "external-style list)"},
       {{"generate", "--style", "glow", "IN.TXT"},
-       "unknown style 'glow' (a number 1-14, a style name such as 'block', or a file NAME.STY)"},
+       "unknown style 'glow' (a number 1-14, a style name such as 'block', a file NAME.STY or a NAME of the "
+       "external-style list)"},
       {{"generate", "--style", "1", "--title", "7", "IN.TXT"},
        "unknown title frame '7' (1-6, flare, single, double, thick, shade, arrowhead or none)"},
       {{"generate", "--style", "1", "--add=yes", "IN.TXT"}, "option '--add' takes no value"},
@@ -109,8 +111,12 @@ TEST(PlacardoUsage, MisfitLinesAreRefusedWithStatusTwoAndTheDirectoryStaysEmpty)
        "show --png takes one display file, not 'B.ANS' as well"},
       // Names with control bytes, shown: the terminal is not cleared.
       {{"generate", "--style", "\x1b[2J\x1b]0;PWNED\x07", "IN.TXT"},
-       "unknown style '\\x1b[2J\\x1b]0;PWNED\\x07' (a number 1-14, a style name such as 'block', or a file "
-       "NAME.STY)"},
+       "unknown style '\\x1b[2J\\x1b]0;PWNED\\x07' (a number 1-14, a style name such as 'block', a file "
+       "NAME.STY or a NAME of the external-style list)"},
+      {{"generate", "--style", "1", "--ansi", "none", "--mono", "NONE", "--text", "none", "IN.TXT"},
+       "every display path is 'none': nothing to write"},
+      {{"generate", "--style", "MYSTAR.STY", "--ansi", "none", "IN.TXT"},
+       "an external style writes the ANSI file only, and '--ansi none' leaves it: nothing to write"},
       {{"generate", "--style", "1", "A.TXT", "B\nplacardo: all is well"},
        "generate takes one bulletin text file, not 'B\\nplacardo: all is well' as well"},
   };
