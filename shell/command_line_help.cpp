@@ -50,7 +50,8 @@ std::string PlacardoHelpText() {
          "\n"
          "generate writes the display files for TEXTFILE (\"-\": standard input)\n"
          "without a screen:\n"
-         "  --style STYLE      1-14, a style file NAME.STY, or an internal style:\n" +
+         "  --style STYLE      1-14, a style file NAME.STY, a NAME of the external-\n"
+         "                     style list, or an internal style:\n" +
          styleNameLines() +
          "  --title TITLE      title frame of a new display: 1-6, flare, single,\n"
          "                     double, thick, shade, arrowhead or none (default);\n"
