@@ -14,6 +14,7 @@
 
 #include "colours/colour_pickers.h"
 #include "platform/system/command_line.h"
+#include "run_placardo.h"
 #include "shell/command_line_choices.h"
 #include "shell/command_line_request.h"
 #include "support/harness.h"
@@ -22,11 +23,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path SourceDir() {
-  const char* source = std::getenv("BBS_SOURCE_DIR");
-  return source != nullptr ? fs::path(source) : fs::path(".");
-}
 
 // What the completion of `program` offers for a command line whose last
 // word is the one being completed, run in the current folder.

@@ -21,11 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path SourceDir() {
-  const char* source = std::getenv("BBS_SOURCE_DIR");
-  return source != nullptr ? fs::path(source) : fs::path(".");
-}
-
 // The lines of every fenced block that follows a line naming this test.
 std::vector<std::vector<std::string>> MarkedBlocks() {
   std::ifstream readme(SourceDir() / "README.md");

@@ -18,11 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path SourceDir() {
-  const char* source = std::getenv("BBS_SOURCE_DIR");
-  return source != nullptr ? fs::path(source) : fs::path(".");
-}
-
 const fs::path kUnits = "packaging/systemd";
 const std::string kService = "placardo-bulletin.service";
 const std::string kTimer = "placardo-bulletin.timer";
