@@ -39,9 +39,8 @@ enum class MissingSettings {
 };
 
 // The five files by their fixed names, in the order the start reads them.
-inline constexpr std::array<std::string_view, 5> kSettingsFileNames = {"PLACARDO.CFG", "PLSTYLE.CFG",
-                                                                       "PLEDITOR.CFG", "PLACARDO.CFN",
-                                                                       "PLCOLOR.SET"};
+inline constexpr std::array<std::string_view, 5> kSettingsFileNames = {
+    "PLACARDO.CFG", "PLSTYLE.CFG", "PLEDITOR.CFG", "PLACARDO.CFN", "PLCOLOR.SET"};
 
 // Start-up reading of the five files in order, after the recovery of what
 // an interrupted writer left in the current folder (its journal, platform/

@@ -47,7 +47,8 @@ constexpr std::string_view kStyleChoices =
 // A name that a slot of the external-style list could hold: no longer than
 // a slot, no folder and no extension; a number is a style number.
 bool CouldBeListed(std::string_view text) {
-  return !text.empty() && text.size() <= static_cast<std::size_t>(kStyleNameLength) && text.find_first_of("/\\.") == std::string_view::npos &&
+  return !text.empty() && text.size() <= static_cast<std::size_t>(kStyleNameLength) &&
+         text.find_first_of("/\\.") == std::string_view::npos &&
          text.find_first_not_of("-0123456789") != std::string_view::npos;
 }
 

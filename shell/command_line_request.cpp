@@ -137,7 +137,8 @@ VariantOutput outputOf(const std::optional<std::string>& path) {
 void RefuseNothingToWrite(const GenerateRequest& generate) {
   const DisplayVariants& v = generate.variants;
   if (generate.style.internal == 0 && v.ansi == VariantOutput::None) {
-    throw UsageError("an external style writes the ANSI file only, and '--ansi none' leaves it: nothing to write");
+    throw UsageError(
+        "an external style writes the ANSI file only, and '--ansi none' leaves it: nothing to write");
   }
   if (v.ansi == VariantOutput::None && v.mono == VariantOutput::None && v.text == VariantOutput::None) {
     throw UsageError("every display path is 'none': nothing to write");
@@ -248,8 +249,10 @@ std::string settingsFileName(const std::string& written) {
   for (std::string_view name : kSettingsFileNames) {
     if (UpperCased(written) == name) return std::string(name);
   }
-  throw UsageError("option '--defaults' takes a settings file: PLACARDO.CFG, PLSTYLE.CFG, PLEDITOR.CFG, "
-                   "PLACARDO.CFN or PLCOLOR.SET, not '" + written + "'");
+  throw UsageError(
+      "option '--defaults' takes a settings file: PLACARDO.CFG, PLSTYLE.CFG, PLEDITOR.CFG, "
+      "PLACARDO.CFN or PLCOLOR.SET, not '" +
+      written + "'");
 }
 
 void readConfig(std::span<const std::string> args, PlacardoRequest& request) {
@@ -284,7 +287,8 @@ void readConfig(std::span<const std::string> args, PlacardoRequest& request) {
       config.styles.push_back({Kind::SetSlot, name, slot});
     }
     for (std::size_t colour = 0; colour < kColourOptionNames.size(); ++colour) {
-      if (option.name == kColourOptionNames[colour]) config.colours[colour] = ColourValue(value, colour, option.name);
+      if (option.name == kColourOptionNames[colour])
+        config.colours[colour] = ColourValue(value, colour, option.name);
     }
   }
   if (request.dir && request.dir->empty()) throw UsageError("option '--dir' needs a directory name");

@@ -43,7 +43,8 @@ std::string Listing(Settings& settings) {
   for (std::size_t i = 0; i < colours.size(); ++i) {
     const ListedColour listed = ListColour(*colours[i], i);
     if (listed.value) line(kColourOptionNames[i], *listed.value);
-    if (!listed.comment.empty()) lines += "# " + std::string(kColourOptionNames[i]) + ": " + listed.comment + "\n";
+    if (!listed.comment.empty())
+      lines += "# " + std::string(kColourOptionNames[i]) + ": " + listed.comment + "\n";
   }
   for (std::size_t slot = 0; slot < settings.styleFiles.size(); ++slot) {
     line("style-" + std::to_string(slot + 1), Shown(settings.styleFiles[slot]));
@@ -131,15 +132,16 @@ std::vector<std::string_view> RewrittenWhole(const ConfigRequest& request) {
   for (const ConfigRequest::StyleChange& change : request.styles) {
     if (change.kind == ConfigRequest::StyleChange::Kind::SetSlot) slotsSet[change.slot] = true;
   }
-  const bool everyColour =
-      std::all_of(request.colours.begin(), request.colours.end(), [](const auto& c) { return c.has_value(); });
+  const bool everyColour = std::all_of(request.colours.begin(), request.colours.end(),
+                                       [](const auto& c) { return c.has_value(); });
   const std::array<bool, 5> given = {
       request.bbsName && request.sysopName && request.ansiFile && request.monoFile && request.textFile,
       std::all_of(slotsSet.begin(), slotsSet.end(), [](bool set) { return set; }),
       request.editorCommand.has_value(), request.banner && request.footer, everyColour};
   std::vector<std::string_view> whole;
   for (std::size_t file = 0; file < kSettingsFileNames.size(); ++file) {
-    if (given[file] || Asks(request.defaults, kSettingsFileNames[file])) whole.push_back(kSettingsFileNames[file]);
+    if (given[file] || Asks(request.defaults, kSettingsFileNames[file]))
+      whole.push_back(kSettingsFileNames[file]);
   }
   return whole;
 }

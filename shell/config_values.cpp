@@ -54,7 +54,8 @@ std::string Cp437Value(std::string_view written, std::string_view option) {
         continue;
       }
       if (Cp437ForCharacter(character.point) == '?') {
-        throw UsageError("option " + optionName(option) + " takes the characters of code page 437 only, not '" +
+        throw UsageError("option " + optionName(option) +
+                         " takes the characters of code page 437 only, not '" +
                          std::string(written.substr(at, character.length)) + "'");
       }
       at += character.length;
@@ -65,7 +66,8 @@ std::string Cp437Value(std::string_view written, std::string_view option) {
 
 void RefuseQuoteInStyleName(std::string_view name, std::string_view option) {
   if (name.find('"') != std::string_view::npos) {
-    throw UsageError("option " + optionName(option) + " takes no '\"' (it would end the name in PLSTYLE.CFG)");
+    throw UsageError("option " + optionName(option) +
+                     " takes no '\"' (it would end the name in PLSTYLE.CFG)");
   }
 }
 
@@ -93,7 +95,7 @@ ListedColour ListColour(const ColourSetting& stored, std::size_t colour) {
   const std::string sequence = caretForm(stored.sequence);
   if (same(stored, firstRunColour(colour))) {
     return {std::string(kFirstRunColour), std::string(kFirstRunColour) + " is " +
-                                               (looks ? *looks + " " : std::string()) + "(" + sequence + ")"};
+                                              (looks ? *looks + " " : std::string()) + "(" + sequence + ")"};
   }
   return {std::nullopt, (looks ? *looks + " " : std::string()) + "(" + sequence +
                             "), as typed into PLCOLOR.SET: no colour of the pickers writes it"};

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "generator/display_variants.h"
 #include "generator/display_files.h"
+#include "generator/display_variants.h"
 
 class FolderScans;
 

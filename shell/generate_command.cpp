@@ -30,8 +30,8 @@
 #include "settings/settings_files.h"
 #include "shell/command_line_start.h"
 #include "shell/display_path_usage.h"
-#include "shell/listed_style.h"
 #include "shell/generate_job.h"
+#include "shell/listed_style.h"
 
 namespace {
 
@@ -109,7 +109,8 @@ class TextReport : public GenerationObserver {
     // Every display file stays as it was.
     if (failEmpty_) throw EmptyText(empty + ": nothing written");
     if (!quiet_) {
-      WriteText(streams_.err, "placardo: " + empty + ", so the display frames no news (--fail-empty makes that a failure)\n");
+      WriteText(streams_.err, "placardo: " + empty +
+                                  ", so the display frames no news (--fail-empty makes that a failure)\n");
     }
     return true;
   }
@@ -269,7 +270,8 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
     // anything is touched: a name the list lacks is a usage error.
     std::string listedStyle;
     try {
-      if (!request.style.listedName.empty()) listedStyle = ListedStyleFile(request.style.listedName, folder, scans);
+      if (!request.style.listedName.empty())
+        listedStyle = ListedStyleFile(request.style.listedName, folder, scans);
     } catch (const UsageError& error) {
       WriteText(streams.err, UsageErrorLine("placardo", error) + "\n");
       return 2;
@@ -281,7 +283,8 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
     try {
       if (request.style.internal != 0) {
         RefuseDisplayPathsNamingOneFile(
-            {ansi.value_or(settings.ansiFile), mono.value_or(settings.monoFile), text.value_or(settings.textFile)},
+            {ansi.value_or(settings.ansiFile), mono.value_or(settings.monoFile),
+             text.value_or(settings.textFile)},
             {request.ansiPath.value_or(settings.ansiFile), request.monoPath.value_or(settings.monoFile),
              request.textPath.value_or(settings.textFile)},
             request.variants, folder, scans);
@@ -294,7 +297,8 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
     if (request.style.internal != 0) {
       display.style = InternalStyle{request.style.internal};
     } else {
-      display.style = ReadStyleFile(listedStyle.empty() ? ResolveOperatorPath(styleFile, scans) : listedStyle);
+      display.style =
+          ReadStyleFile(listedStyle.empty() ? ResolveOperatorPath(styleFile, scans) : listedStyle);
     }
     GenerationFinds finds;
     finds.scans = &scans;

@@ -8,7 +8,8 @@
 std::string ListedStyleFile(const std::string& name, const std::string& folder, FolderScans& scans) {
   const std::string wanted = UpperCased(name);
   for (const std::string& slot : StyleListAsTheFormReadsIt()) {
-    if (slot != kEmptyStyleSlot && UpperCased(slot) == wanted) return StyleFileOfListName(slot, folder, scans);
+    if (slot != kEmptyStyleSlot && UpperCased(slot) == wanted)
+      return StyleFileOfListName(slot, folder, scans);
   }
   throw UsageError(UnlistedStyleMessage(name));
 }

@@ -41,7 +41,8 @@ constexpr long long kFreedInTheBackground = 64LL * 1024 * 1024;
 
 void CheckUsablePath(const std::string& hostPath) {
   if (hostPath.empty()) throw Failure(kPathNotFound, "no file name given");
-  if (hostPath.back() == '/') throw Failure(kPathFileAccessError, hostPath + " names a directory", hostPath).because("is a folder");
+  if (hostPath.back() == '/')
+    throw Failure(kPathFileAccessError, hostPath + " names a directory", hostPath).because("is a folder");
 }
 
 std::string Absolute(const std::string& path, const std::string& here) {
@@ -633,7 +634,9 @@ FileWriter::Reserved& FileSet::reservation(const std::string& hostPath) {
     if (r->given == hostPath) {
       // A device (/dev/null for two unwanted variants) takes any number.
       const bool device = r->exists && !S_ISREG(r->info.st_mode) && !S_ISDIR(r->info.st_mode);
-      if (r->taken && !device) throw Failure(kPathFileAccessError, hostPath + " is written twice", hostPath).because("is written twice");
+      if (r->taken && !device)
+        throw Failure(kPathFileAccessError, hostPath + " is written twice", hostPath)
+            .because("is written twice");
       r->taken = true;
       return *r;
     }

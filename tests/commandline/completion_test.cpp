@@ -27,7 +27,8 @@ namespace fs = std::filesystem;
 // What the completion of `program` offers for a command line whose last
 // word is the one being completed, run in the current folder.
 std::vector<std::string> Offered(const std::string& program, const std::vector<std::string>& words) {
-  std::string line = "source " + e2e::ShellQuoted((SourceDir() / "packaging/bash-completion" / program).string()) +
+  std::string line = "source " +
+                     e2e::ShellQuoted((SourceDir() / "packaging/bash-completion" / program).string()) +
                      "; COMP_WORDS=(" + e2e::ShellQuoted(program);
   for (const std::string& word : words) line += " " + e2e::ShellQuoted(word);
   line += "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _" + program + "; printf '%s\\n' \"${COMPREPLY[@]}\"";
@@ -128,7 +129,8 @@ TEST_F(Completion, EverythingOfferedIsTakenAndEveryPickIsOffered) {
   // listing gives it.
   const std::vector<std::string> colours = Offered("placardo", {"config", "--name-colour", ""});
   for (const std::string& colour : colours) {
-    EXPECT_NO_THROW(ParsePlacardoArguments(std::vector<std::string>{"config", "--name-colour", colour})) << colour;
+    EXPECT_NO_THROW(ParsePlacardoArguments(std::vector<std::string>{"config", "--name-colour", colour}))
+        << colour;
   }
   for (int foreground = 0; foreground < 32; ++foreground) {
     for (int background = 0; background < 8; ++background) {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/keys/keycode.h"
@@ -223,7 +223,8 @@ TEST_F(ConfigCommand, ARefusedValueLeavesEveryFileAsItWas) {
        "the list of external styles is full (20 names), so 'GLOW' finds no slot; free one with "
        "--style-remove"},
       {{"config", "--bbs-name", "New Name", "--frame-colour", "pink"},
-       "unknown colour 'pink' for '--frame-colour' (a colour of the pickers such as 'yellow bold on blue', or 'default')"},
+       "unknown colour 'pink' for '--frame-colour' (a colour of the pickers such as 'yellow bold on blue', "
+       "or 'default')"},
       {{"config", "--banner", "News", "--sysop", std::string(26, 's')},
        "option '--sysop' takes at most 25 characters"},
   };
@@ -264,7 +265,8 @@ TEST_F(ConfigCommand, DisplayPathsKeepTheirCaseAndAreFoundInAnyCase) {
   dir.write("NEWS.TXT", "News\r\n");
   const CommandRun run = RunInProcess({"generate", "--style", "1", "NEWS.TXT"});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(FolderEntries(dir.path() / "text"), (std::vector<std::string>{"Bull1.Mon", "bull1.ans", "bull1.txt"}));
+  EXPECT_EQ(FolderEntries(dir.path() / "text"),
+            (std::vector<std::string>{"Bull1.Mon", "bull1.ans", "bull1.txt"}));
 }
 
 namespace {
@@ -294,13 +296,29 @@ TEST_F(ConfigCommand, ASavedListingRestoresEveryFileByteForByte) {
   // name typed in lower case into the list by hand, a colour of each kind).
   std::string list = "\"TWIN\"\r\n\"<NULL>\"\r\n\"glow\"\r\n";
   for (int slot = 4; slot <= 20; ++slot) list += "\"<NULL>\"\r\n";
-  const std::vector<std::string> setAll = {
-      "config",          "--bbs-name",     "Caf\xC3\xA9 \"Owl\", BBS", "--sysop",
-      "  Bob  ",         "--ansi",         "out/Bull.ans",            "--mono",
-      "OUT\\BULL.MON",   "--text",         "c:\\bbs\\bull.txt",       "--editor",
-      "vi -c 'set ff'",  "--banner",       "News, again ",            "--footer",
-      " ",               "--name-colour",  "grey normal on red",      "--banner-colour",
-      "brown blink",     "--frame-colour", "black normal on cyan"};
+  const std::vector<std::string> setAll = {"config",
+                                           "--bbs-name",
+                                           "Caf\xC3\xA9 \"Owl\", BBS",
+                                           "--sysop",
+                                           "  Bob  ",
+                                           "--ansi",
+                                           "out/Bull.ans",
+                                           "--mono",
+                                           "OUT\\BULL.MON",
+                                           "--text",
+                                           "c:\\bbs\\bull.txt",
+                                           "--editor",
+                                           "vi -c 'set ff'",
+                                           "--banner",
+                                           "News, again ",
+                                           "--footer",
+                                           " ",
+                                           "--name-colour",
+                                           "grey normal on red",
+                                           "--banner-colour",
+                                           "brown blink",
+                                           "--frame-colour",
+                                           "black normal on cyan"};
   for (bool changed : {false, true}) {
     SCOPED_TRACE(changed);
     TempDir folder;
@@ -314,11 +332,9 @@ TEST_F(ConfigCommand, ASavedListingRestoresEveryFileByteForByte) {
     ASSERT_EQ(listing.status, 0) << listing.err;
 
     // Every setting changed to something else.
-    std::vector<std::string> other = {"config",          "--bbs-name",        "Other",        "--sysop",
-                                      "Other",           "--ansi",            "O.ANS",        "--mono",
-                                      "O.MON",           "--text",            "O.TXT",        "--editor",
-                                      "ed",              "--banner",          "Other",        "--footer",
-                                      "Other"};
+    std::vector<std::string> other = {"config", "--bbs-name", "Other", "--sysop",  "Other", "--ansi",
+                                      "O.ANS",  "--mono",     "O.MON", "--text",   "O.TXT", "--editor",
+                                      "ed",     "--banner",   "Other", "--footer", "Other"};
     for (std::string_view option : kColourOptionNames) {
       other.push_back("--" + std::string(option));
       other.push_back("white blink on magenta");
@@ -329,7 +345,8 @@ TEST_F(ConfigCommand, ASavedListingRestoresEveryFileByteForByte) {
     }
     const CommandRun change = RunInProcess(other);
     ASSERT_EQ(change.status, 0) << change.err;
-    for (const std::string& name : kSettingsFiles) EXPECT_NE(SettingsBytes(folder.path())[name], saved.at(name));
+    for (const std::string& name : kSettingsFiles)
+      EXPECT_NE(SettingsBytes(folder.path())[name], saved.at(name));
 
     const CommandRun restore = RunInProcess(ListingAsOptions(listing.out));
     ASSERT_EQ(restore.status, 0) << restore.err;
@@ -346,19 +363,19 @@ TEST_F(ConfigCommand, EveryOptionTakesOnlyValuesItsFileGivesBackTheSame) {
     std::string option;
     int longest;
   };
-  const Text texts[] = {{"bbs-name", kBbsNameLength},  {"sysop", kSysopNameLength},
-                        {"ansi", kDisplayPathLength},  {"mono", kDisplayPathLength},
-                        {"text", kDisplayPathLength},  {"editor", kEditorCommandLength},
-                        {"banner", kBannerLength},     {"footer", kBannerLength},
+  const Text texts[] = {{"bbs-name", kBbsNameLength},    {"sysop", kSysopNameLength},
+                        {"ansi", kDisplayPathLength},    {"mono", kDisplayPathLength},
+                        {"text", kDisplayPathLength},    {"editor", kEditorCommandLength},
+                        {"banner", kBannerLength},       {"footer", kBannerLength},
                         {"style-add", kStyleNameLength}, {"style-7", kStyleNameLength}};
-  const std::string noGlyph = "\xE6\x97\xA5";     // a CJK character
-  const std::string atControl = "\xE2\x99\xAA";   // the note code page 437 keeps at 13
+  const std::string noGlyph = "\xE6\x97\xA5";    // a CJK character
+  const std::string atControl = "\xE2\x99\xAA";  // the note code page 437 keeps at 13
   for (const Text& t : texts) {
     SCOPED_TRACE(t.option);
     const bool style = t.option.starts_with("style");
     const std::string inside = style ? "A," : "A \"b\", c";
-    const std::string longest = inside + std::string(static_cast<std::size_t>(t.longest) - inside.size() - 1, 'x') +
-                                "\xC3\xA9";
+    const std::string longest =
+        inside + std::string(static_cast<std::size_t>(t.longest) - inside.size() - 1, 'x') + "\xC3\xA9";
     for (const std::string& refused : {longest + "x", "A" + noGlyph, "A" + atControl, std::string("A\tB"),
                                        std::string(style ? "A\"B" : "A\rB")}) {
       const auto before = SettingsBytes(dir.path());
@@ -372,12 +389,15 @@ TEST_F(ConfigCommand, EveryOptionTakesOnlyValuesItsFileGivesBackTheSame) {
     // Listed back as given (an added style in the slot it took).
     const std::string key = t.option == "style-add" ? "style-1" : t.option;
     const std::string shown = t.option == "style-add" ? "A," + std::string(5, 'X') + "\xC3\xA9" : longest;
-    EXPECT_NE(("\n" + RunInProcess({"config"}).out).find("\n" + key + ": " + shown + "\n"), std::string::npos);
+    EXPECT_NE(("\n" + RunInProcess({"config"}).out).find("\n" + key + ": " + shown + "\n"),
+              std::string::npos);
   }
   // The colours and the files of --defaults by name only.
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--frame-colour", "pink"}, {"--name-colour", "Default"},
-        {"--banner-colour", "\x1b[1;33;41m"}, {"--defaults", "PLACARDO"}, {"--defaults", "BULL1.BBS"}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--frame-colour", "pink"},
+                                               {"--name-colour", "Default"},
+                                               {"--banner-colour", "\x1b[1;33;41m"},
+                                               {"--defaults", "PLACARDO"},
+                                               {"--defaults", "BULL1.BBS"}}) {
     std::vector<std::string> line = {"config"};
     line.insert(line.end(), args.begin(), args.end());
     const auto files = SettingsBytes(dir.path());
@@ -409,8 +429,8 @@ TEST_F(ConfigCommand, AFileCutShortIsRebuiltWithItsValuesOrItsFirstRunContents) 
     std::vector<std::string> values;  // every value the file holds
   };
   const Case cases[] = {
-      {"PLACARDO.CFG", {"--bbs-name", "Owl", "--sysop", "Sam", "--ansi", "B.ANS", "--mono", "B.MON", "--text",
-                        "B.TXT"}},
+      {"PLACARDO.CFG",
+       {"--bbs-name", "Owl", "--sysop", "Sam", "--ansi", "B.ANS", "--mono", "B.MON", "--text", "B.TXT"}},
       {"PLSTYLE.CFG", slots},
       {"PLEDITOR.CFG", {"--editor", "nano"}},
       {"PLACARDO.CFN", {"--banner", "News", "--footer", " "}},
@@ -450,8 +470,8 @@ TEST_F(ConfigCommand, AFileCutShortIsRebuiltWithItsValuesOrItsFirstRunContents) 
       EXPECT_EQ(run.status, 1);
       const std::string named = "BBS/" + c.file;
       EXPECT_TRUE(run.err.starts_with("placardo: " + named + ": ends too early\nplacardo: rebuild " + named +
-                                      " with 'placardo --dir BBS config --defaults " + c.file + "', or give config all of " +
-                                      c.values[0]))
+                                      " with 'placardo --dir BBS config --defaults " + c.file +
+                                      "', or give config all of " + c.values[0]))
           << run.err;
       EXPECT_EQ(SettingsBytes(dir.path() / "BBS"), cut);
     }

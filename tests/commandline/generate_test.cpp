@@ -90,7 +90,8 @@ TEST(Generate, FailuresNameThePathAndLeaveEveryFileAsItWas) {
       {{"--style", "GONE.STY", "NEWS.TXT"}, "placardo: GONE.STY: FILE NOT FOUND!\n"},
       {{"--style", "SHORT.STY", "NEWS.TXT"}, "placardo: SHORT.STY: ends too early\n"},
       {{"--style", "5", "--mono", "/dev/full", "NEWS.TXT"}, "placardo: /dev/full: DISK FULL!\n"},
-      {{"--style", "5", "--ansi", "NEWS.TXT", "NEWS.TXT"}, "placardo: NEWS.TXT: PATH / FILE ACCESS ERROR! (is the text itself)\n"},
+      {{"--style", "5", "--ansi", "NEWS.TXT", "NEWS.TXT"},
+       "placardo: NEWS.TXT: PATH / FILE ACCESS ERROR! (is the text itself)\n"},
       // Nor over the settings or the style in use.
       {{"--style", "5", "--mono", "PLACARDO.CFG", "NEWS.TXT"},
        "placardo: PLACARDO.CFG: PATH / FILE ACCESS ERROR! (is a settings file)\n"},
@@ -168,7 +169,8 @@ TEST(Generate, TwoDisplayPathsNamingOneFileAreAUsageError) {
     std::string message;
   };
   const Case cases[] = {
-      {{"--ansi", "OUT/B.MON", "--mono", "out\\b.mon"}, "the ANSI and MONO paths name one file, 'out\\b.mon'"},
+      {{"--ansi", "OUT/B.MON", "--mono", "out\\b.mon"},
+       "the ANSI and MONO paths name one file, 'out\\b.mon'"},
       {{"--mono", "OUT/B.MON", "--text", "OUT/../OUT/LINK.TXT"},
        "the MONO and TEXT paths name one file, 'OUT/../OUT/LINK.TXT'"},
       {{"--ansi", "OUT/HARD.ANS"}, "the ANSI and MONO paths name one file, 'OUT\\BULL.MON'"},
@@ -306,7 +308,8 @@ TEST(Generate, AnEmptyTextIsToldAndFailsWithFailEmpty) {
     dir.write("OUT/BULL.ANS", "old display\r\n");
     dir.write("NEWS.TXT", text);
     const auto before = everyFile(dir);
-    for (const std::vector<std::string>& options : {std::vector<std::string>{"--fail-empty"}, {"--add", "--fail-empty"}}) {
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{"--fail-empty"}, {"--add", "--fail-empty"}}) {
       std::vector<std::string> args = {"generate", "--style", "1", "--banner", "Not stored"};
       args.insert(args.end(), options.begin(), options.end());
       args.push_back("NEWS.TXT");

@@ -138,12 +138,14 @@ TEST(ReadmeScripts, SavedSettingsAreRestoredByteForByte) {
                           " --frame-colour 'grey blink on cyan' --style-add twin --style-3 Glow";
   ASSERT_EQ(RunScript(set, dir.path()).status, 0);
   std::map<std::string, std::string> saved;
-  for (const auto& entry : fs::directory_iterator(bbs)) saved[entry.path().filename()] = e2e::ReadBytes(entry.path());
+  for (const auto& entry : fs::directory_iterator(bbs))
+    saved[entry.path().filename()] = e2e::ReadBytes(entry.path());
   std::string restore;
   for (std::size_t i = 1; i < lines.size(); ++i) restore += lines[i] + "\n";
   const std::string script = lines[0] + "\nplacardo --dir " + e2e::ShellQuoted(bbs.string()) +
                              " config --bbs-name Other --footer Other --frame-colour red --style-1 '<NULL>'"
-                             " --name-colour 'white on blue'\n" + restore;
+                             " --name-colour 'white on blue'\n" +
+                             restore;
   const CommandRun run = RunScript("exec bash -c " + e2e::ShellQuoted("set -e\n" + script), dir.path());
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");

@@ -50,7 +50,8 @@ std::vector<std::string> Commands(const std::string& service) {
 }  // namespace
 
 TEST(SystemdExample, TheUnitsVerify) {
-  if (std::system("command -v systemd-analyze > /dev/null") != 0) GTEST_SKIP() << "systemd-analyze is missing";
+  if (std::system("command -v systemd-analyze > /dev/null") != 0)
+    GTEST_SKIP() << "systemd-analyze is missing";
   const fs::path program = e2e::BuiltProgram("placardo");
   ASSERT_TRUE(fs::exists(program)) << "BBS_BINARY_DIR names the build folder";
   TempDir dir;

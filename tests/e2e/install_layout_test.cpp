@@ -96,7 +96,8 @@ TEST_P(Install, ProgramsPagesSamplesAndLicenceUnderThePrefix) {
       {"share/doc/placardo/LICENSE", "LICENSE"},
       {"share/bash-completion/completions/placardo", "packaging/bash-completion/placardo"},
       {"share/bash-completion/completions/borduro", "packaging/bash-completion/borduro"},
-      {"share/doc/placardo/examples/placardo-bulletin.service", "packaging/systemd/placardo-bulletin.service"},
+      {"share/doc/placardo/examples/placardo-bulletin.service",
+       "packaging/systemd/placardo-bulletin.service"},
       {"share/doc/placardo/examples/placardo-bulletin.timer", "packaging/systemd/placardo-bulletin.timer"},
   };
   for (const auto& [installedName, sourceName] : copies) {
