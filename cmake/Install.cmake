@@ -41,6 +41,16 @@ set(BBS_SAMPLES_DIR ${CMAKE_INSTALL_DATADIR}/placardo)
 install(FILES demo/TWIN.STY demo/GLOW.STY DESTINATION ${BBS_SAMPLES_DIR}/styles)
 install(FILES demo/BULLETIN.TXT DESTINATION ${BBS_SAMPLES_DIR}/examples)
 
+# Shell completion of both programs, where bash-completion looks for it by
+# the command's name (below /usr/local/share too, through XDG_DATA_DIRS).
+install(FILES packaging/bash-completion/placardo packaging/bash-completion/borduro
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+
+# The nightly job as a systemd service and timer, an example to copy beside
+# the crontab line of the README.
+install(FILES packaging/systemd/placardo-bulletin.service packaging/systemd/placardo-bulletin.timer
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+
 # The licence: a Debian package carries it in its machine-readable copyright
 # file, with the package's changelog beside it and its notes for lintian;
 # other installations carry LICENSE itself.

@@ -117,18 +117,26 @@ class DisplayFiles {
   // Calls row(text) for every row of the bulletin text in a text column of
   // `width` (text_rows.h), and tells the observer of every line cut at the
   // width, of the codes the text holds that no display file gets (once for
-  // each kind), and of every row written; GenerationStopped when it asks to
-  // stop. Returns the number of rows.
+  // each kind), of every row written and of the end of the text;
+  // GenerationStopped when it asks to stop. Returns the number of rows.
   template <typename Row>
   long EachTextRow(std::size_t width, GenerationObserver& observer, Row row) {
     long rows = 0;
     RowText text;
+    bool blank = true;  // nothing but blanks so far
     for (;;) {
       const bool more = rows_.Next(width, text);
-      if (rows_.lost() > 0) observer.lineCut(rows_.lostLine(), rows_.lost());
+      if (rows_.lost() > 0) {
+        observer.lineCut(rows_.lostLine(), rows_.lost());
+        blank = false;
+      }
       long line = 0;
       if (const unsigned leftOut = rows_.TakeFirstLeftOut(line)) TellLeftOut(observer, leftOut, line);
-      if (!more) return rows;
+      if (!more) {
+        if (!observer.textEnded(blank)) throw GenerationStopped();
+        return rows;
+      }
+      blank = blank && text.cells.find_first_not_of(' ') == std::string_view::npos;
       row(text);
       if (!observer.lineWritten(++rows)) throw GenerationStopped();
     }

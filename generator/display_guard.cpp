@@ -8,6 +8,8 @@
 #include "platform/system/failure.h"
 #include "platform/system/file_errors.h"
 #include "platform/system/file_paths.h"
+#include "platform/text/cp437.h"
+#include "settings/settings_files.h"
 
 namespace {
 
@@ -66,7 +68,25 @@ bool SameFile(const Place& one, const Place& other, FolderScans& scans) {
   return folder && folder == FolderOf(other, scans);
 }
 
+// What a file the program reads is, for the cause of a refusal: a settings
+// file, a style file or the journal, by its name.
+std::string KeptFileKind(const std::string& path) {
+  const std::string name = UpperCased(path.substr(path.find_last_of('/') + 1));
+  for (std::string_view settings : kSettingsFileNames) {
+    if (name == settings) return "is a settings file";
+  }
+  if (name == UpperCased(kJournalName)) return "is the journal of the display files";
+  if (name.ends_with(".STY")) return "is a style file";
+  return "is a file the program reads";
+}
+
 }  // namespace
+
+bool DisplayPathsNameOneFile(const std::string& one, const std::string& other, FolderScans& scans) {
+  const Place first = PlaceOf(one, scans);
+  const Place second = PlaceOf(other, scans);
+  return Replaceable(first) && Replaceable(second) && SameFile(first, second, scans);
+}
 
 void RefuseUnsafeDisplayPaths(const std::string& bulletinPath, const std::vector<std::string>& displayPaths,
                               const std::vector<std::string>& keptPaths, FolderScans& scans) {
@@ -82,7 +102,8 @@ void RefuseUnsafeDisplayPaths(const std::string& bulletinPath, const std::vector
     // Of any kind: a FIFO named as both would wait for ever on itself, read
     // by the generation that is also its only writer.
     if (place.exists && bulletin.exists && SameFile(place, bulletin, scans)) {
-      throw Failure(kPathFileAccessError, "display file " + display + " is the bulletin text", display);
+      throw Failure(kPathFileAccessError, "display file " + display + " is the bulletin text", display)
+          .because("is the text itself");
     }
     if (!Replaceable(place)) continue;
     for (std::size_t k = 0; k < keptPaths.size(); ++k) {
@@ -90,13 +111,15 @@ void RefuseUnsafeDisplayPaths(const std::string& bulletinPath, const std::vector
       if (!keptPaths[k].empty() && Replaceable(kept[k]) && SameFile(place, kept[k], scans)) {
         throw Failure(kPathFileAccessError,
                       "display file " + display + " is " + keptPaths[k] + ", which the program reads",
-                      display);
+                      display)
+            .because(KeptFileKind(keptPaths[k]));
       }
     }
     for (std::size_t j = 0; j < i; ++j) {
       if (!displayPaths[j].empty() && Replaceable(displays[j]) && SameFile(place, displays[j], scans)) {
         throw Failure(kPathFileAccessError,
-                      "display files " + displayPaths[j] + " and " + display + " are one file", display);
+                      "display files " + displayPaths[j] + " and " + display + " are one file", display)
+            .because("is the same file as another display path");
       }
     }
   }

@@ -28,3 +28,8 @@ class FolderScans;
 // that a path already looked at is not looked at again.
 void RefuseUnsafeDisplayPaths(const std::string& bulletinPath, const std::vector<std::string>& displayPaths,
                               const std::vector<std::string>& keptPaths, FolderScans& scans);
+
+// Whether two host paths of display files lead to one regular or not yet
+// existing file, as RefuseUnsafeDisplayPaths judges it: for a caller that
+// refuses such paths before anything else (a command line's usage error).
+bool DisplayPathsNameOneFile(const std::string& one, const std::string& other, FolderScans& scans);

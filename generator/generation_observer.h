@@ -36,6 +36,14 @@ class GenerationObserver {
     (void)kind;
     (void)line;
   }
+  // Once the whole bulletin text is read, before any display file is put
+  // in place: `blank` when it held nothing but blanks and line ends (codes
+  // that show nothing aside). Returning false stops the generation as
+  // lineWritten does.
+  virtual bool textEnded(bool blank) {
+    (void)blank;
+    return true;
+  }
   // Once every display file is complete and in place.
   virtual void finished(long lines) { (void)lines; }
   // The generation has waited a second for another writer of the same

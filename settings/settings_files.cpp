@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -19,11 +20,11 @@
 
 namespace {
 
-const std::string kBbsFileName = "PLACARDO.CFG";
-const std::string kStyleListFileName = "PLSTYLE.CFG";
-const std::string kEditorFileName = "PLEDITOR.CFG";
-const std::string kBannerFileName = "PLACARDO.CFN";
-const std::string kColourFileName = "PLCOLOR.SET";
+const std::string kBbsFileName(kSettingsFileNames[0]);
+const std::string kStyleListFileName(kSettingsFileNames[1]);
+const std::string kEditorFileName(kSettingsFileNames[2]);
+const std::string kBannerFileName(kSettingsFileNames[3]);
+const std::string kColourFileName(kSettingsFileNames[4]);
 const std::string kEmptySlot(kEmptyStyleSlot);
 
 // The whole-line form used by every writer: each text followed by CR LF.
@@ -208,54 +209,73 @@ void writeColourFile() {
 
 namespace {
 
-// The five files, each opened, read and closed before the next.
-void readSettingsFiles(MissingSettings missing) {
+// The five files, each opened, read and closed before the next. A failure
+// to read one of `rewrittenWhole` is passed over.
+void readSettingsFiles(MissingSettings missing, const std::vector<std::string_view>& rewrittenWhole) {
   Settings& s = TheSettings();
+  const auto each = [&](const std::string& fixedName, const auto& read) {
+    try {
+      read();
+    } catch (const Failure&) {
+      if (std::find(rewrittenWhole.begin(), rewrittenWhole.end(), fixedName) == rewrittenWhole.end()) throw;
+    }
+  };
   std::unique_ptr<TextFileReader> in;
 
-  if (OpenOrRecreate(kBbsFileName, DefaultBbsFields, in, missing)) {
-    s.bbsName = in->readPlainLine();
-    s.sysopName = in->readPlainLine();
-    s.ansiFile = in->readPlainLine();
-    s.monoFile = in->readPlainLine();
-    s.textFile = in->readPlainLine();
-  }
+  each(kBbsFileName, [&] {
+    if (OpenOrRecreate(kBbsFileName, DefaultBbsFields, in, missing)) {
+      s.bbsName = in->readPlainLine();
+      s.sysopName = in->readPlainLine();
+      s.ansiFile = in->readPlainLine();
+      s.monoFile = in->readPlainLine();
+      s.textFile = in->readPlainLine();
+    }
+  });
   in.reset();
 
   StartStyleList().clear();
-  if (OpenOrRecreate(kStyleListFileName, DefaultStyleList, in, missing)) {
-    // Only proves the file can be read; the screens load the slots. The
-    // rest of the list is in the reader's buffer already: its names are
-    // kept aside for the display paths' guard (StyleListReadAtStart).
-    const std::string first = in->readField();
-    if (!first.empty() && first != kEmptySlot) StartStyleList().push_back(first);
-    for (std::string& name : ListedNames(*in, 19)) StartStyleList().push_back(std::move(name));
-    FreeEmptySlots(s.styleFiles);
-  }
-  in.reset();
-
-  if (OpenOrRecreate(kEditorFileName, DefaultEditor, in, missing)) s.editorCommand = in->readPlainLine();
-  in.reset();
-
-  if (OpenOrRecreate(kBannerFileName, DefaultBanner, in, missing)) {
-    s.banner = in->readPlainLine();
-    s.footer = in->readPlainLine();
-  }
-  in.reset();
-
-  if (OpenOrRecreate(kColourFileName, DefaultColours, in, missing)) {
-    const auto colours = ColoursInOrder(s);
-    for (ColourSetting* colour : colours) colour->sequence = in->readField();
-    for (ColourSetting* colour : colours) {
-      colour->foreground = RoundHalfEven(in->readNumber());
-      colour->background = RoundHalfEven(in->readNumber());
+  each(kStyleListFileName, [&] {
+    if (OpenOrRecreate(kStyleListFileName, DefaultStyleList, in, missing)) {
+      // Only proves the file can be read; the screens load the slots. The
+      // rest of the list is in the reader's buffer already: its names are
+      // kept aside for the display paths' guard (StyleListReadAtStart).
+      const std::string first = in->readField();
+      if (!first.empty() && first != kEmptySlot) StartStyleList().push_back(first);
+      for (std::string& name : ListedNames(*in, 19)) StartStyleList().push_back(std::move(name));
+      FreeEmptySlots(s.styleFiles);
     }
-  }
+  });
+  in.reset();
+
+  each(kEditorFileName, [&] {
+    if (OpenOrRecreate(kEditorFileName, DefaultEditor, in, missing)) s.editorCommand = in->readPlainLine();
+  });
+  in.reset();
+
+  each(kBannerFileName, [&] {
+    if (OpenOrRecreate(kBannerFileName, DefaultBanner, in, missing)) {
+      s.banner = in->readPlainLine();
+      s.footer = in->readPlainLine();
+    }
+  });
+  in.reset();
+
+  each(kColourFileName, [&] {
+    if (OpenOrRecreate(kColourFileName, DefaultColours, in, missing)) {
+      const auto colours = ColoursInOrder(s);
+      for (ColourSetting* colour : colours) colour->sequence = in->readField();
+      for (ColourSetting* colour : colours) {
+        colour->foreground = RoundHalfEven(in->readNumber());
+        colour->background = RoundHalfEven(in->readNumber());
+      }
+    }
+  });
 }
 
 }  // namespace
 
-void loadSettings(MissingSettings missing, const std::string& currentFolder) {
+void loadSettings(MissingSettings missing, const std::string& currentFolder,
+                  const std::vector<std::string_view>& rewrittenWhole) {
   // What an interrupted writer left in this folder (display files, a
   // settings file written in place) is finished or undone before anything
   // is read. Should that fail, the settings are read all the same and the
@@ -266,8 +286,17 @@ void loadSettings(MissingSettings missing, const std::string& currentFolder) {
   } catch (const Failure& failure) {
     recoveryFailure = failure;
   }
-  readSettingsFiles(missing);
+  readSettingsFiles(missing, rewrittenWhole);
   if (recoveryFailure) throw *recoveryFailure;
+}
+
+void writeFirstRunFile(std::string_view fixedName) {
+  using RestoreDefaults = void (*)(MissingSettings);
+  const std::array<RestoreDefaults, 5> inOrder = {DefaultBbsFields, DefaultStyleList, DefaultEditor,
+                                                  DefaultBanner, DefaultColours};
+  for (std::size_t file = 0; file < kSettingsFileNames.size(); ++file) {
+    if (kSettingsFileNames[file] == fixedName) inOrder[file](MissingSettings::Created);
+  }
 }
 
 // ---------------------------------------------------------------------------

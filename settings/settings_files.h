@@ -13,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/system/commit_journal.h"
@@ -37,6 +38,10 @@ enum class MissingSettings {
   Assumed,  // its defaults go into memory only: nothing is written
 };
 
+// The five files by their fixed names, in the order the start reads them.
+inline constexpr std::array<std::string_view, 5> kSettingsFileNames = {
+    "PLACARDO.CFG", "PLSTYLE.CFG", "PLEDITOR.CFG", "PLACARDO.CFN", "PLCOLOR.SET"};
+
 // Start-up reading of the five files in order, after the recovery of what
 // an interrupted writer left in the current folder (its journal, platform/
 // system/commit_journal.h): a set of display files half written, a settings
@@ -48,7 +53,11 @@ enum class MissingSettings {
 // then ten number reads. A recovery that fails is raised after the files
 // are read. `currentFolder`: the current directory's absolute path, where
 // the caller knows it already (empty: asked).
-void loadSettings(MissingSettings missing = MissingSettings::Created, const std::string& currentFolder = "");
+// `rewrittenWhole`: fixed names of files the caller writes anew with every
+// value they hold, so that a failure to read one (a file cut short, say)
+// is passed over, its fields left as far as they were read.
+void loadSettings(MissingSettings missing = MissingSettings::Created, const std::string& currentFolder = "",
+                  const std::vector<std::string_view>& rewrittenWhole = {});
 // What the recovery of the last loadSettings() did, once; nothing when
 // nothing was left to finish or undo.
 std::optional<CommitRecovery> TakeStartRecovery();
@@ -59,6 +68,11 @@ void writeStyleListFile();  // PLSTYLE.CFG (an empty slot is written as "<NULL>"
 void writeEditorFile();     // PLEDITOR.CFG
 void writeBannerFile();     // PLACARDO.CFN
 void writeColourFile();     // PLCOLOR.SET
+
+// One file (by its fixed name, kSettingsFileNames) written anew with its
+// first-run contents, which go into TheSettings() too, as for a file
+// found missing at the start. Nothing else is touched.
+void writeFirstRunFile(std::string_view fixedName);
 
 // Re-reads used by the screens and the generator. A missing file: defaults
 // written, then SettingsRecreated. A file cut short: Failure(62).

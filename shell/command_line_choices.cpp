@@ -6,6 +6,7 @@
 
 #include "generator/internal_styles.h"
 #include "platform/system/command_line.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -39,20 +40,32 @@ bool endsWithStyleExtension(std::string_view text) {
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
+// What --style takes, for its refusals.
+constexpr std::string_view kStyleChoices =
+    " (a number 1-14, a style name such as 'block', a file NAME.STY or a NAME of the external-style list)";
+
+// A name that a slot of the external-style list could hold: no longer than
+// a slot, no folder and no extension; a number is a style number.
+bool CouldBeListed(std::string_view text) {
+  return !text.empty() && text.size() <= static_cast<std::size_t>(kStyleNameLength) &&
+         text.find_first_of("/\\.") == std::string_view::npos &&
+         text.find_first_not_of("-0123456789") != std::string_view::npos;
+}
+
 }  // namespace
 
 StyleChoice ParseStyleChoice(std::string_view written) {
-  if (int number = smallNumber(written, 1, kInternalStyleCount)) return {number, {}};
-  if (endsWithStyleExtension(written)) return {0, std::string(written)};
+  if (int number = smallNumber(written, 1, kInternalStyleCount)) return {number, {}, {}};
+  if (endsWithStyleExtension(written)) return {0, std::string(written), {}};
   const std::string wanted = lettersAndDigits(written);
   for (int style = 1; !wanted.empty() && style <= kInternalStyleCount; ++style) {
     // The label is the name, blanks, then "-" and the text width.
     const std::string& label = InternalStyleLabel(style);
     const std::string name = lettersAndDigits(label.substr(0, label.rfind('-')));
-    if (wanted == name || wanted == lettersAndDigits(label)) return {style, {}};
+    if (wanted == name || wanted == lettersAndDigits(label)) return {style, {}, {}};
   }
-  throw UsageError("unknown style " + quoted(written) +
-                   " (a number 1-14, a style name such as 'block', or a file NAME.STY)");
+  if (CouldBeListed(written)) return {0, {}, std::string(written)};
+  throw UsageError("unknown style " + quoted(written) + std::string(kStyleChoices));
 }
 
 int ParseTitleChoice(std::string_view written) {
@@ -69,4 +82,8 @@ int ParseTitleChoice(std::string_view written) {
 std::string_view TitleChoiceName(int title) {
   if (title < 0 || title >= static_cast<int>(kTitleNames.size())) return "none";
   return kTitleNames[static_cast<std::size_t>(title)];
+}
+
+std::string UnlistedStyleMessage(std::string_view written) {
+  return "unknown style " + quoted(written) + std::string(kStyleChoices);
 }

@@ -8,6 +8,8 @@
 #include "platform/text/cp437.h"
 #include "platform/text/utf8_text.h"
 #include "settings/settings.h"
+#include "settings/settings_files.h"
+#include "shell/config_values.h"
 
 namespace {
 
@@ -17,7 +19,7 @@ constexpr std::array<KnownOption, 3> kProgramOptions = {{
     {"version", false, 'V'},
 }};
 
-constexpr std::array<KnownOption, 16> kGenerateOptions = {{
+constexpr std::array<KnownOption, 17> kGenerateOptions = {{
     {"add", false},
     {"ansi", true},
     {"board", true},
@@ -34,6 +36,7 @@ constexpr std::array<KnownOption, 16> kGenerateOptions = {{
     {"wrap", false},
     {"sauce", false},
     {"quiet", false, 'q'},
+    {"fail-empty", false},
 }};
 
 constexpr std::array<KnownOption, 3> kShowOptions = {{
@@ -42,7 +45,7 @@ constexpr std::array<KnownOption, 3> kShowOptions = {{
     {"png", true},
 }};
 
-constexpr std::array<KnownOption, 17> kConfigOptions = {{
+constexpr std::array<KnownOption, 18> kConfigSettingOptions = {{
     {"help", false, 'h'},
     {"bbs-name", true},
     {"sysop", true},
@@ -59,8 +62,28 @@ constexpr std::array<KnownOption, 17> kConfigOptions = {{
     {"frame-colour", true},
     {"style-add", true},
     {"style-remove", true},
+    {"defaults", true},
     {"dir", true},
 }};
+
+// The option of each slot of the style list, "style-1" to "style-20".
+const std::array<std::string, 20>& styleSlotOptions() {
+  static const std::array<std::string, 20> names = [] {
+    std::array<std::string, 20> made;
+    for (std::size_t slot = 0; slot < made.size(); ++slot) made[slot] = "style-" + std::to_string(slot + 1);
+    return made;
+  }();
+  return names;
+}
+
+const std::vector<KnownOption>& configOptions() {
+  static const std::vector<KnownOption> options = [] {
+    std::vector<KnownOption> all(kConfigSettingOptions.begin(), kConfigSettingOptions.end());
+    for (const std::string& name : styleSlotOptions()) all.push_back({name, true});
+    return all;
+  }();
+  return options;
+}
 
 void refuseControls(const std::string& text, const std::string& option) {
   for (unsigned char c : text) {
@@ -72,7 +95,7 @@ void refuseControls(const std::string& text, const std::string& option) {
 // decoded as the bulletin texts are), no control character, at most
 // `longest` characters.
 std::string settingText(const std::string& written, const std::string& option, int longest) {
-  std::string text = TextForCp437Screen(written);
+  std::string text = Cp437Value(written, option);
   if (text.size() > static_cast<std::size_t>(longest)) {
     throw UsageError("option '--" + option + "' takes at most " + std::to_string(longest) + " characters");
   }
@@ -111,6 +134,21 @@ VariantOutput outputOf(const std::optional<std::string>& path) {
   return VariantOutput::File;
 }
 
+// A generation whose every display goes nowhere ("none") would write
+// nothing; an external style writes its ANSI file (and the board variant)
+// only.
+void RefuseNothingToWrite(const GenerateRequest& generate) {
+  const DisplayVariants& v = generate.variants;
+  if (v.board != VariantOutput::None) return;
+  if (generate.style.internal == 0 && v.ansi == VariantOutput::None) {
+    throw UsageError(
+        "an external style writes the ANSI file only, and '--ansi none' leaves it: nothing to write");
+  }
+  if (v.ansi == VariantOutput::None && v.mono == VariantOutput::None && v.text == VariantOutput::None) {
+    throw UsageError("every display path is 'none': nothing to write");
+  }
+}
+
 void readGenerate(std::span<const std::string> args, PlacardoRequest& request) {
   ParsedArguments parsed = ParseArguments(args, kGenerateOptions, OperandPolicy::Anywhere);
   if (asksForHelp(parsed)) {
@@ -130,6 +168,7 @@ void readGenerate(std::span<const std::string> args, PlacardoRequest& request) {
     if (option.name == "wrap") generate.wrap = true;
     if (option.name == "sauce") generate.sauce = true;
     if (option.name == "quiet") generate.quiet = true;
+    if (option.name == "fail-empty") generate.failEmpty = true;
     if (option.name == "add") generate.add = true;
     if (option.name == "ansi") generate.ansiPath = option.value;
     if (option.name == "banner") generate.banner = option.value;
@@ -161,6 +200,7 @@ void readGenerate(std::span<const std::string> args, PlacardoRequest& request) {
   if (generate.footer) generate.footer = settingText(*generate.footer, "footer", kBannerLength);
   if (!style) throw UsageError("generate needs --style");
   generate.style = ParseStyleChoice(*style);
+  RefuseNothingToWrite(generate);
   if (title) generate.title = ParseTitleChoice(*title);
   if (boardCodes) {
     if (!board) throw UsageError("option '--board-codes' needs '--board'");
@@ -185,33 +225,54 @@ void readGenerate(std::span<const std::string> args, PlacardoRequest& request) {
   if (request.dir && request.dir->empty()) throw UsageError("option '--dir' needs a directory name");
 }
 
-// A display path to keep in PLACARDO.CFG, upper case as the form stores it.
+// A display path to keep in PLACARDO.CFG, as typed: letters keep their case
+// (a Linux board looks for the name as it is spelt), where the full-screen
+// form upper-cases what is typed into it.
 std::string displayPath(const std::string& written, const std::string& option) {
   if (written.empty()) throw UsageError("option '--" + option + "' needs a path");
   if (written == kStandardStream || lowerCase(written) == "none") {
     throw UsageError("option '--" + option + "' takes a file to keep; '" + written +
                      "' is for one generate only");
   }
-  return UpperCased(settingText(written, option, kDisplayPathLength));
+  return settingText(written, option, kDisplayPathLength);
 }
 
-// A style name for the list, as its slot stores it: upper case, without
-// ".STY".
-std::string styleName(const std::string& written, const std::string& option) {
-  std::string name = UpperCased(TextForCp437Screen(written));
-  if (name.size() > 4 && name.ends_with(".STY")) name.resize(name.size() - 4);
-  if (name.empty() || name == kEmptyStyleSlot)
-    throw UsageError("option '--" + option + "' needs a style name");
+// A style name as written, without ".STY" (any case) and checked for what
+// its slot can hold.
+std::string styleNameAsWritten(const std::string& written, const std::string& option) {
+  std::string name = Cp437Value(written, option);
+  if (name.size() > 4 && UpperCased(name).ends_with(".STY")) name.resize(name.size() - 4);
   if (name.size() > static_cast<std::size_t>(kStyleNameLength)) {
     throw UsageError("option '--" + option + "' takes a name of at most " + std::to_string(kStyleNameLength) +
                      " characters (without .STY)");
   }
   refuseControls(name, option);
+  RefuseQuoteInStyleName(name, option);
   return name;
 }
 
+// A style name for the list, as its slot stores it: upper case, without
+// ".STY".
+std::string styleName(const std::string& written, const std::string& option) {
+  std::string name = UpperCased(styleNameAsWritten(written, option));
+  if (name.empty() || name == kEmptyStyleSlot)
+    throw UsageError("option '--" + option + "' needs a style name");
+  return name;
+}
+
+// A settings file named by --defaults: its fixed name, in any case.
+std::string settingsFileName(const std::string& written) {
+  for (std::string_view name : kSettingsFileNames) {
+    if (UpperCased(written) == name) return std::string(name);
+  }
+  throw UsageError(
+      "option '--defaults' takes a settings file: PLACARDO.CFG, PLSTYLE.CFG, PLEDITOR.CFG, "
+      "PLACARDO.CFN or PLCOLOR.SET, not '" +
+      written + "'");
+}
+
 void readConfig(std::span<const std::string> args, PlacardoRequest& request) {
-  ParsedArguments parsed = ParseArguments(args, kConfigOptions, OperandPolicy::Anywhere);
+  ParsedArguments parsed = ParseArguments(args, configOptions(), OperandPolicy::Anywhere);
   if (asksForHelp(parsed)) {
     request.action = PlacardoRequest::Action::Help;
     return;
@@ -219,6 +280,7 @@ void readConfig(std::span<const std::string> args, PlacardoRequest& request) {
   if (!parsed.operands.empty())
     throw UsageError("config takes options only, not '" + parsed.operands[0] + "'");
   ConfigRequest& config = request.config;
+  using Kind = ConfigRequest::StyleChange::Kind;
   for (const ParsedOption& option : parsed.options) {
     const std::string& value = option.value;
     if (option.name == "dir") request.dir = value;
@@ -230,15 +292,19 @@ void readConfig(std::span<const std::string> args, PlacardoRequest& request) {
     if (option.name == "editor") config.editorCommand = settingText(value, option.name, kEditorCommandLength);
     if (option.name == "banner") config.banner = bannerText(value);
     if (option.name == "footer") config.footer = settingText(value, option.name, kBannerLength);
-    if (option.name == "style-add") config.styles.push_back({true, styleName(value, option.name)});
-    if (option.name == "style-remove") config.styles.push_back({false, styleName(value, option.name)});
+    if (option.name == "style-add") config.styles.push_back({Kind::Add, styleName(value, option.name)});
+    if (option.name == "style-remove") config.styles.push_back({Kind::Remove, styleName(value, option.name)});
+    if (option.name == "defaults") config.defaults.push_back(settingsFileName(value));
+    const auto& slots = styleSlotOptions();
+    for (std::size_t slot = 0; slot < slots.size(); ++slot) {
+      if (option.name != slots[slot]) continue;
+      std::string name = styleNameAsWritten(value, option.name);
+      if (name.empty() || UpperCased(name) == kEmptyStyleSlot) name = kEmptyStyleSlot;
+      config.styles.push_back({Kind::SetSlot, name, slot});
+    }
     for (std::size_t colour = 0; colour < kColourOptionNames.size(); ++colour) {
-      if (option.name != kColourOptionNames[colour]) continue;
-      config.colours[colour] = ChoiceNamed(value);
-      if (!config.colours[colour]) {
-        throw UsageError("unknown colour '" + value + "' for '--" + option.name +
-                         "' (a colour of the pickers such as 'yellow bold on blue')");
-      }
+      if (option.name == kColourOptionNames[colour])
+        config.colours[colour] = ColourValue(value, colour, option.name);
     }
   }
   if (request.dir && request.dir->empty()) throw UsageError("option '--dir' needs a directory name");
@@ -290,7 +356,7 @@ bool ConfigRequest::changesAnything() const {
     if (colour) return true;
   }
   return bbsName || sysopName || ansiFile || monoFile || textFile || editorCommand || banner || footer ||
-         !styles.empty();
+         !styles.empty() || !defaults.empty();
 }
 
 PlacardoRequest ParsePlacardoArguments(std::span<const std::string> args) {

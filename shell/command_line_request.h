@@ -11,6 +11,7 @@
 #include "colours/colour_pickers.h"
 #include "generator/code_formats.h"
 #include "generator/display_variants.h"
+#include "settings/settings.h"
 #include "shell/command_line_choices.h"
 
 // What stands for standard input (a file to read) or standard output (one
@@ -41,6 +42,7 @@ struct GenerateRequest {
   bool wrap = false;                       // long lines wrapped instead of cut
   bool sauce = false;                      // a SAUCE record at the end of the ANSI file
   bool quiet = false;                      // no report of cut lines, nor notes
+  bool failEmpty = false;                  // a text of blanks alone is a failure, nothing written
 };
 
 // The answers of one `config` command line: the settings to change, each as
@@ -48,22 +50,28 @@ struct GenerateRequest {
 struct ConfigRequest {
   std::optional<std::string> bbsName;
   std::optional<std::string> sysopName;
-  std::optional<std::string> ansiFile;  // upper case, as the form stores it
+  std::optional<std::string> ansiFile;  // as typed, letters' case kept
   std::optional<std::string> monoFile;
   std::optional<std::string> textFile;
   std::optional<std::string> editorCommand;
   std::optional<std::string> banner;
   std::optional<std::string> footer;
   // The five colours in their order (ColoursInOrder: BBS name, banner,
-  // bulletin, footer, frame).
-  std::array<std::optional<ColourChoice>, 5> colours;
-  // Style names (upper case, without ".STY") to add or to remove, in the
-  // order given.
+  // bulletin, footer, frame), as they are to be stored.
+  std::array<std::optional<ColourSetting>, 5> colours;
+  // Changes of the style list, in the order given: a name (upper case,
+  // without ".STY") added or removed, or one slot set to a name as given
+  // (without ".STY"; "<NULL>" frees it).
   struct StyleChange {
-    bool add = true;
+    enum class Kind { Add, Remove, SetSlot };
+    Kind kind = Kind::Add;
     std::string name;
+    std::size_t slot = 0;  // SetSlot: 0..19
   };
   std::vector<StyleChange> styles;
+  // The settings files to write anew with their first-run contents before
+  // the changes above, by their fixed names ("PLCOLOR.SET").
+  std::vector<std::string> defaults;
 
   bool changesAnything() const;
 };

@@ -9,6 +9,8 @@
 
 #include "platform/system/command_line_output.h"
 
+class Failure;
+
 // A path a failure names, as the user knows it: a relative one below the
 // --dir folder ("BBS/PLSTYLE.CFG" for "PLSTYLE.CFG" with --dir BBS), any
 // other (absolute, empty, no --dir given) as it is.
@@ -18,3 +20,10 @@ std::string NamedBelowDir(const std::optional<std::string>& dir, const std::stri
 // interrupted run left (TakeStartRecovery), says so in one line on
 // streams.err, "placardo: finished the interrupted writing of ...".
 void TellStartRecovery(const CommandLineStreams& streams);
+
+// The line that follows a settings file found cut short (a failure to read
+// it past its end): how to rebuild it with `config`, "placardo: rebuild
+// PLACARDO.CFG with 'placardo config --defaults PLACARDO.CFG', or give
+// config all of --bbs-name, ...", the --dir folder named as given. Empty
+// for any other failure.
+std::string SettingsRebuildHint(const Failure& failure, const std::optional<std::string>& dir);

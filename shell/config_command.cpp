@@ -1,5 +1,6 @@
 #include "shell/config_command.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "settings/settings_files.h"
 #include "shell/colour_screen.h"
 #include "shell/command_line_start.h"
+#include "shell/config_values.h"
 
 namespace {
 
@@ -22,37 +24,6 @@ std::string Shown(const std::string& cp437) {
   std::string shown;
   for (char c : cp437) shown += Cp437ToUtf8(static_cast<std::uint8_t>(c));
   return shown;
-}
-
-// A colour sequence with its control characters in caret form: "^[[1;37;44m".
-std::string CaretForm(const std::string& sequence) {
-  std::string shown;
-  for (char c : sequence) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127) {
-      shown += '^';
-      shown += static_cast<char>(byte ^ 0x40);
-    } else {
-      shown += Cp437ToUtf8(byte);
-    }
-  }
-  return shown;
-}
-
-// A stored colour by the names of the pickers. A sequence no pick writes (the
-// defaults leave out the "0;" of the pickers) follows the name of the pick
-// its screen colours are, or stands alone when they are none.
-std::string ColourShown(const ColourSetting& colour) {
-  if (const std::optional<ColourChoice> choice = ChoiceOfSequence(colour.sequence)) {
-    if (const std::optional<std::string> name = ColourChoiceName(*choice)) return *name;
-  }
-  if (const std::optional<ColourChoice> choice =
-          ChoiceOfScreenColours(colour.foreground, colour.background)) {
-    if (const std::optional<std::string> name = ColourChoiceName(*choice)) {
-      return *name + " (" + CaretForm(colour.sequence) + ")";
-    }
-  }
-  return CaretForm(colour.sequence);
 }
 
 std::string Listing(Settings& settings) {
@@ -69,7 +40,12 @@ std::string Listing(Settings& settings) {
   line("banner", Shown(settings.banner));
   line("footer", Shown(settings.footer));
   const auto colours = ColoursInOrder(settings);
-  for (std::size_t i = 0; i < colours.size(); ++i) line(kColourOptionNames[i], ColourShown(*colours[i]));
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    const ListedColour listed = ListColour(*colours[i], i);
+    if (listed.value) line(kColourOptionNames[i], *listed.value);
+    if (!listed.comment.empty())
+      lines += "# " + std::string(kColourOptionNames[i]) + ": " + listed.comment + "\n";
+  }
   for (std::size_t slot = 0; slot < settings.styleFiles.size(); ++slot) {
     line("style-" + std::to_string(slot + 1), Shown(settings.styleFiles[slot]));
   }
@@ -78,16 +54,22 @@ std::string Listing(Settings& settings) {
 
 // The list with the changes made in order: a name added goes to the first
 // free slot unless the list holds it already; a name removed frees every
-// slot that holds it. UsageError when no slot is free for a name.
+// slot that holds it; a slot set takes its name. UsageError when no slot is
+// free for a name.
 void ChangeStyleList(StyleSlots& slots, const std::vector<ConfigRequest::StyleChange>& changes) {
+  using Kind = ConfigRequest::StyleChange::Kind;
   for (const ConfigRequest::StyleChange& change : changes) {
+    if (change.kind == Kind::SetSlot) {
+      slots[change.slot] = change.name;
+      continue;
+    }
     bool held = false;
     for (std::string& slot : slots) {
       if (UpperCased(slot) != change.name) continue;
       held = true;
-      if (!change.add) slot = kEmptyStyleSlot;
+      if (change.kind == Kind::Remove) slot = kEmptyStyleSlot;
     }
-    if (!change.add || held) continue;
+    if (change.kind == Kind::Remove || held) continue;
     std::string* free = nullptr;
     for (std::string& slot : slots) {
       if (free == nullptr && slot == kEmptyStyleSlot) free = &slot;
@@ -103,6 +85,7 @@ void ChangeStyleList(StyleSlots& slots, const std::vector<ConfigRequest::StyleCh
 // Each changed setting into the record, and each file that holds one
 // written as its screen writes it, in the files' order.
 void Change(const ConfigRequest& request, const std::optional<StyleSlots>& styles) {
+  for (const std::string& name : request.defaults) writeFirstRunFile(name);
   Settings& s = TheSettings();
   bool bbsFile = false;
   for (const auto& [value, field] :
@@ -131,10 +114,46 @@ void Change(const ConfigRequest& request, const std::optional<StyleSlots>& style
   const auto colours = ColoursInOrder(s);
   for (std::size_t i = 0; i < colours.size(); ++i) {
     if (!request.colours[i]) continue;
-    StoreColourChoice(*colours[i], *request.colours[i]);
+    *colours[i] = *request.colours[i];
     colourFile = true;
   }
   if (colourFile) writeColourFile();
+}
+
+bool Asks(const std::vector<std::string>& names, std::string_view name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The settings files that the request writes anew with every value they
+// hold: their first-run contents, or every value given. What such a file
+// held before does not matter, so it may be cut short or damaged.
+std::vector<std::string_view> RewrittenWhole(const ConfigRequest& request) {
+  std::array<bool, 20> slotsSet{};
+  for (const ConfigRequest::StyleChange& change : request.styles) {
+    if (change.kind == ConfigRequest::StyleChange::Kind::SetSlot) slotsSet[change.slot] = true;
+  }
+  const bool everyColour = std::all_of(request.colours.begin(), request.colours.end(),
+                                       [](const auto& c) { return c.has_value(); });
+  const std::array<bool, 5> given = {
+      request.bbsName && request.sysopName && request.ansiFile && request.monoFile && request.textFile,
+      std::all_of(slotsSet.begin(), slotsSet.end(), [](bool set) { return set; }),
+      request.editorCommand.has_value(), request.banner && request.footer, everyColour};
+  std::vector<std::string_view> whole;
+  for (std::size_t file = 0; file < kSettingsFileNames.size(); ++file) {
+    if (given[file] || Asks(request.defaults, kSettingsFileNames[file]))
+      whole.push_back(kSettingsFileNames[file]);
+  }
+  return whole;
+}
+
+// The style list the changes start from: the first-run one when the file is
+// written anew (with its first-run contents, or with every slot given),
+// else the list as the form reads it.
+StyleSlots StyleListToChange(const std::vector<std::string_view>& whole) {
+  if (std::find(whole.begin(), whole.end(), kSettingsFileNames[1]) != whole.end()) {
+    return DefaultSettings().styleFiles;
+  }
+  return StyleListAsTheFormReadsIt();
 }
 
 }  // namespace
@@ -149,10 +168,11 @@ int RunConfigCommand(const ConfigRequest& request, const std::optional<std::stri
       TheSettings().styleFiles = StyleListAsTheFormReadsIt();
       return WriteText(streams.out, Listing(TheSettings())) ? 0 : 1;
     }
+    const std::vector<std::string_view> whole = RewrittenWhole(request);
     // The list is checked before any file is touched.
     std::optional<StyleSlots> styles;
     if (!request.styles.empty()) {
-      styles = StyleListAsTheFormReadsIt();
+      styles = StyleListToChange(whole);
       try {
         ChangeStyleList(*styles, request.styles);
       } catch (const UsageError& error) {
@@ -160,13 +180,23 @@ int RunConfigCommand(const ConfigRequest& request, const std::optional<std::stri
         return 2;
       }
     }
-    // As the program starts: every file read, a missing one created.
-    loadSettings();
+    // As the program starts: every file read, a missing one created; but
+    // for first-run contents alone, nothing other than their files.
+    ConfigRequest others = request;
+    others.defaults.clear();
+    const bool defaultsOnly = !others.changesAnything();
+    loadSettings(defaultsOnly ? MissingSettings::Assumed : MissingSettings::Created, "", whole);
     TellStartRecovery(streams);
     Change(request, styles);
     return 0;
   };
   // A settings file is named below the --dir folder, as the user knows it.
-  const auto named = [&dir](const Failure& failure) { return NamedBelowDir(dir, failure.path()); };
-  return RunGuarded("placardo", streams, work, named);
+  std::string rebuild;
+  const auto named = [&](const Failure& failure) {
+    rebuild = SettingsRebuildHint(failure, dir);
+    return NamedBelowDir(dir, failure.path());
+  };
+  const int status = RunGuarded("placardo", streams, work, named);
+  WriteText(streams.err, rebuild);
+  return status;
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <tuple>
@@ -16,6 +17,7 @@
 #include "generator/display_request.h"
 #include "generator/external_styles.h"
 #include "generator/make_display.h"
+#include "platform/system/command_line.h"
 #include "platform/system/command_line_guard.h"
 #include "platform/system/failure.h"
 #include "platform/system/file_paths.h"
@@ -27,7 +29,9 @@
 #include "settings/settings.h"
 #include "settings/settings_files.h"
 #include "shell/command_line_start.h"
+#include "shell/display_path_usage.h"
 #include "shell/generate_job.h"
+#include "shell/listed_style.h"
 
 namespace {
 
@@ -70,15 +74,27 @@ class PathNames {
   std::map<std::string, std::string> written_;
 };
 
+// A text of blanks alone where the request says it must not be: told as
+// its what(), exit status 1.
+struct EmptyText : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 // Tells the user of every bulletin line cut at the style's text width, and
 // once of each kind of code in the text that no display file gets. A line
 // too long to be read in one piece comes in several; what all of them lose
 // is told once.
 class TextReport : public GenerationObserver {
  public:
-  // Quiet: nothing is told.
-  TextReport(const CommandLineStreams& streams, std::string text, bool quiet)
-      : streams_(streams), text_(std::move(text)), quiet_(quiet) {}
+  // Quiet: nothing is told. failEmpty: a text of blanks alone stops the
+  // generation (EmptyText), else it is told. Without wrapping, the first
+  // cut line says that --wrap keeps what is lost.
+  TextReport(const CommandLineStreams& streams, std::string text, const GenerateRequest& request)
+      : streams_(streams),
+        text_(std::move(text)),
+        quiet_(request.quiet),
+        failEmpty_(request.failEmpty),
+        wrapHint_(!request.wrap) {}
   ~TextReport() override = default;
 
   void lineCut(long line, std::size_t lost) override {
@@ -87,6 +103,17 @@ class TextReport : public GenerationObserver {
     lost_ += lost;
   }
   void finished(long) override { tell(); }
+  bool textEnded(bool blank) override {
+    if (!blank) return true;
+    const std::string empty = PrintableName(text_) + ": the text is empty (nothing but blanks and line ends)";
+    // Every display file stays as it was.
+    if (failEmpty_) throw EmptyText(empty + ": nothing written");
+    if (!quiet_) {
+      WriteText(streams_.err, "placardo: " + empty +
+                                  ", so the display frames no news (--fail-empty makes that a failure)\n");
+    }
+    return true;
+  }
   void waitingFor(const std::string& other) override {
     if (!quiet_) WriteText(streams_.err, "placardo: waiting for " + PrintableName(other) + "\n");
   }
@@ -110,7 +137,9 @@ class TextReport : public GenerationObserver {
     if (lost_ > 0 && !quiet_) {
       WriteText(streams_.err, "placardo: " + PrintableName(text_) + ": line " + std::to_string(line_) +
                                   " cut, " + std::to_string(lost_) +
-                                  (lost_ == 1 ? " character" : " characters") + " lost\n");
+                                  (lost_ == 1 ? " character" : " characters") + " lost" +
+                                  (wrapHint_ ? " (--wrap wraps long lines instead)" : "") + "\n");
+      wrapHint_ = false;
     }
     lost_ = 0;
   }
@@ -118,6 +147,8 @@ class TextReport : public GenerationObserver {
   const CommandLineStreams& streams_;
   std::string text_;
   bool quiet_;
+  bool failEmpty_;
+  bool wrapHint_;
   long line_ = 0;
   std::size_t lost_ = 0;
 };
@@ -217,7 +248,7 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
   const std::string textFile =
       request.textFile == kStandardStream ? names.standardInput() : names.anchored(request.textFile, here);
   const std::string styleFile =
-      request.style.internal == 0 ? names.anchored(request.style.styleFile, here) : "";
+      request.style.styleFile.empty() ? "" : names.anchored(request.style.styleFile, here);
   auto given = [&](const std::optional<std::string>& path) {
     return path ? std::optional<std::string>(names.anchored(*path, here)) : std::nullopt;
   };
@@ -236,25 +267,53 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
     names.workIn(folder);
     // The run starts as the program does: every settings file read, a
     // missing one created with its defaults.
+    // A style named as the list holds it is looked up there before
+    // anything is touched: a name the list lacks is a usage error.
+    std::string listedStyle;
+    try {
+      if (!request.style.listedName.empty())
+        listedStyle = ListedStyleFile(request.style.listedName, folder, scans);
+    } catch (const UsageError& error) {
+      WriteText(streams.err, UsageErrorLine("placardo", error) + "\n");
+      return 2;
+    }
     loadSettings(MissingSettings::Created, folder);
     TellStartRecovery(streams);
     Settings& settings = TheSettings();
+    // An external style writes its ANSI file (and the board variant) only.
+    try {
+      DisplayVariants written = request.variants;
+      if (request.style.internal == 0) written.mono = written.text = VariantOutput::None;
+      RefuseDisplayPathsNamingOneFile(
+          {ansi.value_or(settings.ansiFile), mono.value_or(settings.monoFile), text.value_or(settings.textFile),
+           board.value_or("")},
+          {request.ansiPath.value_or(settings.ansiFile), request.monoPath.value_or(settings.monoFile),
+           request.textPath.value_or(settings.textFile), request.boardPath.value_or("")},
+          written, folder, scans);
+    } catch (const UsageError& error) {
+      WriteText(streams.err, UsageErrorLine("placardo", error) + "\n");
+      return 2;
+    }
 
     if (request.style.internal != 0) {
       display.style = InternalStyle{request.style.internal};
     } else {
-      display.style = ReadStyleFile(ResolveOperatorPath(styleFile, scans));
+      display.style =
+          ReadStyleFile(listedStyle.empty() ? ResolveOperatorPath(styleFile, scans) : listedStyle);
     }
     GenerationFinds finds;
     finds.scans = &scans;
     finds.bulletin = openReadable(textFile, scans);
 
-    // As answered to the Generate questions: stored at once.
-    if (request.banner || request.footer) {
-      if (request.banner) settings.banner = *request.banner;
-      if (request.footer) settings.footer = *request.footer;
-      writeBannerFile();
-    }
+    // As answered to the Generate questions: stored at once; but where an
+    // empty text must leave everything as it was, only once the display is
+    // written.
+    const auto storeBanner = [&] {
+      if (request.banner || request.footer) writeBannerFile();
+    };
+    if (request.banner) settings.banner = *request.banner;
+    if (request.footer) settings.footer = *request.footer;
+    if (!request.failEmpty) storeBanner();
 
     display.bulletinFile = textFile;
     display.mode = request.add ? WriteMode::Added : WriteMode::New;
@@ -270,9 +329,10 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
     display.codes = request.codes;
     display.wrap = request.wrap;
     if (request.sauce) display.sauceDate = TheClock().date();
-    TextReport report(streams, OperandName(request.textFile), request.quiet);
+    TextReport report(streams, OperandName(request.textFile), request);
     const DisplayJob job = MakeDisplayJob(display, settings, RunState(), folder, &scans);
     MakeDisplay(job, report, finds);
+    if (request.failEmpty) storeBanner();
     if (!request.quiet) WriteText(streams.err, LeftAloneNote(job, names));
     return 0;
   };
@@ -286,11 +346,14 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
   // Told to end (ProgramExit): the generation was abandoned, every display
   // file is as it was.
   bool pathNotFound = false;
+  std::string rebuild;
   const auto noted = [&](const Failure& failure) {
     pathNotFound = failure.number() == kPathNotFound;
+    rebuild = SettingsRebuildHint(failure, dir);
     return named(failure);
   };
   const int status = RunGuarded("placardo", streams, generate, noted);
+  WriteText(streams.err, rebuild);
   if (status == 1 && pathNotFound && DefaultPathsWithoutFolders(display, folder, scans)) {
     WriteText(streams.err, std::string("placardo: set the display paths with: placardo ") +
                                (dir ? "--dir " + PrintableName(*dir) + " " : "") +

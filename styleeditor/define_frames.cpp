@@ -38,32 +38,36 @@ const std::array<const char*, kFrameElements> kPrompts = {
 
 bool isCancelAnswer(const std::string& answer) { return answer.empty() || answer == " "; }
 
-// Says for a second, on the line under a field, which numbers a field takes;
-// the cells, the cursor and the print colour there are put back afterwards.
+// Where the refusal note stands: on the field's own row, one blank after
+// it, so that it cannot read as the value of the field below.
+constexpr int kWhyColumn = kFieldColumn + 4;
+
+// Says for a second, beside a field, which numbers a field takes; the
+// cells, the cursor and the print colour there are put back afterwards.
 // Keys typed meanwhile wait for the field.
 void showWhyRefused(int fieldRow) {
   static const std::string kWhy = "0 to 255, not 34";
   Screen& screen = TheScreen();
-  const int row = fieldRow + 1;
+  const int row = fieldRow;
   std::vector<ScreenCell> under;
   for (int i = 0; i < static_cast<int>(kWhy.size()); ++i)
-    under.push_back(*screen.cellAt(row, kFieldColumn + i));
+    under.push_back(*screen.cellAt(row, kWhyColumn + i));
   const int cursorRow = screen.cursorRow();
   const int cursorColumn = screen.cursorColumn();
   const int foreground = screen.printForeground();
   const int background = screen.printBackground();
   SetPrintColour(15, 4);
-  PrintAt(row, kFieldColumn, kWhy);
+  PrintAt(row, kWhyColumn, kWhy);
   WaitSeconds(1);
   for (int i = 0; i < static_cast<int>(kWhy.size()); ++i)
-    *screen.cellAt(row, kFieldColumn + i) = under[static_cast<std::size_t>(i)];
+    *screen.cellAt(row, kWhyColumn + i) = under[static_cast<std::size_t>(i)];
   screen.locate(cursorRow, cursorColumn);
   SetPrintColour(foreground, background);
 }
 
 // Asks one element's character number until it names a storable character
 // (0..255, not the double quote); a refused number sounds the error tone,
-// says why under the field for a moment, and the field is asked again with
+// says why beside the field for a moment, and the field is asked again with
 // the entry it had. Returns nothing when the
 // field may cancel and the answer is empty or one blank.
 std::optional<std::string> askCharacter(int element, const std::string& current, bool mayCancel) {

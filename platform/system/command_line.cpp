@@ -1,6 +1,7 @@
 #include "platform/system/command_line.h"
 
 #include <optional>
+#include <vector>
 
 #include "platform/text/printable_name.h"
 
@@ -8,20 +9,48 @@ namespace {
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
+// The name without the number it ends in ("style-" for "style-12"), or
+// empty when it ends in none.
+std::string_view NumberedFamily(std::string_view name) {
+  const std::size_t digits = name.find_last_not_of("0123456789");
+  if (digits == std::string_view::npos || digits + 1 == name.size()) return {};
+  return name.substr(0, digits + 1);
+}
+
+// The options an ambiguous beginning may stand for, as the user writes
+// them: "--banner, --bbs-name"; a run of numbered ones as its ends,
+// "--style-1 ... --style-20".
+std::string CandidateList(const std::vector<std::string_view>& names) {
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    std::size_t last = i;
+    const std::string_view family = NumberedFamily(names[i]);
+    while (!family.empty() && last + 1 < names.size() && NumberedFamily(names[last + 1]) == family) ++last;
+    list += (list.empty() ? "--" : ", --") + std::string(names[i]);
+    if (last > i + 1) list += " ... --" + std::string(names[last]);
+    if (last == i + 1) list += ", --" + std::string(names[last]);
+    i = last;
+  }
+  return list;
+}
+
 // The accepted option that `written` names: the exact name, or the only
 // name that begins with it.
 const KnownOption& findOption(std::string_view written, std::span<const KnownOption> accepted) {
   const KnownOption* found = nullptr;
-  int candidates = 0;
+  std::vector<std::string_view> candidates;
   for (const KnownOption& known : accepted) {
     if (known.name == written) return known;
     if (!written.empty() && known.name.substr(0, written.size()) == written) {
       found = &known;
-      ++candidates;
+      candidates.push_back(known.name);
     }
   }
-  if (candidates == 1) return *found;
-  if (candidates > 1) throw UsageError("ambiguous option " + quoted("--" + std::string(written)));
+  if (candidates.size() == 1) return *found;
+  if (candidates.size() > 1) {
+    throw UsageError("ambiguous option " + quoted("--" + std::string(written)) + " (" +
+                     CandidateList(candidates) + ")");
+  }
   throw UsageError("unknown option " + quoted("--" + std::string(written)));
 }
 

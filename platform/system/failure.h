@@ -10,6 +10,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 // The failure numbers, with the meaning each has for the error window.
 enum FailureNumber : int {
@@ -43,11 +44,21 @@ class Failure : public std::runtime_error {
   // of symbolic links as for a file the user may not read), the words
   // beside it come from this.
   int error() const { return error_; }
+  // What the failure found, in plain words, where its number stands for
+  // several causes ("is a folder", "is the text itself"); empty when none
+  // was given (the system's error may say it then). A command line tells it
+  // after the message; the error window keeps its texts.
+  const std::string& cause() const { return cause_; }
+  Failure& because(std::string words) {
+    cause_ = std::move(words);
+    return *this;
+  }
 
  private:
   int number_;
   std::string path_;
   int error_;
+  std::string cause_;
 };
 
 // The failure number for an errno value.

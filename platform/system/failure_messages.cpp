@@ -69,15 +69,37 @@ std::string FailurePlaceLine(const Failure& failure, std::size_t width) {
   return CutAtLeft(path, width - tail.size()) + tail;
 }
 
+std::string FailureCause(const Failure& failure) {
+  if (!failure.cause().empty() || failure.number() != kPathFileAccessError) return failure.cause();
+  switch (failure.error()) {
+    case EACCES:
+    case EPERM:
+      return "permission denied";
+    case EISDIR:
+      return "is a folder";
+    case ENAMETOOLONG:
+      return "name too long";
+    case EEXIST:
+      return "exists already";
+    default:
+      return {};
+  }
+}
+
 std::string FailureStatement(const Failure& failure) {
   std::string words = FailurePlainWords(failure);
-  if (words.empty() && Messages().count(failure.number()) != 0) words = FailureMessage(failure.number());
+  if (words.empty() && Messages().count(failure.number()) != 0) {
+    words = FailureMessage(failure.number());
+    if (const std::string cause = FailureCause(failure); !cause.empty()) words += " (" + cause + ")";
+  }
   if (words.empty()) words = "failure " + std::to_string(failure.number());
   return failure.path().empty() ? words : failure.path() + ": " + words;
 }
 
 std::string FailureLine(const std::string& program, const Failure& failure, const std::string& named) {
   const std::string& path = named.empty() ? failure.path() : named;
-  const std::string words = FailureStatement(Failure(failure.number(), "", "", failure.error()));
+  Failure unnamed(failure.number(), "", "", failure.error());
+  unnamed.because(failure.cause());
+  const std::string words = PrintableName(FailureStatement(unnamed));
   return program + ": " + (path.empty() ? std::string() : PrintableName(path) + ": ") + words;
 }

@@ -30,10 +30,17 @@ std::string CutAtLeft(const std::string& text, std::size_t width);
 // (CutAtLeft). A UTF-8 path is shown in code page 437.
 std::string FailurePlaceLine(const Failure& failure, std::size_t width);
 
+// What a failure found, in plain words: its cause() when given, else for a
+// path / file access error (75) the words of its system error ("permission
+// denied", "is a folder", "name too long"). Empty when neither says more.
+std::string FailureCause(const Failure& failure);
+
 // The failure in words for a command line's standard error, "PATH: WORDS"
 // (or "WORDS" for a failure that concerns no file). WORDS are the plain
-// words where the number has them, else its message; a number with neither
-// reads "failure N". The path is given as the system spells it, uncut.
+// words where the number has them, else its message followed by its cause
+// in brackets ("PATH / FILE ACCESS ERROR! (is a folder)"); a number with
+// neither reads "failure N". The path is given as the system spells it,
+// uncut.
 std::string FailureStatement(const Failure& failure);
 
 // The line a command-line run reports a failure with on stderr, without its

@@ -77,15 +77,17 @@ TextFileReader::TextFileReader(UniqueFd fd, const std::string& hostPath, ReadSou
     const int error = errno;
     RaiseErrno(error, "cannot read " + hostPath, hostPath);
   }
-  const char* refusal = nullptr;
+  const char* refusal = nullptr;  // what the file is, in the words a command line tells
   if (S_ISDIR(info.st_mode)) {
-    refusal = " is a directory";
+    refusal = "is a folder";
   } else if (!S_ISREG(info.st_mode) && source == ReadSource::RegularFile) {
-    refusal = " is not a regular file";
+    refusal = "is not a regular file";
   } else if (!S_ISREG(info.st_mode) && ::isatty(fd_.get())) {
-    refusal = " is a terminal";
+    refusal = "is a terminal";
   }
-  if (refusal != nullptr) throw Failure(kPathFileAccessError, hostPath + refusal, hostPath);
+  if (refusal != nullptr) {
+    throw Failure(kPathFileAccessError, hostPath + " " + refusal, hostPath).because(refusal);
+  }
   if (S_ISREG(info.st_mode)) {
     // A regular file is read as long as it was when opened: a display added
     // to the very file being read must not feed itself without end.

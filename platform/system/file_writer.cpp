@@ -41,7 +41,8 @@ constexpr long long kFreedInTheBackground = 64LL * 1024 * 1024;
 
 void CheckUsablePath(const std::string& hostPath) {
   if (hostPath.empty()) throw Failure(kPathNotFound, "no file name given");
-  if (hostPath.back() == '/') throw Failure(kPathFileAccessError, hostPath + " names a directory", hostPath);
+  if (hostPath.back() == '/')
+    throw Failure(kPathFileAccessError, hostPath + " names a directory", hostPath).because("is a folder");
 }
 
 std::string Absolute(const std::string& path, const std::string& here) {
@@ -192,7 +193,7 @@ void FileWriter::refuseOwnTerminal() {
     // A display sent to the program's own terminal would garble the screen
     // it is shown on.
     fd_.reset();
-    throw Failure(kPathFileAccessError, path_ + " is a terminal", path_);
+    throw Failure(kPathFileAccessError, path_ + " is a terminal", path_).because("is a terminal");
   }
 }
 
@@ -554,7 +555,8 @@ void FileSet::reserve(const std::vector<std::string>& hostPaths) {
       const bool replaceable = !reserved->exists || S_ISREG(reserved->info.st_mode);
       const bool sameFile = other->exists && reserved->exists && IdOf(other->info) == IdOf(reserved->info);
       if (replaceable && (other->target == reserved->target || sameFile)) {
-        throw Failure(kPathFileAccessError, other->given + " and " + path + " are one file", path);
+        throw Failure(kPathFileAccessError, other->given + " and " + path + " are one file", path)
+            .because("is the same file as " + other->given);
       }
     }
     fresh.push_back(reserved.get());
@@ -632,7 +634,9 @@ FileWriter::Reserved& FileSet::reservation(const std::string& hostPath) {
     if (r->given == hostPath) {
       // A device (/dev/null for two unwanted variants) takes any number.
       const bool device = r->exists && !S_ISREG(r->info.st_mode) && !S_ISDIR(r->info.st_mode);
-      if (r->taken && !device) throw Failure(kPathFileAccessError, hostPath + " is written twice", hostPath);
+      if (r->taken && !device)
+        throw Failure(kPathFileAccessError, hostPath + " is written twice", hostPath)
+            .because("is written twice");
       r->taken = true;
       return *r;
     }

@@ -44,8 +44,15 @@ TEST(CommandLineChoices, StyleFilesAndMisfits) {
     EXPECT_EQ(choice.internal, 0) << file;
     EXPECT_EQ(choice.styleFile, file);
   }
+  // Any other name a slot of the style list could hold is looked up there.
+  for (const std::string name : {"glow", "blocky", "MYSTAR", "a-b_c"}) {
+    const StyleChoice choice = ParseStyleChoice(name);
+    EXPECT_EQ(choice.internal, 0) << name;
+    EXPECT_EQ(choice.styleFile, "") << name;
+    EXPECT_EQ(choice.listedName, name);
+  }
   for (const std::string misfit :
-       {"0", "15", "-1", "", ".STY", "glow", "thick thin thick", "blocky", "GLOW.STYX"}) {
+       {"0", "15", "-1", "", ".STY", "thick thin thick", "GLOW.STYX", "ninechars", "a/b", "GLOW.ST"}) {
     EXPECT_THROW(ParseStyleChoice(misfit), UsageError) << misfit;
   }
 }

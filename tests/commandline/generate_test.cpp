@@ -19,9 +19,11 @@
 #include <vector>
 
 #include "platform/system/commit_journal.h"
+#include "platform/system/failure.h"
 #include "platform/system/unique_fd.h"
 #include "platform/terminal/runtime.h"
 #include "run_placardo.h"
+#include "shell/command_line_start.h"
 #include "support/child_run.h"
 #include "support/harness.h"
 #include "support/headless_backend.h"
@@ -88,18 +90,21 @@ TEST(Generate, FailuresNameThePathAndLeaveEveryFileAsItWas) {
       {{"--style", "GONE.STY", "NEWS.TXT"}, "placardo: GONE.STY: FILE NOT FOUND!\n"},
       {{"--style", "SHORT.STY", "NEWS.TXT"}, "placardo: SHORT.STY: ends too early\n"},
       {{"--style", "5", "--mono", "/dev/full", "NEWS.TXT"}, "placardo: /dev/full: DISK FULL!\n"},
-      {{"--style", "5", "--ansi", "NEWS.TXT", "NEWS.TXT"}, "placardo: NEWS.TXT: PATH / FILE ACCESS ERROR!\n"},
+      {{"--style", "5", "--ansi", "NEWS.TXT", "NEWS.TXT"},
+       "placardo: NEWS.TXT: PATH / FILE ACCESS ERROR! (is the text itself)\n"},
       // Nor over the settings or the style in use.
       {{"--style", "5", "--mono", "PLACARDO.CFG", "NEWS.TXT"},
-       "placardo: PLACARDO.CFG: PATH / FILE ACCESS ERROR!\n"},
+       "placardo: PLACARDO.CFG: PATH / FILE ACCESS ERROR! (is a settings file)\n"},
       {{"--style", "ONE.STY", "--ansi", "one.sty", "NEWS.TXT"},
-       "placardo: one.sty: PATH / FILE ACCESS ERROR!\n"},
+       "placardo: one.sty: PATH / FILE ACCESS ERROR! (is a style file)\n"},
       {{"--style", "styles/glow.sty", "--ansi", "STYLES\\GLOW.STY", "NEWS.TXT"},
-       "placardo: STYLES\\GLOW.STY: PATH / FILE ACCESS ERROR!\n"},
+       "placardo: STYLES\\GLOW.STY: PATH / FILE ACCESS ERROR! (is a style file)\n"},
       {{"--style", "5", "--dir", "NOWHERE", "NEWS.TXT"}, "placardo: NOWHERE: PATH NOT FOUND!\n"},
       {{"--style", "5", "--dir", "LONG", "NEWS.TXT"},
        "placardo: LONG/PLACARDO.CFN: banner longer than 74 characters\n"},
-      {{"--style", "5", "--dir", "CUT", "NEWS.TXT"}, "placardo: CUT/PLACARDO.CFG: ends too early\n"},
+      {{"--style", "5", "--dir", "CUT", "NEWS.TXT"},
+       "placardo: CUT/PLACARDO.CFG: ends too early\n" +
+           SettingsRebuildHint(Failure(kReadPastEnd, "", "PLACARDO.CFG"), std::string("CUT"))},
       // A name with control bytes reaches the terminal or the cron mail
       // shown, not acted on: no new title, no cleared screen, no line of
       // its own.
@@ -110,10 +115,12 @@ TEST(Generate, FailuresNameThePathAndLeaveEveryFileAsItWas) {
       // A FIFO as both the text and a display would wait for ever on
       // itself; it is refused before it is opened.
       {{"--style", "5", "--ansi", "NEWS.PIPE", "NEWS.PIPE"},
-       "placardo: NEWS.PIPE: PATH / FILE ACCESS ERROR!\n"},
+       "placardo: NEWS.PIPE: PATH / FILE ACCESS ERROR! (is the text itself)\n"},
       // Any style file of the list, not only the one in use.
       {{"--style", "5", "--dir", "LIST", "--ansi", "LIST/twin.sty", "NEWS.TXT"},
-       "placardo: LIST/twin.sty: PATH / FILE ACCESS ERROR!\n"},
+       "placardo: LIST/twin.sty: PATH / FILE ACCESS ERROR! (is a style file)\n"},
+      // A folder as the text.
+      {{"--style", "5", "OUT"}, "placardo: OUT: PATH / FILE ACCESS ERROR! (is a folder)\n"},
       // A settings file whose links lead round in a circle says so.
       {{"--style", "5", "--dir", "LOOP", "NEWS.TXT"}, "placardo: LOOP/PLACARDO.CFG: symbolic link loop\n"},
   };
@@ -152,6 +159,70 @@ TEST(Generate, FailuresNameThePathAndLeaveEveryFileAsItWas) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(everyFile(dir), before) << c.err;
   }
+}
+
+TEST(Generate, TwoDisplayPathsNamingOneFileAreAUsageError) {
+  // However spelt, and also where PLACARDO.CFG gives one of them; found
+  // before the banner is stored or anything is opened.
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--ansi", "OUT/B.MON", "--mono", "out\\b.mon"},
+       "the ANSI and MONO paths name one file, 'out\\b.mon'"},
+      {{"--mono", "OUT/B.MON", "--text", "OUT/../OUT/LINK.TXT"},
+       "the MONO and TEXT paths name one file, 'OUT/../OUT/LINK.TXT'"},
+      {{"--ansi", "OUT/HARD.ANS"}, "the ANSI and MONO paths name one file, 'OUT\\BULL.MON'"},
+      {{"--text", "none", "--mono", "./OUT/NEW.ANS", "--ansi", "OUT/NEW.ANS"},
+       "the ANSI and MONO paths name one file, './OUT/NEW.ANS'"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir{TempPlace::Memory};
+    writeSettings(dir, "");
+    fs::create_directories(dir.path() / "OUT");
+    for (const char* name : {"OUT/BULL.ANS", "OUT/BULL.MON", "OUT/BULL.TXT", "OUT/B.MON"})
+      dir.write(name, "old display\r\n");
+    fs::create_symlink("B.MON", dir.path() / "OUT/LINK.TXT");
+    fs::create_hard_link(dir.path() / "OUT/BULL.MON", dir.path() / "OUT/HARD.ANS");
+    dir.write("NEWS.TXT", kText);
+    const auto before = everyFile(dir);
+    std::vector<std::string> args = {"generate", "--style", "5", "--banner", "Not stored"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.push_back("NEWS.TXT");
+    const CommandRun run = RunInProcess(args);
+    EXPECT_EQ(run.status, 2) << c.message;
+    EXPECT_EQ(run.err, "placardo: " + c.message + ": give each its own; try 'placardo --help'\n");
+    EXPECT_EQ(everyFile(dir), before) << c.message;
+  }
+}
+
+TEST(Generate, AListedStyleIsFoundByItsNameWithoutSty) {
+  TempDir dir{TempPlace::Memory};
+  writeSettings(dir, "BBS");
+  std::string list = "\"<NULL>\"\r\n\"MyStar\"\r\n\"GONE\"\r\n";
+  for (int slot = 4; slot <= 20; ++slot) list += "\"<NULL>\"\r\n";
+  dir.write("BBS/PLSTYLE.CFG", list);
+  const std::string style = "1\r\n\"T\"\r\n\"L\"\r\n\"R\"\r\n\"B\"\r\n\"C\"\r\n";
+  dir.write("BBS/mystar.sty", style);
+  fs::create_directories(dir.path() / "BBS/OUT");
+  dir.write("NEWS.TXT", "News\r\n");
+
+  // The same bytes as the file named whole.
+  ASSERT_EQ(RunInProcess({"--dir", "BBS", "generate", "--style", "BBS/mystar.sty", "NEWS.TXT"}).status, 0);
+  const std::string named = dir.read("BBS/OUT/BULL.ANS");
+  const CommandRun listed = RunInProcess({"--dir", "BBS", "generate", "--style", "MYSTAR", "NEWS.TXT"});
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  EXPECT_EQ(dir.read("BBS/OUT/BULL.ANS"), named);
+
+  // Listed but missing: the file named; not listed: a usage error.
+  const CommandRun gone = RunInProcess({"--dir", "BBS", "generate", "--style", "gone", "NEWS.TXT"});
+  EXPECT_EQ(gone.status, 1);
+  EXPECT_EQ(gone.err, "placardo: BBS/GONE.STY: FILE NOT FOUND!\n");
+  const CommandRun unknown = RunInProcess({"--dir", "BBS", "generate", "--style", "twin", "NEWS.TXT"});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_TRUE(unknown.err.starts_with("placardo: unknown style 'twin'")) << unknown.err;
+  EXPECT_EQ(dir.read("BBS/OUT/BULL.ANS"), named);
 }
 
 TEST(Generate, CommandLinePathsFromHereSettingsAndTheirPathsFromDir) {
@@ -203,7 +274,7 @@ TEST(Generate, CutLinesAreReportedAndTheDisplayIsStillWritten) {
   const CommandRun run = RunInProcess({"generate", "--style", "single", "NEWS.TXT"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err,
-            "placardo: NEWS.TXT: line 3 cut, 5 characters lost\n"
+            "placardo: NEWS.TXT: line 3 cut, 5 characters lost (--wrap wraps long lines instead)\n"
             "placardo: NEWS.TXT: line 4 cut, 1 character lost\n"
             "placardo: NEWS.TXT: line 5 cut, 180 characters lost\n");
   EXPECT_NE(dir.read("OUT/BULL.MON").find(singleMonoRow(std::string(75, 'x'))), std::string::npos);
@@ -227,6 +298,46 @@ TEST(Generate, TheStartUndoesWhatAKilledGenerationLeftAndSaysSo) {
   EXPECT_FALSE(dir.exists(std::string("BBS/") + kJournalName));
 }
 
+TEST(Generate, AnEmptyTextIsToldAndFailsWithFailEmpty) {
+  // Nothing, or nothing but blanks, tabs and line ends; codes that show
+  // nothing count as nothing.
+  for (const std::string& text : {std::string(), std::string("\r\n  \r\n\t\r\n"), std::string("|14 \r\n")}) {
+    TempDir dir{TempPlace::Memory};
+    writeSettings(dir, "");
+    fs::create_directories(dir.path() / "OUT");
+    dir.write("OUT/BULL.ANS", "old display\r\n");
+    dir.write("NEWS.TXT", text);
+    const auto before = everyFile(dir);
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{"--fail-empty"}, {"--add", "--fail-empty"}}) {
+      std::vector<std::string> args = {"generate", "--style", "1", "--banner", "Not stored"};
+      args.insert(args.end(), options.begin(), options.end());
+      args.push_back("NEWS.TXT");
+      const CommandRun refused = RunInProcess(args);
+      EXPECT_EQ(refused.status, 1) << text;
+      EXPECT_TRUE(refused.err.starts_with("placardo: NEWS.TXT: the text is empty")) << refused.err;
+      EXPECT_EQ(refused.err.find('\n'), refused.err.size() - 1) << refused.err;
+      EXPECT_EQ(everyFile(dir), before) << text;
+    }
+    // Without it the display is written, with one note; quiet: none.
+    const CommandRun told = RunInProcess({"generate", "--style", "1", "NEWS.TXT"});
+    EXPECT_EQ(told.status, 0);
+    EXPECT_TRUE(told.err.starts_with("placardo: NEWS.TXT: the text is empty")) << told.err;
+    EXPECT_NE(told.err.find("--fail-empty"), std::string::npos) << told.err;
+    EXPECT_EQ(told.err.find('\n'), told.err.size() - 1) << told.err;
+    EXPECT_NE(dir.read("OUT/BULL.ANS"), "old display\r\n");
+    EXPECT_EQ(RunInProcess({"generate", "-q", "--style", "1", "NEWS.TXT"}).err, "");
+  }
+  // One character is a text.
+  TempDir dir{TempPlace::Memory};
+  writeSettings(dir, "");
+  fs::create_directories(dir.path() / "OUT");
+  dir.write("NEWS.TXT", "\r\n   .\r\n");
+  const CommandRun run = RunInProcess({"generate", "--fail-empty", "--style", "1", "NEWS.TXT"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+}
+
 TEST(Generate, WrapCodesAndNotesOfWhatNoFileGets) {
   TempDir dir;
   writeSettings(dir, "");
@@ -248,7 +359,7 @@ TEST(Generate, WrapCodesAndNotesOfWhatNoFileGets) {
   // Without --wrap, and with no format read, the line is cut and the code is text.
   const CommandRun cut = RunInProcess({"generate", "--style", "single", "--codes", "none", "NEWS.TXT"});
   EXPECT_EQ(cut.err,
-            "placardo: NEWS.TXT: line 1 cut, 19 characters lost\n"
+            "placardo: NEWS.TXT: line 1 cut, 19 characters lost (--wrap wraps long lines instead)\n"
             "placardo: NEWS.TXT: escape sequences other than colours left out (first on line 2)\n");
   EXPECT_NE(dir.read("OUT/BULL.MON").find(singleMonoRow("|14" + std::string(70, 'a') + " b")),
             std::string::npos);

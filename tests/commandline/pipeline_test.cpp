@@ -166,7 +166,7 @@ TEST(Pipeline, AnExternalStyleNamesTheFilesItLeavesAndQuietTellsOnlyFailures) {
   dir.write("ONE.STY", "1\r\n\"T\"\r\n\"L\"\r\n\"R\"\r\n\"B\"\r\n\"C\"\r\n");
   dir.write("NEWS.TXT", kNews + "\x1b[2Jclear\r\n");
   const std::string cutAndLeftOut =
-      "placardo: NEWS.TXT: line 3 cut, 13 characters lost\n"
+      "placardo: NEWS.TXT: line 3 cut, 13 characters lost (--wrap wraps long lines instead)\n"
       "placardo: NEWS.TXT: escape sequences other than colours left out (first on line 4)\n";
   struct Case {
     std::string script;
@@ -176,7 +176,7 @@ TEST(Pipeline, AnExternalStyleNamesTheFilesItLeavesAndQuietTellsOnlyFailures) {
       // No MONO or TEXT file yet: nothing stale to tell of.
       {"placardo generate --style ONE.STY NEWS.TXT", cutAndLeftOut},
       {"placardo generate --style 1 NEWS.TXT > /dev/null && placardo generate --style ONE.STY NEWS.TXT",
-       "placardo: NEWS.TXT: line 3 cut, 11 characters lost\n"
+       "placardo: NEWS.TXT: line 3 cut, 11 characters lost (--wrap wraps long lines instead)\n"
        "placardo: NEWS.TXT: escape sequences other than colours left out (first on line 4)\n" +
            cutAndLeftOut +
            "placardo: note: an external style writes the ANSI file only; OUT/BULL.MON and OUT/BULL.TXT are "

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,11 +21,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path SourceDir() {
-  const char* source = std::getenv("BBS_SOURCE_DIR");
-  return source != nullptr ? fs::path(source) : fs::path(".");
-}
 
 // The lines of every fenced block that follows a line naming this test.
 std::vector<std::vector<std::string>> MarkedBlocks() {
@@ -60,7 +56,7 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 
 TEST(ReadmeScripts, ANewFolderIsSetUpAndItsBulletinMade) {
   const auto blocks = MarkedBlocks();
-  ASSERT_EQ(blocks.size(), 2u) << "README.md marks two blocks for this test";
+  ASSERT_EQ(blocks.size(), 3u) << "README.md marks three blocks for this test";
   TempDir dir{TempPlace::Memory};
   // The installed samples, a home folder, and the stand-in pager.
   const fs::path share = dir.path() / "share" / "placardo";
@@ -95,8 +91,8 @@ TEST(ReadmeScripts, ANewFolderIsSetUpAndItsBulletinMade) {
 
 TEST(ReadmeScripts, TheCrontabLineWorksInANewFolder) {
   const auto blocks = MarkedBlocks();
-  ASSERT_EQ(blocks.size(), 2u);
-  const std::vector<std::string>& crontab = blocks[1];
+  ASSERT_EQ(blocks.size(), 3u);
+  const std::vector<std::string>& crontab = blocks[2];
   ASSERT_EQ(crontab.size(), 2u);
   EXPECT_EQ(crontab[0], "PATH=/usr/local/bin:/usr/bin:/bin");
   // The command: what follows the five time fields.
@@ -124,4 +120,34 @@ TEST(ReadmeScripts, TheCrontabLineWorksInANewFolder) {
   for (const char* name : {"BULL1.BBS", "BULL1.MON", "BULL1.TXT"}) {
     EXPECT_NE(dir.read("srv/bbs/" + std::string(name)).find("The weekly news"), std::string::npos) << name;
   }
+}
+
+TEST(ReadmeScripts, SavedSettingsAreRestoredByteForByte) {
+  const auto blocks = MarkedBlocks();
+  ASSERT_EQ(blocks.size(), 3u);
+  std::vector<std::string> lines = blocks[1];
+  ASSERT_GT(lines.size(), 1u);
+  TempDir dir{TempPlace::Memory};
+  const fs::path bbs = dir.path() / "srv" / "bbs";
+  fs::create_directories(bbs);
+  for (std::string& line : lines) line = Replaced(line, "/srv/bbs", bbs.string());
+  // Settings of every kind; saved (the block's first line); changed; then
+  // the rest of the block.
+  const std::string set = "placardo --dir " + e2e::ShellQuoted(bbs.string()) +
+                          " config --bbs-name 'Caf\xC3\xA9 \"Owl\"' --footer ' ' --ansi out/Bull.ans"
+                          " --frame-colour 'grey blink on cyan' --style-add twin --style-3 Glow";
+  ASSERT_EQ(RunScript(set, dir.path()).status, 0);
+  std::map<std::string, std::string> saved;
+  for (const auto& entry : fs::directory_iterator(bbs))
+    saved[entry.path().filename()] = e2e::ReadBytes(entry.path());
+  std::string restore;
+  for (std::size_t i = 1; i < lines.size(); ++i) restore += lines[i] + "\n";
+  const std::string script = lines[0] + "\nplacardo --dir " + e2e::ShellQuoted(bbs.string()) +
+                             " config --bbs-name Other --footer Other --frame-colour red --style-1 '<NULL>'"
+                             " --name-colour 'white on blue'\n" +
+                             restore;
+  const CommandRun run = RunScript("exec bash -c " + e2e::ShellQuoted("set -e\n" + script), dir.path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  for (const auto& [name, bytes] : saved) EXPECT_EQ(e2e::ReadBytes(bbs / name), bytes) << name;
 }

@@ -102,3 +102,8 @@ void LeaveKilledAppend(const std::filesystem::path& folder, const std::filesyste
   }
   std::ofstream(file, std::ios::binary | std::ios::app) << half;
 }
+
+std::filesystem::path SourceDir() {
+  const char* source = std::getenv("BBS_SOURCE_DIR");
+  return source != nullptr ? std::filesystem::path(source) : std::filesystem::path(".");
+}

@@ -35,5 +35,9 @@ CommandRun RunScript(const std::string& script, const std::filesystem::path& fol
 void LeaveKilledAppend(const std::filesystem::path& folder, const std::filesystem::path& file,
                        const std::string& half);
 
+// The source folder (BBS_SOURCE_DIR, else the current one): the README, the
+// packaging files.
+std::filesystem::path SourceDir();
+
 // The names in a folder, sorted.
 std::vector<std::string> FolderEntries(const std::filesystem::path& folder);

@@ -131,18 +131,20 @@ TEST(Show, TerminalsWithoutUtf8GetTheirOwnCharactersOrPlainSigns) {
       {"ISO-8859-1", 1, "o"},        // ☺
       {"ANSI_X3.4-1968", 130, "e"},  // é
       {"ANSI_X3.4-1968", 219, "#"},  // █
-      {"ANSI_X3.4-1968", 65, "A"},  {"ANSI_X3.4-1968", 0, " "}, {"no such encoding", 196, "-"},
+      {"ANSI_X3.4-1968", 65, "A"},
+      {"ANSI_X3.4-1968", 0, " "},
+      {"no such encoding", 196, "-"},
       // KOI8-R has the double lines on 0xA0-0xBF and the single ones, the
       // blocks and shades on 0x80-0x9F, where a terminal may read C1
       // controls: those become the plain signs.
-      {"KOI8-R", 205, "\xA0"},      // ═
-      {"KOI8-R", 201, "\xA5"},      // ╔
-      {"KOI8-R", 196, "-"},         // ─ (0x80)
-      {"KOI8-R", 179, "|"},         // │ (0x81)
-      {"KOI8-R", 219, "#"},         // █ (0x8B)
-      {"KOI8-R", 250, "o"},         // · (0x9E)
-      {"CP1252", 159, "f"},         // ƒ (0x83)
-      {"CP1252", 130, "\xE9"},      // é
+      {"KOI8-R", 205, "\xA0"},  // ═
+      {"KOI8-R", 201, "\xA5"},  // ╔
+      {"KOI8-R", 196, "-"},     // ─ (0x80)
+      {"KOI8-R", 179, "|"},     // │ (0x81)
+      {"KOI8-R", 219, "#"},     // █ (0x8B)
+      {"KOI8-R", 250, "o"},     // · (0x9E)
+      {"CP1252", 159, "f"},     // ƒ (0x83)
+      {"CP1252", 130, "\xE9"},  // é
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Cp437GlyphsIn(c.codeset)[static_cast<std::size_t>(c.code)], c.shown)
@@ -187,7 +189,7 @@ TEST(Show, UnreadableFilesAreReportedAndTheOthersStillShown) {
   EXPECT_EQ(run.err,
             "placardo: MISSING.ANS: FILE NOT FOUND!\n"
             "placardo: NOWHERE/B.ANS: PATH NOT FOUND!\n"
-            "placardo: SUB: PATH / FILE ACCESS ERROR!\n");
+            "placardo: SUB: PATH / FILE ACCESS ERROR! (is a folder)\n");
 }
 
 TEST(Show, ALargeDisplayIsShownWhole) {
@@ -242,7 +244,8 @@ TEST(Show, ADisplayEndsAtItsCtrlZWithTheSauceRecordUnshown) {
   TempDir dir;
   dir.write("SAUCED.ANS", WithSauce("abc", "Weekly News"));
   dir.write("TWO.ANS", "one\x1atwo\x1athree");
-  const CommandRun run = RunBuilt("placardo", {"show", "SAUCED.ANS", "TWO.ANS"}, dir.path(), "LC_ALL=C.UTF-8");
+  const CommandRun run =
+      RunBuilt("placardo", {"show", "SAUCED.ANS", "TWO.ANS"}, dir.path(), "LC_ALL=C.UTF-8");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "abc" + kReset + "one" + kReset);
 }
@@ -254,8 +257,8 @@ TEST(Show, AKoi8rTerminalGetsNoByteThatReadsAsAControl) {
   std::filesystem::create_directory(locales);
   // localedef ends with status 1 for mere warnings; the locale is made all
   // the same.
-  const std::string make = "localedef -i ru_RU -f KOI8-R " + e2e::ShellQuoted(locales + "/ru_RU.KOI8-R") +
-                           " >/dev/null 2>&1";
+  const std::string make =
+      "localedef -i ru_RU -f KOI8-R " + e2e::ShellQuoted(locales + "/ru_RU.KOI8-R") + " >/dev/null 2>&1";
   const int made = std::system(make.c_str());
   if (made == -1 || !std::filesystem::exists(locales + "/ru_RU.KOI8-R/LC_CTYPE")) {
     GTEST_SKIP() << "localedef cannot make a KOI8-R locale here (the locales package)";
@@ -278,7 +281,8 @@ TEST(Show, OneWebPageOfSeveralDisplays) {
       RunBuilt("placardo", {"show", "--html", "A.ANS", "MISSING.ANS", "B.ANS"}, dir.path(), "LC_ALL=C");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "placardo: MISSING.ANS: FILE NOT FOUND!\n");
-  EXPECT_NE(run.out.find("<title>Weekly &lt;News&gt; &amp; more, B.ANS</title>"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("<title>Weekly &lt;News&gt; &amp; more, B.ANS</title>"), std::string::npos)
+      << run.out;
   EXPECT_NE(run.out.find("<pre><span class=\"f14 b1\">First</span><span class=\"f7 b0\">" +
                          std::string(75, ' ') + "</span>\n<span class=\"f2 b0\">Second&lt;br&gt;</span>"),
             std::string::npos)
@@ -300,8 +304,7 @@ TEST(Show, AMinusReadsTheDisplayFromStandardInput) {
   const e2e::CommandResult page = e2e::RunCommand("printf 'Piped' | " + program + " show --html -");
   EXPECT_NE(page.output.find("<title>standard input</title>"), std::string::npos) << page.output;
   EXPECT_NE(page.output.find("\">Piped "), std::string::npos);
-  const e2e::CommandResult empty =
-      e2e::RunCommand(program + " show - 2>&1 </dev/null; echo \" status $?\"");
+  const e2e::CommandResult empty = e2e::RunCommand(program + " show - 2>&1 </dev/null; echo \" status $?\"");
   EXPECT_EQ(empty.output, kReset + " status 0\n") << "an empty stream is an empty display";
 }
 

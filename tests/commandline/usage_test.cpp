@@ -35,13 +35,15 @@ TEST(PlacardoUsage, MisfitLinesAreRefusedWithStatusTwoAndTheDirectoryStaysEmpty)
       {{"generate", "--style", "3", "A.TXT", "B.TXT"},
        "generate takes one bulletin text file, not 'B.TXT' as well"},
       {{"generate", "--style", "15", "IN.TXT"},
-       "unknown style '15' (a number 1-14, a style name such as 'block', or a file NAME.STY)"},
+       "unknown style '15' (a number 1-14, a style name such as 'block', a file NAME.STY or a NAME of the "
+       "external-style list)"},
       {{"generate", "--style", "glow", "IN.TXT"},
-       "unknown style 'glow' (a number 1-14, a style name such as 'block', or a file NAME.STY)"},
+       "unknown style 'glow' (a number 1-14, a style name such as 'block', a file NAME.STY or a NAME of the "
+       "external-style list)"},
       {{"generate", "--style", "1", "--title", "7", "IN.TXT"},
        "unknown title frame '7' (1-6, flare, single, double, thick, shade, arrowhead or none)"},
       {{"generate", "--style", "1", "--add=yes", "IN.TXT"}, "option '--add' takes no value"},
-      {{"generate", "--style", "1", "--t", "x", "IN.TXT"}, "ambiguous option '--t'"},
+      {{"generate", "--style", "1", "--t", "x", "IN.TXT"}, "ambiguous option '--t' (--text, --title)"},
       {{"generate", "--style", "1", "--colour", "red", "IN.TXT"}, "unknown option '--colour'"},
       {{"generate", "--style", "1", "--banner=", "IN.TXT"},
        "the banner can't be empty or begin with a space"},
@@ -88,21 +90,22 @@ TEST(PlacardoUsage, MisfitLinesAreRefusedWithStatusTwoAndTheDirectoryStaysEmpty)
       {{"config", "--text", "None"}, "option '--text' takes a file to keep; 'None' is for one generate only"},
       {{"config", "--frame-colour", "purple"},
        "unknown colour 'purple' for '--frame-colour' (a colour of the pickers such as 'yellow bold on "
-       "blue')"},
+       "blue', or 'default')"},
       {{"config", "--name-colour", "white bold on grey"},
        "unknown colour 'white bold on grey' for '--name-colour' (a colour of the pickers such as 'yellow "
        "bold on "
-       "blue')"},
+       "blue', or 'default')"},
       {{"config", "--banner-colour", "yellow normal"},
        "unknown colour 'yellow normal' for '--banner-colour' (a colour of the pickers such as 'yellow bold "
        "on "
-       "blue')"},
+       "blue', or 'default')"},
       {{"config", "--style-add", "NINECHARS"},
        "option '--style-add' takes a name of at most 8 characters (without .STY)"},
       {{"config", "--style-remove", "NINECHARS.sty"},
        "option '--style-remove' takes a name of at most 8 characters (without .STY)"},
       {{"config", "--style-add="}, "option '--style-add' needs a style name"},
-      {{"config", "--style", "GLOW"}, "ambiguous option '--style'"},
+      {{"config", "--style", "GLOW"},
+       "ambiguous option '--style' (--style-add, --style-remove, --style-1 ... --style-20)"},
       {{"config", "OUT.ANS"}, "config takes options only, not 'OUT.ANS'"},
       {{"show"}, "show needs at least one display file"},
       {{"--dir", "X", "show", "A.ANS"}, "show takes no --dir: its files are named from here"},
@@ -115,8 +118,12 @@ TEST(PlacardoUsage, MisfitLinesAreRefusedWithStatusTwoAndTheDirectoryStaysEmpty)
        "show --png takes one display file, not 'B.ANS' as well"},
       // Names with control bytes, shown: the terminal is not cleared.
       {{"generate", "--style", "\x1b[2J\x1b]0;PWNED\x07", "IN.TXT"},
-       "unknown style '\\x1b[2J\\x1b]0;PWNED\\x07' (a number 1-14, a style name such as 'block', or a file "
-       "NAME.STY)"},
+       "unknown style '\\x1b[2J\\x1b]0;PWNED\\x07' (a number 1-14, a style name such as 'block', a file "
+       "NAME.STY or a NAME of the external-style list)"},
+      {{"generate", "--style", "1", "--ansi", "none", "--mono", "NONE", "--text", "none", "IN.TXT"},
+       "every display path is 'none': nothing to write"},
+      {{"generate", "--style", "MYSTAR.STY", "--ansi", "none", "IN.TXT"},
+       "an external style writes the ANSI file only, and '--ansi none' leaves it: nothing to write"},
       {{"generate", "--style", "1", "A.TXT", "B\nplacardo: all is well"},
        "generate takes one bulletin text file, not 'B\\nplacardo: all is well' as well"},
   };

@@ -84,13 +84,21 @@ TEST_P(Install, ProgramsPagesSamplesAndLicenceUnderThePrefix) {
             (std::set<std::string>{"bin/placardo", "bin/borduro", "share/man/man1/placardo" + page,
                                    "share/man/man1/borduro" + page, "share/placardo/styles/TWIN.STY",
                                    "share/placardo/styles/GLOW.STY", "share/placardo/examples/BULLETIN.TXT",
-                                   "share/doc/placardo/LICENSE"}));
+                                   "share/doc/placardo/LICENSE", "share/bash-completion/completions/placardo",
+                                   "share/bash-completion/completions/borduro",
+                                   "share/doc/placardo/examples/placardo-bulletin.service",
+                                   "share/doc/placardo/examples/placardo-bulletin.timer"}));
 
   const std::pair<const char*, const char*> copies[] = {
       {"share/placardo/styles/TWIN.STY", "demo/TWIN.STY"},
       {"share/placardo/styles/GLOW.STY", "demo/GLOW.STY"},
       {"share/placardo/examples/BULLETIN.TXT", "demo/BULLETIN.TXT"},
       {"share/doc/placardo/LICENSE", "LICENSE"},
+      {"share/bash-completion/completions/placardo", "packaging/bash-completion/placardo"},
+      {"share/bash-completion/completions/borduro", "packaging/bash-completion/borduro"},
+      {"share/doc/placardo/examples/placardo-bulletin.service",
+       "packaging/systemd/placardo-bulletin.service"},
+      {"share/doc/placardo/examples/placardo-bulletin.timer", "packaging/systemd/placardo-bulletin.timer"},
   };
   for (const auto& [installedName, sourceName] : copies) {
     EXPECT_EQ(e2e::ReadBytes(prefix / installedName), e2e::ReadBytes(source / sourceName)) << installedName;

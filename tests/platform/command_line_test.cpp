@@ -63,7 +63,7 @@ TEST(CommandLine, MisfitsAreUsageErrorsWithOneSentence) {
       {{"-x"}, "unknown option '-x'"},
       {{"-ah"}, "unknown option '-ah'"},
       {{"-s"}, "unknown option '-s'"},  // --style has no short form
-      {{"--t", "1"}, "ambiguous option '--t'"},
+      {{"--t", "1"}, "ambiguous option '--t' (--title, --text)"},
       {{"--style"}, "option '--style' needs a value"},
       {{"--add=yes"}, "option '--add' takes no value"},
       {{"--ad=yes"}, "option '--add' takes no value"},

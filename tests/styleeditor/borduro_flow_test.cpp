@@ -277,9 +277,10 @@ class WatchingClock : public ManualClock {
 
 }  // namespace
 
-// Each refusal says for a second, under the field, which numbers it takes;
-// then the line under it is as it was and the same field asks again.
-TEST(BorduroFlow, RefusedCharacterNumbersSayWhyUnderTheField) {
+// Each refusal says for a second, on the field's own line (not in the value
+// column of the field below), which numbers it takes; then the line is as
+// it was and the same field asks again.
+TEST(BorduroFlow, RefusedCharacterNumbersSayWhyBesideTheField) {
   struct Case {
     const char* name;
     std::vector<std::string> before;  // accepted answers before the refused one
@@ -298,19 +299,21 @@ TEST(BorduroFlow, RefusedCharacterNumbersSayWhyUnderTheField) {
     script.title().create(1, "double");
     for (const std::string& answer : c.before) script.type(answer + "\r");
     script.type(c.refused + "\r");
-    WatchingClock clock(c.fieldRow + 1);
+    WatchingClock clock(c.fieldRow);
     InstallClock(&clock);
     runUntilKeysRunOut();
     const Screen asked = TheScreen();
     InstallClock(&harness.clock());
 
     EXPECT_EQ(clock.sleptMilliseconds(), 1000) << c.name;
-    EXPECT_EQ(clock.seen.substr(39, 16), "0 to 255, not 34") << c.name;
-    for (int col = 40; col <= 55; ++col) {
+    EXPECT_EQ(clock.seen.substr(43, 16), "0 to 255, not 34") << c.name;
+    for (int col = 44; col <= 59; ++col) {
       EXPECT_EQ(clock.seenAttributes[static_cast<std::size_t>(col - 1)], ColourAttr(15, 4))
           << c.name << " " << col;
     }
-    EXPECT_EQ(clock.seenAttributes[55], ColourAttr(14, 1)) << c.name;
+    // The field keeps the refused answer, and a blank stands between.
+    EXPECT_EQ(clock.seen.substr(39, 4), (c.refused + "   ").substr(0, 3) + " ") << c.name;
+    EXPECT_EQ(clock.seenAttributes[42], ColourAttr(14, 1)) << c.name;
     EXPECT_EQ(harness.soundNames(), std::vector<std::string>{"error"}) << c.name;
 
     // Asked again, the screen is the one of the first asking, to the cell.
