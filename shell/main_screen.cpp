@@ -9,6 +9,7 @@
 #include "shell/colour_screen.h"
 #include "shell/configure_screens.h"
 #include "shell/generate_display.h"
+#include "shell/placardo_run.h"
 #include "shell/text_screens.h"
 #include "shell/version.h"
 #include "toolkit/cells.h"
@@ -77,11 +78,6 @@ int Wrapped(int item) {
 }
 
 }  // namespace
-
-int& CurrentMenuItem() {
-  static int item = 1;
-  return item;
-}
 
 void drawMainScreen(bool withTone) {
   Screen& screen = TheScreen();

@@ -89,7 +89,6 @@ TEST_F(MainMenu, BarKeysMoveAndWrap) {
   };
   for (const BarCase& c : cases) {
     Harness h;
-    CurrentMenuItem() = 1;
     h.type("xx");
     for (const KeyCode& key : c.keys) h.keys({key});
     EXPECT_THROW(runPlacardo(), ScriptExhausted);
