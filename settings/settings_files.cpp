@@ -121,15 +121,16 @@ std::vector<std::string> ListedNames(TextFileReader& in, int slots) {
   return names;
 }
 
-std::vector<std::string>& StartStyleList() {
-  static std::vector<std::string> names;
-  return names;
-}
+// What the last loadSettings() found, for the run after it; reset with the
+// settings record.
+struct SettingsStart {
+  std::vector<std::string> styleList;      // the names of PLSTYLE.CFG (StyleListReadAtStart)
+  std::optional<CommitRecovery> recovery;  // what the recovery did, until taken
+};
 
-// What the recovery of the last loadSettings() did, until taken.
-std::optional<CommitRecovery>& StartRecovery() {
-  static std::optional<CommitRecovery> recovery;
-  return recovery;
+SettingsStart& TheSettingsStart() {
+  static SettingsStart start;
+  return start;
 }
 
 // Every empty slot becomes a free one ("<NULL>"), as the form reads the list.
@@ -162,13 +163,14 @@ Settings DefaultSettings() {
 
 void resetSettingsForTests() {
   TheSettings() = Settings();
-  StartRecovery().reset();
-  StartStyleList().clear();
+  TheSettingsStart() = SettingsStart();
 }
 
-const std::vector<std::string>& StyleListReadAtStart() { return StartStyleList(); }
+const std::vector<std::string>& StyleListReadAtStart() { return TheSettingsStart().styleList; }
 
-std::optional<CommitRecovery> TakeStartRecovery() { return std::exchange(StartRecovery(), std::nullopt); }
+std::optional<CommitRecovery> TakeStartRecovery() {
+  return std::exchange(TheSettingsStart().recovery, std::nullopt);
+}
 
 // ---------------------------------------------------------------------------
 // Writers
@@ -222,14 +224,15 @@ void readSettingsFiles(MissingSettings missing) {
   }
   in.reset();
 
-  StartStyleList().clear();
+  std::vector<std::string>& styleList = TheSettingsStart().styleList;
+  styleList.clear();
   if (OpenOrRecreate(kStyleListFileName, DefaultStyleList, in, missing)) {
     // Only proves the file can be read; the screens load the slots. The
     // rest of the list is in the reader's buffer already: its names are
     // kept aside for the display paths' guard (StyleListReadAtStart).
     const std::string first = in->readField();
-    if (!first.empty() && first != kEmptySlot) StartStyleList().push_back(first);
-    for (std::string& name : ListedNames(*in, 19)) StartStyleList().push_back(std::move(name));
+    if (!first.empty() && first != kEmptySlot) styleList.push_back(first);
+    for (std::string& name : ListedNames(*in, 19)) styleList.push_back(std::move(name));
     FreeEmptySlots(s.styleFiles);
   }
   in.reset();
@@ -262,7 +265,7 @@ void loadSettings(MissingSettings missing, const std::string& currentFolder) {
   // failure is reported after them.
   std::optional<Failure> recoveryFailure;
   try {
-    StartRecovery() = RecoverCommit(currentFolder.empty() ? CurrentDirectory() : currentFolder);
+    TheSettingsStart().recovery = RecoverCommit(currentFolder.empty() ? CurrentDirectory() : currentFolder);
   } catch (const Failure& failure) {
     recoveryFailure = failure;
   }

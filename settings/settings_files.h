@@ -101,5 +101,7 @@ std::vector<std::string> StyleListFilePaths(const std::vector<std::string>& name
 const std::vector<std::string>& StyleListReadAtStart();
 
 // Puts every field of TheSettings() back to its initial state (empty texts,
-// zero numbers), as at program start. For tests.
+// zero numbers), and forgets what the last loadSettings() found (the style
+// list read at the start, the recovery's report), as at program start. For
+// tests.
 void resetSettingsForTests();
