@@ -271,10 +271,12 @@ TEST(BorduroFlow, RefusedCharacterNumbersSayWhyUnderTheField) {
     for (const std::string& answer : c.before) script.type(answer + "\r");
     script.type(c.refused + "\r");
     WatchingClock clock(c.fieldRow + 1);
-    InstallClock(&clock);
-    runUntilKeysRunOut();
-    const Screen asked = TheScreen();
-    InstallClock(&harness.clock());
+    Screen asked;
+    {
+      const ScopedInstall watching(clock);
+      runUntilKeysRunOut();
+      asked = TheScreen();
+    }
 
     EXPECT_EQ(clock.sleptMilliseconds(), 1000) << c.name;
     EXPECT_EQ(clock.seen.substr(39, 16), "0 to 255, not 34") << c.name;

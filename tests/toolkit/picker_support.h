@@ -51,11 +51,11 @@ struct PickerCall {
   int chunkBytes = 2000;
 };
 
-// Installs the backend (after the Harness, which it replaces), queues the
-// keys and runs the picker with placardo's arguments unless told otherwise.
+// Installs the backend for the run (over the Harness's), queues the keys
+// and runs the picker with placardo's arguments unless told otherwise.
 inline PickerRun RunPicker(RecordingBackend& backend, const PickerCall& call,
                            const std::vector<KeyCode>& keys) {
-  InstallBackend(&backend);
+  const ScopedInstall installed(backend);
   for (const KeyCode& key : keys) backend.addKey(key);
   PickerColours();
   PickerRun run;

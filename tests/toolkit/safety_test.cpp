@@ -266,7 +266,6 @@ TEST(Safety, AnyKeysInThePickerEndWithTheScreenAsItWas) {
     call.fileSpec = c.mask;
     call.options = seed % 3 == 0 ? 129 : 1;
     const PickerRun run = RunPicker(backend, call, keys);
-    InstallBackend(nullptr);
     EXPECT_EQ(FirstCellDifference(before, TheScreen()), "") << "seed " << seed;
   }
 }
