@@ -6,17 +6,25 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace e2e {
 
 namespace {
 
+// A file of /proc/PID, empty when the process is gone. Read with read(2):
+// a process that ends while it is read makes the read fail (ESRCH), which
+// the stream library would throw.
 std::string ProcFile(int pid, const char* name) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/" + name);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const std::string path = "/proc/" + std::to_string(pid) + "/" + name;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string text;
+  char buffer[4096];
+  for (ssize_t count; (count = ::read(fd, buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<std::size_t>(count));
+  ::close(fd);
+  return text;
 }
 
 // The fields of /proc/PID/stat after the command name, which may itself
@@ -75,8 +83,10 @@ std::vector<int> ForegroundProcesses(int leader) {
   std::vector<int> pids;
   if (leaderFields.size() < 6) return pids;
   const std::string group = leaderFields[5];
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename().string();
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry("/proc", error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
     const int pid = std::atoi(name.c_str());
     const std::vector<std::string> fields = StatusFields(pid);
