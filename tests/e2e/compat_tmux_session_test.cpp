@@ -65,9 +65,10 @@ TEST(CompatTmuxSession, SettledCellsWaitUntilTheProgramWaitsForAKey) {
   if (!e2e::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   e2e::WorkFolder folder("driver");
   e2e::TmuxSession pane;
-  ASSERT_TRUE(pane.start("printf 'first '; sleep 0.3; printf 'second\\n'; read line; sleep 0.3; "
-                         "printf 'got %s\\n' \"$line\"; read more",
-                         {.folder = folder.path()}));
+  ASSERT_TRUE(
+      pane.start("printf 'first '; sleep 0.3; printf 'second\\n'; read line; sleep 0.3; "
+                 "printf 'got %s\\n' \"$line\"; read more",
+                 {.folder = folder.path()}));
   auto firstRow = [](const e2e::PaneRows& rows) {
     std::string text;
     for (const e2e::PaneCell& cell : rows.at(0)) text += cell.glyph;

@@ -11,8 +11,8 @@
 #include "platform/system/failure.h"
 #include "shell/generate_display.h"
 #include "shell/main_screen.h"
-#include "shell/placardo_run.h"
 #include "shell/placardo_app.h"
+#include "shell/placardo_run.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/windows.h"
 

@@ -49,9 +49,7 @@ class ChildProcessTest : public ::testing::Test {
     directory_ = fs::temp_directory_path() / ("child-process-test-" + std::to_string(getpid()));
     fs::create_directories(directory_);
   }
-  void TearDown() override {
-    fs::remove_all(directory_);
-  }
+  void TearDown() override { fs::remove_all(directory_); }
 
   // A stand-in interpreter that records its arguments, one a line, and ends
   // with status 7.

@@ -128,7 +128,8 @@ TEST_F(ErrorTrap, AShortSettingsFileIsNamedUnderTheMessage) {
   OpenStyleList(harness);
   EXPECT_THROW(runPlacardo(), ScriptExhausted);
   // The window with its shadow to the left and below, over the cyan screen.
-  EXPECT_TRUE(ScreenMatchesFile("placardo_short_settings_error", {.top = 10, .left = 18, .rows = 8, .columns = 42}));
+  EXPECT_TRUE(
+      ScreenMatchesFile("placardo_short_settings_error", {.top = 10, .left = 18, .rows = 8, .columns = 42}));
 }
 
 TEST_F(ErrorTrap, RestartShowsTheTitleWindowsWithSettingsInMemory) {

@@ -68,8 +68,9 @@ Picture PictureOfScreen(const ScreenArea& area, std::map<int, char> letterOf) {
 }
 
 std::string Written(const Picture& picture) {
-  std::string out = "# A screen picture of the tests (tests/support/screen_file.h); BBS_WRITE_SCREENS=1\n"
-                    "# writes it again from the screen.\n";
+  std::string out =
+      "# A screen picture of the tests (tests/support/screen_file.h); BBS_WRITE_SCREENS=1\n"
+      "# writes it again from the screen.\n";
   out += picture.area + "\ntext:\n";
   for (const std::string& row : picture.text) out += "|" + row + "|\n";
   out += "attributes:\n";
@@ -108,16 +109,16 @@ bool Read(const std::string& path, Picture& picture) {
 }
 
 // The rows of `kind` that differ, expected above actual.
-bool CompareRows(const char* kind, const std::vector<std::string>& expected, const std::vector<std::string>& actual,
-                 int top, std::ostringstream& message) {
+bool CompareRows(const char* kind, const std::vector<std::string>& expected,
+                 const std::vector<std::string>& actual, int top, std::ostringstream& message) {
   bool same = expected.size() == actual.size();
   for (std::size_t i = 0; i < std::max(expected.size(), actual.size()); ++i) {
     const std::string wanted = i < expected.size() ? expected[i] : "(no row)";
     const std::string shown = i < actual.size() ? actual[i] : "(no row)";
     if (wanted == shown) continue;
     same = false;
-    message << kind << " of row " << top + static_cast<int>(i) << ":\n  expected |" << wanted << "|\n  actual   |"
-            << shown << "|\n";
+    message << kind << " of row " << top + static_cast<int>(i) << ":\n  expected |" << wanted
+            << "|\n  actual   |" << shown << "|\n";
   }
   return same;
 }
@@ -140,7 +141,8 @@ bool CompareRows(const char* kind, const std::vector<std::string>& expected, con
   const Picture actual = PictureOfScreen(area, expected.letterOf);
   std::ostringstream message;
   const bool sameText = CompareRows("text", expected.text, actual.text, area.top, message);
-  const bool sameAttributes = CompareRows("attributes", expected.attributes, actual.attributes, area.top, message);
+  const bool sameAttributes =
+      CompareRows("attributes", expected.attributes, actual.attributes, area.top, message);
   if (sameText && sameAttributes) return ::testing::AssertionSuccess();
   message << "legend of the screen:";
   for (const auto& [attribute, letter] : actual.letterOf)

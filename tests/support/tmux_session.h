@@ -208,8 +208,8 @@ class TmuxSession {
   fs::path socketPath_;  // tmux leaves the socket file behind when its server ends
   fs::path scratch_;     // the script, the modes and the status; not the program's folder
   bool started_ = false;
-  int panePid_ = 0;      // the pane's first process: the script around the command
-  fs::path paneTty_;     // the pane's terminal
+  int panePid_ = 0;   // the pane's first process: the script around the command
+  fs::path paneTty_;  // the pane's terminal
   mutable std::optional<long long> readsBeforeKeys_;  // until the program reads them
   mutable int markers_ = 0;
 };
