@@ -90,10 +90,7 @@ void drawMainScreen(bool withTone) {
   screen.locate(1, 1);
   screen.setCursorVisible(false);
   RevealText(25, 1, 80, 14, 1, std::string(kBottomLine));
-  int fg = 15;
-  int bg = 1;
-  std::string noTitle;
-  TitleBox(1, 1, 3, 80, fg, bg, noTitle);
+  TitleBox(1, 1, 3, 80, 15, 1, "");
   if (withTone) Chirp(1);
   for (const BarCommand& command : CommandTable()) PrintAt(2, command.labelColumn, 14, 1, command.label);
 }
