@@ -14,20 +14,17 @@
 namespace {
 
 // Installs a headless backend and starts from the toolkit's start-of-run
-// state; puts the default backend back at the end.
+// state; puts the backend installed before back at the end.
 class HeadlessRun {
  public:
-  HeadlessRun() {
-    InstallBackend(&backend_);
-    ResetToolkit();
-  }
-  ~HeadlessRun() { InstallBackend(nullptr); }
+  HeadlessRun() { ResetToolkit(); }
   HeadlessRun(const HeadlessRun&) = delete;
   HeadlessRun& operator=(const HeadlessRun&) = delete;
   HeadlessBackend& backend() { return backend_; }
 
  private:
   HeadlessBackend backend_;
+  ScopedInstall installed_{backend_};
 };
 
 // Arguments: height, width, explode.

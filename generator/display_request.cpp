@@ -97,12 +97,3 @@ DisplayJob MakeDisplayJob(const DisplayRequest& request, const Settings& setting
   }
   return job;
 }
-
-std::string PathInFolder(const std::string& hostPath, const std::string& workingFolder) {
-  const std::string& folder = workingFolder;
-  if (folder.empty() || hostPath.size() <= folder.size() || hostPath.compare(0, folder.size(), folder) != 0) {
-    return hostPath;
-  }
-  if (folder.back() == '/') return hostPath.substr(folder.size());
-  return hostPath[folder.size()] == '/' ? hostPath.substr(folder.size() + 1) : hostPath;
-}

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "generator/display_job.h"
+#include "platform/system/file_paths.h"  // PathInFolder, for messages that name a job's file
 #include "settings/settings.h"
 
 class FolderScans;
@@ -76,8 +77,3 @@ ComposedTexts ComposeBannerAndFooter(const DisplayRequest& request);
 // ComposeBannerAndFooter.
 DisplayJob MakeDisplayJob(const DisplayRequest& request, const Settings& settings, const RunState& state,
                           const std::string& workingFolder, FolderScans* scans = nullptr);
-
-// A job's host path as the operator knows it: relative to the working
-// folder when it lies below it ("OUT/BULL.ANS" for a path typed
-// "out\bull.ans"), as it is otherwise. For messages that name a file.
-std::string PathInFolder(const std::string& hostPath, const std::string& workingFolder);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/system/failure.h"
+#include "platform/system/file_errors.h"
 #include "platform/system/file_paths.h"
 #include "platform/system/file_reader.h"
 #include "platform/system/file_writer.h"
@@ -27,6 +28,61 @@ const std::string kBannerFileName(kSettingsFileNames[3]);
 const std::string kColourFileName(kSettingsFileNames[4]);
 const std::string kEmptySlot(kEmptyStyleSlot);
 
+// What the last loadSettings() was given and found, for the run after it;
+// reset with the settings record.
+struct SettingsStart {
+  // The folder the files lie in (absolute): the one loadSettings() was
+  // given. Empty before, or where the current folder could not be told.
+  std::string folder;
+  std::vector<std::string> styleList;      // the names of PLSTYLE.CFG (StyleListReadAtStart)
+  std::optional<CommitRecovery> recovery;  // what the recovery did, until taken
+};
+
+SettingsStart& TheSettingsStart() {
+  static SettingsStart start;
+  return start;
+}
+
+// The folder of the settings files. Before any loadSettings() (a test that
+// writes one file), the current folder, as it is now.
+std::string SettingsFolder() {
+  const std::string& folder = TheSettingsStart().folder;
+  if (!folder.empty()) return folder;
+  try {
+    return CurrentDirectory();
+  } catch (const Failure&) {
+    return std::string();  // the names as they stand, in whatever folder is current
+  }
+}
+
+// Runs the step; a Failure it raises names its settings file as the
+// operator knows it, relative to the settings folder ("PLSTYLE.CFG").
+template <typename Step>
+auto NamingFilesInTheFolder(Step step) {
+  try {
+    return step();
+  } catch (const Failure& failure) {
+    const std::string folder = SettingsFolder();
+    if (folder.empty()) throw;
+    std::string detail = failure.what();
+    const std::string prefix = folder.back() == '/' ? folder : folder + "/";
+    for (std::size_t at; (at = detail.find(prefix)) != std::string::npos;) detail.erase(at, prefix.size());
+    throw Failure(failure.number(), detail, PathInFolder(failure.path(), folder), failure.error());
+  }
+}
+
+// The path of a settings file: the name as written in the settings folder,
+// or the entry there that matches it without regard to case.
+std::string AsWritten(const std::string& fixedName) {
+  const std::string folder = SettingsFolder();
+  return folder.empty() ? fixedName : InFolder(folder, fixedName);
+}
+
+std::string AsFound(const std::string& fixedName) {
+  const std::string folder = SettingsFolder();
+  return folder.empty() ? ResolveFixedName(fixedName) : ResolveFixedName(fixedName, folder);
+}
+
 // The whole-line form used by every writer: each text followed by CR LF.
 void WriteLines(const std::string& fixedName, const std::vector<std::string>& lines) {
   std::string bytes;
@@ -34,7 +90,7 @@ void WriteLines(const std::string& fixedName, const std::vector<std::string>& li
     bytes += line;
     bytes += "\r\n";
   }
-  WriteWholeFile(ResolveFixedName(fixedName), bytes);
+  WriteWholeFile(AsFound(fixedName), bytes);
 }
 
 // Opens a settings file for reading. Returns false (after putting the file's
@@ -45,10 +101,11 @@ bool OpenOrRecreate(const std::string& fixedName, void (*restoreDefaults)(Missin
                     MissingSettings missing = MissingSettings::Created) {
   // The name as written first; only when it is missing is the folder looked
   // through for another spelling.
-  reader = TextFileReader::OpenIfPresent(fixedName);
+  const std::string asWritten = AsWritten(fixedName);
+  reader = TextFileReader::OpenIfPresent(asWritten);
   if (reader) return true;
-  const std::string hostPath = ResolveFixedName(fixedName);
-  if (hostPath != fixedName) reader = TextFileReader::OpenIfPresent(hostPath);
+  const std::string hostPath = AsFound(fixedName);
+  if (hostPath != asWritten) reader = TextFileReader::OpenIfPresent(hostPath);
   if (reader) return true;
   restoreDefaults(missing);
   return false;
@@ -122,17 +179,6 @@ std::vector<std::string> ListedNames(TextFileReader& in, int slots) {
   return names;
 }
 
-std::vector<std::string>& StartStyleList() {
-  static std::vector<std::string> names;
-  return names;
-}
-
-// What the recovery of the last loadSettings() did, until taken.
-std::optional<CommitRecovery>& StartRecovery() {
-  static std::optional<CommitRecovery> recovery;
-  return recovery;
-}
-
 // Every empty slot becomes a free one ("<NULL>"), as the form reads the list.
 void FreeEmptySlots(std::array<std::string, 20>& slots) {
   for (std::string& slot : slots) {
@@ -163,45 +209,56 @@ Settings DefaultSettings() {
 
 void resetSettingsForTests() {
   TheSettings() = Settings();
-  StartRecovery().reset();
-  StartStyleList().clear();
+  TheSettingsStart() = SettingsStart();
 }
 
-const std::vector<std::string>& StyleListReadAtStart() { return StartStyleList(); }
+const std::vector<std::string>& StyleListReadAtStart() { return TheSettingsStart().styleList; }
 
-std::optional<CommitRecovery> TakeStartRecovery() { return std::exchange(StartRecovery(), std::nullopt); }
+std::optional<CommitRecovery> TakeStartRecovery() {
+  return std::exchange(TheSettingsStart().recovery, std::nullopt);
+}
 
 // ---------------------------------------------------------------------------
 // Writers
 
 void writeBbsFile() {
-  const Settings& s = TheSettings();
-  WriteLines(kBbsFileName, {s.bbsName, s.sysopName, s.ansiFile, s.monoFile, s.textFile});
+  NamingFilesInTheFolder([&] {
+    const Settings& s = TheSettings();
+    WriteLines(kBbsFileName, {s.bbsName, s.sysopName, s.ansiFile, s.monoFile, s.textFile});
+  });
 }
 
 void writeStyleListFile() {
-  std::vector<std::string> lines;
-  for (const std::string& slot : TheSettings().styleFiles) {
-    lines.push_back(QuotedField(slot.empty() ? kEmptySlot : slot));
-  }
-  WriteLines(kStyleListFileName, lines);
+  NamingFilesInTheFolder([&] {
+    std::vector<std::string> lines;
+    for (const std::string& slot : TheSettings().styleFiles) {
+      lines.push_back(QuotedField(slot.empty() ? kEmptySlot : slot));
+    }
+    WriteLines(kStyleListFileName, lines);
+  });
 }
 
-void writeEditorFile() { WriteLines(kEditorFileName, {TheSettings().editorCommand}); }
+void writeEditorFile() {
+  NamingFilesInTheFolder([&] { WriteLines(kEditorFileName, {TheSettings().editorCommand}); });
+}
 
 void writeBannerFile() {
-  const Settings& s = TheSettings();
-  WriteLines(kBannerFileName, {s.banner, s.footer});
+  NamingFilesInTheFolder([&] {
+    const Settings& s = TheSettings();
+    WriteLines(kBannerFileName, {s.banner, s.footer});
+  });
 }
 
 void writeColourFile() {
-  std::vector<std::string> lines;
-  const auto colours = ColoursInOrder(TheSettings());
-  for (const ColourSetting* colour : colours) lines.push_back(colour->sequence);
-  for (const ColourSetting* colour : colours) {
-    lines.push_back(NumberLine(colour->foreground, colour->background));
-  }
-  WriteLines(kColourFileName, lines);
+  NamingFilesInTheFolder([&] {
+    std::vector<std::string> lines;
+    const auto colours = ColoursInOrder(TheSettings());
+    for (const ColourSetting* colour : colours) lines.push_back(colour->sequence);
+    for (const ColourSetting* colour : colours) {
+      lines.push_back(NumberLine(colour->foreground, colour->background));
+    }
+    WriteLines(kColourFileName, lines);
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -233,15 +290,16 @@ void readSettingsFiles(MissingSettings missing, const std::vector<std::string_vi
   });
   in.reset();
 
-  StartStyleList().clear();
+  std::vector<std::string>& styleList = TheSettingsStart().styleList;
+  styleList.clear();
   each(kStyleListFileName, [&] {
     if (OpenOrRecreate(kStyleListFileName, DefaultStyleList, in, missing)) {
       // Only proves the file can be read; the screens load the slots. The
       // rest of the list is in the reader's buffer already: its names are
       // kept aside for the display paths' guard (StyleListReadAtStart).
       const std::string first = in->readField();
-      if (!first.empty() && first != kEmptySlot) StartStyleList().push_back(first);
-      for (std::string& name : ListedNames(*in, 19)) StartStyleList().push_back(std::move(name));
+      if (!first.empty() && first != kEmptySlot) styleList.push_back(first);
+      for (std::string& name : ListedNames(*in, 19)) styleList.push_back(std::move(name));
       FreeEmptySlots(s.styleFiles);
     }
   });
@@ -274,19 +332,21 @@ void readSettingsFiles(MissingSettings missing, const std::vector<std::string_vi
 
 }  // namespace
 
-void loadSettings(MissingSettings missing, const std::string& currentFolder,
+void loadSettings(MissingSettings missing, const std::string& folder,
                   const std::vector<std::string_view>& rewrittenWhole) {
   // What an interrupted writer left in this folder (display files, a
   // settings file written in place) is finished or undone before anything
   // is read. Should that fail, the settings are read all the same and the
   // failure is reported after them.
   std::optional<Failure> recoveryFailure;
+  TheSettingsStart().folder = folder;
   try {
-    StartRecovery() = RecoverCommit(currentFolder.empty() ? CurrentDirectory() : currentFolder);
+    if (folder.empty()) TheSettingsStart().folder = CurrentDirectory();
+    TheSettingsStart().recovery = RecoverCommit(TheSettingsStart().folder);
   } catch (const Failure& failure) {
     recoveryFailure = failure;
   }
-  readSettingsFiles(missing, rewrittenWhole);
+  NamingFilesInTheFolder([&] { readSettingsFiles(missing, rewrittenWhole); });
   if (recoveryFailure) throw *recoveryFailure;
 }
 
@@ -304,48 +364,60 @@ void writeFirstRunFile(std::string_view fixedName) {
 // leaves the record as it was.
 
 void rereadBbsFile() {
-  std::unique_ptr<TextFileReader> in;
-  if (!OpenOrRecreate(kBbsFileName, DefaultBbsFields, in)) throw SettingsRecreated();
-  std::array<std::string, 5> lines;
-  for (std::string& line : lines) line = in->readPlainLine();
-  Settings& s = TheSettings();
-  s.bbsName = lines[0];
-  s.sysopName = lines[1];
-  s.ansiFile = lines[2];
-  s.monoFile = lines[3];
-  s.textFile = lines[4];
+  NamingFilesInTheFolder([&] {
+    std::unique_ptr<TextFileReader> in;
+    if (!OpenOrRecreate(kBbsFileName, DefaultBbsFields, in)) throw SettingsRecreated();
+    std::array<std::string, 5> lines;
+    for (std::string& line : lines) line = in->readPlainLine();
+    Settings& s = TheSettings();
+    s.bbsName = lines[0];
+    s.sysopName = lines[1];
+    s.ansiFile = lines[2];
+    s.monoFile = lines[3];
+    s.textFile = lines[4];
+  });
 }
 
 void rereadEditorFile() {
-  std::unique_ptr<TextFileReader> in;
-  if (!OpenOrRecreate(kEditorFileName, DefaultEditor, in)) throw SettingsRecreated();
-  TheSettings().editorCommand = in->readField();
+  NamingFilesInTheFolder([&] {
+    std::unique_ptr<TextFileReader> in;
+    if (!OpenOrRecreate(kEditorFileName, DefaultEditor, in)) throw SettingsRecreated();
+    TheSettings().editorCommand = in->readField();
+  });
 }
 
 void rereadStyleListForForm() {
-  std::array<std::string, 20> slots = ReadStyleList();
-  FreeEmptySlots(slots);
-  TheSettings().styleFiles = slots;
+  NamingFilesInTheFolder([&] {
+    std::array<std::string, 20> slots = ReadStyleList();
+    FreeEmptySlots(slots);
+    TheSettings().styleFiles = slots;
+  });
 }
 
 std::array<std::string, 20> StyleListAsTheFormReadsIt() {
-  std::unique_ptr<TextFileReader> in;
-  if (!OpenOrRecreate(kStyleListFileName, LeaveMissing, in)) return DefaultSettings().styleFiles;
-  std::array<std::string, 20> slots;
-  for (std::string& slot : slots) slot = in->readField();
-  FreeEmptySlots(slots);
-  return slots;
+  return NamingFilesInTheFolder([&] {
+    std::unique_ptr<TextFileReader> in;
+    if (!OpenOrRecreate(kStyleListFileName, LeaveMissing, in)) return DefaultSettings().styleFiles;
+    std::array<std::string, 20> slots;
+    for (std::string& slot : slots) slot = in->readField();
+    FreeEmptySlots(slots);
+    return slots;
+  });
 }
 
-void rereadStyleListForGenerator() { TheSettings().styleFiles = ReadStyleList(); }
+void rereadStyleListForGenerator() {
+  NamingFilesInTheFolder([&] { TheSettings().styleFiles = ReadStyleList(); });
+}
 
 void rereadBannerFile() {
-  std::unique_ptr<TextFileReader> in;
-  if (!OpenOrRecreate(kBannerFileName, DefaultBanner, in)) throw SettingsRecreated();
-  std::string banner = in->readPlainLine();
-  std::string footer = in->readPlainLine();
-  TheSettings().banner = banner;
-  TheSettings().footer = footer;
+  NamingFilesInTheFolder([&] {
+    std::unique_ptr<TextFileReader> in;
+    if (!OpenOrRecreate(kBannerFileName, DefaultBanner, in)) throw SettingsRecreated();
+    std::string banner = in->readPlainLine();
+    std::string footer = in->readPlainLine();
+    TheSettings().banner = banner;
+    TheSettings().footer = footer;
+  });
 }
 
 std::string StyleFileOfListName(const std::string& name, const std::string& folder, FolderScans& scans) {

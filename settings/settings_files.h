@@ -1,7 +1,8 @@
 #pragma once
 // The five settings files of placardo and their readers and writers.
 //
-// Fixed names in the current directory, matched without regard to case:
+// Fixed names in the settings folder (the one loadSettings is given),
+// matched without regard to case:
 // PLACARDO.CFG (bbsName, sysopName, ansiFile, monoFile, textFile as plain
 // lines), PLSTYLE.CFG (20 quoted fields), PLEDITOR.CFG (one plain line),
 // PLACARDO.CFN (banner and footer as plain lines), PLCOLOR.SET (five colour
@@ -43,7 +44,7 @@ inline constexpr std::array<std::string_view, 5> kSettingsFileNames = {
     "PLACARDO.CFG", "PLSTYLE.CFG", "PLEDITOR.CFG", "PLACARDO.CFN", "PLCOLOR.SET"};
 
 // Start-up reading of the five files in order, after the recovery of what
-// an interrupted writer left in the current folder (its journal, platform/
+// an interrupted writer left in that folder (its journal, platform/
 // system/commit_journal.h): a set of display files half written, a settings
 // file half written in place. A missing file gets its defaults and reading
 // goes on with the next file; any other failure (a file cut short, no
@@ -51,12 +52,13 @@ inline constexpr std::array<std::string_view, 5> kSettingsFileNames = {
 // PLSTYLE.CFG: only its first field is read and every slot is set to
 // "<NULL>"; PLEDITOR.CFG: one whole plain line; PLCOLOR.SET: five fields,
 // then ten number reads. A recovery that fails is raised after the files
-// are read. `currentFolder`: the current directory's absolute path, where
-// the caller knows it already (empty: asked).
+// are read. `folder`: the absolute path of the folder the files lie in,
+// where the readers and writers below find them from then on (empty: the
+// current folder, asked now). A failure names its file relative to it.
 // `rewrittenWhole`: fixed names of files the caller writes anew with every
 // value they hold, so that a failure to read one (a file cut short, say)
 // is passed over, its fields left as far as they were read.
-void loadSettings(MissingSettings missing = MissingSettings::Created, const std::string& currentFolder = "",
+void loadSettings(MissingSettings missing = MissingSettings::Created, const std::string& folder = "",
                   const std::vector<std::string_view>& rewrittenWhole = {});
 // What the recovery of the last loadSettings() did, once; nothing when
 // nothing was left to finish or undo.
@@ -88,7 +90,7 @@ void rereadBannerFile();             // PLACARDO.CFN, two plain lines
 std::array<std::string, 20> StyleListAsTheFormReadsIt();
 
 // The host paths of the five settings files in `folder` (an absolute path;
-// names matched there as the readers match them in the current directory),
+// names matched there as the readers match them in the settings folder),
 // so that no display file can be written over one of them. The looks are
 // taken from and left in `scans`.
 std::vector<std::string> SettingsFilePaths(const std::string& folder, FolderScans& scans);
@@ -115,5 +117,7 @@ std::vector<std::string> StyleListFilePaths(const std::vector<std::string>& name
 const std::vector<std::string>& StyleListReadAtStart();
 
 // Puts every field of TheSettings() back to its initial state (empty texts,
-// zero numbers), as at program start. For tests.
+// zero numbers), and forgets what the last loadSettings() found (the style
+// list read at the start, the recovery's report), as at program start. For
+// tests.
 void resetSettingsForTests();

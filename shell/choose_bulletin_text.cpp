@@ -98,20 +98,22 @@ bool chooseBulletinText() {
     if (fileMask.empty() || fileMask == ".") fileMask = "*.*";
 
     const ScopedWindow hint = ShowPickerHint();
-    std::string shownField;
-    int resultAttributes = 0;
-    KeyCode lastKey;
-    // The name as the directory spells it, whole even when the field shows it
-    // cut, without the blanks that pad the field.
-    std::string entryName;
     PickerColours();
-    FilePicker(kFilePicker.top, kFilePicker.left, kFilePicker.height, kFilePicker.width,
-               searchPath + fileMask, 0, " Files ", 2000, 1, picker_options::AcceptFiles, shownField,
-               resultAttributes, lastKey, entryName);
+    const PickerResult picked = FilePicker({.top = kFilePicker.top,
+                                            .left = kFilePicker.left,
+                                            .height = kFilePicker.height,
+                                            .width = kFilePicker.width,
+                                            .fileSpec = searchPath + fileMask,
+                                            .searchAttributes = 0,
+                                            .title = " Files ",
+                                            .chunkBytes = 2000,
+                                            .chunkLimit = 1,
+                                            .options = picker_options::AcceptFiles});
     // Esc cancels: the hint says so, and a message entry such as "<Bad path>"
-    // must never be taken for a file name.
-    const bool chosen = lastKey != keys::Esc && !entryName.empty();
-    if (chosen) BulletinFile() = searchPath + entryName;
+    // must never be taken for a file name. The name is taken as the
+    // directory spells it, whole even when the field shows it cut.
+    const bool chosen = picked.lastKey != keys::Esc && !picked.entryName.empty();
+    if (chosen) BulletinFile() = searchPath + picked.entryName;
     return chosen;
   }
 }

@@ -9,6 +9,7 @@
 #include "shell/colour_screen.h"
 #include "shell/configure_screens.h"
 #include "shell/generate_display.h"
+#include "shell/placardo_run.h"
 #include "shell/text_screens.h"
 #include "shell/version.h"
 #include "toolkit/cells.h"
@@ -78,11 +79,6 @@ int Wrapped(int item) {
 
 }  // namespace
 
-int& CurrentMenuItem() {
-  static int item = 1;
-  return item;
-}
-
 void drawMainScreen(bool withTone) {
   Screen& screen = TheScreen();
   screen.setPrintColour(15, 3);
@@ -94,10 +90,7 @@ void drawMainScreen(bool withTone) {
   screen.locate(1, 1);
   screen.setCursorVisible(false);
   RevealText(25, 1, 80, 14, 1, std::string(kBottomLine));
-  int fg = 15;
-  int bg = 1;
-  std::string noTitle;
-  TitleBox(1, 1, 3, 80, fg, bg, noTitle);
+  TitleBox(1, 1, 3, 80, 15, 1, "");
   if (withTone) Chirp(1);
   for (const BarCommand& command : CommandTable()) PrintAt(2, command.labelColumn, 14, 1, command.label);
 }

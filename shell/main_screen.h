@@ -2,10 +2,6 @@
 // placardo's main screen: the bar of six commands on rows 1-3, the colour
 // panel, the description line on row 24 and the banner line on row 25.
 
-// The highlighted command of the bar, 1 (Config) to 6 (Quit). Kept across
-// commands; set back to 1 at every restart.
-int& CurrentMenuItem();
-
 // Cyan screen, the bar's title box, the blue rows 24 and 25 with "F1 = Help"
 // and the bar labels. withTone plays the start-up chirp.
 void drawMainScreen(bool withTone);

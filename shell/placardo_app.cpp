@@ -72,7 +72,7 @@ void RestartPoint() {
 int runPlacardo() {
   try {
     StartUp();
-    Recover(Guarded([] { loadSettings(); }));
+    Recover(Guarded([] { loadSettings(MissingSettings::Created, ThePlacardoRun().workingFolder); }));
     // What the recovery of an interrupted generation did, on the error
     // window before the title windows.
     if (const auto recovery = TakeStartRecovery()) Recover(Guarded([&] { showRecoveryWindow(*recovery); }));

@@ -13,6 +13,8 @@ GenerationState& TheGenerationState() { return ThePlacardoRun().generation; }
 
 std::string& BulletinFile() { return ThePlacardoRun().bulletinFile; }
 
+int& CurrentMenuItem() { return ThePlacardoRun().menuItem; }
+
 void StartRunHere() {
   std::string& folder = ThePlacardoRun().workingFolder;
   try {

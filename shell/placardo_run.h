@@ -1,8 +1,8 @@
 #pragma once
 // placardo's state for the whole program run, never saved, in one record
-// with one reset: the Generate command's state, the bulletin text, the
-// text-file chooser's search path and mask, and the folder the run works
-// in. The settings record of the run (TheSettings(), settings/settings.h),
+// with one reset: the Generate command's state, the bar's current command,
+// the bulletin text, the text-file chooser's search path and mask, and the
+// folder the run works in. The settings record of the run (TheSettings(), settings/settings.h),
 // which the settings files' readers and writers fill, is reset with it.
 
 #include <string>
@@ -18,6 +18,9 @@ struct GenerationState {
 
 struct PlacardoRun {
   GenerationState generation;
+  // The highlighted command of the main screen's bar, 1 (Config) to 6
+  // (Quit); kept across commands, set back to 1 at every restart.
+  int menuItem = 1;
   // The bulletin text (path\filename as the operator gave it). Set by the
   // text-file chooser and the bulletin screen.
   std::string bulletinFile;
@@ -36,6 +39,7 @@ PlacardoRun& ThePlacardoRun();
 // The pieces of the record under the names the screens use.
 GenerationState& TheGenerationState();
 std::string& BulletinFile();
+int& CurrentMenuItem();
 
 // Records the current folder as the run's working folder. One that cannot
 // be told now is asked for again by WorkingFolder.

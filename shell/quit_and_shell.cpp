@@ -56,14 +56,8 @@ void commandShell() {
 
   Screen& screen = TheScreen();
   screen.clear();
-  int fg = 0;
-  int bg = 0;
-  std::string title;
-  TitleBox(1, 1, 25, 80, fg, bg, title);
-  fg = 14;
-  bg = 1;
-  title = " Placardo! ";
-  TitleBox(1, 1, 3, 80, fg, bg, title);
+  TitleBox(1, 1, 25, 80, 0, 0, "");
+  TitleBox(1, 1, 3, 80, 14, 1, " Placardo! ");
   RevealText(2, 1, 80, 14, 1, std::string("Type EXIT <Enter> to return to Placardo"));
   screen.locate(4, 1);
   screen.setCursorVisible(true);

@@ -6,6 +6,7 @@
 
 #include "platform/keys/keycode.h"
 #include "platform/terminal/runtime.h"
+#include "styleeditor/borduro_run.h"
 #include "styleeditor/character_chart.h"
 #include "styleeditor/create_style.h"
 #include "styleeditor/element_colour_pick.h"
@@ -78,7 +79,7 @@ int runBorduro(const StyleDraft* opened) {
   // cancelled modify pass has already taken the wallpaper away.
   const std::array<ScreenCell, kScreenCells> startScreen = screen.cells();
 
-  ResetStyleDraft();
+  ResetBorduroRun();
   if (opened) TheStyleDraft() = *opened;
   ConfigureWindowStack(30, 18000);
   SetEditorVariant(EditorVariant::Borduro);

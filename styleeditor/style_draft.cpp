@@ -4,22 +4,12 @@
 #include <string_view>
 
 #include "platform/text/decimal_number.h"
+#include "styleeditor/borduro_run.h"
 
-namespace {
-
-StyleDraft& draftStorage() {
-  static StyleDraft draft;
-  return draft;
-}
-
-}  // namespace
-
-StyleDraft& TheStyleDraft() { return draftStorage(); }
-
-void ResetStyleDraft() { draftStorage() = StyleDraft{}; }
+StyleDraft& TheStyleDraft() { return TheBorduroRun().draft; }
 
 void clearCharacters() {
-  for (FrameDef& frame : draftStorage().frames) {
+  for (FrameDef& frame : TheStyleDraft().frames) {
     for (FrameElementDef& element : frame.elements) element.entry.clear();
   }
 }

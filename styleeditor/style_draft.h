@@ -47,10 +47,9 @@ struct StyleDraft {
   ElementColour textColour;
 };
 
-// The draft of the run.
+// The draft of the run (a field of the run's record, styleeditor/
+// borduro_run.h, and reset with it).
 StyleDraft& TheStyleDraft();
-// Puts the draft back to how the program starts (tests).
-void ResetStyleDraft();
 
 // Empties the 40 character entries; names and colours stay.
 void clearCharacters();

@@ -183,9 +183,9 @@ class PickerSession {
 
 }  // namespace
 
-void FilePicker(int top, int left, int height, int width, const std::string& fileSpec, int searchAttributes,
-                const std::string& title, int chunkBytes, int chunkLimit, int options, std::string& result,
-                int& resultAttributes, KeyCode& lastKey, std::string& entryName) {
+PickerResult FilePicker(const PickerRequest& request) {
+  const auto& [top, left, height, width, fileSpec, searchAttributes, title, chunkBytes, chunkLimit, options] =
+      request;
   // The window is composed in memory at its full size: one far larger than
   // any screen would only exhaust memory, so it is refused as out of memory
   // before anything is drawn, as is one placed beyond the toolkit's 16-bit
@@ -217,16 +217,8 @@ void FilePicker(int top, int left, int height, int width, const std::string& fil
     if (key == keys::PgDn) showPage = session.pageDown();
   }
 
-  result = session.field(session.selection());
-  resultAttributes = session.attributes(session.selection());
-  entryName = session.entryName(session.selection());
-  lastKey = key;
-}
-
-void FilePicker(int top, int left, int height, int width, const std::string& fileSpec, int searchAttributes,
-                const std::string& title, int chunkBytes, int chunkLimit, int options, std::string& result,
-                int& resultAttributes, KeyCode& lastKey) {
-  std::string entryName;
-  FilePicker(top, left, height, width, fileSpec, searchAttributes, title, chunkBytes, chunkLimit, options,
-             result, resultAttributes, lastKey, entryName);
+  return PickerResult{.field = session.field(session.selection()),
+                      .attributes = session.attributes(session.selection()),
+                      .lastKey = key,
+                      .entryName = session.entryName(session.selection())};
 }

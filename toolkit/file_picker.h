@@ -39,19 +39,34 @@ constexpr int AcceptVolumeLabel = 4;
 constexpr int PrintableKeyEnds = 128;
 }  // namespace picker_options
 
-// searchAttributes: DOS attribute bits and picker_filters; options:
-// picker_options. result is the highlighted 12-character field as shown.
+// What the picker is asked to show: its window, the directory and mask,
+// which entries, its title, how the directory is read, what ends it.
+struct PickerRequest {
+  int top = 1;
+  int left = 1;
+  int height = 0;
+  int width = 0;
+  std::string fileSpec;      // the folder and the mask, as TEXTS\*.*
+  int searchAttributes = 0;  // DOS attribute bits and picker_filters
+  std::string title;
+  int chunkBytes = 2000;  // the directory is read this much at a time,
+  int chunkLimit = 1;     // in up to this many chunks a page
+  int options = 0;        // picker_options
+};
+
+// How it ended: the highlighted entry and the key that ended it.
+struct PickerResult {
+  std::string field;   // the highlighted 12-character field as shown
+  int attributes = 0;  // its DOS attribute bits
+  KeyCode lastKey;     // Enter, Esc, or the printable key that ended it
+  // The highlighted entry's name as the directory holds it, whole and in
+  // its own letter case (directories and files are shown in upper and
+  // lower case, but a name is opened as it is spelled), or the message's
+  // text without the padding for a message entry. The caller joins it to
+  // the search path.
+  std::string entryName;
+};
+
 // A window of more than sixteen screens' worth of cells, or placed beyond
 // the 16-bit range, is refused with Failure(7) before anything is drawn.
-void FilePicker(int top, int left, int height, int width, const std::string& fileSpec, int searchAttributes,
-                const std::string& title, int chunkBytes, int chunkLimit, int options, std::string& result,
-                int& resultAttributes, KeyCode& lastKey);
-
-// The same, and entryName: the highlighted entry's name as the directory
-// holds it, whole and in its own letter case (directories and files are
-// shown in upper and lower case, but a name is opened as it is spelled), or
-// the message's text without the padding for a message entry. The caller
-// joins it to the search path.
-void FilePicker(int top, int left, int height, int width, const std::string& fileSpec, int searchAttributes,
-                const std::string& title, int chunkBytes, int chunkLimit, int options, std::string& result,
-                int& resultAttributes, KeyCode& lastKey, std::string& entryName);
+PickerResult FilePicker(const PickerRequest& request);

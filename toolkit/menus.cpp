@@ -100,7 +100,9 @@ int PullDownMenu(MenuSpec& menu) {
   }
 }
 
-void TitleBox(int row1, int col1, int row2, int col2, int& fg, int& bg, std::string& title) {
+DrawnTitleBox TitleBox(int row1, int col1, int row2, int col2, int fg, int bg,
+                       const std::string& givenTitle) {
+  std::string title = givenTitle;
   Screen& screen = TheScreen();
   const bool colourDisplay = TheBackend().hasColours();
   const int savedForeground = screen.printForeground();
@@ -123,7 +125,7 @@ void TitleBox(int row1, int col1, int row2, int col2, int& fg, int& bg, std::str
 
   if (std::abs(row1 - row2) < 1 || std::abs(col1 - col2) < 2) {
     LowBuzz();
-    return;
+    return DrawnTitleBox{.drawn = false, .foreground = fg, .background = bg, .title = title};
   }
   const int attr = 16 * bg + fg % 16 + (fg > 15 ? 128 : 0);
   const int titleRow = row1;
@@ -157,6 +159,7 @@ void TitleBox(int row1, int col1, int row2, int col2, int& fg, int& bg, std::str
   // Put back on every display: a monochrome one would otherwise keep the
   // blanking colour (black on black for the screen blank) for later prints.
   screen.setPrintColour(savedForeground, savedBackground);
+  return DrawnTitleBox{.drawn = true, .foreground = fg, .background = bg, .title = title};
 }
 
 void RevealText(int row, int leftCol, int rightCol, int fg, int bg, std::string& text) {

@@ -43,10 +43,19 @@ MenuSpec& ProgramMenu();
 // and Esc, removes the window. Returns menu.choice.
 int PullDownMenu(MenuSpec& menu);
 
+// What TitleBox drew: the colours after clamping (fg 0-31, bg 0-7), and the
+// title bracketed ("[ title ]") when it fits inside the box, as given when
+// it does not. A box too flat or too narrow is not drawn (a low buzz).
+struct DrawnTitleBox {
+  bool drawn = false;
+  int foreground = 0;
+  int background = 0;
+  std::string title;
+};
+
 // A double-line box between two corner cells with an optional title centred
-// on the screen's width; fg, bg and title are adjusted in the caller's
-// variables (clamped colours, bracketed title).
-void TitleBox(int row1, int col1, int row2, int col2, int& fg, int& bg, std::string& title);
+// on the screen's width.
+DrawnTitleBox TitleBox(int row1, int col1, int row2, int col2, int fg, int bg, const std::string& title);
 
 // Prints text centred between the columns, opening from the middle. An odd
 // text gets one blank appended in the caller's variable.

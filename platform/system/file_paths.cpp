@@ -115,6 +115,15 @@ std::string ResolveFixedName(const std::string& name, const std::string& folder,
   return prefix + (found.empty() ? name : found);
 }
 
+std::string PathInFolder(const std::string& hostPath, const std::string& workingFolder) {
+  const std::string& folder = workingFolder;
+  if (folder.empty() || hostPath.size() <= folder.size() || hostPath.compare(0, folder.size(), folder) != 0) {
+    return hostPath;
+  }
+  if (folder.back() == '/') return hostPath.substr(folder.size());
+  return hostPath[folder.size()] == '/' ? hostPath.substr(folder.size() + 1) : hostPath;
+}
+
 std::string ResolveOperatorPath(const std::string& typed, const std::string& folder) {
   FolderScans scans;
   return ResolveOperatorPath(typed, folder, scans);

@@ -52,6 +52,11 @@ std::string ResolveFixedName(const std::string& name);
 std::string ResolveFixedName(const std::string& name, const std::string& folder);
 std::string ResolveFixedName(const std::string& name, const std::string& folder, FolderScans& scans);
 
+// A host path as the operator knows it: relative to the working folder when
+// it lies below it ("OUT/BULL.ANS" for a path typed "out\bull.ans"), as it
+// is otherwise. For messages that name a file.
+std::string PathInFolder(const std::string& hostPath, const std::string& workingFolder);
+
 // The host path for an operator-typed path: "\" and "/" both separate
 // components, a drive prefix such as "C:" is dropped, a leading separator
 // means the root "/", and every component that names an existing entry

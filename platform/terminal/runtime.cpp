@@ -60,6 +60,32 @@ void InstallClock(Clock* clock) { installedClock = clock; }
 
 void InstallSpeaker(Speaker* speaker) { installedSpeaker = speaker; }
 
+ScopedInstall::ScopedInstall(Backend& backend) : backend_(installedBackend), kind_(Kind::Backend) {
+  installedBackend = &backend;
+}
+
+ScopedInstall::ScopedInstall(Clock& clock) : clock_(installedClock), kind_(Kind::Clock) {
+  installedClock = &clock;
+}
+
+ScopedInstall::ScopedInstall(Speaker& speaker) : speaker_(installedSpeaker), kind_(Kind::Speaker) {
+  installedSpeaker = &speaker;
+}
+
+ScopedInstall::~ScopedInstall() {
+  switch (kind_) {
+    case Kind::Backend:
+      installedBackend = backend_;
+      break;
+    case Kind::Clock:
+      installedClock = clock_;
+      break;
+    case Kind::Speaker:
+      installedSpeaker = speaker_;
+      break;
+  }
+}
+
 void Speaker::play(const SoundCue&) {
   if (enabled_) TheBackend().bell();
 }

@@ -20,3 +20,22 @@ Clock& TheClock();
 void InstallBackend(Backend* backend);
 void InstallClock(Clock* clock);
 void InstallSpeaker(Speaker* speaker);
+
+// A backend, clock or speaker installed (not owned) for as long as this
+// object lives: the one installed before comes back on every way out, so a
+// run that throws leaves nothing pointing at an object that is gone.
+class ScopedInstall {
+ public:
+  explicit ScopedInstall(Backend& backend);
+  explicit ScopedInstall(Clock& clock);
+  explicit ScopedInstall(Speaker& speaker);
+  ~ScopedInstall();
+  ScopedInstall(const ScopedInstall&) = delete;
+  ScopedInstall& operator=(const ScopedInstall&) = delete;
+
+ private:
+  Backend* backend_ = nullptr;  // what was installed before, of the one kind this installs
+  Clock* clock_ = nullptr;
+  Speaker* speaker_ = nullptr;
+  enum class Kind { Backend, Clock, Speaker } kind_;
+};

@@ -372,9 +372,11 @@ TEST(Generate, SauceIsDatedByTheClock) {
   dir.write("NEWS.TXT", "Hello\r\n");
   ManualClock clock;
   clock.setDate(CalendarDate{2025, 3, 7});
-  InstallClock(&clock);
-  const CommandRun run = RunInProcess({"generate", "--style", "double", "--sauce", "NEWS.TXT"});
-  InstallClock(nullptr);
+  CommandRun run;
+  {
+    const ScopedInstall dated(clock);
+    run = RunInProcess({"generate", "--style", "double", "--sauce", "NEWS.TXT"});
+  }
   EXPECT_EQ(run.status, 0) << run.err;
   const std::string ansi = dir.read("OUT/BULL.ANS");
   ASSERT_GT(ansi.size(), 129u);

@@ -1,6 +1,7 @@
 // The end-to-end driver itself: a test that passes through it must be able
 // to trust the exit status, the environment and the failure messages.
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -55,6 +56,33 @@ TEST(CompatTmuxSession, AProgramStillRunningHasNoStatusCtrlCEndsItAndAMissingFol
 
   e2e::TmuxSession nowhere;
   EXPECT_FALSE(nowhere.start("true", {.folder = folder.path() / "missing"}));
+}
+
+// The pane is settled when the program waits for a key with nothing more
+// to draw: not while it pauses between two pieces of output, and not before
+// it has read the keys sent to it. One that never stops fails the test.
+TEST(CompatTmuxSession, SettledCellsWaitUntilTheProgramWaitsForAKey) {
+  if (!e2e::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  e2e::WorkFolder folder("driver");
+  e2e::TmuxSession pane;
+  ASSERT_TRUE(
+      pane.start("printf 'first '; sleep 0.3; printf 'second\\n'; read line; sleep 0.3; "
+                 "printf 'got %s\\n' \"$line\"; read more",
+                 {.folder = folder.path()}));
+  auto firstRow = [](const e2e::PaneRows& rows) {
+    std::string text;
+    for (const e2e::PaneCell& cell : rows.at(0)) text += cell.glyph;
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  };
+  EXPECT_EQ(firstRow(pane.settledCells()), "first second");
+  pane.text("abc");
+  pane.keys("Enter");
+  const e2e::PaneRows rows = pane.settledCells();
+  EXPECT_EQ(e2e::RowOfText(rows, "got abc"), 2) << pane.screenText();
+
+  e2e::TmuxSession busy;
+  ASSERT_TRUE(busy.start("while :; do :; done", {.folder = folder.path()}));
+  EXPECT_NONFATAL_FAILURE(busy.settledCells(300ms), "the pane did not settle within 300 ms");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -93,9 +94,20 @@ bool StopMidWay(int pid, const fs::path& out) {
   return false;
 }
 
-TEST(InterruptedGeneration, KilledOrEndedMidWayTheDisplayFilesStayAsTheyWere) {
+struct Interruption {
+  const char* name;
+  bool added;
+  int signal;
+};
+
+void PrintTo(const Interruption& c, std::ostream* out) { *out << c.name; }
+
+class InterruptedGeneration : public ::testing::TestWithParam<Interruption> {};
+
+TEST_P(InterruptedGeneration, KilledOrEndedMidWayTheDisplayFilesStayAsTheyWere) {
   if (!e2e::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   ASSERT_TRUE(fs::exists(e2e::BuiltProgram("placardo")));
+  const Interruption& c = GetParam();
   e2e::WorkFolder work("placardo-interrupted");
   const fs::path& folder = work.path();
   fs::create_directories(folder / "TEXTS");
@@ -107,52 +119,43 @@ TEST(InterruptedGeneration, KilledOrEndedMidWayTheDisplayFilesStayAsTheyWere) {
   for (const std::string& name : kDisplayNames)
     e2e::WriteBytes(folder / "OUT" / name, "old " + name + "\r\n");
 
-  struct Case {
-    bool added;
-    int signal;
-    int status;  // the exit status the pane reports
-  };
-  // SIGHUP is what a closed terminal sends; SIGINT what Ctrl-C would.
-  for (const Case c : {Case{false, SIGKILL, 128 + SIGKILL}, Case{true, SIGKILL, 128 + SIGKILL},
-                       Case{false, SIGTERM, 128 + SIGTERM}, Case{true, SIGTERM, 128 + SIGTERM},
-                       Case{false, SIGHUP, 128 + SIGHUP}, Case{true, SIGINT, 128 + SIGINT}}) {
-    const std::string what =
-        std::string(c.added ? "added" : "new") + " display, signal " + std::to_string(c.signal);
+  {
     e2e::TmuxSession pane;
-    ASSERT_TRUE(StartGeneration(pane, folder, c.added)) << what;
+    ASSERT_TRUE(StartGeneration(pane, folder, c.added));
     const int pid = e2e::PidIn(folder / "PID");
     bool stopped = false;
     std::thread watch([&] { stopped = StopMidWay(pid, folder / "OUT"); });
     pane.keys(KeysThatStartWriting(c.added));
     watch.join();
-    ASSERT_TRUE(stopped) << what << ": no temporary file appeared\n" << pane.screenText();
+    ASSERT_TRUE(stopped) << "no temporary file appeared\n" << pane.screenText();
     ::kill(pid, c.signal);
     ::kill(pid, SIGCONT);
-    ASSERT_EQ(pane.waitForExit(), std::optional<int>(c.status)) << what << "\n" << pane.screenText();
+    // The pane reports the signal that ended the program.
+    ASSERT_EQ(pane.waitForExit(), std::optional<int>(128 + c.signal)) << pane.screenText();
     if (c.signal == SIGKILL && c.added) {
       // The next start finds the journal and undoes the part appended.
       e2e::TmuxSession next;
-      ASSERT_TRUE(next.start(e2e::BuiltProgram("placardo").string(), {.folder = folder})) << what;
+      ASSERT_TRUE(next.start(e2e::BuiltProgram("placardo").string(), {.folder = folder}));
       ASSERT_TRUE(next.walk({{.shows = "INTERRUPTED WRITING UNDONE"},
                              {.keys = "Escape", .shows = "Placardo! v2.2"},
                              {.keys = "Space", .shows = "Configure Menu, DOS Shell"},
                              {.keys = "Escape", .shows = "Quit? (Y/N/Esc)"}}))
-          << what << "\n" << next.screenText();
+          << next.screenText();
       next.text("Y");
-      ASSERT_EQ(next.waitForExit(), std::optional<int>(0)) << what << "\n" << next.screenText();
+      ASSERT_EQ(next.waitForExit(), std::optional<int>(0)) << next.screenText();
     }
     for (const std::string& name : kDisplayNames) {
-      EXPECT_EQ(ReadBytes(folder / "OUT" / name), "old " + name + "\r\n") << what << ": " << name;
+      EXPECT_EQ(ReadBytes(folder / "OUT" / name), "old " + name + "\r\n") << name;
     }
     if (c.signal != SIGKILL) {
       // Ended in order: nothing of the generation is left, the terminal is
       // as it was.
-      EXPECT_EQ(Sorted(e2e::Entries(folder / "OUT")), kDisplayNames) << what;
-      EXPECT_EQ(pane.terminalModesAfter(), pane.terminalModesBefore()) << what;
+      EXPECT_EQ(Sorted(e2e::Entries(folder / "OUT")), kDisplayNames);
+      EXPECT_EQ(pane.terminalModesAfter(), pane.terminalModesBefore());
     }
   }
 
-  // The next generation removes what the killed ones left, and completes.
+  // The next generation removes what the interrupted one left, and completes.
   e2e::WriteBytes(folder / "TEXTS" / "NEWS.TXT", "Short news.\r\n");
   e2e::TmuxSession pane;
   ASSERT_TRUE(StartGeneration(pane, folder, false));
@@ -169,5 +172,15 @@ TEST(InterruptedGeneration, KilledOrEndedMidWayTheDisplayFilesStayAsTheyWere) {
     EXPECT_EQ(bytes.find("old "), std::string::npos) << name;
   }
 }
+
+// SIGHUP is what a closed terminal sends; SIGINT what Ctrl-C would.
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptedGeneration,
+                         ::testing::Values(Interruption{"NewKilled", false, SIGKILL},
+                                           Interruption{"AddedKilled", true, SIGKILL},
+                                           Interruption{"NewTerminated", false, SIGTERM},
+                                           Interruption{"AddedTerminated", true, SIGTERM},
+                                           Interruption{"NewHungUp", false, SIGHUP},
+                                           Interruption{"AddedInterrupted", true, SIGINT}),
+                         [](const ::testing::TestParamInfo<Interruption>& run) { return run.param.name; });
 
 }  // namespace

@@ -69,6 +69,8 @@ TEST_F(TerminalEndToEnd, KeysGlyphsAndColoursThenTerminalRestored) {
   ProbeSession session("tmux-256color", "C.UTF-8");
   ASSERT_TRUE(session.ready());
   const e2e::TmuxSession& pane = session.pane();
+  // The first screen is drawn whole once the probe waits for a key.
+  pane.settledCells();
   const std::string coloured = pane.capture();
   EXPECT_NE(coloured.find("\x1b[97m\x1b[44m╔═╗║░▒▓█☺♪é"), std::string::npos) << coloured;
   EXPECT_NE(coloured.find("\x1b[91mRED"), std::string::npos) << coloured;

@@ -12,6 +12,7 @@
 #include "shell/generate_display.h"
 #include "shell/main_screen.h"
 #include "shell/placardo_app.h"
+#include "shell/placardo_run.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/windows.h"
 

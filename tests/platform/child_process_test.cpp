@@ -46,14 +46,10 @@ class ScopedEnvironment {
 class ChildProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallBackend(&backend_);
     directory_ = fs::temp_directory_path() / ("child-process-test-" + std::to_string(getpid()));
     fs::create_directories(directory_);
   }
-  void TearDown() override {
-    InstallBackend(nullptr);
-    fs::remove_all(directory_);
-  }
+  void TearDown() override { fs::remove_all(directory_); }
 
   // A stand-in interpreter that records its arguments, one a line, and ends
   // with status 7.
@@ -70,6 +66,7 @@ class ChildProcessTest : public ::testing::Test {
   }
 
   HeadlessBackend backend_;
+  ScopedInstall installed_{backend_};
   fs::path directory_;
 };
 

@@ -134,6 +134,30 @@ TEST_F(SettingsFilesTest, AFileCutShortIsReadPastItsEnd) {
   EXPECT_FALSE(dir.exists("PLSTYLE.CFG"));  // start-up stopped there
 }
 
+// The files lie in the folder the start-up reading is given, whatever
+// folder is current afterwards; a failure names its file as the operator
+// knows it there.
+TEST_F(SettingsFilesTest, TheFilesLieInTheFolderTheStartUpReadingIsGiven) {
+  dir.write("PLACARDO.CFG", "Owl\r\nMe\r\n");  // cut short
+  const TempDir elsewhere;                     // the current folder from here on
+  try {
+    loadSettings(MissingSettings::Created, dir.path().string());
+    FAIL() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.number(), 62);
+    EXPECT_EQ(failure.path(), "PLACARDO.CFG");
+    EXPECT_EQ(std::string(failure.what()), "read past end of PLACARDO.CFG");
+  }
+  dir.write("PLACARDO.CFG", kDefaultBbs);
+  rereadBbsFile();
+  EXPECT_EQ(TheSettings().bbsName, "The Night Owl BBS");
+  TheSettings().banner = "News";
+  TheSettings().footer = "Bye";
+  writeBannerFile();
+  EXPECT_EQ(dir.read("PLACARDO.CFN"), "News\r\nBye\r\n");
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
+}
+
 TEST_F(SettingsFilesTest, QuotedStyleNamesKeepTheirCommas) {
   std::string list = "\"ONE\"\r\n  \"TW,O\"  \r\n\"\"\r\nFOUR , \r\n";
   for (int i = 4; i < 20; ++i) list += "\"<NULL>\"\r\n";

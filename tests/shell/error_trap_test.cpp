@@ -14,7 +14,7 @@
 #include "shell/main_screen.h"
 #include "shell/placardo_app.h"
 #include "shell_fixture.h"
-#include "support/screen_picture.h"
+#include "support/screen_file.h"
 #include "toolkit/cells.h"
 #include "toolkit/windows.h"
 
@@ -128,34 +128,8 @@ TEST_F(ErrorTrap, AShortSettingsFileIsNamedUnderTheMessage) {
   OpenStyleList(harness);
   EXPECT_THROW(runPlacardo(), ScriptExhausted);
   // The window with its shadow to the left and below, over the cyan screen.
-  EXPECT_TRUE(ScreenShows({
-      .text =
-          {
-              "  ┌──────────────────────────────────────┐",
-              "  │      ERROR  --  ERROR  --  ERROR     │",
-              "  │                                      │",
-              "  │                   62                 │",
-              "  │      PLSTYLE.CFG ends too early      │",
-              "  │      Press ESCAPE to recover...      │",
-              "  └──────────────────────────────────────┘",
-              "                                        ══",
-          },
-      .attributes =
-          {
-              "ccrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
-              "..rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
-              "..rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
-              "..rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
-              "..rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
-              "..rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
-              "..rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr",
-              "........................................ww",
-          },
-      .legend =
-          {{'r', AttributeFor(15, 4)}, {'c', AttributeFor(15, 3)}, {'.', 0}, {'w', AttributeFor(15, 0)}},
-      .top = 10,
-      .left = 18,
-  }));
+  EXPECT_TRUE(
+      ScreenMatchesFile("placardo_short_settings_error", {.top = 10, .left = 18, .rows = 8, .columns = 42}));
 }
 
 TEST_F(ErrorTrap, RestartShowsTheTitleWindowsWithSettingsInMemory) {
@@ -243,74 +217,7 @@ TEST_F(ErrorTrap, FailureWhileWritingShowsTheErrorWindowOverTheScreenItLeft) {
   // 12 on 0) still stands, as it stood when the write failed; the windows of
   // the failed screen have left the stack.
   EXPECT_EQ(harness.windowsWhenKeysRanOut(), 1);
-  EXPECT_TRUE(ScreenShows({
-      .text =
-          {
-              "╔══════════════════════════════════════════════════════════════════════════════╗",
-              "║ Config        Colors         Banner        Bulletin      Generate       Quit ║",
-              "╚══════════════════════════════════════════════════════════════════════════════╝",
-              "                                                                                ",
-              "                                                                                ",
-              "                                                                                ",
-              "                                                                                ",
-              "                                                                                ",
-              "                                                                                ",
-              "                   ┌──────────────────────────────────────┐                     ",
-              "                   │      ERROR  --  ERROR  --  ERROR     │                     ",
-              "                   │                                      │                     ",
-              "                   │       PATH / FILE ACCESS ERROR!      │                     ",
-              "                   │              PLCOLOR.SET             │                     ",
-              "                   │      Press ESCAPE to recover...      │                     ",
-              "                   └──────────────────────────────────────┘                     ",
-              "◄════════════════                                        ══════════════════════╗",
-              "║                                BBS Name Color                                ║",
-              "║                                Banner Color                                  ║",
-              "║                                Bulletin Color                                ║",
-              "║                                Footer Color                                  ║",
-              "║                                Frame  Color                                  ║",
-              "╚══════════════════════════════════════════════════════════════════════════════╝",
-              "         Use this option to select the colors for your display file.            ",
-              "F1 = Help       Placardo! - framed bulletins for your callers              OVR  ",
-          },
-      .attributes =
-          {
-              "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
-              "bbyyyyyybbbbbbbbyyyyyybbbbbbbbbyyyyyybbbbbbbbyyyyyyyybbbbbbyyyyyyyybbbbbbbyyyybb",
-              "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrccccccccccccccccccccc",
-              "ccccccccccccccccc..rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrccccccccccccccccccccc",
-              "ccccccccccccccccc..rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrccccccccccccccccccccc",
-              "ccccccccccccccccc..rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrccccccccccccccccccccc",
-              "ccccccccccccccccc..rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrccccccccccccccccccccc",
-              "ccccccccccccccccc..rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrccccccccccccccccccccc",
-              "ccccccccccccccccc..rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrccccccccccccccccccccc",
-              "ppppppppppppppppp........................................ppppppppppppppppppppppp",
-              "pbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbp",
-              "pRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRp",
-              "pYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYp",
-              "pMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMp",
-              "pggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggp",
-              "pppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppp",
-              "yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy",
-              "yyyyyyyyybbbbbbbyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyybbbbbbbbbbbbbyyybb",
-          },
-      .legend = {{'b', AttributeFor(15, 1)},
-                 {'y', AttributeFor(14, 1)},
-                 {'c', AttributeFor(15, 3)},
-                 {'r', AttributeFor(15, 4)},
-                 {'.', 0},
-                 {'p', AttributeFor(12, 0)},
-                 {'R', AttributeFor(14, 4)},
-                 {'Y', AttributeFor(14, 0)},
-                 {'M', AttributeFor(14, 5)},
-                 {'g', AttributeFor(15, 2)}},
-  }));
+  EXPECT_TRUE(ScreenMatchesFile("placardo_error_over_colour_screen"));
 }
 
 TEST_F(ErrorTrap, StartUpFailureShowsTheWindowThenTheTitle) {

@@ -8,6 +8,7 @@
 #include "shell/main_screen.h"
 #include "shell/placardo_app.h"
 #include "shell_fixture.h"
+#include "support/screen_file.h"
 #include "support/screen_picture.h"
 #include "toolkit/cells.h"
 #include "toolkit/windows.h"
@@ -51,69 +52,7 @@ int HighlightedItem(const Harness& harness) {
 TEST_F(MainMenu, TitleWindowsWaitForAKey) {
   RunUntilKeysRunOut();
   EXPECT_EQ(harness.windowsWhenKeysRanOut(), 2);
-  EXPECT_TRUE(ScreenShows({
-      .text =
-          {
-              "╔══════════════════════════════════════════════════════════════════════════════╗",
-              "║ Config        Colors         Banner        Bulletin      Generate       Quit ║",
-              "╚══════════════════════════════════════════════════════════════════════════════╝",
-              "                                                                                ",
-              "                                                                                ",
-              "                                                                                ",
-              "                                                                                ",
-              "         ╓──────────────────────────────────────────────────────────╖           ",
-              "         ║          Your BBS news, framed for your callers          ║           ",
-              "         ║                                                          ║           ",
-              "         ║       ╒═══════════════════════════════════════════╕      ║           ",
-              "         ║       │              Placardo! v2.2               │      ║           ",
-              "         ║       ╘═══════════════════════════════════════════╛      ║           ",
-              "         ║                                                          ║           ",
-              "         ║                                                          ║           ",
-              "         ║                                                          ║           ",
-              "         ╙──────────────── Press any key to begin ──────────────────╜           ",
-              "                                                                                ",
-              "                                                                                ",
-              "                                                                                ",
-              "                                                                                ",
-              "                                                                                ",
-              "                                                                                ",
-              "                                                                                ",
-              "F1 = Help       Placardo! - framed bulletins for your callers                   ",
-          },
-      .attributes =
-          {
-              "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
-              "bbyyyyyybbbbbbbbyyyyyybbbbbbbbbyyyyyybbbbbbbbyyyyyyyybbbbbbyyyyyyyybbbbbbbyyyybb",
-              "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbccccccccccc",
-              "cccccccccbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..ccccccccc",
-              "cccccccccbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..ccccccccc",
-              "cccccccccbbbbbbbbMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMbbbbbbb..ccccccccc",
-              "cccccccccbbbbbbbbMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM..bbbbb..ccccccccc",
-              "cccccccccbbbbbbbbMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM..bbbbb..ccccccccc",
-              "cccccccccbbbbbbbbbb.............................................bbbbb..ccccccccc",
-              "cccccccccbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..ccccccccc",
-              "cccccccccbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..ccccccccc",
-              "cccccccccbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..ccccccccc",
-              "ccccccccccc............................................................ccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
-              "yyyyyyyyybbbbbbbyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyybbbbbbbbbbbbbbbbbb",
-          },
-      .legend = {{'b', AttributeFor(15, 1)},
-                 {'y', AttributeFor(14, 1)},
-                 {'c', AttributeFor(15, 3)},
-                 {'M', AttributeFor(14, 5)},
-                 {'.', 0}},
-  }));
+  EXPECT_TRUE(ScreenMatchesFile("placardo_title_windows"));
   EXPECT_EQ(harness.soundNames(), std::vector<std::string>{"chirp"});
 }
 
@@ -122,73 +61,7 @@ TEST_F(MainMenu, MainScreenCells) {
   RunUntilKeysRunOut();
   // The bar with item 1 boxed and described on row 24, the cyan screen, the
   // colour panel with its five samples, the help key on row 25.
-  EXPECT_TRUE(ScreenShows({
-      .text =
-          {
-              "╔┌──────┐══════════════════════════════════════════════════════════════════════╗",
-              "║│CONFIG│       Colors         Banner        Bulletin      Generate       Quit ║",
-              "╚└──────┘══════════════════════════════════════════════════════════════════════╝",
-              "                                                                                ",
-              "                                                                                ",
-              "                                                                                ",
-              "                                                                                ",
-              "                                                                                ",
-              "                                                                                ",
-              "                                                                                ",
-              "                                                                                ",
-              "                                                                                ",
-              "                                                                                ",
-              "                                                                                ",
-              "                                                                                ",
-              "                                                                                ",
-              "╔═════════════════════════[ Current Color Settings ]═══════════════════════════╗",
-              "║                                BBS Name Color                                ║",
-              "║                                Banner Color                                  ║",
-              "║                                Bulletin Color                                ║",
-              "║                                Footer Color                                  ║",
-              "║                                Frame  Color                                  ║",
-              "╚══════════════════════════════════════════════════════════════════════════════╝",
-              "                Configure Menu, DOS Shell, Directory options.                   ",
-              "F1 = Help       Placardo! - framed bulletins for your callers                   ",
-          },
-      .attributes =
-          {
-              "bmmmmmmmmbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
-              "bmmmmmmmmbbbbbbbyyyyyybbbbbbbbbyyyyyybbbbbbbbyyyyyyyybbbbbbyyyyyyyybbbbbbbyyyybb",
-              "bmmmmmmmmbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
-              "wbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbw",
-              "wRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRw",
-              "wYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYYw",
-              "wMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMw",
-              "wggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggw",
-              "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
-              "yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy",
-              "yyyyyyyyybbbbbbbyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyybbbbbbbbbbbbbbbbbb",
-          },
-      .legend = {{'b', AttributeFor(15, 1)},
-                 {'y', AttributeFor(14, 1)},
-                 {'m', AttributeFor(15, 5)},
-                 {'c', AttributeFor(15, 3)},
-                 {'w', AttributeFor(15, 0)},
-                 {'R', AttributeFor(14, 4)},
-                 {'Y', AttributeFor(14, 0)},
-                 {'M', AttributeFor(14, 5)},
-                 {'g', AttributeFor(15, 2)}},
-  }));
+  EXPECT_TRUE(ScreenMatchesFile("placardo_main_screen"));
   EXPECT_EQ(harness.windowsWhenKeysRanOut(), 2);  // colour panel and item box
 }
 
@@ -216,7 +89,6 @@ TEST_F(MainMenu, BarKeysMoveAndWrap) {
   };
   for (const BarCase& c : cases) {
     Harness h;
-    CurrentMenuItem() = 1;
     h.type("xx");
     for (const KeyCode& key : c.keys) h.keys({key});
     EXPECT_THROW(runPlacardo(), ScriptExhausted);

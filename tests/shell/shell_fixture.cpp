@@ -7,7 +7,6 @@
 
 ShellTest::ShellTest() {
   ResetPlacardoRun();
-  CurrentMenuItem() = 1;
   loadSettings();
 }
 

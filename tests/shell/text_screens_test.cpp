@@ -58,10 +58,11 @@ TEST_F(TextScreens, InvalidBannerShowsTheMessageForThreeSeconds) {
   const std::vector<Case> cases = {{{" ", "a", "b", keys::Enter}}, {{keys::Enter}}, {{"x", keys::Esc}}};
   for (const Case& c : cases) {
     WatchingClock clock;
-    InstallClock(&clock);
-    for (const KeyCode& key : c.first) harness.keys({key});
-    EXPECT_THROW(bannerScreen(), ScriptExhausted);  // waits in the new, empty entry
-    InstallClock(&harness.clock());
+    {
+      const ScopedInstall watching(clock);
+      for (const KeyCode& key : c.first) harness.keys({key});
+      EXPECT_THROW(bannerScreen(), ScriptExhausted);  // waits in the new, empty entry
+    }
     EXPECT_EQ(clock.sleptMilliseconds(), 3000);
     EXPECT_NE(clock.seenDuringSleep.find("Banner can't be empty or begin with a space!"), std::string::npos);
     EXPECT_EQ(harness.windowsWhenKeysRanOut(), 1);

@@ -10,7 +10,7 @@
 #include "styleeditor_samples.h"
 #include "support/harness.h"
 #include "support/headless_backend.h"
-#include "support/screen_picture.h"
+#include "support/screen_file.h"
 #include "toolkit/cells.h"
 #include "toolkit/windows.h"
 
@@ -194,36 +194,8 @@ TEST(BorduroFlow, HelpOverTheMainMenuLeavesItUnchanged) {
     Harness harness;
     harness.keys({keys::Enter, keys::F1});
     runUntilKeysRunOut();
-    EXPECT_EQ(harness.text(1, 36, 9), "« HELP! »");
-    EXPECT_EQ(harness.text(19, 29, 23), "[ Press Esc to Return ]");
-    EXPECT_EQ(harness.attr(5, 5), ColourAttr(15, 3));
     // The guide fills the window's 17 rows, centred in its 78 columns.
-    const std::vector<std::string> expected = {
-        "Borduro designs frame styles for Placardo's list of External Styles.",
-        "",
-        "1. Create Style, then the number of frames: 1 to 5, one inside the other.",
-        "2. The style's name: up to 8 letters; NAME.STY is made in this folder.",
-        "3. Each frame, the outer one first, takes eight character numbers: the",
-        "   corners, the top and bottom lines, the left and right sides (0 to 255,",
-        "   not 34). F2 shows the chart of the characters with their numbers; the",
-        "   drawing beside the fields shows every frame entered so far. Answer N",
-        "   to \"Make Changes?\" to go on to the next frame, Y to enter it again.",
-        "4. The blackboard shows the style: in each frame's menu choose an element",
-        "   (or the Text Color) and give it a foreground and a background; Frame n",
-        "   goes to another frame, and End, in the last frame's menu, finishes.",
-        "5. Modify Frame goes back to the numbers; Save It writes NAME.STY.",
-        "",
-        "Menus: the cursor keys and Enter; Esc goes back. Fields: Home, End, Left,",
-        "Right, Del, Backspace; Ins switches insert and overwrite; Ctrl-End erases",
-        "the field. F1 shows this help and F2 the chart, wherever you are.",
-    };
-    for (std::size_t line = 0; line < expected.size(); ++line) {
-      const int row = static_cast<int>(line) + 2;
-      std::string shown = expected[line];
-      shown.resize(76, ' ');
-      EXPECT_EQ(harness.text(row, 1, 80), "│ " + shown + " │") << row;
-      EXPECT_EQ(harness.attr(row, 3), ColourAttr(15, 3)) << row;
-    }
+    EXPECT_TRUE(ScreenMatchesFile("borduro_help_over_main_menu"));
   }
   {
     Harness harness;
@@ -300,10 +272,12 @@ TEST(BorduroFlow, RefusedCharacterNumbersSayWhyBesideTheField) {
     for (const std::string& answer : c.before) script.type(answer + "\r");
     script.type(c.refused + "\r");
     WatchingClock clock(c.fieldRow);
-    InstallClock(&clock);
-    runUntilKeysRunOut();
-    const Screen asked = TheScreen();
-    InstallClock(&harness.clock());
+    Screen asked;
+    {
+      const ScopedInstall watching(clock);
+      runUntilKeysRunOut();
+      asked = TheScreen();
+    }
 
     EXPECT_EQ(clock.sleptMilliseconds(), 1000) << c.name;
     EXPECT_EQ(clock.seen.substr(43, 16), "0 to 255, not 34") << c.name;
@@ -448,69 +422,7 @@ TEST(BorduroFlow, CancelInAModifyPassOpensTheMainMenuOverTheBlackboard) {
     runUntilKeysRunOut();
     // The title bar is gone and there is no wallpaper: the main menu stands
     // over the blackboard, whose uncoloured frame is black on black.
-    EXPECT_TRUE(ScreenShows({
-        .text =
-            {
-                "                                                                                ",
-                "                                                                                ",
-                "                                                                                ",
-                "                                                                                ",
-                "                   ╔═══════════════════════════════════════════════════════════╗",
-                "                   ║                                                           ║",
-                "                   ║                                                           ║",
-                "         ╒══════════════════════[ Main Menu ]═══════════════════════╕          ║",
-                "         │                                                          │          ║",
-                "         │               ╒════════════════════════╕                 │          ║",
-                "         │               │      Create Style      │                 │          ║",
-                "         │               │      About             │                 │          ║",
-                "         │               │      Exit              │                 │          ║",
-                "         │               ╘════════════════════════╛                 │          ║",
-                "         │                                                          │          ║",
-                "         │                                                          │          ║",
-                "         ╘══════════════════════════════════════════════════════════╛          ║",
-                "                                                                               ║",
-                "                   ║                                                           ║",
-                "                   ╚═══════════════════════════════════════════════════════════╝",
-                "                                                                                ",
-                "                                                                                ",
-                "                                                                                ",
-                "                                                                                ",
-                "                                                                           OVR  ",
-            },
-        .attributes =
-            {
-                "................................................................................",
-                "................................................................................",
-                "................................................................................",
-                "................................................................................",
-                "................................................................................",
-                "................................................................................",
-                "................................................................................",
-                ".........mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm...........",
-                ".........mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm...........",
-                ".........mmmmmmmmmmmmmmmmyyyyyyyyyyyyyyyyyyyyyyyyyymmmmmmmmmmmmmmmmmm...........",
-                ".........mmmmmmmmmmmmmmmmyhhhhhhhhhhhhhhhhhhhhhhhhy..mmmmmmmmmmmmmmmm...........",
-                ".........mmmmmmmmmmmmmmmmyyyyyyyyyyyyyyyyyyyyyyyyyy..mmmmmmmmmmmmmmmm...........",
-                ".........mmmmmmmmmmmmmmmmyyyyyyyyyyyyyyyyyyyyyyyyyy..mmmmmmmmmmmmmmmm...........",
-                ".........mmmmmmmmmmmmmmmmyyyyyyyyyyyyyyyyyyyyyyyyyy..mmmmmmmmmmmmmmmm...........",
-                ".........mmmmmmmmmmmmmmmmmm..........................mmmmmmmmmmmmmmmm...........",
-                ".........mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm...........",
-                ".........mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm...........",
-                "................................................................................",
-                "................................................................................",
-                "................................................................................",
-                "................................................................................",
-                "................................................................................",
-                "................................................................................",
-                "................................................................................",
-                "...........................................................................rrr..",
-            },
-        .legend = {{'.', 0},
-                   {'m', ColourAttr(14, 5)},
-                   {'y', ColourAttr(14, 1)},
-                   {'h', ColourAttr(0, 7)},
-                   {'r', ColourAttr(15, 4)}},
-    }));
+    EXPECT_TRUE(ScreenMatchesFile("borduro_main_menu_over_blackboard"));
     EXPECT_EQ(harness.windowsWhenKeysRanOut(), 2);  // the main menu's window and the menu
   }
   {
@@ -536,65 +448,7 @@ TEST(BorduroFlow, ModifyFrameOpensTheCharacterWindowOverTheTitleBar) {
   runUntilKeysRunOut();
   // The blackboard's title bar shows on row 1 and beside the character
   // window's top; the entries are offered again.
-  EXPECT_TRUE(ScreenShows({
-      .text =
-          {
-              "┌──────────────────────────────────────────────────────────────────────────────┐",
-              "│╒═══════════════════[ Create Style - Select Characters ]═════════════════════╕│",
-              "└│                                                                            │┘",
-              " │                                                                            │ ",
-              " │                                                                            │╗",
-              " │                                                                            │║",
-              " │                                                                            │║",
-              " │                                                                            │║",
-              " │                                                                            │║",
-              " │                                                                            │║",
-              " │                                                                            │║",
-              " │                                                                            │║",
-              " │                                                                            │║",
-              " │FRAME Definition - Single Frame                                             │║",
-              " │TOP LEFT CORNER Character Number....:201                                    │║",
-              " │TOP RIGHT CORNER Character Number...:                                       │║",
-              " │TOP LINE Character Number...........:                                       │║",
-              " │BOTTOM LINE Character Number........:                                       │║",
-              " │LEFT VERTICAL Character Number......:                                       │║",
-              " │RIGHT VERTICAL Character Number.....:                                       │╝",
-              " │BOTTOM LEFT CORNER Character Number.:                                       │ ",
-              " │BOTTOM RIGHT CORNER Character Number:                                       │ ",
-              " │                                                                            │ ",
-              " ╘═[ Creating: DOUBLE.STY ]══════════════════[ Press F2 for Character Chart ]═╛ ",
-              "                                                                           OVR  ",
-          },
-      .attributes =
-          {
-              "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
-              "byyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyb",
-              "byyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyb",
-              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
-              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
-              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
-              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
-              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
-              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
-              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
-              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
-              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
-              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
-              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
-              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyrrryyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
-              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
-              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
-              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
-              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
-              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
-              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
-              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
-              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
-              ".yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy.",
-              "...........................................................................rrr..",
-          },
-      .legend = {{'.', 0}, {'b', ColourAttr(15, 1)}, {'y', ColourAttr(14, 1)}, {'r', ColourAttr(15, 4)}},
-  }));
+  EXPECT_TRUE(ScreenMatchesFile("borduro_modify_characters_over_title_bar"));
   EXPECT_EQ(harness.windowsWhenKeysRanOut(), 2);
 }
 

@@ -10,7 +10,7 @@
 #include "styleeditor/wallpaper.h"
 #include "support/harness.h"
 #include "support/headless_backend.h"
-#include "support/screen_picture.h"
+#include "support/screen_file.h"
 #include "toolkit/cells.h"
 
 namespace {
@@ -81,65 +81,7 @@ TEST(Layout, FiveFrameScreensCarryTheirTitles) {
   runUntilKeysRunOut();
   // The character window over the name window and the wallpaper; the
   // small drawing is blank while every entry is empty.
-  EXPECT_TRUE(ScreenShows({
-      .text =
-          {
-              "┌──────────────────────────────────────────────────────────────────────────────┐",
-              "│╒═══════════════════[ Create Style - Select Characters ]═════════════════════╕│",
-              "││                                                                            ││",
-              "││                                                                            ││",
-              "││                                                                            ││",
-              "││                                                                            ││",
-              "││                                                                            ││",
-              "││                                                                            ││",
-              "││                                                                            ││",
-              "││                                                                            ││",
-              "││                                                                            ││",
-              "││                                                                            ││",
-              "││                                                                            ││",
-              "││FRAME Definition - OUTER Frame                                              ││",
-              "││TOP LEFT CORNER Character Number....:___                                    ││",
-              "││TOP RIGHT CORNER Character Number...:                                       ││",
-              "││TOP LINE Character Number...........:                                       ││",
-              "││BOTTOM LINE Character Number........:                                       ││",
-              "││LEFT VERTICAL Character Number......:                                       ││",
-              "││RIGHT VERTICAL Character Number.....:                                       ││",
-              "││BOTTOM LEFT CORNER Character Number.:                                       ││",
-              "││BOTTOM RIGHT CORNER Character Number:                                       ││",
-              "││                                                                            ││",
-              "│╘═[ Creating: FIVE.STY ]════════════════════[ Press F2 for Character Chart ]═╛│",
-              "└──────────────────────────────────────────────────────────────────────────OVR─┘",
-          },
-      .attributes =
-          {
-              "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
-              "wyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyw",
-              "wyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyw",
-              "wyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyw",
-              "wyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyw",
-              "wyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyw",
-              "wyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyw",
-              "wyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyw",
-              "wyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyw",
-              "wyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyw",
-              "wyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyw",
-              "wyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyw",
-              "wyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyw",
-              "wyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyw",
-              "wyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyrrryyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyw",
-              "wyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyw",
-              "wyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyw",
-              "wyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyw",
-              "wyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyw",
-              "wyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyw",
-              "wyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyw",
-              "wyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyw",
-              "wyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyw",
-              "wyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyw",
-              "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwrrrww",
-          },
-      .legend = {{'w', ColourAttr(11, 1)}, {'y', ColourAttr(14, 1)}, {'r', ColourAttr(15, 4)}},
-  }));
+  EXPECT_TRUE(ScreenMatchesFile("borduro_five_frame_characters"));
 
   script.title().create(5, "five");
   enterLetterFrames(script, 5);
@@ -147,72 +89,6 @@ TEST(Layout, FiveFrameScreensCarryTheirTitles) {
   EXPECT_EQ(harness.text(2, 22, 39), "[ Style Display Blackboard - 5 Frames ]");
   EXPECT_EQ(harness.text(8, 4, 9), "Frame 1/5");
 }
-
-// The main menu (the bar on "Create Style") in its window over the
-// wallpaper, both with their shadows.
-const ScreenPicture kMainMenuOverTheWallpaper = {
-    .text =
-        {
-            "┌──────────────────────────────────────────────────────────────────────────────┐",
-            "│ VixoStyle Border Works    VixoStyle Border Works    VixoStyle Border Works   │",
-            "│ VixoStyle Border Works    VixoStyle Border Works    VixoStyle Border Works   │",
-            "│ VixoStyle Border Works    VixoStyle Border Works    VixoStyle Border Works   │",
-            "│ VixoStyle Border Works    VixoStyle Border Works    VixoStyle Border Works   │",
-            "│ VixoStyle Border Works    VixoStyle Border Works    VixoStyle Border Works   │",
-            "│ VixoStyle Border Works    VixoStyle Border Works    VixoStyle Border Works   │",
-            "│ VixoSty╒══════════════════════[ Main Menu ]═══════════════════════╕r Works   │",
-            "│ VixoSty│                                                          │  Works   │",
-            "│ VixoSty│               ╒════════════════════════╕                 │  Works   │",
-            "│ VixoSty│               │      Create Style      │                 │  Works   │",
-            "│ VixoSty│               │      About             │                 │  Works   │",
-            "│ VixoSty│               │      Exit              │                 │  Works   │",
-            "│ VixoSty│               ╘════════════════════════╛                 │  Works   │",
-            "│ VixoSty│                                                          │  Works   │",
-            "│ VixoSty│                                                          │  Works   │",
-            "│ VixoSty╘══════════════════════════════════════════════════════════╛  Works   │",
-            "│ VixoStyle                                                            Works   │",
-            "│ VixoStyle Border Works    VixoStyle Border Works    VixoStyle Border Works   │",
-            "│ VixoStyle Border Works    VixoStyle Border Works    VixoStyle Border Works   │",
-            "│ VixoStyle Border Works    VixoStyle Border Works    VixoStyle Border Works   │",
-            "│ VixoStyle Border Works    VixoStyle Border Works    VixoStyle Border Works   │",
-            "│ VixoStyle Border Works    VixoStyle Border Works    VixoStyle Border Works   │",
-            "│ VixoStyle Border Works    VixoStyle Border Works    VixoStyle Border Works   │",
-            "└──────────────────────────────────────────────────────────────────────────────┘",
-        },
-    .attributes =
-        {
-            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
-            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
-            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
-            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
-            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
-            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
-            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
-            "wwwwwwwwwmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmwwwwwwwwwww",
-            "wwwwwwwwwmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm..wwwwwwwww",
-            "wwwwwwwwwmmmmmmmmmmmmmmmmyyyyyyyyyyyyyyyyyyyyyyyyyymmmmmmmmmmmmmmmmmm..wwwwwwwww",
-            "wwwwwwwwwmmmmmmmmmmmmmmmmyhhhhhhhhhhhhhhhhhhhhhhhhy..mmmmmmmmmmmmmmmm..wwwwwwwww",
-            "wwwwwwwwwmmmmmmmmmmmmmmmmyyyyyyyyyyyyyyyyyyyyyyyyyy..mmmmmmmmmmmmmmmm..wwwwwwwww",
-            "wwwwwwwwwmmmmmmmmmmmmmmmmyyyyyyyyyyyyyyyyyyyyyyyyyy..mmmmmmmmmmmmmmmm..wwwwwwwww",
-            "wwwwwwwwwmmmmmmmmmmmmmmmmyyyyyyyyyyyyyyyyyyyyyyyyyy..mmmmmmmmmmmmmmmm..wwwwwwwww",
-            "wwwwwwwwwmmmmmmmmmmmmmmmmmm..........................mmmmmmmmmmmmmmmm..wwwwwwwww",
-            "wwwwwwwwwmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm..wwwwwwwww",
-            "wwwwwwwwwmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm..wwwwwwwww",
-            "wwwwwwwwwww............................................................wwwwwwwww",
-            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
-            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
-            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
-            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
-            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
-            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
-            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
-        },
-    .legend = {{'w', ColourAttr(11, 1)},
-               {'m', ColourAttr(14, 5)},
-               {'y', ColourAttr(14, 1)},
-               {'h', ColourAttr(0, 7)},
-               {'.', 0}},
-};
 
 TEST(Layout, WallpaperStandsBehindTheMainMenuAtStartAndAfterASave) {
   struct Case {
@@ -230,7 +106,9 @@ TEST(Layout, WallpaperStandsBehindTheMainMenuAtStartAndAfterASave) {
     BorduroScript script(harness);
     c.keys(script);
     runUntilKeysRunOut();
-    EXPECT_TRUE(ScreenShows(kMainMenuOverTheWallpaper));
+    // The main menu (the bar on "Create Style") in its window over the
+    // wallpaper, both with their shadows.
+    EXPECT_TRUE(ScreenMatchesFile("borduro_main_menu_over_wallpaper"));
   }
 }
 
@@ -239,63 +117,5 @@ TEST(Layout, AboutShowsTheLetterInItsWindow) {
   TempDir dir;
   BorduroScript(harness).title().menu(2);
   runUntilKeysRunOut();
-  EXPECT_TRUE(ScreenShows({
-      .text =
-          {
-              "┌───────────────────────────────« Thank You! »─────────────────────────────────┐",
-              "│      Dear SysOp,                                                             │",
-              "│                                                                              │",
-              "│      Thank you for giving Borduro a home on your board. It was made for      │",
-              "│      the nights when a bulletin deserves better than a plain box: pick       │",
-              "│      your corners, lines and colours here, save the style, and Placardo      │",
-              "│      will wrap your news in it for every caller who logs on.                 │",
-              "│                                                                              │",
-              "│      Up to five frames can nest inside one another. Press F2 at any time     │",
-              "│      for the character chart, and try a few styles on the blackboard.        │",
-              "│      May your lines stay busy and your callers keep coming back.             │",
-              "│                                                                              │",
-              "│      Happy framing!                                                          │",
-              "│                                                                              │",
-              "│                  -- the VixoStyle Border Works crew                          │",
-              "│                                                                              │",
-              "│                                                                              │",
-              "│                                                                              │",
-              "└───────────────────────────[ Press Esc to Return ]────────────────────────────┘",
-              "│ VixoStyle Border Works    VixoStyle Border Works    VixoStyle Border Works   │",
-              "│ VixoStyle Border Works    VixoStyle Border Works    VixoStyle Border Works   │",
-              "│ VixoStyle Border Works    VixoStyle Border Works    VixoStyle Border Works   │",
-              "│ VixoStyle Border Works    VixoStyle Border Works    VixoStyle Border Works   │",
-              "│ VixoStyle Border Works    VixoStyle Border Works    VixoStyle Border Works   │",
-              "└──────────────────────────────────────────────────────────────────────────────┘",
-          },
-      .attributes =
-          {
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
-              "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
-              "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
-              "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
-              "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
-              "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
-              "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
-          },
-      .legend = {{'c', ColourAttr(15, 3)}, {'w', ColourAttr(11, 1)}},
-  }));
+  EXPECT_TRUE(ScreenMatchesFile("borduro_about_letter"));
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/system/failure.h"
+#include "styleeditor/borduro_run.h"
 #include "styleeditor/replace_file.h"
 #include "styleeditor/style_draft.h"
 #include "styleeditor_samples.h"
@@ -207,7 +208,7 @@ TEST(EntryNumber, OnlyCharactersThatAQuotedFieldCanHoldAreStorable) {
 }
 
 TEST(StyleDraftState, ClearCharactersKeepsNameAndColours) {
-  ResetStyleDraft();
+  ResetBorduroRun();
   StyleDraft& draft = TheStyleDraft();
   draft = doubleStyle();
   clearCharacters();
@@ -217,5 +218,5 @@ TEST(StyleDraftState, ClearCharactersKeepsNameAndColours) {
   }
   EXPECT_EQ(draft.frames[0].elements[TopLine].colour.sequence, kWhiteBoldOnBlue);
   EXPECT_EQ(draft.textColour.sequence, kYellowBoldOnBlue);
-  ResetStyleDraft();
+  ResetBorduroRun();
 }

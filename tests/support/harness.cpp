@@ -17,9 +17,6 @@
 #include "toolkit/windows.h"
 
 Harness::Harness() {
-  InstallBackend(&backend_);
-  InstallClock(&clock_);
-  InstallSpeaker(&speaker_);
   TheScreen() = Screen();
   ResetToolkit();
   SetColourPickerVariant(ColourPickerVariant::Placardo);
@@ -27,12 +24,6 @@ Harness::Harness() {
     windowsWhenKeysRanOut_ = OpenWindowCount();
     screenWhenKeysRanOut_ = TheScreen();
   });
-}
-
-Harness::~Harness() {
-  InstallBackend(nullptr);
-  InstallClock(nullptr);
-  InstallSpeaker(nullptr);
 }
 
 void Harness::keys(std::initializer_list<KeyCode> keys) {

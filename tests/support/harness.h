@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/keys/keycode.h"
+#include "platform/terminal/runtime.h"
 #include "platform/terminal/screen.h"
 #include "platform/terminal/speaker.h"
 #include "support/headless_backend.h"
@@ -19,7 +20,6 @@ class Harness {
   // Installs a fresh headless backend and manual clock, clears the screen,
   // the speaker and every piece of toolkit state.
   Harness();
-  ~Harness();
   Harness(const Harness&) = delete;
   Harness& operator=(const Harness&) = delete;
 
@@ -55,6 +55,10 @@ class Harness {
   HeadlessBackend backend_;
   ManualClock clock_;
   RecordingSpeaker speaker_;
+  // Installed while the harness lives; what stood before comes back after.
+  ScopedInstall backendInstalled_{backend_};
+  ScopedInstall clockInstalled_{clock_};
+  ScopedInstall speakerInstalled_{speaker_};
   int windowsWhenKeysRanOut_ = -1;
   Screen screenWhenKeysRanOut_;
 };

@@ -1,5 +1,6 @@
 #include "support/tmux_session.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,8 +10,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 #include <utility>
+
+#include "support/pane_processes.h"
 
 namespace e2e {
 
@@ -264,9 +268,13 @@ TmuxSession::~TmuxSession() {
 
   // Should the test process die without its destructors (a watchdog, a
   // crash), the server goes with it instead of keeping the program open.
-  std::string script = "(while kill -0 " + std::to_string(getpid()) + "; do sleep 1; done; rm -rf " +
-                       ShellQuoted(scratch_.string()) + "; " + TmuxCommandLine(socket_, "kill-server") +
-                       ") </dev/null >/dev/null 2>&1 &\n";
+  // The loop runs in a session of its own, so that its sleeps are not
+  // taken for the program's own (settledCells looks at the pane's
+  // foreground processes).
+  std::string script = "setsid sh -c " +
+                       ShellQuoted("while kill -0 " + std::to_string(getpid()) + "; do sleep 1; done; rm -rf " +
+                                   ShellQuoted(scratch_.string()) + "; " + TmuxCommandLine(socket_, "kill-server")) +
+                       " </dev/null >/dev/null 2>&1 &\n";
   script += "cd " + ShellQuoted(setup.folder.string()) + " || exit 125\n";
   // Ctrl-C typed on the pane reaches the whole foreground group: the script
   // carries on to record the status (a trap, unlike ignoring, is reset for
@@ -304,9 +312,11 @@ TmuxSession::~TmuxSession() {
   started_ = true;
   if (RunCommand(TmuxCommandLine(socket_, "has-session -t main")).status != 0)
     return ::testing::AssertionFailure() << "tmux did not start the session: " << made;
-  std::string socketPath = tmux("display-message -p -t main '#{socket_path}'");
-  if (!socketPath.empty() && socketPath.back() == '\n') socketPath.pop_back();
+  std::istringstream pane(tmux("display-message -p -t main '#{socket_path} #{pane_pid} #{pane_tty}'"));
+  std::string socketPath, paneTty;
+  pane >> socketPath >> panePid_ >> paneTty;
   if (socketPath.find(socket_) != std::string::npos) socketPath_ = socketPath;
+  paneTty_ = paneTty;
   return ::testing::AssertionSuccess();
 }
 
@@ -314,9 +324,18 @@ std::string TmuxSession::tmux(const std::string& arguments) const {
   return RunCommand(TmuxCommandLine(socket_, arguments)).output;
 }
 
-void TmuxSession::keys(const std::string& names) const { tmux("send-keys -t main " + names); }
+void TmuxSession::noteKeysSent() const {
+  const long long reads = ReadCalls(ForegroundProcesses(panePid_));
+  if (reads >= 0) readsBeforeKeys_ = reads;
+}
+
+void TmuxSession::keys(const std::string& names) const {
+  noteKeysSent();
+  tmux("send-keys -t main " + names);
+}
 
 void TmuxSession::text(const std::string& literal) const {
+  noteKeysSent();
   tmux("send-keys -t main -l " + ShellQuoted(literal));
 }
 
@@ -332,18 +351,48 @@ std::string TmuxSession::screenWithHistory(int lines) const {
 
 std::string TmuxSession::capture() const { return tmux("capture-pane -p -e -N -t main"); }
 
+bool TmuxSession::waitsForKey() const {
+  // The script has run the command and shown its status.
+  if (CommandName(panePid_) == "sleep") return true;
+  const std::vector<int> foreground = ForegroundProcesses(panePid_);
+  // Keys sent are on their way until a process of the pane has read.
+  if (readsBeforeKeys_ && ReadCalls(foreground) == *readsBeforeKeys_) return false;
+  if (UnreadInput(paneTty_) > 0) return false;
+  return std::all_of(foreground.begin(), foreground.end(), WaitsWithoutDeadline);
+}
+
 PaneRows TmuxSession::settledCells(std::chrono::milliseconds timeout) const {
-  std::string last = capture();
-  Eventually(
-      [&] {
-        std::this_thread::sleep_for(100ms);
-        std::string now = capture();
-        const bool same = now == last;
-        last = std::move(now);
-        return same;
-      },
-      timeout);
-  return ParseCapture(last);
+  constexpr auto kLookInterval = 5ms;
+  const auto giveUp = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < giveUp) {
+    if (!waitsForKey()) {
+      std::this_thread::sleep_for(kLookInterval);
+      continue;
+    }
+    // What the program wrote is ahead of the marker on the terminal, so once
+    // tmux has taken the marker (an OSC 7 path, which nothing on the pane
+    // shows) it has drawn all of it.
+    const std::string marker = "file://settled/" + std::to_string(++markers_);
+    const std::string sequence = "\x1b]7;" + marker + "\x1b\\";
+    const int fd = ::open(paneTty_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) break;
+    const bool written = ::write(fd, sequence.data(), sequence.size()) == static_cast<ssize_t>(sequence.size());
+    ::close(fd);
+    if (!written) break;
+    while (tmux("display-message -p -t main '#{pane_path}'") != marker + "\n" &&
+           std::chrono::steady_clock::now() < giveUp) {
+      std::this_thread::sleep_for(kLookInterval);
+    }
+    std::string captured = capture();
+    // A key that came meanwhile may have changed what the capture shows.
+    if (waitsForKey()) {
+      readsBeforeKeys_.reset();
+      return ParseCapture(captured);
+    }
+  }
+  ADD_FAILURE() << "the pane did not settle within " << Milliseconds(timeout) << "; it shows:\n"
+                << Trimmed(screenText());
+  return cells();
 }
 
 ::testing::AssertionResult TmuxSession::waitForText(const std::string& text,

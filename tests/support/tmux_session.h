@@ -155,8 +155,14 @@ class TmuxSession {
   // The pane with its attributes (`capture-pane -e`).
   std::string capture() const;
   PaneRows cells() const { return ParseCapture(capture()); }
-  // The cells once two captures in a row agree: the program has finished
-  // drawing what the last key asked for (the last capture after `timeout`).
+  // The cells once the program has finished drawing what the last key
+  // asked for: it has read since the last keys were sent, every process in
+  // the pane's foreground waits for input or a child with no deadline and
+  // nothing typed is left unread (or the command has ended), and a marker
+  // written to the pane's terminal after that has come through tmux, so
+  // that all the program wrote before it is in the pane. A pane that does
+  // not settle within `timeout` fails the test, and its last capture is
+  // given.
   PaneRows settledCells(std::chrono::milliseconds timeout = kPatience) const;
 
   // Waits until the pane shows `text` / no longer shows it. On failure the
@@ -193,10 +199,19 @@ class TmuxSession {
   std::string tmux(const std::string& arguments) const;
 
  private:
+  // Whether the pane's command waits for a key, with nothing left to draw.
+  bool waitsForKey() const;
+  // Notes how much the pane's processes have read, before keys are sent.
+  void noteKeysSent() const;
+
   std::string socket_;
   fs::path socketPath_;  // tmux leaves the socket file behind when its server ends
   fs::path scratch_;     // the script, the modes and the status; not the program's folder
   bool started_ = false;
+  int panePid_ = 0;   // the pane's first process: the script around the command
+  fs::path paneTty_;  // the pane's terminal
+  mutable std::optional<long long> readsBeforeKeys_;  // until the program reads them
+  mutable int markers_ = 0;
 };
 
 }  // namespace e2e

@@ -124,22 +124,20 @@ TEST(PullDownMenu, DrawsItemsTitleAndTheBar) {
 TEST(TitleBox, TooFlatBuzzesAndDrawsNothing) {
   Harness harness;
   const Screen before = TheScreen();
-  int fg = 15, bg = 1;
-  std::string title = "x";
-  TitleBox(1, 1, 1, 80, fg, bg, title);
-  TitleBox(1, 5, 3, 6, fg, bg, title);
+  const DrawnTitleBox flat = TitleBox(1, 1, 1, 80, 15, 1, "x");
+  const DrawnTitleBox narrow = TitleBox(1, 5, 3, 6, 15, 1, "x");
   EXPECT_EQ(harness.soundNames(), (std::vector<std::string>{"buzz", "buzz"}));
   EXPECT_EQ(TheScreen().cells(), before.cells());
-  EXPECT_EQ(title, "x");
+  EXPECT_FALSE(flat.drawn);
+  EXPECT_FALSE(narrow.drawn);
+  EXPECT_EQ(flat.title, "x");
 }
 
 TEST(TitleBox, ThreeLineBarAcrossTheScreen) {
   Harness harness;
   TheScreen().locate(10, 10);
   TheScreen().setPrintColour(2, 0);
-  int fg = 15, bg = 1;
-  std::string title;
-  TitleBox(1, 1, 3, 80, fg, bg, title);
+  EXPECT_TRUE(TitleBox(1, 1, 3, 80, 15, 1, "").drawn);
   EXPECT_EQ(
       harness.row(1), "╔" + [] {
         std::string s;
@@ -159,16 +157,13 @@ TEST(TitleBox, ThreeLineBarAcrossTheScreen) {
 
 TEST(TitleBox, BracketedTitleCentredOnTheScreenWidth) {
   Harness harness;
-  int fg = 14, bg = 1;
-  std::string title = " Placardo! ";
-  TitleBox(1, 1, 3, 60, fg, bg, title);
-  EXPECT_EQ(title, "[  Placardo!  ]");
+  EXPECT_EQ(TitleBox(1, 1, 3, 60, 14, 1, " Placardo! ").title, "[  Placardo!  ]");
   EXPECT_EQ(harness.text(1, 34, 15), "[  Placardo!  ]");
   EXPECT_EQ(harness.text(1, 33, 1), "═");
   EXPECT_EQ(harness.attr(1, 34), ColourAttr(14, 1));
-  std::string tooLong(10, 't');
-  TitleBox(5, 1, 7, 13, fg, bg, tooLong);  // at most 13 - 1 - 3 = 9 characters
-  EXPECT_EQ(tooLong, std::string(10, 't'));
+  const std::string tooLong(10, 't');
+  // At most 13 - 1 - 3 = 9 characters.
+  EXPECT_EQ(TitleBox(5, 1, 7, 13, 14, 1, tooLong).title, tooLong);
   EXPECT_EQ(harness.text(5, 1, 13), "╔═══════════╗");
 }
 
@@ -176,10 +171,7 @@ TEST(TitleBox, MonochromeDisplayBracketsButDoesNotPrintTheTitle) {
   Harness harness;
   harness.backend().setColours(false);
   TheScreen().setPrintColour(3, 0);
-  int fg = 14, bg = 1;
-  std::string title = " Placardo! ";
-  TitleBox(1, 1, 3, 80, fg, bg, title);
-  EXPECT_EQ(title, "[  Placardo!  ]");
+  EXPECT_EQ(TitleBox(1, 1, 3, 80, 14, 1, " Placardo! ").title, "[  Placardo!  ]");
   EXPECT_EQ(harness.text(1, 34, 3), "═══");
   EXPECT_EQ(TheScreen().printForeground(), 3);
 }
@@ -192,11 +184,10 @@ TEST(TitleBox, ClampsCoordinatesAndColours) {
   for (const Case& c : {Case{-3, 9, 0, 1, 0x10}, Case{40, 2, 8, 2, 0x28}, Case{20, 1, 20, 1, 0x94},
                         Case{7, -1, 7, 0, 0x07}}) {
     Harness harness;
-    int fg = c.fg, bg = c.bg;
-    std::string title;
-    TitleBox(25, 85, 23, 70, fg, bg, title);  // corners swapped and column 85 clamped to 80
-    EXPECT_EQ(fg, c.fgAfter);
-    EXPECT_EQ(bg, c.bgAfter);
+    // Corners swapped and column 85 clamped to 80.
+    const DrawnTitleBox drawn = TitleBox(25, 85, 23, 70, c.fg, c.bg, "");
+    EXPECT_EQ(drawn.foreground, c.fgAfter);
+    EXPECT_EQ(drawn.background, c.bgAfter);
     EXPECT_EQ(harness.text(23, 70, 11), "╔═════════╗");
     EXPECT_EQ(harness.text(25, 70, 11), "╚═════════╝");
     EXPECT_EQ(harness.attr(23, 70), c.attr);
@@ -232,9 +223,7 @@ TEST(TitleBox, TitleColumnRoundsHalvesToTheEvenNeighbour) {
   for (const Case& c :
        {Case{"abc", 38}, Case{"abcde", 36}, Case{"ab", 38}, Case{" Placardo! ", 34}, Case{"abcdefghi", 34}}) {
     Harness harness;
-    int fg = 15, bg = 1;
-    std::string title = c.title;
-    TitleBox(1, 1, 3, 80, fg, bg, title);
+    const std::string title = TitleBox(1, 1, 3, 80, 15, 1, c.title).title;
     EXPECT_EQ(harness.text(1, c.column, static_cast<int>(title.size())), title) << c.title;
     EXPECT_EQ(harness.text(1, c.column - 1, 1), "═") << c.title;
   }

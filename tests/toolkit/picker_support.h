@@ -31,12 +31,7 @@ class RecordingBackend : public HeadlessBackend {
   std::vector<Screen> frames;  // busy marks
 };
 
-struct PickerRun {
-  std::string result;
-  int attributes = -1;
-  KeyCode lastKey;
-  std::string entryName;
-};
+using PickerRun = PickerResult;
 
 struct PickerCall {
   std::string fileSpec;
@@ -51,18 +46,23 @@ struct PickerCall {
   int chunkBytes = 2000;
 };
 
-// Installs the backend (after the Harness, which it replaces), queues the
-// keys and runs the picker with placardo's arguments unless told otherwise.
+// Installs the backend for the run (over the Harness's), queues the keys
+// and runs the picker with placardo's arguments unless told otherwise.
 inline PickerRun RunPicker(RecordingBackend& backend, const PickerCall& call,
                            const std::vector<KeyCode>& keys) {
-  InstallBackend(&backend);
+  const ScopedInstall installed(backend);
   for (const KeyCode& key : keys) backend.addKey(key);
   PickerColours();
-  PickerRun run;
-  FilePicker(call.top, call.left, call.height, call.width, call.fileSpec, call.searchAttributes, call.title,
-             call.chunkBytes, call.chunkLimit, call.options, run.result, run.attributes, run.lastKey,
-             run.entryName);
-  return run;
+  return FilePicker({.top = call.top,
+                     .left = call.left,
+                     .height = call.height,
+                     .width = call.width,
+                     .fileSpec = call.fileSpec,
+                     .searchAttributes = call.searchAttributes,
+                     .title = call.title,
+                     .chunkBytes = call.chunkBytes,
+                     .chunkLimit = call.chunkLimit,
+                     .options = call.options});
 }
 
 // The code page 437 bytes of part of a row of a screen copy.

@@ -88,9 +88,9 @@ TEST(Picker, FiveFilesInLowerCaseWithoutArrows) {
     EXPECT_EQ(HighlightedRow(backend.shown[3], look.highlight), 10);
 
     EXPECT_EQ(run.lastKey, keys::Enter);
-    EXPECT_EQ(run.result, Bytes(first, 10, 8, 12));
+    EXPECT_EQ(run.field, Bytes(first, 10, 8, 12));
     EXPECT_EQ(run.attributes, 0);
-    std::string upper = run.result.substr(0, 11);
+    std::string upper = run.field.substr(0, 11);
     std::transform(upper.begin(), upper.end(), upper.begin(),
                    [](char c) { return static_cast<char>(std::toupper(c)); });
     EXPECT_EQ(run.entryName, upper);
@@ -139,7 +139,7 @@ TEST(Picker, TwentyFilesPageWithPgDnAndPgUp) {
   EXPECT_EQ(Attr(backend.frames[2], kArrowRow, kUpColumn), 251);
 
   EXPECT_EQ(run.lastKey, keys::Esc);
-  EXPECT_EQ(run.result, page1[6]);
+  EXPECT_EQ(run.field, page1[6]);
 }
 
 TEST(Picker, PagingStopsAtTheChunkLimit) {
@@ -238,7 +238,7 @@ TEST(Picker, ProblemsShowOneMessageThatEnterCannotTake) {
       EXPECT_FALSE(ShowsUpArrow(screen) || ShowsDownArrow(screen)) << c.mask;
     }
     EXPECT_TRUE(harness.soundNames().empty()) << c.mask;
-    EXPECT_EQ(run.result, c.message);
+    EXPECT_EQ(run.field, c.message);
     EXPECT_EQ(run.entryName,
               std::string(c.message).substr(0, std::string(c.message).find_last_not_of(' ') + 1));
     EXPECT_EQ(run.lastKey, keys::Esc);
@@ -256,7 +256,7 @@ TEST(Picker, AFolderThatCannotBeEnteredOffersOnlyItsFiles) {
   ASSERT_EQ(backend.shown.size(), 2u);
   EXPECT_EQ(ShownNames(backend.shown[0]), std::vector<std::string>{Field("news.txt")});
   EXPECT_EQ(HighlightedRow(backend.shown[1], 94), 6);
-  EXPECT_EQ(run.result, Field("news.txt"));
+  EXPECT_EQ(run.field, Field("news.txt"));
   EXPECT_EQ(run.entryName, "News.txt");
   EXPECT_EQ(run.lastKey, keys::Enter);
 }
@@ -327,7 +327,7 @@ TEST(Picker, ALongNameIsCutOnScreenButReturnedWhole) {
   RecordingBackend backend;
   const PickerRun run = RunPicker(backend, {}, {keys::Enter});
   EXPECT_EQ(ShownNames(backend.shown[0]), std::vector<std::string>{"a_very_long\xAF"});
-  EXPECT_EQ(run.result, "a_very_long\xAF");
+  EXPECT_EQ(run.field, "a_very_long\xAF");
   EXPECT_EQ(run.entryName, "A_Very_Long_Bulletin.TXT");
 }
 
@@ -340,10 +340,10 @@ TEST(Picker, NamesKeepEveryByte) {
       "x");
   RecordingBackend backend;
   const PickerRun run = RunPicker(backend, {}, {keys::Enter});
-  EXPECT_EQ(run.result,
+  EXPECT_EQ(run.field,
             "a\x01"
             "b\xE9.txt    ");
-  EXPECT_EQ(Bytes(backend.shown[0], 6, 8, 12), run.result);
+  EXPECT_EQ(Bytes(backend.shown[0], 6, 8, 12), run.field);
 }
 
 TEST(Picker, DirectoriesComeFirstInUpperCaseAndEnterFollowsTheOptions) {
@@ -358,7 +358,7 @@ TEST(Picker, DirectoriesComeFirstInUpperCaseAndEnterFollowsTheOptions) {
   EXPECT_EQ(ShownNames(backend.shown[0]),
             (std::vector<std::string>{Field(".."), Field("ALPHA"), Field("zed.txt")}));
   EXPECT_EQ(harness.soundNames(), std::vector<std::string>{"beep"});
-  EXPECT_EQ(run.result, Field("ALPHA"));
+  EXPECT_EQ(run.field, Field("ALPHA"));
   EXPECT_EQ(run.entryName, "Alpha");
   EXPECT_EQ(run.attributes & entry_bits::Directory, entry_bits::Directory);
 
@@ -380,7 +380,7 @@ TEST(Picker, PrintableKeysEndThePickerOnlyWhenAsked) {
     RecordingBackend backend;
     const PickerRun run = RunPicker(backend, {.fileSpec = "", .options = c.options}, c.keys);
     EXPECT_EQ(run.lastKey, c.keys.back());
-    EXPECT_EQ(run.result, Field("one.txt"));
+    EXPECT_EQ(run.field, Field("one.txt"));
   }
 }
 

@@ -266,7 +266,6 @@ TEST(Safety, AnyKeysInThePickerEndWithTheScreenAsItWas) {
     call.fileSpec = c.mask;
     call.options = seed % 3 == 0 ? 129 : 1;
     const PickerRun run = RunPicker(backend, call, keys);
-    InstallBackend(nullptr);
     EXPECT_EQ(FirstCellDifference(before, TheScreen()), "") << "seed " << seed;
   }
 }
@@ -277,11 +276,17 @@ TEST(Safety, APickerWindowTooLargeIsRefusedUntouched) {
     Harness harness;
     FillPattern();
     const Screen before = TheScreen();
-    std::string result;
-    int attributes = 0;
-    KeyCode lastKey;
     try {
-      FilePicker(top, 1, height, width, "", 0, " Files ", 2000, 1, 1, result, attributes, lastKey);
+      FilePicker({.top = top,
+                  .left = 1,
+                  .height = height,
+                  .width = width,
+                  .fileSpec = "",
+                  .searchAttributes = 0,
+                  .title = " Files ",
+                  .chunkBytes = 2000,
+                  .chunkLimit = 1,
+                  .options = 1});
       FAIL() << height << "x" << width;
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.number(), 7);
