@@ -114,7 +114,8 @@ class DisplayFiles {
   // Calls row(text) for every row of the bulletin text in a text column of
   // `width` (text_rows.h), and tells the observer of every line cut at the
   // width, of the codes the text holds that no display file gets (once for
-  // each kind), and of every row written; GenerationStopped when it asks to
+  // each kind), of a text read as code page 437 for not being UTF-8, and of
+  // every row written; GenerationStopped when it asks to
   // stop. Returns the number of rows.
   template <typename Row>
   long EachTextRow(std::size_t width, GenerationObserver& observer, Row row) {
@@ -122,6 +123,7 @@ class DisplayFiles {
     RowText text;
     for (;;) {
       const bool more = rows_.Next(width, text);
+      if (const auto notUtf8 = bulletin_.TakeFirstNotUtf8()) observer.readAsCp437(notUtf8->line, notUtf8->column);
       if (rows_.lost() > 0) observer.lineCut(rows_.lostLine(), rows_.lost());
       long line = 0;
       if (const unsigned leftOut = rows_.TakeFirstLeftOut(line)) TellLeftOut(observer, leftOut, line);
