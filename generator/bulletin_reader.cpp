@@ -114,6 +114,7 @@ void BulletinReader::Decide() {
   // The loads are marked again without their bytes above 127, which end
   // no run now; looking ahead may have moved the buffered bytes as well.
   marksEnd_ = nullptr;
+  marksEndOffset_ = 0;
   if (!valid) FindFirstNotUtf8();
   if (utf8 && reader_->offset() == 0 && pieceStore_.empty() && StartsWithByteOrderMark(reader_->buffered())) {
     reader_->skip(kByteOrderMarkLength);
@@ -179,12 +180,13 @@ void BulletinReader::FindFirstNotUtf8() {
   if (found || needed > 0) notUtf8_ = lead;
 }
 
-bool BulletinReader::ReadTextLine(std::string_view& line) {
+bool BulletinReader::ReadAnyLine(std::string_view& line) {
   pieceContinues_ = lineGoesOn_;
   lineGoesOn_ = false;
-  if (!ReadPiece(line)) return false;
-  if (!pieceContinues_) ++lineNumber_;
-  return true;
+  const bool read = ReadPiece(line);
+  if (read && !pieceContinues_) ++lineNumber_;
+  plainLinesNext_ = !lineGoesOn_ && carry_.empty() && !ended_ && encoding_ != TextEncoding::Utf8;
+  return read;
 }
 
 bool BulletinReader::ReadPiece(std::string_view& line) {

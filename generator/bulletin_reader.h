@@ -13,6 +13,7 @@
 // that end a plain run (run_end_marks.h); lines are cut at the positions
 // found, and the bytes between them are not looked at again.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -22,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-class TextFileReader;
+#include "platform/system/file_reader.h"
 
 // At most this many characters make one line; a longer line comes back as
 // several lines of up to this length.
@@ -63,7 +64,10 @@ class BulletinReader {
   std::optional<std::string> ReadTextLine();
   // The same without copying: `line` views the reader's buffer (or a store
   // of its own) and stays valid until the next read.
-  bool ReadTextLine(std::string_view& line);
+  bool ReadTextLine(std::string_view& line) {
+    if (plainLinesNext_ && ReadPlainLine(line)) return true;
+    return ReadAnyLine(line);
+  }
   // Whether the piece read last is not the end of its line: the next piece
   // continues it.
   bool lineGoesOn() const { return lineGoesOn_; }
@@ -90,6 +94,46 @@ class BulletinReader {
   // The next piece of a line into `line`; sets lineGoesOn_ when the piece
   // is not the end of its line.
   bool ReadPiece(std::string_view& line);
+  // The common case in few steps, when plainLinesNext_ says the next line
+  // begins a line of a text not read as UTF-8: a whole line of at most
+  // kMaxTextLine characters, and its line end, in the rest of the buffer
+  // load marked last. False, with nothing taken, for every other case.
+  bool ReadPlainLine(std::string_view& line) {
+    const unsigned long long offset = reader_->offset();
+    // The buffer is refilled only once a load is taken whole, so the load
+    // marked last is still the buffered one while bytes of it are left.
+    if (offset >= marksEndOffset_) return false;
+    const auto loadSize = static_cast<std::size_t>(marksEnd_ - marksFrom_);
+    const std::size_t at = loadSize - static_cast<std::size_t>(marksEndOffset_ - offset);
+    std::size_t word = at / 64;
+    std::size_t from = word * 64;  // the byte that bit 0 of `bits` stands for
+    std::uint64_t bits = marks_[word] & (~std::uint64_t{0} << (at % 64));
+    bool special = false;
+    for (;;) {
+      while (bits == 0) {
+        from = ++word * 64;
+        if (word >= marks_.size() || from - at > kMaxTextLine) return false;
+        bits = marks_[word];
+      }
+      const std::size_t stop = from + static_cast<std::size_t>(std::countr_zero(bits));
+      // Too long for one piece, or a line end that a read must finish.
+      if (stop - at > kMaxTextLine || stop + 1 >= loadSize) return false;
+      const char c = marksFrom_[stop];
+      if (c == '\r' || c == '\n') {
+        line = std::string_view(marksFrom_ + at, stop - at);
+        reader_->skip(stop - at + (c == '\r' && marksFrom_[stop + 1] == '\n' ? 2 : 1));
+        lineHasSpecial_ = special;
+        ++lineNumber_;
+        return true;
+      }
+      // Ctrl-Z, or the text's first byte above 127.
+      if (c == 26 || static_cast<unsigned char>(c) >= 0x80) return false;
+      special = true;
+      bits &= bits - 1;
+    }
+  }
+  // Every other case, and the state the next line starts from.
+  bool ReadAnyLine(std::string_view& line);
   // Classifies the text at its first byte above 127.
   void Decide();
   // A line of a UTF-8 text, starting with the bytes already in pieceStore_.
@@ -124,6 +168,7 @@ class BulletinReader {
   bool lineGoesOn_ = false;  // the last piece was not the end of its line
   bool lineHasSpecial_ = false;
   TextEncoding encoding_ = TextEncoding::Undecided;
+  bool plainLinesNext_ = false;          // ReadPlainLine may take the next line
   bool pieceContinues_ = false;          // the piece being read continues the last one's line
   unsigned long long lineStart_ = 0;     // file offset of the first byte of the line being read
   std::optional<TextPosition> notUtf8_;  // not told yet
