@@ -56,6 +56,7 @@ void BulletinReader::MarkLoad(std::string_view chunk) {
   marksFrom_ = chunk.data();
   marksEnd_ = end;
   marksEndOffset_ = endOffset;
+  loadSize_ = chunk.size();
   MarkRunEnds(chunk.data(), chunk.size(),
               encoding_ == TextEncoding::Undecided ? RunEnds::CodesAndHighBytes : RunEnds::Codes, marks_);
 }
@@ -185,7 +186,12 @@ bool BulletinReader::ReadAnyLine(std::string_view& line) {
   lineGoesOn_ = false;
   const bool read = ReadPiece(line);
   if (read && !pieceContinues_) ++lineNumber_;
-  plainLinesNext_ = !lineGoesOn_ && carry_.empty() && !ended_ && encoding_ != TextEncoding::Utf8;
+  // The buffer is refilled only once a load is taken whole, so the load
+  // marked last is still the buffered one while bytes of it are left.
+  const unsigned long long offset = reader_->offset();
+  plainLinesNext_ = !lineGoesOn_ && carry_.empty() && !ended_ && encoding_ != TextEncoding::Utf8 &&
+                    offset < marksEndOffset_ && loadSize_ >= 2;
+  if (plainLinesNext_) plainAt_ = loadSize_ - static_cast<std::size_t>(marksEndOffset_ - offset);
   return read;
 }
 

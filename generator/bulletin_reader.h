@@ -13,6 +13,7 @@
 // that end a plain run (run_end_marks.h); lines are cut at the positions
 // found, and the bytes between them are not looked at again.
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -95,16 +96,16 @@ class BulletinReader {
   // is not the end of its line.
   bool ReadPiece(std::string_view& line);
   // The common case in few steps, when plainLinesNext_ says the next line
-  // begins a line of a text not read as UTF-8: a whole line of at most
-  // kMaxTextLine characters, and its line end, in the rest of the buffer
-  // load marked last. False, with nothing taken, for every other case.
+  // begins a line of a text not read as UTF-8 at plainAt_ in the buffer
+  // load marked last: a whole line of at most kMaxTextLine characters, and
+  // its line end, in the rest of that load. False, with nothing taken, for
+  // every other case.
   bool ReadPlainLine(std::string_view& line) {
-    const unsigned long long offset = reader_->offset();
-    // The buffer is refilled only once a load is taken whole, so the load
-    // marked last is still the buffered one while bytes of it are left.
-    if (offset >= marksEndOffset_) return false;
-    const auto loadSize = static_cast<std::size_t>(marksEnd_ - marksFrom_);
-    const std::size_t at = loadSize - static_cast<std::size_t>(marksEndOffset_ - offset);
+    const std::size_t at = plainAt_;
+    // A line end must lie before the load's last byte, so that the LF of a
+    // CR LF is in the load too, and at most kMaxTextLine bytes on.
+    const std::size_t last = std::min(at + kMaxTextLine, loadSize_ - 2);
+    if (at > last) return false;
     std::size_t word = at / 64;
     std::size_t from = word * 64;  // the byte that bit 0 of `bits` stands for
     std::uint64_t bits = marks_[word] & (~std::uint64_t{0} << (at % 64));
@@ -112,16 +113,17 @@ class BulletinReader {
     for (;;) {
       while (bits == 0) {
         from = ++word * 64;
-        if (word >= marks_.size() || from - at > kMaxTextLine) return false;
+        if (from > last) return false;
         bits = marks_[word];
       }
       const std::size_t stop = from + static_cast<std::size_t>(std::countr_zero(bits));
-      // Too long for one piece, or a line end that a read must finish.
-      if (stop - at > kMaxTextLine || stop + 1 >= loadSize) return false;
+      if (stop > last) return false;
       const char c = marksFrom_[stop];
       if (c == '\r' || c == '\n') {
         line = std::string_view(marksFrom_ + at, stop - at);
-        reader_->skip(stop - at + (c == '\r' && marksFrom_[stop + 1] == '\n' ? 2 : 1));
+        const std::size_t next = stop + (c == '\r' && marksFrom_[stop + 1] == '\n' ? 2 : 1);
+        reader_->skip(next - at);
+        plainAt_ = next;
         lineHasSpecial_ = special;
         ++lineNumber_;
         return true;
@@ -160,6 +162,8 @@ class BulletinReader {
   const char* marksFrom_ = nullptr;
   const char* marksEnd_ = nullptr;
   unsigned long long marksEndOffset_ = 0;
+  std::size_t loadSize_ = 0;  // marksEnd_ - marksFrom_
+  std::size_t plainAt_ = 0;   // with plainLinesNext_: where the next line begins in the load
   std::string pieceStore_;  // a line that crosses the end of a buffer load
   std::string carry_;       // what a piece left of its line, taken already
   std::string decoded_;     // a UTF-8 line in code page 437
