@@ -182,7 +182,9 @@ class DisplayFiles {
     (WritePart(*file, parts), ...);
     file->writeLineEnd();
   }
-  static void WriteFitted(FileWriter& file, const TextRowLayout& layout, std::string_view line) {
+  // Inlined into every style's row loop: three calls a text row otherwise.
+  [[gnu::always_inline]] static void WriteFitted(FileWriter& file, const TextRowLayout& layout,
+                                                 std::string_view line) {
     file.writeOverlaid(layout.bytes(), layout.textOffset(), line.substr(0, layout.width()));
   }
   static void WritePlainText(FileWriter* file, const TextRowLayout& layout, const RowText& row) {
