@@ -3,6 +3,8 @@
 // once from its first accent, then decoded) and a code page 437 text (found
 // not to be UTF-8 at its first box character). Each text is about 32 MB of
 // lines of 20 to 70 characters, read from a file in the temporary folder.
+// The plain text is read once more with the scan of each buffer load in
+// plain C++ instead of vector instructions.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <string_view>
 
 #include "generator/bulletin_reader.h"
+#include "platform/text/vector_instructions.h"
 
 namespace {
 
@@ -53,10 +56,15 @@ void ReadAll(benchmark::State& state, const std::string& kind) {
 void BM_ReadAsciiText(benchmark::State& state) { ReadAll(state, "ascii"); }
 void BM_ReadUtf8Text(benchmark::State& state) { ReadAll(state, "utf8"); }
 void BM_ReadCp437Text(benchmark::State& state) { ReadAll(state, "cp437"); }
+void BM_ReadAsciiTextWithoutVectors(benchmark::State& state) {
+  VectorLevelOverride level(VectorLevel::Scalar);
+  ReadAll(state, "ascii");
+}
 
 BENCHMARK(BM_ReadAsciiText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadUtf8Text)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadCp437Text)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAsciiTextWithoutVectors)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

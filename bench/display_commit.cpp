@@ -44,15 +44,20 @@ const char* const kVariants[] = {"ANS", "MON", "TXT"};
 const char* const kVariantOptions[] = {"--ansi", "--mono", "--text"};  // the option naming each
 
 // Runs a program with its standard output to a file ("" for none; `append`
-// adds to it); its wall time in seconds, or -1 when it failed.
-double Run(std::vector<std::string> arguments, const std::string& out = "", bool append = false) {
-  return bench::TimedChild([&] {
+// adds to it); its wall and CPU time in seconds, or -1 when it failed.
+bench::ChildTimes RunTimed(std::vector<std::string> arguments, const std::string& out = "", bool append = false) {
+  return bench::TimedChildWithCpu([&] {
     const int sink = out.empty()
                          ? ::open("/dev/null", O_WRONLY)
                          : ::open(out.c_str(), O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), 0644);
     if (sink < 0) ::_exit(126);
     bench::ExecProgram(std::move(arguments), 0, sink, ::open("/dev/null", O_WRONLY));
   });
+}
+
+// The wall time alone.
+double Run(std::vector<std::string> arguments, const std::string& out = "", bool append = false) {
+  return RunTimed(std::move(arguments), out, append).wall;
 }
 
 // A folder with a bulletin of `lines` lines and placardo's settings in it.
@@ -76,6 +81,8 @@ struct Board {
   double generate(bool added, const std::string& text = "BULL.TXT") const {
     return Run(arguments(added, text));
   }
+  // Its CPU time.
+  double generateCpu() const { return RunTimed(arguments(false, "BULL.TXT")).cpu; }
   fs::path at(const std::string& name) const { return folder / name; }
 };
 
@@ -120,6 +127,26 @@ void NewDisplay(const Board& board, bool flushed, const char* what) {
   const bench::PairedTimes times = bench::RunPaired(
       kPairs, [&] { return board.generate(false); }, peer);
   Report(what, times, flushed ? "cat + sync FILE, 3 files" : "cat, 3 files");
+  if (!flushed) return;
+  // The CPU time of the same runs, user and system: the writer threads
+  // carry the wall time, the CPU time shows what the work costs.
+  const auto peerCpu = [&] {
+    double total = 0;
+    for (const char* variant : kVariants) {
+      const std::string copy = board.at(std::string("PEER.") + variant).string();
+      const double wrote = RunTimed({"cat", board.at(std::string("SAME.") + variant).string()}, copy).cpu;
+      const double synced = RunTimed({"sync", copy}).cpu;
+      if (wrote < 0 || synced < 0) return -1.0;
+      total += wrote + synced;
+    }
+    // A run too short for the clock's ticks still counts as one tick.
+    return std::max(total, 0.001);
+  };
+  const bench::PairedTimes cpu = bench::RunPaired(
+      kPairs, [&] { return std::max(board.generateCpu(), 0.001); }, peerCpu);
+  std::printf("%-52s placardo %8.4f s  %-30s %8.4f s  ratio %5.2f x (goal: at most 1.1 x)%s\n",
+              "  its CPU time", bench::Median(cpu.first), "cat + sync FILE, 3 files", bench::Median(cpu.second),
+              1 / cpu.MedianRatio(), cpu.ok ? "" : "  FAILED");
 }
 
 // An added display against cat >> and sync for the three files.

@@ -1,12 +1,14 @@
 // Starting another program in a benchmark's child process.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -30,11 +32,18 @@ inline bool Installed(const char* program) {
   return std::system(("command -v " + std::string(program) + " > /dev/null 2>&1").c_str()) == 0;
 }
 
-// The wall time in seconds of a forked child that runs `startChild` (which
-// sets up its side and ends in ExecProgram or _exit), or -1 when the child
+// The wall time and CPU time (user and system, its children's included) of
+// a child process, in seconds.
+struct ChildTimes {
+  double wall = -1;
+  double cpu = -1;
+};
+
+// The times of a forked child that runs `startChild` (which sets up its
+// side and ends in ExecProgram or _exit), or -1 for both when the child
 // could not be made or did not exit with status 0.
 template <typename StartChild>
-double TimedChild(StartChild&& startChild) {
+ChildTimes TimedChildWithCpu(StartChild&& startChild) {
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = ::fork();
   if (child == 0) {
@@ -42,10 +51,22 @@ double TimedChild(StartChild&& startChild) {
     ::_exit(127);
   }
   int status = 0;
-  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    return -1;
+  struct rusage usage {};
+  if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
+    return ChildTimes();
   }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const auto seconds = [](const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+  };
+  return ChildTimes{std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                    seconds(usage.ru_utime) + seconds(usage.ru_stime)};
+}
+
+// The wall time alone, or -1.
+template <typename StartChild>
+double TimedChild(StartChild&& startChild) {
+  return TimedChildWithCpu(std::forward<StartChild>(startChild)).wall;
 }
 
 }  // namespace bench

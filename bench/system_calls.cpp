@@ -5,7 +5,14 @@
 // to run, so one run of each is the figure, and the ratio is placardo's
 // count over boxes'. Skipped without strace; without boxes only placardo's
 // counts are shown.
+//
+// Then the everyday case as a whole: the start of the program and a new
+// display of a 2 KB bulletin over the old one, its wall time against boxes
+// on the same text (the median of paired runs, bench/paired_runs.h; `cat`
+// of the text into three files and `sync` of each where boxes is not
+// installed) and its system calls.
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,6 +23,7 @@
 #include <string>
 
 #include "bench/bench_displays.h"
+#include "bench/paired_runs.h"
 #include "bench/run_program.h"
 
 namespace {
@@ -40,6 +48,40 @@ long SystemCalls(const std::string& command, const fs::path& folder) {
     fields >> percent >> seconds >> usecs >> total;
   }
   return total;
+}
+
+constexpr int kPairs = 21;
+
+// The wall time of a shell command run in `folder`, its output to
+// /dev/null; -1 when it fails.
+double WallTime(const std::string& command, const fs::path& folder) {
+  return bench::TimedChild([&] {
+    if (::chdir(folder.c_str()) != 0) ::_exit(126);
+    bench::ExecProgram({"sh", "-c", command}, 0, ::open("/dev/null", O_WRONLY), ::open("/dev/null", O_WRONLY));
+  });
+}
+
+// Start-up plus a 2 KB bulletin: wall time against the peer, and the
+// system calls of the run.
+void EverydayCase(const fs::path& folder, const std::string& placardo, bool haveBoxes) {
+  long lines = 1;
+  for (;; ++lines) {
+    bench::WriteBulletin((folder / "DAILY.TXT").c_str(), lines);
+    if (fs::file_size(folder / "DAILY.TXT") >= 2048) break;
+  }
+  const std::string ours = placardo + " generate --style 2 DAILY.TXT";
+  const std::string peer = haveBoxes ? "boxes -d stone DAILY.TXT > DAILY.BOX"
+                                     : "for f in A M T; do cat DAILY.TXT > DAILY.$f; sync DAILY.$f; done";
+  const bench::PairedTimes times =
+      bench::RunPaired(kPairs, [&] { return WallTime(ours, folder); }, [&] { return WallTime(peer, folder); });
+  std::printf("start-up plus a %ju-byte bulletin (%ld lines), new display over the old one\n",
+              static_cast<std::uintmax_t>(fs::file_size(folder / "DAILY.TXT")), lines);
+  std::printf("  wall time: placardo %.2f ms   %s %.2f ms   ratio %4.2f x (median of %d pairs)%s\n",
+              1000 * bench::Median(times.first), haveBoxes ? "boxes -d stone" : "cat + sync FILE, 3 files",
+              1000 * bench::Median(times.second), 1 / times.MedianRatio(), kPairs, times.ok ? "" : "  FAILED");
+  std::printf("  system calls: placardo %ld", SystemCalls(ours, folder));
+  if (haveBoxes) std::printf("   boxes -d stone %ld", SystemCalls("boxes -d stone DAILY.TXT", folder));
+  std::printf("\n");
 }
 
 }  // namespace
@@ -76,6 +118,7 @@ int main() {
     std::printf("\n");
   }
   if (!haveBoxes) std::printf("  boxes is not installed: the comparison with boxes -d stone is skipped\n");
+  EverydayCase(folder, placardo, haveBoxes);
   fs::remove_all(folder);
   return 0;
 }

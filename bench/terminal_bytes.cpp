@@ -110,20 +110,31 @@ void MeasureTiming() {
 
   // Lone Esc: from typing it to its delivery (the decoder waits 50 ms for
   // a sequence to follow).
-  double worst = 0;
-  double total = 0;
-  const int trials = 10;
-  for (int trial = 0; trial < trials; ++trial) {
-    auto start = steady_clock::now();
-    terminal.type("\x1b");
-    KeyCode key = backend.readKey(1000);
-    double elapsed = duration<double, std::milli>(steady_clock::now() - start).count();
-    if (key != keys::Esc) std::printf("  (trial %d did not give Esc)\n", trial);
-    total += elapsed;
-    if (elapsed > worst) worst = elapsed;
-  }
-  std::printf("Lone Esc to delivery:           %.1f ms average, %.1f ms worst (%d trials)\n", total / trials,
-              worst, trials);
+  const auto escDelivery = [&](const char* esc, const char* what) {
+    double worst = 0;
+    double total = 0;
+    const int trials = 10;
+    for (int trial = 0; trial < trials; ++trial) {
+      auto start = steady_clock::now();
+      terminal.type(esc);
+      KeyCode key = backend.readKey(1000);
+      double elapsed = duration<double, std::milli>(steady_clock::now() - start).count();
+      if (key != keys::Esc) std::printf("  (trial %d did not give Esc)\n", trial);
+      total += elapsed;
+      if (elapsed > worst) worst = elapsed;
+    }
+    std::printf("%-32s%.2f ms average, %.2f ms worst (%d trials)\n", what, total / trials, worst, trials);
+    return total / trials;
+  };
+  const double waited = escDelivery("\x1b", "Lone Esc to delivery:");
+  // The same where the terminal speaks the progressive keyboard protocol:
+  // the pseudo-terminal answers the backend's question as kitty does, and
+  // then sends Esc as that protocol's sequence.
+  terminal.type("\x1b[?0u\x1b[?62;22c");
+  backend.readKey(50);
+  const double atOnce = escDelivery("\x1b[27u", "Esc, keyboard protocol:");
+  std::printf("Esc with the protocol:          %.2f ms, %.4f x the wait without it (goal: under 5 ms)\n", atOnce,
+              atOnce / waited);
 
   // An explode of a 23 x 80 window draws 12 growing frames.
   auto start = steady_clock::now();

@@ -1,10 +1,12 @@
 #include "generator/bulletin_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
 #include "generator/board_codes.h"
+#include "generator/run_end_marks.h"
 #include "platform/system/file_reader.h"
 #include "platform/text/utf8_text.h"
 
@@ -17,51 +19,6 @@ bool EndsLine(char c) { return c == kCarriageReturn || c == kLineFeed || c == kE
 
 // The printable bytes that begin a board code (board_codes.h).
 bool BeginsBoardCode(char c) { return c == '|' || c == '@'; }
-
-// Eight bytes at a time: BytesBelow32 is nonzero exactly when the word
-// holds a byte below 32 (a control character, line ends among them). Such
-// a word is then looked at byte by byte; words of ordinary characters,
-// most of every text, pass with a few operations.
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-constexpr std::uint64_t BytesBelow32(std::uint64_t word) { return (word - kOnes * 0x20) & ~word & kHighs; }
-
-// How many bytes from the start of `bytes` (at most `limit`) hold ordinary
-// characters, that is, come before the first CR, LF or Ctrl-Z. `control`
-// is set when they hold another control character (a tab, an ESC ...).
-std::size_t OrdinaryPrefix(const char* bytes, std::size_t limit, bool& control) {
-  std::size_t length = 0;
-  for (;;) {
-    while (length + 8 <= limit) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, bytes + length, 8);
-      if (BytesBelow32(word) != 0) break;
-      length += 8;
-    }
-    const std::size_t wordEnd = std::min(length + 8, limit);
-    for (; length < wordEnd; ++length) {
-      const char c = bytes[length];
-      if (static_cast<unsigned char>(c) < 0x20) {
-        if (EndsLine(c)) return length;
-        control = true;
-      }
-    }
-    if (length >= limit) return length;
-  }
-}
-
-bool HasByteAbove127(std::string_view bytes) {
-  std::size_t at = 0;
-  for (; at + 8 <= bytes.size(); at += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes.data() + at, 8);
-    if ((word & kHighs) != 0) return true;
-  }
-  for (; at < bytes.size(); ++at) {
-    if (static_cast<unsigned char>(bytes[at]) >= 0x80) return true;
-  }
-  return false;
-}
 
 bool HasSpecial(std::string_view bytes) {
   return std::any_of(bytes.begin(), bytes.end(),
@@ -92,21 +49,36 @@ bool TakeLineEnd(TextFileReader& in) {
 
 }  // namespace
 
-void BulletinReader::NextCodeLead::lookFrom(std::string_view chunk, unsigned long long chunkStart) {
-  // Each is looked for once through the rest of the buffer load, not line
-  // by line: most texts hold few of them.
-  const bool newLoad = chunkStart >= validUntil_;
-  validUntil_ = chunkStart + chunk.size();
-  const auto look = [&](char byte, unsigned long long& next) {
-    if (!newLoad && next >= chunkStart) return;
-    const void* found = std::memchr(chunk.data(), byte, chunk.size());
-    next = found == nullptr
-               ? validUntil_
-               : chunkStart + static_cast<std::size_t>(static_cast<const char*>(found) - chunk.data());
-  };
-  look('|', nextPipe_);
-  look('@', nextAt_);
-  next_ = std::min(nextPipe_, nextAt_);
+void BulletinReader::MarkLoad(std::string_view chunk) {
+  const char* end = chunk.data() + chunk.size();
+  const unsigned long long endOffset = reader_->offset() + chunk.size();
+  if (end == marksEnd_ && endOffset == marksEndOffset_ && chunk.data() >= marksFrom_) return;
+  marksFrom_ = chunk.data();
+  marksEnd_ = end;
+  marksEndOffset_ = endOffset;
+  loadSize_ = chunk.size();
+  MarkRunEnds(chunk.data(), chunk.size(),
+              encoding_ == TextEncoding::Undecided ? RunEnds::CodesAndHighBytes : RunEnds::Codes, marks_);
+}
+
+std::size_t BulletinReader::NextStop(std::string_view chunk, std::size_t limit) {
+  MarkLoad(chunk);
+  const auto base = static_cast<std::size_t>(chunk.data() - marksFrom_);
+  const std::size_t end = base + limit;
+  std::size_t word = base / 64;
+  std::uint64_t bits = marks_.empty() ? 0 : marks_[word] & (~std::uint64_t{0} << (base % 64));
+  for (;;) {
+    while (bits != 0) {
+      const std::size_t at = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+      if (at >= end) return limit;
+      const char c = marksFrom_[at];
+      if (EndsLine(c) || static_cast<unsigned char>(c) >= 0x80) return at - base;
+      lineHasSpecial_ = true;
+      bits &= bits - 1;
+    }
+    if (++word * 64 >= end) return limit;
+    bits = marks_[word];
+  }
 }
 
 BulletinReader::BulletinReader(const std::string& hostPath)
@@ -140,17 +112,87 @@ void BulletinReader::Decide() {
   const bool valid = whole || textEnded ? check.complete() : check.feed(std::string_view());
   const bool utf8 = valid && check.sawNonAscii();
   encoding_ = utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437;
+  // The loads are marked again without their bytes above 127, which end
+  // no run now; looking ahead may have moved the buffered bytes as well.
+  marksEnd_ = nullptr;
+  marksEndOffset_ = 0;
+  if (!valid) FindFirstNotUtf8();
   if (utf8 && reader_->offset() == 0 && pieceStore_.empty() && StartsWithByteOrderMark(reader_->buffered())) {
     reader_->skip(kByteOrderMarkLength);
   }
 }
 
-bool BulletinReader::ReadTextLine(std::string_view& line) {
-  const bool pieceOfTheLastLine = lineGoesOn_;
+void BulletinReader::FindFirstNotUtf8() {
+  // Everything before the reader's position is ASCII, one character a
+  // byte; from there on the characters are counted as UTF-8 up to the
+  // first byte that cannot be one, or the start of a character left
+  // unfinished.
+  TextPosition at{pieceContinues_ ? lineNumber_ : lineNumber_ + 1,
+                  static_cast<long>(reader_->offset() - lineStart_)};
+  TextPosition lead = at;  // where the character being read began
+  int needed = 0;          // its continuation bytes still to come
+  unsigned char lowest = 0x80;
+  unsigned char highest = 0xBF;
+  bool afterCarriageReturn = false;
+  bool found = false;
+  reader_->lookAhead([&](std::string_view piece) {
+    for (const char c : piece) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (needed > 0) {
+        if (byte < lowest || byte > highest) {
+          found = true;
+          return false;
+        }
+        lowest = 0x80;
+        highest = 0xBF;
+        --needed;
+        continue;
+      }
+      if (c == kEndOfText) return false;
+      if (c == kCarriageReturn || (c == kLineFeed && !afterCarriageReturn)) {
+        ++at.line;
+        at.column = 0;
+        afterCarriageReturn = c == kCarriageReturn;
+        continue;
+      }
+      afterCarriageReturn = false;
+      if (c == kLineFeed) continue;
+      ++at.column;
+      lead = at;
+      if (byte < 0x80) continue;
+      // The lead bytes of RFC 3629 and the bounds of their next byte.
+      if (byte >= 0xC2 && byte <= 0xDF) {
+        needed = 1;
+      } else if (byte >= 0xE0 && byte <= 0xEF) {
+        needed = 2;
+        if (byte == 0xE0) lowest = 0xA0;
+        if (byte == 0xED) highest = 0x9F;
+      } else if (byte >= 0xF0 && byte <= 0xF4) {
+        needed = 3;
+        if (byte == 0xF0) lowest = 0x90;
+        if (byte == 0xF4) highest = 0x8F;
+      } else {
+        found = true;
+        return false;
+      }
+    }
+    return true;
+  });
+  if (found || needed > 0) notUtf8_ = lead;
+}
+
+bool BulletinReader::ReadAnyLine(std::string_view& line) {
+  pieceContinues_ = lineGoesOn_;
   lineGoesOn_ = false;
-  if (!ReadPiece(line)) return false;
-  if (!pieceOfTheLastLine) ++lineNumber_;
-  return true;
+  const bool read = ReadPiece(line);
+  if (read && !pieceContinues_) ++lineNumber_;
+  // The buffer is refilled only once a load is taken whole, so the load
+  // marked last is still the buffered one while bytes of it are left.
+  const unsigned long long offset = reader_->offset();
+  plainLinesNext_ = !lineGoesOn_ && carry_.empty() && !ended_ && encoding_ != TextEncoding::Utf8 &&
+                    offset < marksEndOffset_ && loadSize_ >= 2;
+  if (plainLinesNext_) plainAt_ = loadSize_ - static_cast<std::size_t>(marksEndOffset_ - offset);
+  return read;
 }
 
 bool BulletinReader::ReadPiece(std::string_view& line) {
@@ -162,15 +204,21 @@ bool BulletinReader::ReadPiece(std::string_view& line) {
     // What the last piece of a longer line left begins this one.
     pieceStore_.swap(carry_);
     lineHasSpecial_ = HasSpecial(pieceStore_);
-  } else {
-    if (ended_) return false;
-    const int first = in.peek();
-    if (first < 0 || first == kEndOfText) {
-      ended_ = true;
-      return false;
-    }
+  } else if (ended_) {
+    return false;
+  } else if (!pieceContinues_) {
+    lineStart_ = in.offset();
   }
-  if (encoding_ == TextEncoding::Utf8) return ReadUtf8Line(line);
+  if (encoding_ == TextEncoding::Utf8) {
+    if (pieceStore_.empty()) {
+      const std::string_view next = in.buffered();
+      if (next.empty() || next.front() == kEndOfText) {
+        ended_ = true;
+        return false;
+      }
+    }
+    return ReadUtf8Line(line);
+  }
   // Most lines lie whole in the reader's buffer and are handed out from
   // there; a line that crosses the end of a buffer load is gathered in
   // pieceStore_. A line longer than a piece is looked at kLongestCode bytes
@@ -180,32 +228,30 @@ bool BulletinReader::ReadPiece(std::string_view& line) {
   for (;;) {
     const std::string_view chunk = in.buffered();
     if (chunk.empty()) {
-      // The last line needs no line end; the next call reports the end.
-      if (pieceStore_.size() > kMaxTextLine) return CutLongLine(line);
       ended_ = true;
+      // The last line needs no line end; the next call reports the end.
+      if (!gathered) return false;
+      if (pieceStore_.size() > kMaxTextLine) {
+        ended_ = false;
+        return CutLongLine(line);
+      }
       line = pieceStore_;
       return true;
     }
-    if (encoding_ == TextEncoding::Undecided && in.offset() + chunk.size() > checkedUntil_) {
-      // Each buffer load is looked at once for a byte above 127.
-      const std::size_t unchecked =
-          static_cast<std::size_t>(checkedUntil_ > in.offset() ? checkedUntil_ - in.offset() : 0);
-      if (HasByteAbove127(chunk.substr(unchecked))) {
-        const bool atStart = in.offset() == 0 && pieceStore_.empty();
-        Decide();
-        if (encoding_ == TextEncoding::Utf8) {
-          // Dropping a byte-order mark may have left nothing of the text.
-          if (atStart) return ReadPiece(line);
-          return ReadUtf8Line(line);
-        }
-        continue;
-      }
-      checkedUntil_ = in.offset() + chunk.size();
-    }
     const std::size_t limit = std::min(chunk.size(), kMostLookedAt - pieceStore_.size());
-    const std::size_t length = OrdinaryPrefix(chunk.data(), limit, lineHasSpecial_);
-    if (codeLeads_.foundIn(chunk, in.offset(), length)) lineHasSpecial_ = true;
+    const std::size_t length = NextStop(chunk, limit);
     const bool lineEndFound = length < limit;
+    if (lineEndFound && static_cast<unsigned char>(chunk[length]) >= 0x80) {
+      // The text's first byte above 127: the whole text is classified now.
+      const bool atStart = in.offset() == 0 && pieceStore_.empty();
+      Decide();
+      if (encoding_ == TextEncoding::Utf8) {
+        // Dropping a byte-order mark may have left nothing of the text.
+        if (atStart) return ReadPiece(line);
+        return ReadUtf8Line(line);
+      }
+      continue;
+    }
     const std::size_t total = pieceStore_.size() + length;
     if (!lineEndFound && length == chunk.size() && total < kMostLookedAt) {
       // The buffer load ends inside the line: keep this part, read on.
@@ -230,6 +276,11 @@ bool BulletinReader::ReadPiece(std::string_view& line) {
     }
     // The rest of the line, and its line end (or the end of the text).
     const bool endOfText = chunk[length] == kEndOfText;
+    if (endOfText && total == 0 && !pieceContinues_) {
+      // Ctrl-Z where a line would begin: the text ends before it.
+      ended_ = true;
+      return false;
+    }
     if (gathered || length + 1 >= chunk.size()) {
       // Taking the line end may refill the buffer, which a view into it
       // would not survive.
@@ -296,8 +347,7 @@ bool BulletinReader::ReadUtf8Line(std::string_view& line) {
       break;
     }
     const std::size_t limit = std::min(chunk.size(), enough - pieceStore_.size());
-    const std::size_t at = OrdinaryPrefix(chunk.data(), limit, lineHasSpecial_);
-    if (codeLeads_.foundIn(chunk, in.offset(), at)) lineHasSpecial_ = true;
+    const std::size_t at = NextStop(chunk, limit);
     pieceStore_.append(chunk.data(), at);
     in.skip(at);
     if (at < limit) {

@@ -8,18 +8,34 @@
 // classified as a whole, at its first byte above 127: the rest of the file
 // is checked once from there (see TextFileReader::lookAhead), so a text of
 // plain ASCII is read once and a code page 437 text keeps every byte.
+//
+// Each buffer load is scanned once, with vector instructions, for the bytes
+// that end a plain run (run_end_marks.h); lines are cut at the positions
+// found, and the bytes between them are not looked at again.
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-class TextFileReader;
+#include "platform/system/file_reader.h"
 
 // At most this many characters make one line; a longer line comes back as
 // several lines of up to this length.
 inline constexpr std::size_t kMaxTextLine = 255;
+
+// A place in the text: its line (from 1, as lineNumber counts them) and the
+// character in that line (from 1).
+struct TextPosition {
+  long line = 0;
+  long column = 0;
+};
 
 // How the bytes of a bulletin text are taken.
 enum class TextEncoding {
@@ -49,7 +65,10 @@ class BulletinReader {
   std::optional<std::string> ReadTextLine();
   // The same without copying: `line` views the reader's buffer (or a store
   // of its own) and stays valid until the next read.
-  bool ReadTextLine(std::string_view& line);
+  bool ReadTextLine(std::string_view& line) {
+    if (plainLinesNext_ && ReadPlainLine(line)) return true;
+    return ReadAnyLine(line);
+  }
   // Whether the piece read last is not the end of its line: the next piece
   // continues it.
   bool lineGoesOn() const { return lineGoesOn_; }
@@ -67,10 +86,56 @@ class BulletinReader {
   // How the text is being read: Undecided until a byte above 127 is met.
   TextEncoding encoding() const { return encoding_; }
 
+  // Once, after the read that found the text not to be UTF-8 (so that it
+  // is read as code page 437): where its first byte that is not UTF-8
+  // stands. Nothing before, after, or for any other text.
+  std::optional<TextPosition> TakeFirstNotUtf8() { return std::exchange(notUtf8_, std::nullopt); }
+
  private:
   // The next piece of a line into `line`; sets lineGoesOn_ when the piece
   // is not the end of its line.
   bool ReadPiece(std::string_view& line);
+  // The common case in few steps, when plainLinesNext_ says the next line
+  // begins a line of a text not read as UTF-8 at plainAt_ in the buffer
+  // load marked last: a whole line of at most kMaxTextLine characters, and
+  // its line end, in the rest of that load. False, with nothing taken, for
+  // every other case.
+  bool ReadPlainLine(std::string_view& line) {
+    const std::size_t at = plainAt_;
+    // A line end must lie before the load's last byte, so that the LF of a
+    // CR LF is in the load too, and at most kMaxTextLine bytes on.
+    const std::size_t last = std::min(at + kMaxTextLine, loadSize_ - 2);
+    if (at > last) return false;
+    std::size_t word = at / 64;
+    std::size_t from = word * 64;  // the byte that bit 0 of `bits` stands for
+    std::uint64_t bits = marks_[word] & (~std::uint64_t{0} << (at % 64));
+    bool special = false;
+    for (;;) {
+      while (bits == 0) {
+        from = ++word * 64;
+        if (from > last) return false;
+        bits = marks_[word];
+      }
+      const std::size_t stop = from + static_cast<std::size_t>(std::countr_zero(bits));
+      if (stop > last) return false;
+      const char c = marksFrom_[stop];
+      if (c == '\r' || c == '\n') {
+        line = std::string_view(marksFrom_ + at, stop - at);
+        const std::size_t next = stop + (c == '\r' && marksFrom_[stop + 1] == '\n' ? 2 : 1);
+        reader_->skip(next - at);
+        plainAt_ = next;
+        lineHasSpecial_ = special;
+        ++lineNumber_;
+        return true;
+      }
+      // Ctrl-Z, or the text's first byte above 127.
+      if (c == 26 || static_cast<unsigned char>(c) >= 0x80) return false;
+      special = true;
+      bits &= bits - 1;
+    }
+  }
+  // Every other case, and the state the next line starts from.
+  bool ReadAnyLine(std::string_view& line);
   // Classifies the text at its first byte above 127.
   void Decide();
   // A line of a UTF-8 text, starting with the bytes already in pieceStore_.
@@ -79,30 +144,26 @@ class BulletinReader {
   // is kept for the next piece.
   bool CutLongLine(std::string_view& line);
 
-  // Where the next "|" or "@" (with which board codes begin) is in the
-  // reader's buffer load.
-  class NextCodeLead {
-   public:
-    // Whether the first `length` bytes of `chunk`, the rest of the buffer
-    // load from file offset `chunkStart` on, hold one.
-    bool foundIn(std::string_view chunk, unsigned long long chunkStart, std::size_t length) {
-      if (next_ < chunkStart || chunkStart >= validUntil_) lookFrom(chunk, chunkStart);
-      return next_ < chunkStart + length;
-    }
-
-   private:
-    void lookFrom(std::string_view chunk, unsigned long long chunkStart);
-
-    // File offsets of the next of each, or validUntil_ when the rest of the
-    // part looked at holds none; next_ is the nearer of the two.
-    unsigned long long nextPipe_ = 0;
-    unsigned long long nextAt_ = 0;
-    unsigned long long next_ = 0;
-    unsigned long long validUntil_ = 0;  // the end of the part looked at
-  };
+  // Marks the run ends of the buffer load `chunk` is the rest of, unless
+  // they are marked already (run_end_marks.h): one scan per load.
+  void MarkLoad(std::string_view chunk);
+  // The first byte of chunk[0, limit) that ends the line (CR, LF, Ctrl-Z)
+  // or, while the encoding is undecided, is above 127: its position, or
+  // `limit`. Sets lineHasSpecial_ when another run end comes before it.
+  std::size_t NextStop(std::string_view chunk, std::size_t limit);
+  // After a text was found not to be UTF-8: where its first byte that is
+  // not UTF-8 is, from the reader's position on.
+  void FindFirstNotUtf8();
 
   std::unique_ptr<TextFileReader> reader_;
-  NextCodeLead codeLeads_;
+  // The run ends of the buffer load from marksFrom_ to marksEnd_ (file
+  // offset marksEndOffset_), one bit per byte.
+  std::vector<std::uint64_t> marks_;
+  const char* marksFrom_ = nullptr;
+  const char* marksEnd_ = nullptr;
+  unsigned long long marksEndOffset_ = 0;
+  std::size_t loadSize_ = 0;  // marksEnd_ - marksFrom_
+  std::size_t plainAt_ = 0;   // with plainLinesNext_: where the next line begins in the load
   std::string pieceStore_;  // a line that crosses the end of a buffer load
   std::string carry_;       // what a piece left of its line, taken already
   std::string decoded_;     // a UTF-8 line in code page 437
@@ -111,5 +172,8 @@ class BulletinReader {
   bool lineGoesOn_ = false;  // the last piece was not the end of its line
   bool lineHasSpecial_ = false;
   TextEncoding encoding_ = TextEncoding::Undecided;
-  unsigned long long checkedUntil_ = 0;  // file offset up to which all bytes are below 128
+  bool plainLinesNext_ = false;          // ReadPlainLine may take the next line
+  bool pieceContinues_ = false;          // the piece being read continues the last one's line
+  unsigned long long lineStart_ = 0;     // file offset of the first byte of the line being read
+  std::optional<TextPosition> notUtf8_;  // not told yet
 };

@@ -117,8 +117,9 @@ class DisplayFiles {
   // Calls row(text) for every row of the bulletin text in a text column of
   // `width` (text_rows.h), and tells the observer of every line cut at the
   // width, of the codes the text holds that no display file gets (once for
-  // each kind), of every row written and of the end of the text;
-  // GenerationStopped when it asks to stop. Returns the number of rows.
+  // each kind), of a text read as code page 437 for not being UTF-8, of
+  // every row written and of the end of the text; GenerationStopped when it
+  // asks to stop. Returns the number of rows.
   template <typename Row>
   long EachTextRow(std::size_t width, GenerationObserver& observer, Row row) {
     long rows = 0;
@@ -126,6 +127,7 @@ class DisplayFiles {
     bool blank = true;  // nothing but blanks so far
     for (;;) {
       const bool more = rows_.Next(width, text);
+      if (const auto notUtf8 = bulletin_.TakeFirstNotUtf8()) observer.readAsCp437(notUtf8->line, notUtf8->column);
       if (rows_.lost() > 0) {
         observer.lineCut(rows_.lostLine(), rows_.lost());
         blank = false;
@@ -202,7 +204,9 @@ class DisplayFiles {
     (WritePart(*file, parts), ...);
     file->writeLineEnd();
   }
-  static void WriteFitted(FileWriter& file, const TextRowLayout& layout, std::string_view line) {
+  // Inlined into every style's row loop: three calls a text row otherwise.
+  [[gnu::always_inline]] static void WriteFitted(FileWriter& file, const TextRowLayout& layout,
+                                                 std::string_view line) {
     file.writeOverlaid(layout.bytes(), layout.textOffset(), line.substr(0, layout.width()));
   }
   static void WritePlainText(FileWriter* file, const TextRowLayout& layout, const RowText& row) {

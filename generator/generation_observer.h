@@ -44,6 +44,14 @@ class GenerationObserver {
     (void)blank;
     return true;
   }
+  // The bulletin text is not UTF-8 throughout, and so is read as code page
+  // 437, byte for byte: `line` and `column` (from 1, counted in
+  // characters) locate its first byte that is not UTF-8. Told once, at the
+  // row that meets the text's first byte above 127.
+  virtual void readAsCp437(long line, long column) {
+    (void)line;
+    (void)column;
+  }
   // Once every display file is complete and in place.
   virtual void finished(long lines) { (void)lines; }
   // The generation has waited a second for another writer of the same

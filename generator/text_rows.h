@@ -23,8 +23,9 @@ class TextRows {
   TextRows(BulletinReader& reader, CodeFormats formats, bool wrap);
 
   // The next row for a text column of `width` columns; false at the end of
-  // the text. The row stays valid until the next call.
-  bool Next(std::size_t width, RowText& row) {
+  // the text. The row stays valid until the next call. Inlined into every
+  // style's row loop, where a plain line then costs no call at all.
+  [[gnu::always_inline]] bool Next(std::size_t width, RowText& row) {
     lost_ = 0;
     if (wrap_) return NextWrapped(width, row);
     // Without wrapping every piece is a row: most are plain text, which

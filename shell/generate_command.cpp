@@ -114,6 +114,11 @@ class TextReport : public GenerationObserver {
     }
     return true;
   }
+  void readAsCp437(long line, long column) override {
+    if (quiet_) return;
+    WriteText(streams_.err, "placardo: " + PrintableName(text_) + ": line " + std::to_string(line) + ", column " +
+                                std::to_string(column) + " is not UTF-8: the text was read as code page 437\n");
+  }
   void waitingFor(const std::string& other) override {
     if (!quiet_) WriteText(streams_.err, "placardo: waiting for " + PrintableName(other) + "\n");
   }

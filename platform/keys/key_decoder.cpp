@@ -11,7 +11,8 @@ constexpr std::size_t kLongestSequence = 32;
 // What the bytes at the front of the buffer amount to.
 struct Scan {
   // Overlong: dropped, and the rest of the sequence is skipped as it comes.
-  enum Kind { Key, Drop, Overlong, Incomplete } kind = Incomplete;
+  // ProtocolAnswer: the terminal's answer to ESC [ ? u.
+  enum Kind { Key, Drop, Overlong, Incomplete, ProtocolAnswer } kind = Incomplete;
   std::size_t length = 0;
   KeyCode key;
 };
@@ -30,7 +31,14 @@ unsigned char ByteAt(std::string_view bytes, std::size_t index) {
 
 // A complete sequence of `length` bytes: its key, or dropped when unknown.
 Scan FinishSequence(std::string_view bytes, std::size_t length) {
-  KeyCode key = KeyForEscapeSequence(bytes.substr(1, length - 1));
+  const std::string_view afterEsc = bytes.substr(1, length - 1);
+  if (afterEsc.size() >= 2 && afterEsc.front() == '[' && afterEsc.back() == 'u') {
+    if (afterEsc[1] == '?') return Scan{Scan::ProtocolAnswer, length, KeyCode()};
+    KeyCode key = KeyForCsiU(afterEsc.substr(1, afterEsc.size() - 2));
+    if (key.empty()) return DropOf(length);
+    return KeyOf(length, std::move(key));
+  }
+  KeyCode key = KeyForEscapeSequence(afterEsc);
   if (key.empty()) return DropOf(length);
   return KeyOf(length, std::move(key));
 }
@@ -195,6 +203,7 @@ KeyCode KeyDecoder::next(std::int64_t nowMs) {
     }
     discard(scan.length);
     if (scan.kind == Scan::Overlong) skippingSequence_ = true;
+    if (scan.kind == Scan::ProtocolAnswer) protocolAnswered_ = true;
     if (scan.kind != Scan::Key) continue;
     if (scan.key == "\n") {
       // LF right after CR is the second half of one Enter.

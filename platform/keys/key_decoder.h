@@ -15,6 +15,10 @@
 // - Backspace (127 or 8) gives 8; Enter (CR, LF, or a CR LF pair) gives 13.
 // - Characters beyond ASCII become their code page 437 byte when code page
 //   437 has the glyph, and are dropped otherwise.
+// - Keys in the form of the progressive keyboard protocol (ESC [ ... u,
+//   KeyForCsiU) are decoded as the other sequences are; the terminal's
+//   answer to the question whether it speaks that protocol (ESC [ ? flags u)
+//   is no key, and is noted (keyboardProtocolAnswered).
 
 #include <cstdint>
 #include <string>
@@ -42,6 +46,9 @@ class KeyDecoder {
   int millisecondsUntilDecision(std::int64_t nowMs) const;
   // True when bytes are held that do not yet form a key.
   bool hasPendingBytes() const { return start_ < pending_.size(); }
+  // True once the terminal's answer to ESC [ ? u has been decoded: it
+  // speaks the progressive keyboard protocol.
+  bool keyboardProtocolAnswered() const { return protocolAnswered_; }
 
  private:
   void discard(std::size_t count);
@@ -52,12 +59,19 @@ class KeyDecoder {
   std::int64_t lastArrivalMs_ = 0;
   bool lastWasCarriageReturn_ = false;
   bool skippingSequence_ = false;  // inside the tail of an overlong sequence
+  bool protocolAnswered_ = false;
 };
 
 // The KeyCode an escape sequence stands for, given the bytes after the
 // leading Esc (for example "[A" or "OP"); empty when the sequence is not one
 // of the known keys.
 KeyCode KeyForEscapeSequence(std::string_view afterEsc);
+
+// The KeyCode of a key in the progressive keyboard protocol's form, given
+// the bytes between "ESC [" and the final "u" (for example "27" for Esc,
+// "97;5" for Ctrl-A); empty for a key released, a key with Super, Hyper or
+// Meta, or one the PC has no code for.
+KeyCode KeyForCsiU(std::string_view parameters);
 
 // Alt with a printable character (32-126) as the PC gives it: character 0
 // and the scan code of the key that types it, alike with and without Shift;

@@ -180,6 +180,11 @@ void AddPlainForms(std::vector<KeySequence>& table) {
       {"[[C", keys::F(3)},
       {"[[D", keys::F(4)},
       {"[[E", keys::F(5)},
+      // F1, F2 and F4 as the progressive keyboard protocol sends them (its
+      // F3 is "[13~", since "[R" would read as a cursor position report).
+      {"[P", keys::F(1)},
+      {"[Q", keys::F(2)},
+      {"[S", keys::F(4)},
 
       // Keypad Enter in application keypad mode.
       {"OM", keys::Enter},

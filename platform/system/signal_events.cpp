@@ -36,11 +36,16 @@ struct sigaction previousCrash[5];
 bool crashArmed = false;
 int crashFd = -1;
 termios crashModes{};
+volatile sig_atomic_t keyboardProtocolPushed = 0;
 
 extern "C" void OnCrash(int signalNumber) {
   // Only async-signal-safe calls: restore the modes, reset the display,
   // then let the signal take its default course.
   tcsetattr(crashFd, TCSANOW, &crashModes);
+  if (keyboardProtocolPushed) {
+    static const char pop[] = "\x1b[<u";
+    [[maybe_unused]] ssize_t popped = write(STDOUT_FILENO, pop, sizeof pop - 1);
+  }
   static const char reset[] = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l\r\n";
   [[maybe_unused]] ssize_t written = write(STDOUT_FILENO, reset, sizeof reset - 1);
   signal(signalNumber, SIG_DFL);
@@ -177,6 +182,8 @@ void ArmCrashRestore(int terminalFd) {
   }
   crashArmed = true;
 }
+
+void SetKeyboardProtocolPushed(bool pushed) { keyboardProtocolPushed = pushed ? 1 : 0; }
 
 void ClearTermination() { terminationSignal = 0; }
 

@@ -48,6 +48,9 @@ void ReleaseKeyboardSignals();
 // has now, leave the alternate screen and show the cursor, then die of the
 // signal as before. Disarmed by Uninstall.
 void ArmCrashRestore(int terminalFd);
+// Whether the terminal has the progressive keyboard protocol's flag pushed
+// now: the crash restore pops it then.
+void SetKeyboardProtocolPushed(bool pushed);
 
 // For tests: forgets a recorded termination.
 void ClearTermination();

@@ -101,6 +101,14 @@ std::string WithoutPadding(const char* sequence) {
 constexpr char kChildModesOff[] =
     "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1005l\x1b[?1006l\x1b[?1015l\x1b[?1004l\x1b[?2004l";
 
+// The progressive keyboard protocol: the question whether the terminal
+// speaks it, followed by a Primary Device Attributes query that every
+// terminal answers; and the push and pop of its flag 1, "disambiguate
+// escape codes".
+constexpr char kKeyboardProtocolQuery[] = "\x1b[?u\x1b[c";
+constexpr char kKeyboardProtocolPush[] = "\x1b[>1u";
+constexpr char kKeyboardProtocolPop[] = "\x1b[<u";
+
 void CloseStream(std::FILE*& stream) {
   if (stream) std::fclose(stream);
   stream = nullptr;
@@ -171,6 +179,21 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options)
 
   wanted_.fill(ScreenCell{32, 7});
   handleResize();
+  // The answers come with the keys and are read with them: no wait here.
+  if (options.askKeyboardProtocol) WriteAll(options_.outputFd, kKeyboardProtocolQuery);
+}
+
+void TerminalBackend::takeProtocolAnswer() {
+  if (protocolSpoken_ || !keyboard_.keyboardProtocolAnswered()) return;
+  protocolSpoken_ = true;
+  switchProtocol(true);
+}
+
+void TerminalBackend::switchProtocol(bool on) {
+  if (on == protocolOn_ || (on && (!protocolSpoken_ || closed_ || suspended_))) return;
+  WriteAll(options_.outputFd, on ? kKeyboardProtocolPush : kKeyboardProtocolPop);
+  protocolOn_ = on;
+  signal_events::SetKeyboardProtocolPushed(on);
 }
 
 TerminalBackend::~TerminalBackend() { close(true); }
@@ -416,6 +439,7 @@ KeyCode TerminalBackend::readKey(int timeoutMs) {
       leftMs = static_cast<int>(std::max<long long>(0, timeoutMs - elapsed));
     }
     TerminalInputWait::Result result = keyboard_.wait(leftMs, signal_events::WakeFd());
+    takeProtocolAnswer();
     switch (result.outcome) {
       case TerminalInputWait::Outcome::Key:
         if (!tooSmall()) return result.key;
@@ -435,6 +459,8 @@ KeyCode TerminalBackend::readKey(int timeoutMs) {
 
 void TerminalBackend::suspend() {
   if (closed_ || suspended_) return;
+  // The child reads the keys in their usual forms.
+  switchProtocol(false);
   if (shapeChanged_) sendCursorShape(kShapeDefault);
   curses_->curs_set(1);
   curses_->endwin();
@@ -464,6 +490,7 @@ void TerminalBackend::resume() {
   forgetShownCursor();
   everPresented_ = true;
   handleResize();
+  switchProtocol(true);
 }
 
 void TerminalBackend::bell() {
@@ -487,6 +514,7 @@ void TerminalBackend::close(bool clearScreen) {
 }
 
 void TerminalBackend::leaveScreen(bool clearScreen) {
+  switchProtocol(false);
   if (clearScreen) {
     // Terminals without an alternate screen would otherwise keep the last
     // grid under the shell prompt.

@@ -50,8 +50,20 @@ struct TerminalOptions {
   std::string terminalType;  // empty: the TERM environment variable
   int frameIntervalMs = 8;   // spacing of animation frames
   int bellIntervalMs = 100;  // at most one bell this often
+  // Ask the terminal at start whether it speaks the progressive keyboard
+  // protocol, and use it where it does (see TerminalBackend).
+  bool askKeyboardProtocol = true;
 };
 
+// The progressive keyboard protocol (kitty, foot, WezTerm, Ghostty, recent
+// Alacritty and iTerm2): at start the backend asks the terminal whether it
+// speaks it (ESC [ ? u, with a Primary Device Attributes query after it that
+// every terminal answers, so that nothing waits for an answer that never
+// comes). A terminal that answers gets "disambiguate escape codes" (flag 1)
+// pushed as soon as its answer is read: it then sends Esc as a sequence of
+// its own, delivered at once, where elsewhere a lone Esc waits out the
+// decoder's window. The flag is popped again before a child process runs
+// and on every way out (and by the crash handler).
 class TerminalBackend : public Backend {
  public:
   explicit TerminalBackend(const TerminalOptions& options = TerminalOptions());
@@ -82,6 +94,8 @@ class TerminalBackend : public Backend {
   bool unicodeGlyphs() const { return unicode_; }
   bool tooSmall() const { return rows_ < kScreenRows || columns_ < kScreenColumns; }
   int bellsRung() const { return bellsRung_; }
+  // Whether the terminal's keys come in the progressive keyboard protocol now.
+  bool keyboardProtocolOn() const { return protocolOn_; }
 
  private:
   void setUpModes();
@@ -101,6 +115,9 @@ class TerminalBackend : public Backend {
   void placePromptBelowGrid();
   int rowsToKeep() const;
   void checkSignals();
+  // Pushes or pops the protocol's flag where the terminal speaks it.
+  void takeProtocolAnswer();
+  void switchProtocol(bool on);
 
   TerminalOptions options_;
   const CursesLibrary* curses_ = nullptr;  // ncursesw, opened by the first backend
@@ -133,6 +150,8 @@ class TerminalBackend : public Backend {
   std::deque<KeyCode> heldKeys_;  // typed while the terminal was too small
   bool suspended_ = false;
   bool closed_ = false;
+  bool protocolSpoken_ = false;  // the terminal answered ESC [ ? u
+  bool protocolOn_ = false;      // flag 1 is pushed
   std::chrono::steady_clock::time_point lastFrame_{};
   std::chrono::steady_clock::time_point lastBell_{};
   int bellsRung_ = 0;

@@ -19,7 +19,10 @@ std::int64_t NowMs() {
 TerminalInputWait::TerminalInputWait(int inputFd, InputEncoding encoding)
     : fd_(inputFd), encoding_(encoding), decoder_(encoding) {}
 
-void TerminalInputWait::reset() { decoder_ = KeyDecoder(encoding_); }
+void TerminalInputWait::reset() {
+  protocolAnswered_ = keyboardProtocolAnswered();
+  decoder_ = KeyDecoder(encoding_);
+}
 
 void TerminalInputWait::readOnce() {
   char buffer[4096];

@@ -28,6 +28,10 @@ class TerminalInputWait {
   // program was busy is never split into an Esc and letters.
   Result wait(int timeoutMs, int wakeFd = -1);
 
+  // True once the terminal has said that it speaks the progressive keyboard
+  // protocol (KeyDecoder::keyboardProtocolAnswered), also after a reset.
+  bool keyboardProtocolAnswered() const { return protocolAnswered_ || decoder_.keyboardProtocolAnswered(); }
+
   // Forgets undecoded bytes (for instance before a child process takes the
   // terminal).
   void reset();
@@ -40,4 +44,5 @@ class TerminalInputWait {
   InputEncoding encoding_;
   KeyDecoder decoder_;
   bool ended_ = false;
+  bool protocolAnswered_ = false;  // by a decoder reset since
 };

@@ -280,6 +280,22 @@ TEST(Generate, CutLinesAreReportedAndTheDisplayIsStillWritten) {
   EXPECT_NE(dir.read("OUT/BULL.MON").find(singleMonoRow(std::string(75, 'x'))), std::string::npos);
 }
 
+TEST(Generate, ATextThatIsNotUtf8IsReadAsCodePage437WithOneNote) {
+  // "Café" typed in Latin-1 among UTF-8 lines: every byte is kept as a
+  // code page 437 code, and the note says where the first stray byte is.
+  TempDir dir{TempPlace::Memory};
+  writeSettings(dir, "");
+  fs::create_directories(dir.path() / "OUT");
+  dir.write("NEWS.TXT", "na\xC3\xAFve\r\nCaf\xE9 \xE9t\xE9\r\n");
+  const CommandRun run = RunInProcess({"generate", "--style", "single", "NEWS.TXT"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "placardo: NEWS.TXT: line 2, column 4 is not UTF-8: the text was read as code page 437\n");
+  EXPECT_NE(dir.read("OUT/BULL.MON").find(singleMonoRow("Caf\xE9 \xE9t\xE9")), std::string::npos);
+  const CommandRun quiet = RunInProcess({"generate", "--quiet", "--style", "single", "NEWS.TXT"});
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.err, "");
+}
+
 TEST(Generate, TheStartUndoesWhatAKilledGenerationLeftAndSaysSo) {
   TempDir dir;
   writeSettings(dir, "BBS");

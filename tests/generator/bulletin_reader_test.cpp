@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <limits>
@@ -12,7 +13,10 @@
 #include "platform/system/failure.h"
 #include "platform/system/file_reader.h"
 #include "platform/text/utf8_text.h"
+#include "platform/text/vector_instructions.h"
 #include "support/harness.h"
+
+using namespace std::string_literals;
 
 namespace {
 
@@ -144,7 +148,7 @@ TEST(BulletinReader, TextsAreUtf8OnlyWhenValidThroughout) {
       {"code page 437 with a mark", "\xEF\xBB\xBF\xC9\r\n", L{"\xEF\xBB\xBF\xC9"}, TextEncoding::Cp437},
       {"Ctrl-Z ends a UTF-8 text", "a" + e + "\x1a" + e + "\r\n", L{"a\x82"}, TextEncoding::Utf8},
       {"what follows Ctrl-Z does not count", "a" + e + "\x1a\xFF", L{"a\x82"}, TextEncoding::Utf8},
-      {"a character after Ctrl-Z decides nothing", "ab\x1a\xC3\xA9", L{"ab"}, TextEncoding::Cp437},
+      {"a character after Ctrl-Z decides nothing", "ab\x1a\xC3\xA9", L{"ab"}, TextEncoding::Undecided},
       {"255 characters, not bytes",
        [&] {
          std::string line;
@@ -362,5 +366,141 @@ TEST(BulletinReader, PiecesOfALongLineShareItsNumberInTheText) {
     std::vector<long> numbers;
     while (reader.ReadTextLine()) numbers.push_back(reader.lineNumber());
     EXPECT_EQ(numbers, c.numbers);
+  }
+}
+
+namespace {
+
+// What a reader hands out, piece by piece, with what it says of each.
+struct ReadPiece {
+  std::string bytes;
+  long line = 0;
+  bool goesOn = false;
+  bool special = false;
+  bool operator==(const ReadPiece&) const = default;
+};
+
+std::vector<ReadPiece> PiecesOf(const std::string& path, TextEncoding& encoding) {
+  BulletinReader reader(path);
+  std::vector<ReadPiece> pieces;
+  std::string_view piece;
+  while (reader.ReadTextLine(piece)) {
+    pieces.push_back({std::string(piece), reader.lineNumber(), reader.lineGoesOn(), reader.lineHasSpecial()});
+  }
+  encoding = reader.encoding();
+  return pieces;
+}
+
+// Texts of random lines from bytes that end plain runs and bytes that do
+// not, some of them longer than a piece or a buffer load.
+std::string RandomText(unsigned seed, std::size_t size, const std::vector<std::string>& alphabet) {
+  std::uint64_t state = seed * 0x9E3779B97F4A7C15ULL + 1;
+  const auto next = [&] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  std::string text;
+  while (text.size() < size) {
+    const std::uint64_t roll = next();
+    if (roll % 97 == 0) {
+      text.append(300 + roll % 700, 'w');
+    } else {
+      text += alphabet[roll % alphabet.size()];
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+TEST(BulletinReader, EveryVectorLevelCutsTheSameLines) {
+  // The same texts read with every level of vector instructions this
+  // processor has give the same pieces, numbers and notes as plain C++; a
+  // piece that holds a control character, "|" or "@" is always said to.
+  const std::vector<std::string> plain = {"a", "b", "c", " ", "news", "\r\n", "\n", "\r", "\t", "|",
+                                          "@", "\x01", "\x1b[1;33m", "|14", "@X1F", "\0"s};
+  std::vector<std::string> accents = plain;
+  accents.insert(accents.end(), {"caf\xC3\xA9", "\xE2\x95\x90"});
+  std::vector<std::string> boxes = plain;
+  boxes.insert(boxes.end(), {"\xC9\xCD\xBB", "caf\x82"});
+  std::vector<std::string> ending = plain;
+  ending.push_back("\x1a");
+  const struct {
+    const char* name;
+    const std::vector<std::string>& alphabet;
+    std::size_t size;
+  } kinds[] = {
+      {"ASCII", plain, 200000}, {"UTF-8", accents, 200000}, {"code page 437", boxes, 200000},
+      {"Ctrl-Z", ending, 5000}, {"short", plain, 70},
+  };
+  TempDir dir;
+  const std::string path = (dir.path() / "TEXT").string();
+  for (const auto& kind : kinds) {
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+      SCOPED_TRACE(::testing::Message() << kind.name << ", seed " << seed);
+      dir.write("TEXT", RandomText(seed, kind.size, kind.alphabet));
+      TextEncoding scalarEncoding = TextEncoding::Undecided;
+      std::vector<ReadPiece> scalar;
+      {
+        VectorLevelOverride level(VectorLevel::Scalar);
+        scalar = PiecesOf(path, scalarEncoding);
+      }
+      ASSERT_FALSE(scalar.empty());
+      for (const ReadPiece& piece : scalar) {
+        const bool holds = std::any_of(piece.bytes.begin(), piece.bytes.end(), [](char c) {
+          return static_cast<unsigned char>(c) < 0x20 || c == '|' || c == '@';
+        });
+        ASSERT_TRUE(!holds || piece.special) << piece.bytes;
+      }
+      for (const VectorLevel vector : {VectorLevel::Sse2, VectorLevel::Avx2}) {
+        if (!VectorLevelAvailable(vector)) continue;
+        SCOPED_TRACE(VectorLevelName(vector));
+        VectorLevelOverride level(vector);
+        TextEncoding encoding = TextEncoding::Undecided;
+        EXPECT_TRUE(PiecesOf(path, encoding) == scalar);
+        EXPECT_EQ(encoding, scalarEncoding);
+      }
+    }
+  }
+}
+
+TEST(BulletinReader, TheFirstByteThatIsNotUtf8IsLocatedOnce) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::optional<TextPosition> at;
+  } cases[] = {
+      {"a Latin-1 accent", "Caf\xE9\r\n", TextPosition{1, 4}},
+      {"characters before it count once", "ok\r\nna\xC3\xAFve caf\xE9 au lait\r\n", TextPosition{2, 10}},
+      {"every kind of line end", "a\nb\rc\r\n\r\n\xFF", TextPosition{5, 1}},
+      {"a character left unfinished", "\xC3\xA9\r\nab\xE2\x95", TextPosition{2, 3}},
+      {"cut short by a line end", "\xC3\xA9 \xC3\r\n", TextPosition{1, 3}},
+      {"a stray continuation byte", "ab\xA9", TextPosition{1, 3}},
+      {"a surrogate", "x\xED\xA0\x80", TextPosition{1, 2}},
+      {"an overlong form", "\xC0\xAF", TextPosition{1, 1}},
+      {"pieces of a long line share its column count", std::string(300, 'x') + "\xFF", TextPosition{1, 301}},
+      {"far beyond the first character", "\xC3\xA9\r\n" + std::string(200000, 'y') + "\r\nz\x82",
+       TextPosition{3, 2}},
+      {"valid UTF-8", "caf\xC3\xA9\r\n", std::nullopt},
+      {"plain ASCII", "news\r\n", std::nullopt},
+      {"after Ctrl-Z nothing counts", "\xC3\xA9\x1a\xFF", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BulletinReader reader(std::make_unique<TextFileReader>(TextFileReader::InMemory{}, c.bytes, "text"));
+    std::optional<TextPosition> told;
+    while (reader.ReadTextLine()) {
+      if (const auto at = reader.TakeFirstNotUtf8()) {
+        ASSERT_FALSE(told) << "told twice";
+        told = at;
+      }
+    }
+    ASSERT_EQ(told.has_value(), c.at.has_value());
+    if (!told) continue;
+    EXPECT_EQ(told->line, c.at->line);
+    EXPECT_EQ(told->column, c.at->column);
+    EXPECT_EQ(reader.encoding(), TextEncoding::Cp437);
   }
 }

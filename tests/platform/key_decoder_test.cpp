@@ -292,3 +292,59 @@ TEST(KeyDecoder, RandomBytesYieldWellFormedKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+// The keys of the progressive keyboard protocol's form ("CSI u"), as kitty,
+// foot, WezTerm and Ghostty send them with flag 1 ("disambiguate escape
+// codes") pushed: https://sw.kovidgoyal.net/kitty/keyboard-protocol/
+TEST(KeyDecoder, ProgressiveKeyboardProtocolKeys) {
+  const Case cases[] = {
+      {"Esc", "\x1b[27u", {keys::Esc}},
+      {"Esc with a lock key on", "\x1b[27;129u", {keys::Esc}},
+      {"Ctrl-A", "\x1b[97;5u", {Char(1)}},
+      {"Ctrl-Shift-A", "\x1b[97;6u", {Char(1)}},
+      {"Ctrl-[", "\x1b[91;5u", {Char(27)}},
+      {"Alt-x", "\x1b[120;3u", {AltKeyFor('x')}},
+      {"Alt-Ctrl-x is Alt-x", "\x1b[120;7u", {AltKeyFor('x')}},
+      {"Shift-a with alternates", "\x1b[97:65;2u", {Char('A')}},
+      {"a press event", "\x1b[97;1:1u", {Char('a')}},
+      {"a release is no key", "\x1b[97;1:3u", {}},
+      {"Enter, Tab, Shift-Tab, Backspace", "\x1b[13;2u\x1b[9u\x1b[9;2u\x1b[127;5u",
+       {keys::Enter, keys::Tab, keys::Extended(15), keys::Backspace}},
+      {"e acute", "\x1b[233u", {Char(130)}},
+      {"keypad 7, Enter and Up", "\x1b[57406u\x1b[57414u\x1b[57419u", {Char('7'), keys::Enter, keys::Up}},
+      {"Super has no PC key", "\x1b[97;9u", {}},
+      {"F1, F2, F4 and F3", "\x1b[P\x1b[Q\x1b[S\x1b[13~", {keys::F(1), keys::F(2), keys::F(4), keys::F(3)}},
+      {"Ctrl-F1", "\x1b[1;5P", {keys::Extended(94)}},
+      {"no number", "\x1b[;5u", {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DecodeAll(c.bytes), c.keys) << c.name;
+  }
+}
+
+TEST(KeyDecoder, EscOfTheProtocolNeedsNoWait) {
+  // Delivered at the very time it arrived: it is a whole sequence, not the
+  // start of one.
+  KeyDecoder decoder;
+  decoder.feed("\x1b[27u", 0);
+  EXPECT_EQ(decoder.next(0), keys::Esc);
+  EXPECT_EQ(decoder.millisecondsUntilDecision(0), -1);
+}
+
+TEST(KeyDecoder, TheProtocolAnswerIsNoKeyAndIsNoted) {
+  // kitty's answer to ESC [ ? u, then its Primary Device Attributes, then a key.
+  KeyDecoder decoder;
+  EXPECT_FALSE(decoder.keyboardProtocolAnswered());
+  decoder.feed("\x1b[?0u\x1b[?62;22cz", 0);
+  EXPECT_EQ(decoder.next(0), "z");
+  EXPECT_TRUE(decoder.keyboardProtocolAnswered());
+  // A terminal without the protocol answers the second query only.
+  KeyDecoder other;
+  other.feed("\x1b[?1;2cz", 0);
+  EXPECT_EQ(other.next(0), "z");
+  EXPECT_FALSE(other.keyboardProtocolAnswered());
+}
+
+}  // namespace

@@ -192,6 +192,54 @@ TEST_F(TerminalBackendTest, ReadsKeysAndTimesOut) {
   backend.close(true);
 }
 
+// The pseudo-terminal plays a terminal of the progressive keyboard
+// protocol: it answers the question with its flags (kitty answers
+// ESC [ ? 0 u), and its Primary Device Attributes, as kitty does.
+TEST_F(TerminalBackendTest, TheKeyboardProtocolIsUsedWhereTheTerminalSpeaksIt) {
+  PseudoTerminal terminal;
+  TerminalBackend backend(OptionsFor(terminal, "xterm-256color"));
+  EXPECT_TRUE(Contains(terminal.takeOutput(), "\x1b[?u\x1b[c"));
+  EXPECT_FALSE(backend.keyboardProtocolOn());
+  terminal.type("\x1b[?0u\x1b[?62;22c\x1b[27u");
+  EXPECT_EQ(backend.readKey(kLongestWaitMs), keys::Esc);
+  EXPECT_TRUE(backend.keyboardProtocolOn());
+  EXPECT_TRUE(Contains(terminal.takeOutput(), "\x1b[>1u"));
+  terminal.type("\x1b[97;5u\x1b[A");
+  EXPECT_EQ(backend.readKey(kLongestWaitMs), KeyCode(1, '\x01'));
+  EXPECT_EQ(backend.readKey(kLongestWaitMs), keys::Up);
+
+  // A child process (the command shell, the editor) gets the keys in their
+  // usual forms, and the program gets the protocol back after it.
+  backend.suspend();
+  EXPECT_TRUE(Contains(terminal.takeOutput(), "\x1b[<u"));
+  EXPECT_FALSE(backend.keyboardProtocolOn());
+  backend.resume();
+  EXPECT_TRUE(Contains(terminal.takeOutput(), "\x1b[>1u"));
+  EXPECT_TRUE(backend.keyboardProtocolOn());
+  // And every way out pops it.
+  backend.close(true);
+  const std::string last = terminal.takeOutput();
+  EXPECT_TRUE(Contains(last, "\x1b[<u")) << last;
+  EXPECT_FALSE(backend.keyboardProtocolOn());
+}
+
+TEST_F(TerminalBackendTest, ATerminalWithoutTheKeyboardProtocolKeepsTheEscWait) {
+  // It answers only the Primary Device Attributes: nothing is pushed, and a
+  // lone Esc is still told from a sequence by the decoder's wait.
+  PseudoTerminal terminal;
+  TerminalBackend backend(OptionsFor(terminal, "xterm-256color"));
+  terminal.takeOutput();
+  terminal.type("\x1b[?1;2c\x1b");
+  EXPECT_EQ(backend.readKey(kLongestWaitMs), keys::Esc);
+  EXPECT_FALSE(backend.keyboardProtocolOn());
+  backend.suspend();
+  backend.resume();
+  backend.close(true);
+  const std::string all = terminal.takeOutput();
+  EXPECT_FALSE(Contains(all, "\x1b[>1u")) << all;
+  EXPECT_FALSE(Contains(all, "\x1b[<u")) << all;
+}
+
 TEST_F(TerminalBackendTest, TooSmallTerminalShowsNoticeAndHoldsKeys) {
   PseudoTerminal terminal(20, 60);
   TerminalBackend backend(OptionsFor(terminal, "xterm-256color"));
