@@ -43,11 +43,19 @@ class Failure : public std::runtime_error {
   // of symbolic links as for a file the user may not read), the words
   // beside it come from this.
   int error() const { return error_; }
+  // What was found at the path, in words that follow its name
+  // ("belongs to user nobody: left alone"), where neither the number's
+  // message nor the errno says it; empty for most failures.
+  const std::string& found() const { return found_; }
+
+  // A failure whose words say what was found at `path`.
+  static Failure Found(int number, std::string path, std::string found, int error = 0);
 
  private:
   int number_;
   std::string path_;
   int error_;
+  std::string found_;
 };
 
 // The failure number for an errno value.

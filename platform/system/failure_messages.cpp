@@ -42,6 +42,7 @@ std::string FailureMessage(int number) {
 }
 
 std::string FailurePlainWords(const Failure& failure) {
+  if (!failure.found().empty()) return failure.found();
   switch (failure.number()) {
     case kIllegalFunctionCall:
       return "banner longer than 74 characters";
@@ -69,15 +70,28 @@ std::string FailurePlaceLine(const Failure& failure, std::size_t width) {
   return CutAtLeft(path, width - tail.size()) + tail;
 }
 
-std::string FailureStatement(const Failure& failure) {
+namespace {
+
+std::string StatementWords(const Failure& failure) {
   std::string words = FailurePlainWords(failure);
   if (words.empty() && Messages().count(failure.number()) != 0) words = FailureMessage(failure.number());
   if (words.empty()) words = "failure " + std::to_string(failure.number());
-  return failure.path().empty() ? words : failure.path() + ": " + words;
+  return words;
+}
+
+// What was found reads on from the name as a sentence; a message after a
+// colon.
+std::string AfterPath(const Failure& failure) { return failure.found().empty() ? ": " : " "; }
+
+}  // namespace
+
+std::string FailureStatement(const Failure& failure) {
+  const std::string words = StatementWords(failure);
+  return failure.path().empty() ? words : failure.path() + AfterPath(failure) + words;
 }
 
 std::string FailureLine(const std::string& program, const Failure& failure, const std::string& named) {
   const std::string& path = named.empty() ? failure.path() : named;
-  const std::string words = FailureStatement(Failure(failure.number(), "", "", failure.error()));
-  return program + ": " + (path.empty() ? std::string() : PrintableName(path) + ": ") + words;
+  const std::string words = failure.found().empty() ? StatementWords(failure) : PrintableName(failure.found());
+  return program + ": " + (path.empty() ? std::string() : PrintableName(path) + AfterPath(failure)) + words;
 }

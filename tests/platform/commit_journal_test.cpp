@@ -16,12 +16,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/system/failure.h"
+#include "platform/system/failure_messages.h"
 #include "platform/system/file_writer.h"
 #include "platform/system/unique_fd.h"
 #include "support/child_run.h"
@@ -144,42 +146,82 @@ TEST(CommitJournal, TheNextStartAndTheNextWriterSayWhatTheyFinishedOrUndid) {
   EXPECT_EQ(dir.read("B.ANS"), "new B.ANS");
 }
 
-TEST(CommitJournal, AJournalAnotherUserCouldHaveWrittenIsNeverActedOn) {
-  if (::geteuid() != 0) GTEST_SKIP() << "a journal of another user needs root to make";
-  TempDir dir;
-  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
-  dir.write("ROOTS.CFG", "root's settings");
-  // A journal of nobody's that would cut root's file to nothing.
-  const UniqueFd planted(::open(kJournalName, O_RDWR | O_CREAT | O_EXCL, 0666));
-  ASSERT_TRUE(planted);
-  ASSERT_EQ(::fchown(planted.get(), kNobody, kNobody), 0);
-  {
-    const ChildEnd end = RunInChild(
-        [&] {
-          if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return 98;
-          try {
-            // Written through the journal's own code, as a killed writer
-            // would have left it.
-            JournalEntry entry;
-            entry.kind = JournalEntry::Kind::Append;
-            entry.target = (dir.path() / "ROOTS.CFG").string();
-            entry.file = IdAt(entry.target);
-            entry.oldLength = entry.cutAt = 0;
-            CommitJournal journal(dir.path().string(), {});
-            journal.record(entry);
-            journal.flush();
-          } catch (...) {
-            return 97;
-          }
-          return 0;
-        },
-        5000);
-    ASSERT_EQ(end.status, 0);
+// The line a step's failure gives on a command line, "" when it succeeds.
+std::string FailureWords(const std::function<void()>& step) {
+  try {
+    step();
+    return "";
+  } catch (const Failure& failure) {
+    return FailureStatement(failure);
   }
-  ASSERT_GT(fs::file_size(kJournalName), 0u);
-  EXPECT_FALSE(RecoverCommit(dir.path().string()).has_value());
-  EXPECT_EQ(FailureOf([] { WriteWholeFile("OTHER.CFG", "x"); }), 75);
-  EXPECT_EQ(dir.read("ROOTS.CFG"), "root's settings");
+}
+
+// A whole journal, with valid checksums, that would cut `target` to nothing
+// and says "forward": what a hostile writer would plant.
+std::string JournalCutting(const std::string& target) {
+  JournalEntry entry;
+  entry.kind = JournalEntry::Kind::Append;
+  entry.target = target;
+  entry.file = IdAt(target);
+  return JournalHeaderLine("placardo", 1) + JournalEntryLine(entry) + JournalDirectionLine(CommitWay::Forward);
+}
+
+// J4: a journal is read only when it is a regular file with one link, of
+// the user who runs, writable by nobody else. Each other kind is left
+// alone: nothing in it done, the journal kept, and the words say why, at
+// the start and for a writer.
+TEST(CommitJournal, AJournalAnotherUserCouldHaveWrittenIsLeftAlone) {
+  const bool root = ::geteuid() == 0;
+  struct Case {
+    const char* what;
+    bool needsRoot;
+    std::function<void(const std::string& journal)> plant;
+    std::string words;
+  };
+  const std::vector<Case> cases = {
+      {"writable by the group", false,
+       [](const std::string& journal) { ASSERT_EQ(::chmod(kJournalName, 0660), 0) << journal; },
+       "may be written by other users: left alone"},
+      {"writable by everyone", false,
+       [](const std::string& journal) { ASSERT_EQ(::chmod(kJournalName, 0606), 0) << journal; },
+       "may be written by other users: left alone"},
+      {"a second hard link", false,
+       [](const std::string&) { fs::create_hard_link(kJournalName, "ELSEWHERE"); },
+       "has 2 hard links (a journal has one): left alone"},
+      {"a symbolic link", false,
+       [](const std::string&) {
+         fs::rename(kJournalName, "REAL.JNL");
+         fs::create_symlink("REAL.JNL", kJournalName);
+       },
+       "is not a regular file: left alone"},
+      {"a FIFO", false,
+       [](const std::string&) {
+         fs::remove(kJournalName);
+         ASSERT_EQ(::mkfifo(kJournalName, 0600), 0);
+       },
+       "is not a regular file: left alone"},
+      {"nobody's", true,
+       [](const std::string&) { ASSERT_EQ(::chown(kJournalName, kNobody, kNobody), 0); },
+       "belongs to user nobody: left alone"},
+  };
+  for (const Case& c : cases) {
+    if (c.needsRoot && !root) continue;
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    dir.write("ROOTS.CFG", "root's settings");
+    const std::string target = (dir.path() / "ROOTS.CFG").string();
+    const std::string journal = (dir.path() / kJournalName).string();
+    dir.write(kJournalName, JournalCutting(target));
+    ASSERT_EQ(::chmod(kJournalName, 0600), 0);
+    c.plant(journal);
+    const std::string expected = journal + " " + c.words;
+    EXPECT_EQ(FailureWords([&] { RecoverCommit(dir.path().string()); }), expected) << c.what;
+    EXPECT_EQ(FailureWords([] { WriteWholeFile("OTHER.CFG", "x"); }), expected) << c.what;
+    EXPECT_EQ(dir.read("ROOTS.CFG"), "root's settings") << c.what;
+    EXPECT_FALSE(dir.exists("OTHER.CFG")) << c.what;
+    struct stat kept {};
+    EXPECT_EQ(::lstat(kJournalName, &kept), 0) << c.what;
+  }
 }
 
 TEST(CommitJournal, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed) {
