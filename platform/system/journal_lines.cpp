@@ -151,7 +151,7 @@ bool ParseEntry(const std::vector<std::string_view>& f, const std::string& folde
   }
   if (f[0] == "append" && f.size() == 7) {
     e.kind = JournalEntry::Kind::Append;
-    why = "an append whose lengths cannot be";
+    why = "an append whose path or lengths cannot be";
     // The kept end is exactly what lay between the cut and the old end:
     // undoing never makes the file longer than it was.
     return UnescapedPath(f[1], e.target) && Number(f[2], e.file.device) && Number(f[3], e.file.inode) &&

@@ -9,6 +9,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/xattr.h>
@@ -222,6 +224,151 @@ TEST(CommitJournal, AJournalAnotherUserCouldHaveWrittenIsLeftAlone) {
     struct stat kept {};
     EXPECT_EQ(::lstat(kJournalName, &kept), 0) << c.what;
   }
+}
+
+// J5, J6: a journal that is damaged (a bad line with a whole one after it,
+// a record that cannot be ours) or one of whose steps would not fit its
+// files is kept and nothing in it done, never "DEVICE I/O ERROR!"; a torn
+// last line is dropped as a power loss leaves it.
+TEST(CommitJournal, ADamagedOrMisfittingJournalIsKeptAndNothingInItDone) {
+  TempDir dir;
+  dir.write("A.ANS", "old A and then more");
+  dir.write("B.ANS", "old B");
+  const std::string here = dir.path().string();
+  const std::string a = here + "/A.ANS";
+  const std::string b = here + "/B.ANS";
+  const std::string journal = here + "/" + kJournalName;
+  const auto append = [&](const std::string& target, long long oldLength, long long cutAt, std::string tail) {
+    JournalEntry entry;
+    entry.kind = JournalEntry::Kind::Append;
+    entry.target = target;
+    entry.file = IdAt(target);
+    entry.oldLength = oldLength;
+    entry.cutAt = cutAt;
+    entry.tail = std::move(tail);
+    return JournalEntryLine(entry);
+  };
+  const auto overwrite = [&](const std::string& saved, const std::string& scratch) {
+    JournalEntry entry;
+    entry.kind = JournalEntry::Kind::Overwrite;
+    entry.target = b;
+    entry.file = IdAt(b);
+    entry.oldLength = 5;
+    entry.newLength = 5;
+    entry.saved = saved;
+    entry.scratch = scratch;
+    return JournalEntryLine(entry);
+  };
+  const std::string header = JournalHeaderLine("placardo", 1);
+  const std::string cutA = append(a, 5, 5, "");  // undoing cuts A back to "old A"
+  std::string badSum = append(b, 3, 3, "");
+  badSum[0] = badSum[0] == '0' ? '1' : '0';
+  const std::string savedName = here + "/.B.ANS.placardo-1-abcdef.tmp";
+  const std::string scratchName = here + "/.B.ANS.placardo-1-ghijkl.tmp";
+  const std::string damagedWords = "): nothing in it was done; 'placardo journal undo' puts back what it can, "
+                                   "'placardo journal discard' drops it";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string words;  // after the journal's name; empty: played as usual
+  };
+  const std::vector<Case> cases = {
+      {"a bad checksum with a whole line after it", header + badSum + cutA,
+       "is damaged at line 2 (a line whose checksum fails" + damagedWords},
+      {"a torn last line", header + cutA + badSum, ""},
+      {"a last piece without its line end", header + cutA + "0123456789abcdef append", ""},
+      {"lengths that cannot be", header + cutA + append(b, 2, 4, ""),
+       "is damaged at line 3 (an append whose path or lengths cannot be" + damagedWords},
+      {"a kept end that is not what lay between the cut and the end", header + append(b, 5, 2, "x"),
+       "is damaged at line 2 (an append whose path or lengths cannot be" + damagedWords},
+      {"a copy outside our names", header + overwrite("/etc/passwd", scratchName),
+       "is damaged at line 2 (a write in place whose copies are not ours" + damagedWords},
+      {"a path with a NUL byte", header + cutA + append(a + std::string(1, '\0') + "/B.ANS", 5, 5, ""),
+       "is damaged at line 3 (an append whose path or lengths cannot be" + damagedWords},
+      {"no first line", cutA + append(b, 5, 5, ""),
+       "is damaged at line 1 (no first line of a journal" + damagedWords},
+      {"two first lines", header + header, "is damaged at line 2 (a second first line" + damagedWords},
+      {"an append that would make its file longer", header + append(b, 1LL << 40, 1LL << 40, ""),
+       "would make " + b + " longer than it was: left alone"},
+      {"a saved copy of another length", header + overwrite(savedName, scratchName),
+       "names a copy " + savedName + " that has 3 bytes where 5 were recorded: left alone"},
+  };
+  for (const Case& c : cases) {
+    dir.write("A.ANS", "old A and then more");
+    dir.write("B.ANS", "old B");
+    dir.write(".B.ANS.placardo-1-abcdef.tmp", "abc");
+    dir.write(kJournalName, c.text + JournalDirectionLine(CommitWay::Back).substr(0, 5));
+    ASSERT_EQ(::chmod(kJournalName, 0600), 0);
+    const std::string words = FailureWords([&] { RecoverCommit(here); });
+    if (c.words.empty()) {
+      EXPECT_EQ(words, "") << c.what;
+      EXPECT_EQ(dir.read("A.ANS"), "old A") << c.what;
+      EXPECT_FALSE(dir.exists(kJournalName)) << c.what;
+      continue;
+    }
+    EXPECT_EQ(words, journal + " " + c.words) << c.what;
+    EXPECT_EQ(dir.read("A.ANS"), "old A and then more") << c.what;
+    EXPECT_EQ(dir.read("B.ANS"), "old B") << c.what;
+    EXPECT_EQ(fs::file_size(b), 5u) << c.what;
+    EXPECT_TRUE(dir.exists(kJournalName)) << c.what;
+    // Every start says it again, and so does a writer; never as a device
+    // error.
+    EXPECT_EQ(FailureWords([&] { RecoverCommit(here); }), journal + " " + c.words) << c.what;
+    EXPECT_EQ(FailureOf([] { WriteWholeFile("OTHER.CFG", "x"); }), kPathFileAccessError) << c.what;
+  }
+}
+
+// A full disk at the journal's first write leaves no journal (it would
+// stand in every later writer's way).
+TEST(CommitJournal, AFullDiskAtTheFirstWriteLeavesNoJournal) {
+  TempDir dir;
+  const ChildEnd end = RunInChild(
+      [] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit {8, 8};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 98;
+        return FailureOf([] { WriteWholeFile("A.CFG", "settings"); });
+      },
+      5000);
+  ASSERT_TRUE(end.ended);
+  EXPECT_EQ(end.status, kDiskFull);
+  EXPECT_FALSE(dir.exists(kJournalName));
+  EXPECT_FALSE(dir.exists("A.CFG"));
+}
+
+// J8: in a folder its group may write, the group's writers meet on the
+// lock file, which they may open; the journal stays the writer's alone, so
+// that no member of the group can write what root's next start plays.
+TEST(CommitJournal, GroupWritersMeetOnALockThatIsNotTheJournal) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a writer of another user needs root to start";
+  TempDir dir;
+  ASSERT_EQ(::chown(dir.path().c_str(), 0, kNobody), 0);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 02770), 0);
+  ::umask(0);
+  FileSet set(".");
+  set.replace("BULL.ANS").write("root's display");
+  struct stat journal {};
+  struct stat lock {};
+  ASSERT_EQ(::lstat(kJournalName, &journal), 0);
+  ASSERT_EQ(::lstat(kJournalLockName, &lock), 0);
+  ::umask(022);
+  EXPECT_EQ(journal.st_mode & 07777, 0600u);
+  EXPECT_EQ(journal.st_uid, 0u);
+  EXPECT_EQ(lock.st_mode & 07777, 0660u);
+  EXPECT_EQ(lock.st_gid, kNobody);
+  const ChildEnd end = RunInChild(
+      [] {
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return 98;
+        if (::open(kJournalName, O_RDWR) >= 0 || errno != EACCES) return 97;
+        const UniqueFd held(::open(kJournalLockName, O_RDWR));
+        if (!held) return 96;
+        return AttemptWriteLock(held.get()) == LockAttempt::HeldByWriter ? 0 : 95;
+      },
+      5000);
+  EXPECT_EQ(end.status, 0);
+  set.commit();
+  EXPECT_EQ(dir.read("BULL.ANS"), "root's display");
+  EXPECT_FALSE(dir.exists(kJournalName));
 }
 
 TEST(CommitJournal, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed) {
