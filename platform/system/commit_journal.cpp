@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <set>
 #include <stdexcept>
 
@@ -321,9 +323,55 @@ void RefuseMisfits(const std::vector<JournalEntry>& entries, const std::string& 
   }
 }
 
-// The whole journal open as `fd`, read as `reading` asks.
+// The id of the file system that holds `path` (statfs's f_fsid), 0 where
+// it cannot be told.
+unsigned long long FileSystemIdOf(const std::string& path) {
+  struct statfs info {};
+  if (::statfs(path.c_str(), &info) != 0) return 0;
+  unsigned int halves[2];
+  static_assert(sizeof halves == sizeof info.f_fsid);
+  std::memcpy(halves, &info.f_fsid, sizeof halves);
+  return static_cast<unsigned long long>(halves[0]) | static_cast<unsigned long long>(halves[1]) << 32;
+}
+
+// J3 after a reboot: a device number whose file system now has another
+// one (a loop device, LVM, a USB disk found in another order) is put right
+// in every identity, so that the files are known again. The file system is
+// found in the folder of an entry's target that was on it.
+void RenumberDevices(JournalText& text) {
+  // All numbers are found first, then changed at once: two disks may have
+  // swapped theirs.
+  std::vector<std::pair<unsigned long long, unsigned long long>> renumbered;
+  for (const JournalText::Device& was : text.devices) {
+    if (was.fileSystem == 0) continue;
+    for (const JournalEntry& entry : text.entries) {
+      if (entry.file.device != was.device && entry.old.device != was.device) continue;
+      const std::string folder = ParentDirectory(entry.target);
+      struct stat info {};
+      if (FileSystemIdOf(folder) != was.fileSystem || ::stat(folder.c_str(), &info) != 0) continue;
+      const auto now = static_cast<unsigned long long>(info.st_dev);
+      if (now != was.device) renumbered.emplace_back(was.device, now);
+      break;
+    }
+  }
+  for (JournalEntry& entry : text.entries) {
+    for (FileId* id : {&entry.file, &entry.old}) {
+      for (const auto& [was, now] : renumbered) {
+        if (id->inode != 0 && id->device == was) {
+          id->device = now;
+          break;
+        }
+      }
+    }
+  }
+}
+
+// The whole journal open as `fd`, read as `reading` asks, its devices as
+// they are now.
 JournalText ReadJournal(int fd, const std::string& folder, JournalReading reading) {
-  return ReadJournalText(ReadAll(fd), folder, reading);
+  JournalText text = ReadJournalText(ReadAll(fd), folder, reading);
+  RenumberDevices(text);
+  return text;
 }
 
 // Plays a hot journal whose writer ended: every entry to its side, then
@@ -620,7 +668,14 @@ void CommitJournal::decide(CommitWay way) { write(way); }
 void CommitJournal::write(std::optional<CommitWay> way) {
   const bool first = !holdsChanges_;
   std::string lines;
-  for (std::size_t i = flushedEntries_; i < entries_.size(); ++i) lines += JournalEntryLine(entries_[i]);
+  for (std::size_t i = flushedEntries_; i < entries_.size(); ++i) {
+    for (const FileId& id : {entries_[i].file, entries_[i].old}) {
+      if (!id || std::find(notedDevices_.begin(), notedDevices_.end(), id.device) != notedDevices_.end()) continue;
+      notedDevices_.push_back(id.device);
+      lines += JournalDeviceLine(id.device, FileSystemIdOf(ParentDirectory(entries_[i].target)));
+    }
+    lines += JournalEntryLine(entries_[i]);
+  }
   flushedEntries_ = entries_.size();
   if (way) lines += JournalDirectionLine(*way);
   append(lines);

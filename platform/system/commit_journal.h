@@ -27,9 +27,11 @@
 //     or finishes the change is on the disk, and the journal's name with it.
 // J2  "forward" is written only once every new byte of every file of the
 //     set is on the disk; from then on the set only goes forward.
-// J3  Every step compares identities (file system, inode) and lengths
+// J3  Every step compares identities (device, inode) and lengths
 //     before it acts, so that the same journal may be played any number of
-//     times, also after a second interruption, with the same end.
+//     times, also after a second interruption, with the same end. The
+//     journal names each device's file system by its id, so that a device
+//     renumbered by a reboot is known again.
 // J4  A journal is read only when it is a regular file with one link,
 //     owned by the user who runs and writable by nobody else
 //     (journal_trust.h). Any other is left alone, and the message says why.
@@ -179,6 +181,7 @@ class CommitJournal {
   long long size_ = 0;
   std::vector<JournalEntry> entries_;
   std::size_t flushedEntries_ = 0;
+  std::vector<unsigned long long> notedDevices_;  // whose file system has its line
   bool holdsChanges_ = false;  // a change record is on the disk
   bool removed_ = false;
   bool made_ = false;

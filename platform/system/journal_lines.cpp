@@ -199,6 +199,13 @@ LineRead ReadLine(std::string_view line, int number, const std::string& folder, 
     why = "no first line of a journal";
     return LineRead::NotOurs;
   }
+  if (f[0] == "device" && f.size() == 3) {
+    JournalText::Device device;
+    why = "a device line that cannot be";
+    if (!Number(f[1], device.device) || !Number(f[2], device.fileSystem)) return LineRead::NotOurs;
+    out.devices.push_back(device);
+    return LineRead::Taken;
+  }
   if ((f[0] == "forward" || f[0] == "back") && f.size() == 1) {
     out.way = f[0] == "forward" ? CommitWay::Forward : CommitWay::Back;
     return LineRead::Taken;
@@ -217,6 +224,10 @@ FileId IdOf(const struct stat& info) {
 
 std::string JournalHeaderLine(const std::string& program, long long processId) {
   return Line("journal " + std::to_string(kFormatVersion) + " " + program + " " + std::to_string(processId));
+}
+
+std::string JournalDeviceLine(unsigned long long device, unsigned long long fileSystem) {
+  return Line("device " + std::to_string(device) + " " + std::to_string(fileSystem));
 }
 
 std::string JournalEntryLine(const JournalEntry& entry) { return Line(Record(entry)); }

@@ -64,6 +64,11 @@ enum class CommitWay { Forward, Back };
 
 // The first line of a journal: its format and its writer.
 std::string JournalHeaderLine(const std::string& program, long long processId);
+// The line that names a device number's file system by its id (statfs's
+// f_fsid, taken from the file system's UUID where it has one): a device
+// number may change from one boot to the next (loop, LVM, md, USB disks),
+// the file system's id does not.
+std::string JournalDeviceLine(unsigned long long device, unsigned long long fileSystem);
 // The line of an entry, and of a direction.
 std::string JournalEntryLine(const JournalEntry& entry);
 std::string JournalDirectionLine(CommitWay way);
@@ -75,6 +80,12 @@ struct JournalText {
   // The entries, a later one for a target in the earlier one's place.
   std::vector<JournalEntry> entries;
   CommitWay way = CommitWay::Back;
+  // The file system of each device number the entries name, as it was.
+  struct Device {
+    unsigned long long device = 0;
+    unsigned long long fileSystem = 0;
+  };
+  std::vector<Device> devices;
   // Damaged: the first line that cannot be ours (1 for the first), and
   // why, in words; 0 for a whole or torn journal.
   int damagedLine = 0;

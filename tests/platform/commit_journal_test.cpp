@@ -12,11 +12,13 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -316,6 +318,37 @@ TEST(CommitJournal, ADamagedOrMisfittingJournalIsKeptAndNothingInItDone) {
     EXPECT_EQ(FailureWords([&] { RecoverCommit(here); }), journal + " " + c.words) << c.what;
     EXPECT_EQ(FailureOf([] { WriteWholeFile("OTHER.CFG", "x"); }), kPathFileAccessError) << c.what;
   }
+}
+
+// J3 after a reboot: the crash image's disk came back under another device
+// number (loop, LVM, a USB disk found in another order). The journal names
+// the file system by its id, so the set is known again and undone, and the
+// words say so.
+TEST(CommitJournal, ADeviceRenumberedByARebootIsKnownAgain) {
+  TempDir dir;
+  struct statfs fileSystem {};
+  ASSERT_EQ(::statfs(dir.path().c_str(), &fileSystem), 0);
+  unsigned int halves[2];
+  std::memcpy(halves, &fileSystem.f_fsid, sizeof halves);
+  const unsigned long long id = halves[0] | static_cast<unsigned long long>(halves[1]) << 32;
+  if (id == 0) GTEST_SKIP() << dir.path() << " has no file system id";
+  dir.write("A.ANS", "old A");
+  const std::string a = (dir.path() / "A.ANS").string();
+  JournalEntry entry;
+  entry.kind = JournalEntry::Kind::Append;
+  entry.target = a;
+  entry.file = IdAt(a);
+  entry.file.device += 1000;  // the number the disk had before the reboot
+  entry.oldLength = entry.cutAt = 5;
+  dir.write(kJournalName, JournalHeaderLine("placardo", 1) + JournalDeviceLine(entry.file.device, id) +
+                              JournalEntryLine(entry));
+  ASSERT_EQ(::chmod(kJournalName, 0600), 0);
+  dir.write("A.ANS", "old A and half of a new");
+  const std::optional<CommitRecovery> undone = RecoverCommit(dir.path().string());
+  ASSERT_TRUE(undone.has_value());
+  EXPECT_EQ(RecoveryLine(*undone), "undid the interrupted writing of " + a + ": it is as before");
+  EXPECT_EQ(dir.read("A.ANS"), "old A");
+  EXPECT_FALSE(dir.exists(kJournalName));
 }
 
 // A full disk at the journal's first write leaves no journal (it would
