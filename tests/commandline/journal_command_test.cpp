@@ -33,7 +33,7 @@ TEST(JournalCommand, ADamagedJournalStaysUntilTheOperatorDecides) {
   const std::string journal = here + "/" + kJournalName;
   LeaveDamagedJournal(dir, display);
   const std::string told = "placardo: " + journal +
-                           " is damaged at line 3 (a line whose checksum fails): nothing in it was done; "
+                           " is damaged at line 4 (a line whose checksum fails): nothing in it was done; "
                            "'placardo journal undo' puts back what it can, 'placardo journal discard' drops it\n";
   for (const std::vector<std::string>& start : {std::vector<std::string>{"config"},
                                                 std::vector<std::string>{"config", "--sysop", "Ann"}}) {
