@@ -26,6 +26,12 @@ const std::string kBannerFileName = "PLACARDO.CFN";
 const std::string kColourFileName = "PLCOLOR.SET";
 const std::string kEmptySlot(kEmptyStyleSlot);
 
+// The set the writers put their files into while one is open.
+SettingsFileSet*& OpenSettingsSet() {
+  static SettingsFileSet* open = nullptr;
+  return open;
+}
+
 // The whole-line form used by every writer: each text followed by CR LF.
 void WriteLines(const std::string& fixedName, const std::vector<std::string>& lines) {
   std::string bytes;
@@ -33,6 +39,7 @@ void WriteLines(const std::string& fixedName, const std::vector<std::string>& li
     bytes += line;
     bytes += "\r\n";
   }
+  if (SettingsFileSet* set = OpenSettingsSet()) return set->add(ResolveFixedName(fixedName), bytes);
   WriteWholeFile(ResolveFixedName(fixedName), bytes);
 }
 
@@ -172,6 +179,20 @@ std::optional<CommitRecovery> TakeStartRecovery() { return std::exchange(StartRe
 
 // ---------------------------------------------------------------------------
 // Writers
+
+SettingsFileSet::SettingsFileSet() : set_(".") {
+  if (OpenSettingsSet() != nullptr) throw std::logic_error("two sets of settings files open at once");
+  OpenSettingsSet() = this;
+}
+
+SettingsFileSet::~SettingsFileSet() { OpenSettingsSet() = nullptr; }
+
+void SettingsFileSet::add(const std::string& path, const std::string& bytes) { set_.replace(path).write(bytes); }
+
+void SettingsFileSet::commit() {
+  OpenSettingsSet() = nullptr;
+  set_.commit();
+}
 
 void writeBbsFile() {
   const Settings& s = TheSettings();

@@ -101,9 +101,11 @@ void ChangeStyleList(StyleSlots& slots, const std::vector<ConfigRequest::StyleCh
 }
 
 // Each changed setting into the record, and each file that holds one
-// written as its screen writes it, in the files' order.
+// written as its screen writes it, in the files' order: all of them one
+// set, so that a kill leaves the old configuration or the new one.
 void Change(const ConfigRequest& request, const std::optional<StyleSlots>& styles) {
   Settings& s = TheSettings();
+  SettingsFileSet files;
   bool bbsFile = false;
   for (const auto& [value, field] :
        {std::pair{&request.bbsName, &s.bbsName}, std::pair{&request.sysopName, &s.sysopName},
@@ -135,6 +137,7 @@ void Change(const ConfigRequest& request, const std::optional<StyleSlots>& style
     colourFile = true;
   }
   if (colourFile) writeColourFile();
+  files.commit();
 }
 
 }  // namespace

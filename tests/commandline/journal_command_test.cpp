@@ -1,15 +1,22 @@
-// A journal left alone as damaged: every start says so in one line (never
+// The journal of the settings folder from the command line. A journal left alone as damaged: every start says so in one line (never
 // as a device error) and nothing in it is done, until the operator decides
 // with `placardo journal undo` or `placardo journal discard`.
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/system/commit_journal.h"
 #include "run_placardo.h"
+#include "shell/placardo_command_line.h"
 #include "support/harness.h"
+#include "support/child_run.h"
+#include "support/traced_child.h"
 
 namespace {
 
@@ -69,6 +76,54 @@ TEST(JournalCommand, ADamagedJournalStaysUntilTheOperatorDecides) {
     EXPECT_EQ(run.status, 2) << wrong.size();
     EXPECT_EQ(run.err, "placardo: journal takes 'undo' or 'discard'; try 'placardo --help'\n") << wrong.size();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// J1, J2 for the settings: `config` changes its files as one set, so a
+// kill before any of its system calls leaves, after the next start, the
+// whole old configuration or the whole new one.
+TEST(ConfigSet, KilledBeforeAnyOfItsSystemCallsTheConfigurationIsWholeAfterTheNextStart) {
+  std::string reason;
+  if (!TracingAllowed(reason)) GTEST_SKIP() << reason;
+  TempDir dir;
+  const std::vector<std::string> files = {"PLACARDO.CFG", "PLEDITOR.CFG", "PLACARDO.CFN", "PLCOLOR.SET"};
+  const auto contents = [&] {
+    std::map<std::string, std::string> now;
+    for (const std::string& name : files) now[name] = dir.exists(name) ? dir.read(name) : "<none>";
+    return now;
+  };
+  const std::vector<std::string> change = {"config",           "--sysop",       "Ann",         "--editor", "vi",
+                                           "--banner",         "Hello",         "--name-colour", "red"};
+  const auto configure = [&] {
+    std::FILE* null = std::fopen("/dev/null", "w");
+    return RunPlacardoCommandLine(change, {null, null});
+  };
+  ASSERT_EQ(RunInProcess({"config", "--sysop", "Bob"}).status, 0);
+  const auto old = contents();
+  ASSERT_EQ(RunInChild(configure, 20000).status, 0);
+  const auto made = contents();
+  ASSERT_NE(made, old);
+  std::set<std::string> sides;
+  for (long stop = 1;; ++stop) {
+    for (const auto& [name, bytes] : old) dir.write(name, bytes);
+    bool ended = false;
+    {
+      TracedChild writer(configure);
+      TracedChild::Call call;
+      for (long n = 0; n < stop && !ended; ++n) ended = !writer.toNextCall(call);
+      if (!ended) writer.kill();
+    }
+    const CommandRun start = RunInProcess({"config"});
+    EXPECT_EQ(start.status, 0) << "killed before call " << stop << ": " << start.err;
+    const auto now = contents();
+    EXPECT_TRUE(now == old || now == made) << "killed before call " << stop << ": a mixed configuration";
+    sides.insert(now == old ? "old" : "new");
+    if (ended) break;
+  }
+  EXPECT_EQ(sides, (std::set<std::string>{"old", "new"}));
 }
 
 }  // namespace
