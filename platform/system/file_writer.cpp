@@ -151,7 +151,7 @@ void FileWriter::open(Reserved& reserved, Mode mode, long long keep) {
   }
   // A file the user may not write is refused however it could be replaced.
   if (reserved.exists && !reserved.fd) RaiseErrno(reserved.openError, "cannot write " + path_, path_);
-  set_.openJournal();
+  if (!set_.oneWholeFile_) set_.openJournal();
   const std::string folder = ParentDirectory(target_);
   if (!reserved.exists) {
     set_.cleanFolder(folder);
@@ -247,11 +247,15 @@ bool FileWriter::openBeside(const struct stat* old, int oldFd) {
 }
 
 void FileWriter::openAppend(Reserved& reserved, long long keep) {
+  set_.openJournal();
   way_ = Way::Append;
   fd_ = std::move(reserved.fd);
   // Read under the lock: no other writer of the file is at work now.
   oldLength_ = static_cast<long long>(reserved.info.st_size);
   cutAt_ = keep >= 0 && keep < oldLength_ ? keep : oldLength_;
+  // The journal keeps the old end it cuts (J6 bounds it): only a record's
+  // few KiB are ever cut.
+  if (oldLength_ - cutAt_ > kLongestCutEnd) throw std::logic_error("an added part that cuts too much of " + path_);
   if (cutAt_ < oldLength_) tail_ = ReadPart(target_, cutAt_, oldLength_);
   position_ = cutAt_;
   writebackFrom_ = cutAt_;
@@ -259,6 +263,7 @@ void FileWriter::openAppend(Reserved& reserved, long long keep) {
 }
 
 void FileWriter::openOverwrite(Reserved& reserved) {
+  set_.openJournal();
   way_ = Way::Overwrite;
   targetFd_ = std::move(reserved.fd);
   oldLength_ = static_cast<long long>(reserved.info.st_size);
@@ -495,6 +500,10 @@ FileSet::FileSet(const std::string& journalFolder, SetNotices notices, FolderSca
   journalFolder_ = absolute(journalFolder.empty() ? std::string(".") : journalFolder);
 }
 
+FileSet::FileSet(const std::string& journalFolder, OneWholeFile) : FileSet(journalFolder) {
+  oneWholeFile_ = true;
+}
+
 std::string FileSet::absolute(const std::string& path) {
   if (!path.empty() && path.front() == '/') return path;
   if (here_.empty()) here_ = CurrentDirectory();
@@ -565,7 +574,7 @@ void FileSet::reserve(const std::vector<std::string>& hostPaths) {
   });
   // The journal's lock first, then the files': the same order for every
   // writer. A writer waited for may have made or removed any of them.
-  if (changesFiles && openJournal()) LookAgain(fresh);
+  if (changesFiles && !oneWholeFile_ && openJournal()) LookAgain(fresh);
   lockTargets(fresh);
 }
 
@@ -740,7 +749,12 @@ void FileSet::applyForward() {
     }
     if (writer->way_ != FileWriter::Way::Beside) continue;
     JournalEntry entry = writer->entry();
-    if (!SwapForward(entry, true)) {
+    if (!journal_ && oneWholeFile_ && entry.old) {
+      // One file alone: the rename is the commit, and it replaces the old
+      // file in one step (a new file goes only where nothing is, below).
+      if (::rename(entry.temp.c_str(), entry.target.c_str()) != 0)
+        RaiseErrno(errno, "cannot replace " + entry.target, entry.target);
+    } else if (!SwapForward(entry, true)) {
       // No swap of two names here: the old file is moved to a name of its
       // own first, which the journal must hold before it is used.
       const UniqueFd placeholder =
@@ -837,7 +851,7 @@ void FileSet::giveUp() noexcept {
 }
 
 void WriteWholeFile(const std::string& hostPath, std::string_view bytes, const std::string& journalFolder) {
-  FileSet set(journalFolder);
+  FileSet set(journalFolder, FileSet::OneWholeFile{});
   FileWriter& writer = set.replace(hostPath);
   writer.write(bytes);
   set.commit();

@@ -150,6 +150,14 @@ TEST(CommitJournal, TheNextStartAndTheNextWriterSayWhatTheyFinishedOrUndid) {
   EXPECT_EQ(dir.read("B.ANS"), "new B.ANS");
 }
 
+// A set of two new files, which takes the journal.
+void WriteThroughJournal() {
+  FileSet set(".");
+  set.replace("OTHER.CFG").write("x");
+  set.replace("OTHER.STY").write("y");
+  set.commit();
+}
+
 // The line a step's failure gives on a command line, "" when it succeeds.
 std::string FailureWords(const std::function<void()>& step) {
   try {
@@ -220,7 +228,7 @@ TEST(CommitJournal, AJournalAnotherUserCouldHaveWrittenIsLeftAlone) {
     c.plant(journal);
     const std::string expected = journal + " " + c.words;
     EXPECT_EQ(FailureWords([&] { RecoverCommit(dir.path().string()); }), expected) << c.what;
-    EXPECT_EQ(FailureWords([] { WriteWholeFile("OTHER.CFG", "x"); }), expected) << c.what;
+    EXPECT_EQ(FailureWords(WriteThroughJournal), expected) << c.what;
     EXPECT_EQ(dir.read("ROOTS.CFG"), "root's settings") << c.what;
     EXPECT_FALSE(dir.exists("OTHER.CFG")) << c.what;
     struct stat kept {};
@@ -316,7 +324,7 @@ TEST(CommitJournal, ADamagedOrMisfittingJournalIsKeptAndNothingInItDone) {
     // Every start says it again, and so does a writer; never as a device
     // error.
     EXPECT_EQ(FailureWords([&] { RecoverCommit(here); }), journal + " " + c.words) << c.what;
-    EXPECT_EQ(FailureOf([] { WriteWholeFile("OTHER.CFG", "x"); }), kPathFileAccessError) << c.what;
+    EXPECT_EQ(FailureOf(WriteThroughJournal), kPathFileAccessError) << c.what;
   }
 }
 
@@ -360,13 +368,68 @@ TEST(CommitJournal, AFullDiskAtTheFirstWriteLeavesNoJournal) {
         ::signal(SIGXFSZ, SIG_IGN);
         const struct rlimit limit {8, 8};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 98;
-        return FailureOf([] { WriteWholeFile("A.CFG", "settings"); });
+        return FailureOf([] {
+          FileSet set(".");
+          set.replace("A.CFG").write("settings");
+          set.commit();
+        });
       },
       5000);
   ASSERT_TRUE(end.ended);
   EXPECT_EQ(end.status, kDiskFull);
   EXPECT_FALSE(dir.exists(kJournalName));
   EXPECT_FALSE(dir.exists("A.CFG"));
+}
+
+// A set of one file replaced whole takes no journal: the temporary file,
+// its flush, the rename and the folder's flush are the commit. Written in
+// place (a hard-linked settings file), it still takes one. A journal left
+// alone in the folder shows which did: only a writer that needs the
+// journal meets it.
+TEST(CommitJournal, ASetOfOneTakesAJournalOnlyWhereItIsWrittenInPlace) {
+  TempDir dir;
+  dir.write("PLAIN.CFG", "old");
+  dir.write("LINKED.CFG", "old");
+  fs::create_hard_link("LINKED.CFG", "OTHER.NAME");
+  dir.write(kJournalName, JournalHeaderLine("placardo", 1));
+  ASSERT_EQ(::chmod(kJournalName, 0660), 0);
+  EXPECT_EQ(FailureOf([] { WriteWholeFile("PLAIN.CFG", "new"); }), 0);
+  EXPECT_EQ(FailureOf([] { WriteWholeFile("NEW.CFG", "new"); }), 0);
+  EXPECT_EQ(FailureOf([] { WriteWholeFile("LINKED.CFG", "new"); }), kPathFileAccessError);
+  EXPECT_EQ(dir.read("PLAIN.CFG"), "new");
+  EXPECT_EQ(dir.read("NEW.CFG"), "new");
+  EXPECT_EQ(dir.read("LINKED.CFG"), "old");
+  fs::remove(kJournalName);
+  EXPECT_EQ(FailureOf([] { WriteWholeFile("LINKED.CFG", "new"); }), 0);
+  EXPECT_EQ(dir.read("OTHER.NAME"), "new");
+}
+
+// J1 for a set of one without a journal: killed before any of its system
+// calls, the file is wholly old or wholly new, and no journal is left.
+TEST(CommitJournal, ASetOfOneKilledAnywhereIsWholeWithoutAJournal) {
+  std::string reason;
+  if (!TracingAllowed(reason)) GTEST_SKIP() << reason;
+  TempDir dir;
+  std::set<std::string> sides;
+  for (long stop = 1;; ++stop) {
+    dir.write("PLAIN.CFG", "old settings");
+    bool ended = false;
+    {
+      TracedChild writer([] {
+        WriteWholeFile("PLAIN.CFG", "new settings, longer");
+        return 0;
+      });
+      TracedChild::Call call;
+      for (long n = 0; n < stop && !ended; ++n) ended = !writer.toNextCall(call);
+      if (!ended) writer.kill();
+    }
+    const std::string now = dir.read("PLAIN.CFG");
+    EXPECT_TRUE(now == "old settings" || now == "new settings, longer") << "stop " << stop;
+    EXPECT_FALSE(dir.exists(kJournalName)) << "stop " << stop;
+    sides.insert(now);
+    if (ended) break;
+  }
+  EXPECT_EQ(sides.size(), 2u);
 }
 
 // J8: in a folder its group may write, the group's writers meet on the
