@@ -694,7 +694,15 @@ void CommitJournal::remove() {
   if (removed_) return;
   // In a folder that no longer lets it go, an empty journal says the same.
   if (::unlink(path_.c_str()) != 0 && holdsChanges_ && ::ftruncate(fd_.get(), 0) == 0) ::fsync(fd_.get());
-  if (holdsChanges_) syncFolder();
+  // Should the removal be lost, the journal plays again and changes
+  // nothing (J3), and the next writer's first flush of this folder makes
+  // it durable before any change of its own (J1). Only copies of writes in
+  // place, which go next and which a journal played again would need, ask
+  // for it to be on the disk first (J7).
+  const bool namesCopies = std::any_of(entries_.begin(), entries_.end(), [](const JournalEntry& entry) {
+    return entry.kind == JournalEntry::Kind::Overwrite;
+  });
+  if (holdsChanges_ && namesCopies) syncFolder();
   removed_ = true;
 }
 

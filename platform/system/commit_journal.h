@@ -152,7 +152,7 @@ class CommitJournal {
   // flush() with the direction after the entries.
   void decide(CommitWay way);
   // The set is settled: the journal goes (and its folder is synced, when
-  // it held changes).
+  // it names copies of writes in place, J7).
   void remove();
   // Flushes the entries of the journal's folder to the disk.
   void syncFolder();
