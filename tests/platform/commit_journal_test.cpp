@@ -57,6 +57,8 @@ int WriteSet(const std::string& piece) {
   return 0;
 }
 
+// Shows J5 for a torn end (a cut last line is dropped, never damage) and
+// J3 (the same files played from any cut).
 TEST(CommitJournal, AJournalCutShortAnywhereStillLeadsToAWholeSet) {
   std::string reason;
   if (!TracingAllowed(reason)) GTEST_SKIP() << reason;
