@@ -60,6 +60,7 @@
 #include "platform/system/failure.h"
 #include "platform/system/file_copy.h"
 #include "platform/system/journal_lines.h"
+#include "platform/system/journal_steps.h"
 #include "platform/system/unique_fd.h"
 #include "platform/system/write_locks.h"
 
@@ -68,37 +69,6 @@ class FolderScans;
 
 // The file the writers of one folder lock, so that they take turns.
 inline constexpr const char* kJournalLockName = "PLACARDO.LCK";
-
-// The identity of the regular file at `path` (not followed if a link);
-// none when there is none.
-FileId IdAt(const std::string& path);
-
-// Brings the file of `entry` to one side: Forward the new version, Back the
-// old one; nothing when it is there already. Going back is never cut short
-// by an ending signal; going forward is only where `interruption` allows
-// it. Failure when it cannot be done (the journal must then stay).
-void ApplyEntry(const JournalEntry& entry, CommitWay way, Interruption interruption);
-// Brings every entry of a set to one side, never cut short (the last entry
-// first going back), then flushes the folders of the replaced files to the
-// disk. The first failure, when one could not be; the others are still
-// done.
-std::optional<Failure> ApplyEntries(const std::vector<JournalEntry>& entries, CommitWay way);
-// Forward for a replacement in one step, where the file system can swap two
-// names (the old file then stays at hand under the temporary name). True
-// when done, or when nothing was left to do; false, with nothing changed,
-// where the file system offers no swap (NFS, CIFS, some FUSE file
-// systems): the entry then needs a `keep` name in the journal before
-// ApplyEntry moves the old file there. `namesKnown`: the caller holds the
-// set's locks and knows that the names are as its writer left them (the new
-// file under the temporary name, the old one, if any, under the target's),
-// so that they need not be looked at first.
-bool SwapForward(const JournalEntry& entry, bool namesKnown = false);
-// Forward for a replacement where no swap is offered: the old file first
-// moves to the entry's `keep` name, then the new one takes its place.
-void ReplaceInTwoSteps(const JournalEntry& entry);
-// Removes what the side not taken left behind (an old file under a
-// temporary name, copies of old or new bytes). Errors are ignored.
-void DropLeftovers(const JournalEntry& entry, CommitWay way) noexcept;
 
 // What a recovery did: which way the set went, and its files.
 struct CommitRecovery {
@@ -149,6 +119,9 @@ class CommitJournal {
   // Writes the entries recorded since the last flush and makes them
   // durable (the journal's folder too, the first time).
   void flush();
+  // Whether the entry of `target` is on the disk (J1: before its file's
+  // first change).
+  bool onTheDisk(const std::string& target) const;
   // flush() with the direction after the entries.
   void decide(CommitWay way);
   // The set is settled: the journal goes (and its folder is synced, when

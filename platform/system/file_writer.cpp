@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -346,7 +347,10 @@ void FileWriter::writeToDevice(const char* data, std::size_t size) {
 void FileWriter::beforeFirstByte() {
   if (way_ != Way::Append || journalled_) return;
   // The journal holds the old length before the first new byte arrives.
-  if (CommitJournal* journal = set_.journal()) journal->flush();
+  if (CommitJournal* journal = set_.journal()) {
+    journal->flush();
+    assert(journal->onTheDisk(target_));  // J1
+  }
   journalled_ = true;
   if (cutAt_ < oldLength_ && ::ftruncate(fd_.get(), static_cast<off_t>(cutAt_)) != 0)
     RaiseErrno(errno, "cannot write " + path_, path_);
@@ -744,6 +748,7 @@ void FileSet::applyForward() {
   std::vector<std::string> folders;
   for (auto& writer : writers_) {
     if (writer->way_ == FileWriter::Way::Overwrite) {
+      assert(!journal_ || journal_->onTheDisk(writer->target_));  // J1
       ApplyEntry(writer->entry(), CommitWay::Forward, Interruption::Allowed);
       continue;
     }
