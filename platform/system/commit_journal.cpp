@@ -212,10 +212,6 @@ JournalText ReadJournal(int fd, const std::string& folder, JournalReading readin
   return text;
 }
 
-// Plays a hot journal whose writer ended: every entry to its side, then
-// the journal's end on the disk (J7: cut to nothing, so that a power loss
-// cannot bring back a journal whose copies are gone), then the leftovers.
-// Failure (with the journal kept) when one of them cannot be.
 // J6 for every entry at once, before any acts: a journal one of whose
 // steps does not fit its files is left alone as a whole.
 void RefuseMisfits(const std::vector<JournalEntry>& entries, const std::string& path) {
@@ -223,6 +219,11 @@ void RefuseMisfits(const std::vector<JournalEntry>& entries, const std::string& 
     throw Failure::Found(kPathFileAccessError, path, why);
   }
 }
+
+// Plays a hot journal whose writer ended: every entry to its side, then
+// the journal's end on the disk (J7: cut to nothing, so that a power loss
+// cannot bring back a journal whose copies are gone), then the leftovers.
+// Failure (with the journal kept) when one of them cannot be.
 
 CommitRecovery Play(const JournalText& text, int fd, const std::string& journalPath) {
   assert(JournalIsHot(false, text));  // J5, J8: only a whole journal of an ended writer
