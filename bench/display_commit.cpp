@@ -7,6 +7,9 @@
 //   each; on tmpfs against `cat` alone (nothing to flush there);
 // - an added 30-line display onto such a display, against `cat small >>
 //   big` and `sync big` for the three files;
+// - a new 30-line display on the disk, against `cat` of the same three
+//   files and one `sync` of the three (a set commit has few flushes, and
+//   on a short display they are all it costs);
 // - how soon SIGTERM ends a generation of a 2.9 GB display, new and added.
 // The disk folder is $BBS_BENCH_DISK (default /var/tmp), the tmpfs one
 // $BBS_BENCH_TMPFS (default /dev/shm, skipped when it is no tmpfs).
@@ -99,8 +102,11 @@ void Report(const char* what, const bench::PairedTimes& times, const char* peer)
               peer, bench::Median(times.second), 1 / times.MedianRatio(), times.ok ? "" : "  FAILED");
 }
 
-// A new display against cat (and sync) of the same three files.
-void NewDisplay(const Board& board, bool flushed, const char* what) {
+// A new display (of `text`) against cat (and sync) of the same three
+// files: a sync of each, or one sync of the three.
+void NewDisplay(const Board& board, bool flushed, const char* what, const std::string& text = "BULL.TXT",
+                bool oneSync = false) {
+  board.generate(false, text);
   for (const char* variant : kVariants) {
     fs::copy_file(board.at(std::string("OUT.") + variant), board.at(std::string("SAME.") + variant),
                   fs::copy_options::overwrite_existing);
@@ -110,16 +116,24 @@ void NewDisplay(const Board& board, bool flushed, const char* what) {
     for (const char* variant : kVariants) {
       const std::string copy = board.at(std::string("PEER.") + variant).string();
       const double wrote = Run({"cat", board.at(std::string("SAME.") + variant).string()}, copy);
-      const double synced = flushed ? Run({"sync", copy}) : 0;
+      const double synced = flushed && !oneSync ? Run({"sync", copy}) : 0;
       if (wrote < 0 || synced < 0) return -1.0;
       total += wrote + synced;
+    }
+    if (oneSync) {
+      std::vector<std::string> sync = {"sync"};
+      for (const char* variant : kVariants) sync.push_back(board.at(std::string("PEER.") + variant).string());
+      const double synced = Run(sync);
+      if (synced < 0) return -1.0;
+      total += synced;
     }
     return total;
   };
   peer();  // the peer's files exist too, as the display files do
   const bench::PairedTimes times = bench::RunPaired(
-      kPairs, [&] { return board.generate(false); }, peer);
-  Report(what, times, flushed ? "cat + sync FILE, 3 files" : "cat, 3 files");
+      kPairs, [&] { return board.generate(false, text); }, peer);
+  Report(what, times,
+         !flushed ? "cat, 3 files" : oneSync ? "cat x3 + one sync of the 3" : "cat + sync FILE, 3 files");
 }
 
 // An added display against cat >> and sync for the three files.
@@ -214,6 +228,7 @@ int main() {
   {
     const Board board = MakeBoard(disk, program);
     NewDisplay(board, true, "new 1,000,000-line display, disk");
+    NewDisplay(board, true, "new 30-line display, disk", "SHORT.TXT", true);
     AddedDisplay(board);
     SignalDuringALargeDisplay(board);
     fs::remove_all(board.folder);
