@@ -745,48 +745,50 @@ void FileSet::release() noexcept {
 }
 
 void FileSet::applyForward() {
-  std::vector<std::string> folders;
+  // The same play as the next start's recovery, knowing the names (the set
+  // holds its locks) and with the folders open already.
+  std::vector<JournalEntry> entries;
   for (auto& writer : writers_) {
-    if (writer->way_ == FileWriter::Way::Overwrite) {
-      assert(!journal_ || journal_->onTheDisk(writer->target_));  // J1
-      ApplyEntry(writer->entry(), CommitWay::Forward, Interruption::Allowed);
-      continue;
+    if (writer->way_ != FileWriter::Way::Beside && writer->way_ != FileWriter::Way::Overwrite) continue;
+    assert(!journal_ || writer->way_ != FileWriter::Way::Overwrite || journal_->onTheDisk(writer->target_));  // J1
+    entries.push_back(writer->entry());
+  }
+  Playback playback;
+  playback.interruption = Interruption::Allowed;
+  playback.namesKnown = true;
+  playback.oneRename = !journal_ && oneWholeFile_;
+  playback.stopAtFirstFailure = true;
+  playback.keepName = [this](JournalEntry& entry) {
+    // No swap of two names here: the old file is moved to a name of its
+    // own first, which the journal must hold before it is used.
+    FileWriter* writer = nullptr;
+    for (auto& w : writers_) {
+      if (w->target_ == entry.target) writer = w.get();
     }
-    if (writer->way_ != FileWriter::Way::Beside) continue;
-    JournalEntry entry = writer->entry();
-    if (!journal_ && oneWholeFile_ && entry.old) {
-      // One file alone: the rename is the commit, and it replaces the old
-      // file in one step (a new file goes only where nothing is, below).
-      if (::rename(entry.temp.c_str(), entry.target.c_str()) != 0)
-        RaiseErrno(errno, "cannot replace " + entry.target, entry.target);
-    } else if (!SwapForward(entry, true)) {
-      // No swap of two names here: the old file is moved to a name of its
-      // own first, which the journal must hold before it is used.
-      const UniqueFd placeholder =
-          CreateTempFile(ParentDirectory(entry.target), entry.target, 0600, entry.keep, writer->path_);
-      writer->keepPath_ = entry.keep;
-      if (journal_) {
-        journal_->record(entry);
-        journal_->flush();
+    const UniqueFd placeholder = CreateTempFile(ParentDirectory(entry.target), entry.target, 0600, entry.keep,
+                                                writer != nullptr ? writer->path_ : entry.target);
+    if (writer != nullptr) writer->keepPath_ = entry.keep;
+    if (journal_) {
+      journal_->record(entry);
+      journal_->flush();
+    }
+  };
+  playback.syncFolders = [this](const std::vector<std::string>& folders) {
+    // The new names on the disk, every folder at once.
+    std::vector<SyncJob> jobs;
+    for (const std::string& folder : folders) {
+      if (journal_ && folder == journalFolder_) {
+        journal_->syncFolder();  // its descriptor is open already
+        continue;
       }
-      ReplaceInTwoSteps(entry);
+      // Open already where the folder was listed for this set.
+      if (const int fd = scans_->folder(folder); fd >= 0) jobs.push_back(SyncJob{fd, true, false});
     }
-    const std::string folder = ParentDirectory(entry.target);
-    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
-  }
-  // The new names on the disk, every folder at once.
-  std::vector<SyncJob> jobs;
-  for (const std::string& folder : folders) {
-    if (journal_ && folder == journalFolder_) {
-      journal_->syncFolder();  // its descriptor is open already
-      continue;
+    if (const auto [failed, error] = SyncTogether(jobs); failed >= 0) {
+      RaiseErrno(error, "cannot write the folder of a display", std::string());
     }
-    // Open already where the folder was listed for this set.
-    if (const int fd = scans_->folder(folder); fd >= 0) jobs.push_back(SyncJob{fd, true, false});
-  }
-  if (const auto [failed, error] = SyncTogether(jobs); failed >= 0) {
-    RaiseErrno(error, "cannot write the folder of a display", std::string());
-  }
+  };
+  if (const std::optional<Failure> failure = ApplyEntries(entries, CommitWay::Forward, playback)) throw *failure;
 }
 
 void FileSet::dropForwardLeftovers() noexcept {

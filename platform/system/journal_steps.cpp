@@ -148,8 +148,13 @@ void RemoveIfNot(const std::string& path, const FileId& kept) {
 
 class Replacement final : public ChangeSteps {
  public:
-  void forward(const JournalEntry& e, Interruption) const override {
-    if (!SwapForward(e)) ReplaceInTwoSteps(e);
+  void forward(const JournalEntry& e, const Playback& playback) const override {
+    if (playback.oneRename && e.old) return RenameOrRaise(e.temp, e.target, e.target);
+    if (SwapForward(e, playback.namesKnown)) return;
+    if (!playback.keepName) return ReplaceInTwoSteps(e);
+    JournalEntry kept = e;
+    playback.keepName(kept);
+    ReplaceInTwoSteps(kept);
   }
   void back(const JournalEntry& e) const override { ReplaceBack(e); }
   // Names are checked as the journal is read, identities as each step acts.
@@ -164,7 +169,7 @@ class Replacement final : public ChangeSteps {
 class Append final : public ChangeSteps {
  public:
   // The new bytes are in the file from the start; only undoing acts.
-  void forward(const JournalEntry&, Interruption) const override {}
+  void forward(const JournalEntry&, const Playback&) const override {}
   void back(const JournalEntry& e) const override { AppendBack(e); }
   std::string misfit(const JournalEntry& e) const override {
     struct stat info {};
@@ -179,8 +184,8 @@ class Append final : public ChangeSteps {
 
 class Overwrite final : public ChangeSteps {
  public:
-  void forward(const JournalEntry& e, Interruption interruption) const override {
-    CopyOver(e, e.scratch, e.newLength, interruption);
+  void forward(const JournalEntry& e, const Playback& playback) const override {
+    CopyOver(e, e.scratch, e.newLength, playback.interruption);
   }
   void back(const JournalEntry& e) const override { CopyOver(e, e.saved, e.oldLength, Interruption::Never); }
   std::string misfit(const JournalEntry& e) const override {
@@ -217,13 +222,23 @@ const ChangeSteps& StepsOf(JournalEntry::Kind kind) {
   return replacement;
 }
 
-void ApplyEntry(const JournalEntry& entry, CommitWay way, Interruption interruption) {
+namespace {
+
+void Apply(const JournalEntry& entry, CommitWay way, const Playback& playback) {
   const ChangeSteps& steps = StepsOf(entry.kind);
   if (way == CommitWay::Forward) {
-    steps.forward(entry, interruption);
+    steps.forward(entry, playback);
   } else {
     steps.back(entry);
   }
+}
+
+}  // namespace
+
+void ApplyEntry(const JournalEntry& entry, CommitWay way, Interruption interruption) {
+  Playback playback;
+  playback.interruption = interruption;
+  Apply(entry, way, playback);
 }
 
 void DropLeftovers(const JournalEntry& entry, CommitWay way) noexcept { StepsOf(entry.kind).dropLeftovers(entry, way); }
@@ -235,11 +250,13 @@ std::string FirstMisfit(const std::vector<JournalEntry>& entries) {
   return std::string();
 }
 
-std::optional<Failure> ApplyEntries(const std::vector<JournalEntry>& entries, CommitWay way) {
+std::optional<Failure> ApplyEntries(const std::vector<JournalEntry>& entries, CommitWay way,
+                                    const Playback& playback) {
   std::optional<Failure> first;
   const auto apply = [&](const JournalEntry& entry) {
+    if (first && playback.stopAtFirstFailure) return;
     try {
-      ApplyEntry(entry, way, Interruption::Never);
+      Apply(entry, way, playback);
     } catch (const Failure& failure) {
       if (!first) first = failure;
     }
@@ -249,9 +266,20 @@ std::optional<Failure> ApplyEntries(const std::vector<JournalEntry>& entries, Co
   } else {
     std::for_each(entries.begin(), entries.end(), apply);
   }
-  std::set<std::string> folders;
+  if (first && playback.stopAtFirstFailure) return first;
+  std::vector<std::string> folders;
   for (const JournalEntry& entry : entries) {
-    if (entry.kind == JournalEntry::Kind::Replace) folders.insert(ParentDirectory(entry.target));
+    const std::string folder = ParentDirectory(entry.target);
+    if (entry.kind == JournalEntry::Kind::Replace && std::find(folders.begin(), folders.end(), folder) == folders.end())
+      folders.push_back(folder);
+  }
+  if (playback.syncFolders) {
+    try {
+      playback.syncFolders(folders);
+    } catch (const Failure& failure) {
+      if (!first) first = failure;
+    }
+    return first;
   }
   for (const std::string& folder : folders) {
     const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -8,6 +8,7 @@
 // taken back. Every step compares identities and lengths before it acts
 // (J3), so that it may be taken any number of times.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,12 +18,35 @@
 #include "platform/system/file_copy.h"
 #include "platform/system/journal_lines.h"
 
+// How a set's entries are played. The next start's recovery plays them as
+// its journal says; the live commit plays the very same steps, knowing a
+// little more: it holds the set's locks, so the names are as its writers
+// left them, and its folders are open already.
+struct Playback {
+  // Whether an ending signal may cut a step forward short (never back).
+  Interruption interruption = Interruption::Never;
+  // The names are known to be as the writers left them (SwapForward).
+  bool namesKnown = false;
+  // A set of one file without a journal: the rename over the old file is
+  // the whole commit.
+  bool oneRename = false;
+  // Gives a replacement where no swap is offered the name its old file
+  // moves to, and has the journal hold it, before it is used; unset: the
+  // name the journal recorded.
+  std::function<void(JournalEntry&)> keepName;
+  // Flushes the folders of the replaced files to the disk, raising a
+  // failure; unset: each is opened and flushed here, errors ignored.
+  std::function<void(const std::vector<std::string>&)> syncFolders;
+  // The first failure ends the play (the caller then undoes the set);
+  // else every entry is still tried.
+  bool stopAtFirstFailure = false;
+};
+
 class ChangeSteps {
  public:
   virtual ~ChangeSteps() = default;
-  // The new version in place; only where `interruption` allows it may an
-  // ending signal cut it short.
-  virtual void forward(const JournalEntry& entry, Interruption interruption) const = 0;
+  // The new version in place, as `playback` says.
+  virtual void forward(const JournalEntry& entry, const Playback& playback) const = 0;
   // The old version back, never cut short.
   virtual void back(const JournalEntry& entry) const = 0;
   // Why the entry does not fit its files as they are, in words that follow
@@ -49,7 +73,8 @@ void ApplyEntry(const JournalEntry& entry, CommitWay way, Interruption interrupt
 // first going back), then flushes the folders of the replaced files to the
 // disk. The first failure, when one could not be; the others are still
 // done.
-std::optional<Failure> ApplyEntries(const std::vector<JournalEntry>& entries, CommitWay way);
+std::optional<Failure> ApplyEntries(const std::vector<JournalEntry>& entries, CommitWay way,
+                                    const Playback& playback = {});
 // Forward for a replacement in one step, where the file system can swap two
 // names (the old file then stays at hand under the temporary name). True
 // when done, or when nothing was left to do; false, with nothing changed,
