@@ -66,7 +66,12 @@ std::string FailurePlaceLine(const Failure& failure, std::size_t width) {
   if (path.size() + tail.size() <= width) return path + tail;
   // The words always fit a window that can show a path at all; the path
   // gives way, from its left end.
-  if (tail.size() + kCutMark.size() >= width) return (path + tail).substr(0, width);
+  if (tail.size() + kCutMark.size() >= width) {
+    // Words that what was found needs in full, or nearly: the file's own
+    // name before them says the most.
+    if (!failure.found().empty()) path = path.substr(path.find_last_of('/') + 1);
+    return (path + tail).substr(0, width);
+  }
   return CutAtLeft(path, width - tail.size()) + tail;
 }
 
