@@ -434,6 +434,35 @@ TEST(CommitJournal, ASetOfOneKilledAnywhereIsWholeWithoutAJournal) {
   EXPECT_EQ(sides.size(), 2u);
 }
 
+// J8: a journal another user's writer is at work on is that writer's
+// business: a start of root's in the same shared folder says nothing of it
+// and fails nothing, and the writer goes on to its end.
+TEST(CommitJournal, AnotherUsersWriterAtWorkIsLeftToIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a writer of another user needs root to start";
+  TempDir dir;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  ChildEvent holding;
+  ChildEvent goOn;
+  const pid_t writer = StartChild([&] {
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) return 98;
+    FileSet set(".");
+    set.replace("NOBODYS.ANS").write("nobody's display");
+    holding.happened();
+    if (!goOn.awaited(10000)) return 97;
+    set.commit();
+    return 0;
+  });
+  ASSERT_TRUE(holding.awaited(10000));
+  struct stat journal {};
+  ASSERT_EQ(::lstat(kJournalName, &journal), 0);
+  EXPECT_EQ(journal.st_uid, kNobody);
+  EXPECT_EQ(FailureWords([&] { RecoverCommit(dir.path().string()); }), "");
+  goOn.happened();
+  EXPECT_EQ(WaitForChildEnd(writer, 10000).status, 0);
+  EXPECT_EQ(dir.read("NOBODYS.ANS"), "nobody's display");
+  EXPECT_FALSE(dir.exists(kJournalName));
+}
+
 // J8: in a folder its group may write, the group's writers meet on the
 // lock file, which they may open; the journal stays the writer's alone, so
 // that no member of the group can write what root's next start plays.
