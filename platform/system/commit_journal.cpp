@@ -431,8 +431,12 @@ void CommitJournal::syncFolder() {
 
 void CommitJournal::remove() {
   if (removed_) return;
+  // Emptied first: a second name that someone gave the journal's file (a
+  // hard link, in a folder others may write) then keeps nothing that could
+  // be put back under its name and played again later.
+  const bool emptied = holdsChanges_ && ::ftruncate(fd_.get(), 0) == 0;
   // In a folder that no longer lets it go, an empty journal says the same.
-  if (::unlink(path_.c_str()) != 0 && holdsChanges_ && ::ftruncate(fd_.get(), 0) == 0) ::fsync(fd_.get());
+  if (::unlink(path_.c_str()) != 0 && emptied) ::fsync(fd_.get());
   // Should the removal be lost, the journal plays again and changes
   // nothing (J3), and the next writer's first flush of this folder makes
   // it durable before any change of its own (J1). Only copies of writes in

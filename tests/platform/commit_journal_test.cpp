@@ -361,6 +361,28 @@ TEST(CommitJournal, ADeviceRenumberedByARebootIsKnownAgain) {
   EXPECT_FALSE(dir.exists(kJournalName));
 }
 
+// J4: a journal's file that got a second name while its set was at work
+// (a hard link, raced in from a folder of the same disk) holds nothing once
+// the set is done, so that putting it back later under the journal's name
+// replays no old set.
+TEST(CommitJournal, ASecondNameOfADoneJournalHoldsNothingToReplay) {
+  TempDir dir;
+  dir.write("A.ANS", "old A");
+  dir.write("B.ANS", "old B");
+  {
+    FileSet set(".");
+    set.append("A.ANS").write(" more");
+    set.append("B.ANS").write(" more");
+    fs::create_hard_link(kJournalName, "SAVED");
+    set.commit();
+  }
+  EXPECT_EQ(fs::file_size("SAVED"), 0u);
+  fs::rename("SAVED", kJournalName);
+  EXPECT_EQ(FailureWords([&] { RecoverCommit(dir.path().string()); }), "");
+  EXPECT_EQ(dir.read("A.ANS"), "old A more");
+  EXPECT_EQ(dir.read("B.ANS"), "old B more");
+}
+
 // A full disk at the journal's first write leaves no journal (it would
 // stand in every later writer's way).
 TEST(CommitJournal, AFullDiskAtTheFirstWriteLeavesNoJournal) {
