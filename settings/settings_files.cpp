@@ -83,6 +83,12 @@ std::string AsFound(const std::string& fixedName) {
   return folder.empty() ? ResolveFixedName(fixedName) : ResolveFixedName(fixedName, folder);
 }
 
+// The set the writers put their files into while one is open.
+SettingsFileSet*& OpenSettingsSet() {
+  static SettingsFileSet* open = nullptr;
+  return open;
+}
+
 // The whole-line form used by every writer: each text followed by CR LF.
 void WriteLines(const std::string& fixedName, const std::vector<std::string>& lines) {
   std::string bytes;
@@ -90,6 +96,7 @@ void WriteLines(const std::string& fixedName, const std::vector<std::string>& li
     bytes += line;
     bytes += "\r\n";
   }
+  if (SettingsFileSet* set = OpenSettingsSet()) return set->add(AsFound(fixedName), bytes);
   WriteWholeFile(AsFound(fixedName), bytes);
 }
 
@@ -220,6 +227,20 @@ std::optional<CommitRecovery> TakeStartRecovery() {
 
 // ---------------------------------------------------------------------------
 // Writers
+
+SettingsFileSet::SettingsFileSet() : set_(SettingsFolder().empty() ? "." : SettingsFolder()) {
+  if (OpenSettingsSet() != nullptr) throw std::logic_error("two sets of settings files open at once");
+  OpenSettingsSet() = this;
+}
+
+SettingsFileSet::~SettingsFileSet() { OpenSettingsSet() = nullptr; }
+
+void SettingsFileSet::add(const std::string& path, const std::string& bytes) { set_.replace(path).write(bytes); }
+
+void SettingsFileSet::commit() {
+  OpenSettingsSet() = nullptr;
+  set_.commit();
+}
 
 void writeBbsFile() {
   NamingFilesInTheFolder([&] {

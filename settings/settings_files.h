@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/system/commit_journal.h"
+#include "platform/system/file_writer.h"
 #include "settings/settings.h"
 
 class FolderScans;
@@ -63,6 +64,24 @@ void loadSettings(MissingSettings missing = MissingSettings::Created, const std:
 // What the recovery of the last loadSettings() did, once; nothing when
 // nothing was left to finish or undo.
 std::optional<CommitRecovery> TakeStartRecovery();
+
+// Settings files that change together: while one of these is open, each
+// writer below puts its file into the set instead of replacing it at once,
+// and commit() puts them all in place together, or none (the journal keeps
+// them one set through a kill or a power loss). Closed without commit,
+// nothing is written.
+class SettingsFileSet {
+ public:
+  SettingsFileSet();
+  ~SettingsFileSet();
+  SettingsFileSet(const SettingsFileSet&) = delete;
+  SettingsFileSet& operator=(const SettingsFileSet&) = delete;
+  void add(const std::string& path, const std::string& bytes);
+  void commit();
+
+ private:
+  FileSet set_;
+};
 
 // Each writes one file from TheSettings(), replacing it completely.
 void writeBbsFile();        // PLACARDO.CFG

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -152,7 +153,7 @@ void FileWriter::open(Reserved& reserved, Mode mode, long long keep) {
   }
   // A file the user may not write is refused however it could be replaced.
   if (reserved.exists && !reserved.fd) RaiseErrno(reserved.openError, "cannot write " + path_, path_);
-  set_.openJournal();
+  if (!set_.oneWholeFile_) set_.openJournal();
   const std::string folder = ParentDirectory(target_);
   if (!reserved.exists) {
     set_.cleanFolder(folder);
@@ -248,11 +249,15 @@ bool FileWriter::openBeside(const struct stat* old, int oldFd) {
 }
 
 void FileWriter::openAppend(Reserved& reserved, long long keep) {
+  set_.openJournal();
   way_ = Way::Append;
   fd_ = std::move(reserved.fd);
   // Read under the lock: no other writer of the file is at work now.
   oldLength_ = static_cast<long long>(reserved.info.st_size);
   cutAt_ = keep >= 0 && keep < oldLength_ ? keep : oldLength_;
+  // The journal keeps the old end it cuts (J6 bounds it): only a record's
+  // few KiB are ever cut.
+  if (oldLength_ - cutAt_ > kLongestCutEnd) throw std::logic_error("an added part that cuts too much of " + path_);
   if (cutAt_ < oldLength_) tail_ = ReadPart(target_, cutAt_, oldLength_);
   position_ = cutAt_;
   writebackFrom_ = cutAt_;
@@ -260,6 +265,7 @@ void FileWriter::openAppend(Reserved& reserved, long long keep) {
 }
 
 void FileWriter::openOverwrite(Reserved& reserved) {
+  set_.openJournal();
   way_ = Way::Overwrite;
   targetFd_ = std::move(reserved.fd);
   oldLength_ = static_cast<long long>(reserved.info.st_size);
@@ -342,7 +348,10 @@ void FileWriter::writeToDevice(const char* data, std::size_t size) {
 void FileWriter::beforeFirstByte() {
   if (way_ != Way::Append || journalled_) return;
   // The journal holds the old length before the first new byte arrives.
-  if (CommitJournal* journal = set_.journal()) journal->flush();
+  if (CommitJournal* journal = set_.journal()) {
+    journal->flush();
+    assert(journal->onTheDisk(target_));  // J1
+  }
   journalled_ = true;
   if (cutAt_ < oldLength_ && ::ftruncate(fd_.get(), static_cast<off_t>(cutAt_)) != 0)
     RaiseErrno(errno, "cannot write " + path_, path_);
@@ -496,6 +505,10 @@ FileSet::FileSet(const std::string& journalFolder, SetNotices notices, FolderSca
   journalFolder_ = absolute(journalFolder.empty() ? std::string(".") : journalFolder);
 }
 
+FileSet::FileSet(const std::string& journalFolder, OneWholeFile) : FileSet(journalFolder) {
+  oneWholeFile_ = true;
+}
+
 std::string FileSet::absolute(const std::string& path) {
   if (!path.empty() && path.front() == '/') return path;
   if (here_.empty()) here_ = CurrentDirectory();
@@ -567,7 +580,7 @@ void FileSet::reserve(const std::vector<std::string>& hostPaths) {
   });
   // The journal's lock first, then the files': the same order for every
   // writer. A writer waited for may have made or removed any of them.
-  if (changesFiles && openJournal()) LookAgain(fresh);
+  if (changesFiles && !oneWholeFile_ && openJournal()) LookAgain(fresh);
   lockTargets(fresh);
 }
 
@@ -736,42 +749,50 @@ void FileSet::release() noexcept {
 }
 
 void FileSet::applyForward() {
-  std::vector<std::string> folders;
+  // The same play as the next start's recovery, knowing the names (the set
+  // holds its locks) and with the folders open already.
+  std::vector<JournalEntry> entries;
   for (auto& writer : writers_) {
-    if (writer->way_ == FileWriter::Way::Overwrite) {
-      ApplyEntry(writer->entry(), CommitWay::Forward, Interruption::Allowed);
-      continue;
+    if (writer->way_ != FileWriter::Way::Beside && writer->way_ != FileWriter::Way::Overwrite) continue;
+    assert(!journal_ || writer->way_ != FileWriter::Way::Overwrite || journal_->onTheDisk(writer->target_));  // J1
+    entries.push_back(writer->entry());
+  }
+  Playback playback;
+  playback.interruption = Interruption::Allowed;
+  playback.namesKnown = true;
+  playback.oneRename = !journal_ && oneWholeFile_;
+  playback.stopAtFirstFailure = true;
+  playback.keepName = [this](JournalEntry& entry) {
+    // No swap of two names here: the old file is moved to a name of its
+    // own first, which the journal must hold before it is used.
+    FileWriter* writer = nullptr;
+    for (auto& w : writers_) {
+      if (w->target_ == entry.target) writer = w.get();
     }
-    if (writer->way_ != FileWriter::Way::Beside) continue;
-    JournalEntry entry = writer->entry();
-    if (!SwapForward(entry, true)) {
-      // No swap of two names here: the old file is moved to a name of its
-      // own first, which the journal must hold before it is used.
-      const UniqueFd placeholder =
-          CreateTempFile(ParentDirectory(entry.target), entry.target, 0600, entry.keep, writer->path_);
-      writer->keepPath_ = entry.keep;
-      if (journal_) {
-        journal_->record(entry);
-        journal_->flush();
+    const UniqueFd placeholder = CreateTempFile(ParentDirectory(entry.target), entry.target, 0600, entry.keep,
+                                                writer != nullptr ? writer->path_ : entry.target);
+    if (writer != nullptr) writer->keepPath_ = entry.keep;
+    if (journal_) {
+      journal_->record(entry);
+      journal_->flush();
+    }
+  };
+  playback.syncFolders = [this](const std::vector<std::string>& folders) {
+    // The new names on the disk, every folder at once.
+    std::vector<SyncJob> jobs;
+    for (const std::string& folder : folders) {
+      if (journal_ && folder == journalFolder_) {
+        journal_->syncFolder();  // its descriptor is open already
+        continue;
       }
-      ReplaceInTwoSteps(entry);
+      // Open already where the folder was listed for this set.
+      if (const int fd = scans_->folder(folder); fd >= 0) jobs.push_back(SyncJob{fd, true, false});
     }
-    const std::string folder = ParentDirectory(entry.target);
-    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
-  }
-  // The new names on the disk, every folder at once.
-  std::vector<SyncJob> jobs;
-  for (const std::string& folder : folders) {
-    if (journal_ && folder == journalFolder_) {
-      journal_->syncFolder();  // its descriptor is open already
-      continue;
+    if (const auto [failed, error] = SyncTogether(jobs); failed >= 0) {
+      RaiseErrno(error, "cannot write the folder of a display", std::string());
     }
-    // Open already where the folder was listed for this set.
-    if (const int fd = scans_->folder(folder); fd >= 0) jobs.push_back(SyncJob{fd, true, false});
-  }
-  if (const auto [failed, error] = SyncTogether(jobs); failed >= 0) {
-    RaiseErrno(error, "cannot write the folder of a display", std::string());
-  }
+  };
+  if (const std::optional<Failure> failure = ApplyEntries(entries, CommitWay::Forward, playback)) throw *failure;
 }
 
 void FileSet::dropForwardLeftovers() noexcept {
@@ -841,7 +862,7 @@ void FileSet::giveUp() noexcept {
 }
 
 void WriteWholeFile(const std::string& hostPath, std::string_view bytes, const std::string& journalFolder) {
-  FileSet set(journalFolder);
+  FileSet set(journalFolder, FileSet::OneWholeFile{});
   FileWriter& writer = set.replace(hostPath);
   writer.write(bytes);
   set.commit();

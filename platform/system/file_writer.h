@@ -202,6 +202,12 @@ class FileSet {
   // looked at on the way to the set (the same work: a generation), and the
   // set's own looks go there too; it must outlive the set.
   explicit FileSet(const std::string& journalFolder, SetNotices notices = {}, FolderScans* scans = nullptr);
+  // A set of one file replaced whole (a settings or style file) takes no
+  // journal where the temporary file, its flush, the rename and the
+  // folder's flush give the guarantee on their own; one written in place
+  // or added to still does.
+  struct OneWholeFile {};
+  FileSet(const std::string& journalFolder, OneWholeFile);
   // Without commit: every file is left as it was before, temporary files
   // removed. Undoing is never cut short by a signal.
   ~FileSet();
@@ -263,6 +269,7 @@ class FileSet {
   FolderScans* scans_;  // the caller's, or ownScans_
   std::unique_ptr<CommitJournal> journal_;
   bool unjournaled_ = false;  // the program's folder takes no journal
+  bool oneWholeFile_ = false;  // a journal only for a file written in place
   std::vector<std::unique_ptr<FileWriter::Reserved>> reserved_;
   std::vector<std::unique_ptr<FileWriter>> writers_;
   std::set<std::string> cleaned_;

@@ -168,6 +168,9 @@ class DisplayCommitTest : public GeneratorTest {
   }
 };
 
+// Shows J1 (no change before its record is on the disk), J2 (forward only
+// with every new byte on the disk) and J3 (the recovery's steps compare
+// identities, so one interrupted anywhere ends the same).
 TEST_F(DisplayCommitTest, KilledBeforeAnyOfItsSystemCallsTheNextStartFindsAWholeSet) {
   std::string reason;
   if (!TracingAllowed(reason)) GTEST_SKIP() << reason;
@@ -211,6 +214,7 @@ TEST_F(DisplayCommitTest, KilledBeforeAnyOfItsSystemCallsTheNextStartFindsAWhole
   }
 }
 
+// Shows J1 and J2 while the write-behind threads are at work.
 TEST_F(DisplayCommitTest, KilledAtRandomMomentsOfALargeDisplayTheNextStartFindsAWholeSet) {
   writeBulletin(150000);
   const unsigned seed = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -240,7 +244,8 @@ TEST_F(DisplayCommitTest, KilledAtRandomMomentsOfALargeDisplayTheNextStartFindsA
 }
 
 // The copy of a display's bytes over a file written in place: told to end
-// there, the generation puts every old byte back before it ends with 143.
+// there, the generation puts every old byte back before it ends with 143
+// (J1: the saved copy is on the disk before the first byte changes).
 TEST_F(DisplayCommitTest, ToldToEndWhileWritingInPlaceEveryFileIsAsItWas) {
   std::string reason;
   if (!TracingAllowed(reason)) GTEST_SKIP() << reason;
