@@ -21,6 +21,7 @@
 #include "platform/system/file_paths.h"
 #include "platform/system/file_reader.h"
 #include "platform/system/signal_events.h"
+#include "platform/system/standard_descriptors.h"
 #include "platform/system/working_directory.h"
 #include "platform/terminal/runtime.h"
 #include "platform/text/printable_name.h"
@@ -231,6 +232,11 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
   std::string folder;
 
   const auto generate = [&] {
+    // Closed by the caller (`<&-`): /dev/null stands there now, and an empty
+    // text is not what was meant. Told before any file is looked at.
+    if (request.textFile == kStandardStream && StandardInputWasClosed()) {
+      throw Failure(kDeviceNotAvailable, "standard input is closed", textFile).withFinding("is closed");
+    }
     folder = dir ? CurrentDirectory() : here;
     names.workIn(folder);
     // The run starts as the program does: every settings file read, a

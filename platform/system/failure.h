@@ -10,6 +10,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 // The failure numbers, with the meaning each has for the error window.
 enum FailureNumber : int {
@@ -43,11 +44,21 @@ class Failure : public std::runtime_error {
   // of symbolic links as for a file the user may not read), the words
   // beside it come from this.
   int error() const { return error_; }
+  // What was found, said of the path where the number's message is too
+  // broad: "is a link of user nobody in a folder others may write" (the
+  // path, a blank and these words read as one sentence). Empty when the
+  // number's message says it.
+  const std::string& finding() const { return finding_; }
+  Failure& withFinding(std::string finding) {
+    finding_ = std::move(finding);
+    return *this;
+  }
 
  private:
   int number_;
   std::string path_;
   int error_;
+  std::string finding_;
 };
 
 // The failure number for an errno value.

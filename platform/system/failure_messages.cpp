@@ -42,6 +42,7 @@ std::string FailureMessage(int number) {
 }
 
 std::string FailurePlainWords(const Failure& failure) {
+  if (!failure.finding().empty()) return failure.finding();
   switch (failure.number()) {
     case kIllegalFunctionCall:
       return "banner longer than 74 characters";
@@ -73,11 +74,16 @@ std::string FailureStatement(const Failure& failure) {
   std::string words = FailurePlainWords(failure);
   if (words.empty() && Messages().count(failure.number()) != 0) words = FailureMessage(failure.number());
   if (words.empty()) words = "failure " + std::to_string(failure.number());
-  return failure.path().empty() ? words : failure.path() + ": " + words;
+  if (failure.path().empty()) return words;
+  // A finding reads on from the path as one sentence.
+  return failure.path() + (failure.finding().empty() ? ": " : " ") + words;
 }
 
 std::string FailureLine(const std::string& program, const Failure& failure, const std::string& named) {
   const std::string& path = named.empty() ? failure.path() : named;
-  const std::string words = FailureStatement(Failure(failure.number(), "", "", failure.error()));
-  return program + ": " + (path.empty() ? std::string() : PrintableName(path) + ": ") + words;
+  Failure unplaced(failure.number(), "", "", failure.error());
+  unplaced.withFinding(failure.finding());
+  const std::string words = FailureStatement(unplaced);
+  const std::string joint = failure.finding().empty() ? ": " : " ";
+  return program + ": " + (path.empty() ? std::string() : PrintableName(path) + joint) + words;
 }

@@ -31,6 +31,8 @@ TEST(FailureWords, PlaceLineAndStatement) {
        "PLACARDO.CFG: symbolic link loop"},
       {"no access", Failure(75, "", "PLACARDO.CFG", EACCES), "PLACARDO.CFG",
        "PLACARDO.CFG: PATH / FILE ACCESS ERROR!"},
+      {"finding of its own", Failure(75, "", "OUT/B.ANS").withFinding("is a link of user nobody"),
+       "OUT/B.ANS is a link of user nobody", "OUT/B.ANS is a link of user nobody"},
       {"number without words", Failure(99, "", "X.STY"), "X.STY", "X.STY: failure 99"},
       {"UTF-8 path",
        Failure(53, "",
@@ -46,6 +48,13 @@ TEST(FailureWords, PlaceLineAndStatement) {
     EXPECT_EQ(FailurePlaceLine(c.failure, 36), c.placeLine);
     EXPECT_EQ(FailureStatement(c.failure), c.statement);
   }
+}
+
+TEST(FailureWords, AFindingReadsOnFromThePathTheUserNamed) {
+  const Failure failure = Failure(75, "", "/srv/bbs/OUT/B.ANS").withFinding("is a link of user nobody");
+  EXPECT_EQ(FailureLine("placardo", failure, "OUT/B.ANS"), "placardo: OUT/B.ANS is a link of user nobody");
+  EXPECT_EQ(FailureLine("placardo", Failure(68, "", "").withFinding("standard input is closed")),
+            "placardo: standard input is closed");
 }
 
 }  // namespace
