@@ -77,9 +77,10 @@ class PathNames {
 // is told once.
 class TextReport : public GenerationObserver {
  public:
-  // Quiet: nothing is told.
-  TextReport(const CommandLineStreams& streams, std::string text, bool quiet)
-      : streams_(streams), text_(std::move(text)), quiet_(quiet) {}
+  // Quiet: nothing is told. `names` gives the settings and style files
+  // their names in the user's words.
+  TextReport(const CommandLineStreams& streams, std::string text, bool quiet, const PathNames& names)
+      : streams_(streams), text_(std::move(text)), quiet_(quiet), names_(names) {}
   ~TextReport() override = default;
 
   void lineCut(long line, std::size_t lost) override {
@@ -100,13 +101,18 @@ class TextReport : public GenerationObserver {
     // What earlier lines lost is told first.
     if (line != line_) tell();
     if (quiet_) return;
-    const char* what = kind == LeftOutCodes::CtrlACodes ? "Ctrl-A codes" : "escape sequences";
-    WriteText(streams_.err, "placardo: " + PrintableName(text_) + ": " + what +
-                                " other than colours left out (first on line " + std::to_string(line) +
-                                ")\n");
+    tellLeftOut(text_, kind == LeftOutCodes::CtrlACodes ? "Ctrl-A codes" : "escape sequences", line);
+  }
+  void sequencesLeftOut(const std::string& file, long line) override {
+    if (!quiet_) tellLeftOut(file.empty() ? "the style" : names_.named(file), "escape sequences", line);
   }
 
  private:
+  void tellLeftOut(const std::string& file, const char* what, long line) {
+    WriteText(streams_.err, "placardo: " + PrintableName(file) + ": " + what +
+                                " other than colours left out (first on line " + std::to_string(line) +
+                                ")\n");
+  }
   void tell() {
     if (lost_ > 0 && !quiet_) {
       WriteText(streams_.err, "placardo: " + PrintableName(text_) + ": line " + std::to_string(line_) +
@@ -119,6 +125,7 @@ class TextReport : public GenerationObserver {
   const CommandLineStreams& streams_;
   std::string text_;
   bool quiet_;
+  const PathNames& names_;
   long line_ = 0;
   std::size_t lost_ = 0;
 };
@@ -274,7 +281,7 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
     display.codes = request.codes;
     display.wrap = request.wrap;
     if (request.sauce) display.sauceDate = TheClock().date();
-    TextReport report(streams, OperandName(request.textFile), request.quiet);
+    TextReport report(streams, OperandName(request.textFile), request.quiet, names);
     const DisplayJob job = MakeDisplayJob(display, settings, RunState(), folder, &scans);
     MakeDisplay(job, report, finds);
     if (!request.quiet) WriteText(streams.err, LeftAloneNote(job, names));

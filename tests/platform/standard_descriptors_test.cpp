@@ -26,7 +26,7 @@ TEST(StandardDescriptors, EachClosedOneGetsDevNullAndAClosedInputIsKnown) {
     SCOPED_TRACE(closed);
     const ChildEnd end = RunInChild(
         [closed] {
-          struct stat before[3] {};
+          struct stat before[3]{};
           for (int fd = 0; fd <= 2; ++fd) {
             if (closed & (1 << fd)) {
               ::close(fd);
