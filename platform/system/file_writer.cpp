@@ -16,6 +16,7 @@
 #include "platform/system/file_attributes.h"
 #include "platform/system/file_copy.h"
 #include "platform/system/file_errors.h"
+#include "platform/system/memory_shortage.h"
 #include "platform/system/own_terminal.h"
 #include "platform/system/temp_files.h"
 #include "platform/system/termination.h"
@@ -126,11 +127,9 @@ void CopyBytes(char* to, const char* from, std::size_t count) { std::memcpy(to, 
 // Opening
 
 FileWriter::FileWriter(FileSet& set, Reserved& reserved, Mode mode, long long keep)
-    : set_(set),
-      path_(reserved.given),
-      target_(reserved.target),
-      failurePath_(reserved.given),
-      buffer_(std::make_unique_for_overwrite<char[]>(kFirstBufferCapacity)) {
+    : set_(set), path_(reserved.given), target_(reserved.target), failurePath_(reserved.given) {
+  buffer_ = NamingMemoryShortage(path_,
+                                 [] { return std::make_unique_for_overwrite<char[]>(kFirstBufferCapacity); });
   try {
     open(reserved, mode, keep);
   } catch (...) {
@@ -197,11 +196,9 @@ void FileWriter::refuseOwnTerminal() {
 }
 
 FileWriter::FileWriter(FileSet& set, OnStandardOutput)
-    : set_(set),
-      path_("-"),
-      target_("-"),
-      failurePath_("-"),
-      buffer_(std::make_unique_for_overwrite<char[]>(kFirstBufferCapacity)) {
+    : set_(set), path_("-"), target_("-"), failurePath_("-") {
+  buffer_ = NamingMemoryShortage(path_,
+                                 [] { return std::make_unique_for_overwrite<char[]>(kFirstBufferCapacity); });
   way_ = Way::Device;
   // A descriptor of its own, closed when the writer is done; standard
   // output itself stays open, and its flags (shared with whoever else
@@ -282,7 +279,8 @@ void FileWriter::openOverwrite(Reserved& reserved) {
 
 bool FileWriter::grewBuffer() {
   if (capacity_ >= kBufferCapacity) return false;
-  auto grown = std::make_unique_for_overwrite<char[]>(kBufferCapacity);
+  auto grown =
+      NamingMemoryShortage(path_, [] { return std::make_unique_for_overwrite<char[]>(kBufferCapacity); });
   std::memcpy(grown.get(), buffer_.get(), used_);
   buffer_ = std::move(grown);
   capacity_ = kBufferCapacity;
@@ -380,8 +378,10 @@ void FileWriter::flushBuffer() {
   beforeFirstByte();
   StopIfTerminationPending();
   if (!behind_) {
-    spare_ = std::make_unique_for_overwrite<char[]>(kBufferCapacity);
-    behind_ = std::make_unique<WriteBehind>(fd_.get());
+    NamingMemoryShortage(path_, [this] {
+      spare_ = std::make_unique_for_overwrite<char[]>(kBufferCapacity);
+      behind_ = std::make_unique<WriteBehind>(fd_.get());
+    });
   }
   if (const int error = behind_->write(buffer_.get(), size, position_); error != 0) {
     RaiseErrno(error, "cannot write " + failurePath_, failurePath_);
