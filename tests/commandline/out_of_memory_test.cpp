@@ -101,27 +101,43 @@ TEST(OutOfMemory, AGenerationShortOfMemoryAnywhereIsToldAndChangesNoFile) {
   }
 }
 
-// Told under the name every other message gives "-".
+// Told under the name every other message gives "-", where the memory
+// was not wanted for a display file of its own.
 TEST(OutOfMemory, AGenerationFromStandardInputNamesIt) {
   TempDir dir{TempPlace::Memory};
-  dir.write("NEWS.TXT", "Line 1 of the news\r\n");
-  // The settings files made first: their writers' buffers are the display
-  // files' own, named after them.
-  ASSERT_EQ(
-      RunInProcess({"generate", "--ansi", "B.ANS", "--mono", "B.MON", "--text", "B.TXT", "NEWS.TXT"}).status,
-      0);
-  const int text = ::open("NEWS.TXT", O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(text, 0);
-  CommandRun run;
-  {
-    const StandardInputOn input(text);
-    run = RunShortOfMemory(
-        {"generate", "--style", "5", "--ansi", "B.ANS", "--mono", "B.MON", "--text", "B.TXT", "-"}, 0);
+  // Longer than a reader's first buffer.
+  std::string news;
+  for (int line = 0; line < 2000; ++line) news += "Line " + std::to_string(line) + " of the news\r\n";
+  dir.write("NEWS.TXT", news);
+  const std::vector<std::string> args = {"generate", "--style", "5",      "--ansi", "B.ANS",
+                                         "--mono",   "B.MON",   "--text", "B.TXT"};
+  // The settings files made first, so that only the generation's own
+  // blocks are refused below.
+  std::vector<std::string> fromFile = args;
+  fromFile.push_back("NEWS.TXT");
+  ASSERT_EQ(RunInProcess(fromFile).status, 0);
+  std::vector<std::string> fromInput = args;
+  fromInput.push_back("-");
+  std::set<std::string> told;
+  for (int granted = 0;; ++granted) {
+    SCOPED_TRACE(std::to_string(granted) + " large blocks granted");
+    const int text = ::open("NEWS.TXT", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(text, 0);
+    CommandRun run;
+    {
+      const StandardInputOn input(text);
+      run = RunShortOfMemory(fromInput, granted);
+    }
+    ::close(text);
+    if (refusals == 0) break;
+    EXPECT_EQ(run.status, 1);
+    told.insert(run.err);
   }
-  ::close(text);
-  EXPECT_EQ(refusals, 1);
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "placardo: standard input: OUT OF MEMORY!!!\n");
+  std::set<std::string> expected = {"placardo: standard input: OUT OF MEMORY!!!\n"};
+  for (const char* display : {"B.ANS", "B.MON", "B.TXT"}) {
+    expected.insert(std::string("placardo: ") + display + ": OUT OF MEMORY!!!\n");
+  }
+  EXPECT_EQ(told, expected);
 }
 
 TEST(OutOfMemory, ShowTellsTheFileAndGoesOnWithTheNext) {
