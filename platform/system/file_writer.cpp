@@ -18,6 +18,7 @@
 #include "platform/system/file_errors.h"
 #include "platform/system/memory_shortage.h"
 #include "platform/system/own_terminal.h"
+#include "platform/system/shared_folders.h"
 #include "platform/system/temp_files.h"
 #include "platform/system/termination.h"
 #include "platform/system/working_directory.h"
@@ -158,6 +159,10 @@ void FileWriter::open(Reserved& reserved, Mode mode, long long keep) {
     return;
   }
   oldId_ = IdOf(reserved.info);
+  if (MustBreakLink(reserved.info, folder)) {
+    openBreakingLink(reserved, mode, keep);
+    return;
+  }
   if (mode == Mode::Append) {
     openAppend(reserved, keep);
     return;
@@ -241,6 +246,42 @@ bool FileWriter::openBeside(const struct stat* old, int oldFd) {
   way_ = Way::Beside;
   fd_ = std::move(temp);
   return true;
+}
+
+bool FileWriter::MustBreakLink(const struct stat& file, const std::string& folder) {
+  // Only a file with other links costs a look at its folder.
+  if (file.st_nlink <= 1) return false;
+  struct stat folderInfo {};
+  return ::stat(folder.c_str(), &folderInfo) == 0 && MustBreakHardLink(file, folderInfo, OwnUserId());
+}
+
+void FileWriter::openBreakingLink(Reserved& reserved, Mode mode, long long keep) {
+  const std::string linked = "has other hard links in a folder others may write";
+  const std::string folder = ParentDirectory(target_);
+  const auto refuse = [&](const std::string& because) {
+    throw Failure(kPathFileAccessError, path_ + " " + linked + ": " + because, path_, EPERM)
+        .withFinding(linked + ": " + because);
+  };
+  if (!set_.mayWrite(folder)) refuse("no new file can be made beside it");
+  set_.cleanFolder(folder);
+  if (!openBeside(&reserved.info, reserved.fd.get())) refuse("a new file cannot keep its owner and attributes");
+  targetFd_ = std::move(reserved.fd);
+  oldLength_ = static_cast<long long>(reserved.info.st_size);
+  if (mode == Mode::Append) {
+    // The old bytes the display keeps come first in the new file.
+    const long long kept = keep >= 0 && keep < oldLength_ ? keep : oldLength_;
+    const UniqueFd from(::open(target_.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    struct stat opened {};
+    if (!from || ::fstat(from.get(), &opened) != 0) RaiseOpenFailure(errno, path_, "cannot read");
+    if (!(IdOf(opened) == oldId_)) throw Failure(kDeviceIoError, path_ + " changed while it was opened", path_);
+    if (CopyFileBytes(from.get(), 0, fd_.get(), 0, kept, path_) != kept) {
+      throw Failure(kDeviceIoError, path_ + " changed while it was copied", path_);
+    }
+    position_ = kept;
+  }
+  if (set_.notices_.told) {
+    set_.notices_.told(path_ + " " + linked + ": written as a new file, the other names keep the old bytes");
+  }
 }
 
 void FileWriter::openAppend(Reserved& reserved, long long keep) {
