@@ -624,7 +624,12 @@ void FileSet::lockTargets(const std::vector<FileWriter::Reserved*>& reserved) {
       if (!r->fd) {
         r->openError = errno;
         if (errno == ENOENT) r->exists = false;  // gone meanwhile: made anew
-        if (errno == ELOOP) RaiseOpenFailure(errno, r->target, "cannot open");
+        if (errno == ELOOP) {
+          // Not a link when it was looked at: one was put in its place
+          // since, and is not followed.
+          const std::string raced = "was made a symbolic link while it was opened: not followed";
+          throw Failure(kPathFileAccessError, r->given + " " + raced, r->given, ELOOP).withFinding(raced);
+        }
         continue;
       }
       if (AttemptWriteLock(r->fd.get()) == LockAttempt::HeldByWriter) {

@@ -129,3 +129,32 @@ TEST(SharedFolders, AHardLinkInAFolderOthersMayWriteIsBrokenNotWrittenThrough) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SharedFolders, ALinkPutInPlaceOfAFileOnceItWasLookedAtIsNotFollowed) {
+  TempDir dir;
+  dir.write("VICTIM", "the writer's own");
+  dir.write("B.ANS", "old display");
+  // What the generation saw on its way: a plain file.
+  FolderScans scans;
+  struct stat seen {};
+  ASSERT_TRUE(scans.entry("B.ANS", seen));
+  fs::remove("B.ANS");
+  fs::create_symlink("VICTIM", "B.ANS");
+  Failure failure(0);
+  try {
+    FileSet set(".", {}, &scans);
+    set.replace("B.ANS").write("display");
+    set.commit();
+  } catch (const Failure& caught) {
+    failure = caught;
+  }
+  EXPECT_EQ(failure.number(), 75);
+  EXPECT_EQ(failure.path(), "B.ANS");
+  EXPECT_EQ(failure.finding(), "was made a symbolic link while it was opened: not followed");
+  EXPECT_EQ(dir.read("VICTIM"), "the writer's own");
+  EXPECT_TRUE(fs::is_symlink("B.ANS"));
+}
+
+}  // namespace
