@@ -679,19 +679,26 @@ void CommitJournal::write(std::optional<CommitWay> way) {
   SyncOrRaise(fd_.get(), path_);
   holdsChanges_ = true;
   // The journal's name must be on the disk before any change it covers.
-  if (first) syncFolder();
+  if (first) {
+    if (const int error = syncFolder(); error != 0) RaiseErrno(error, "cannot write the folder of " + path_, path_);
+  }
 }
 
-void CommitJournal::syncFolder() {
-  while (::fsync(folderFd_) != 0 && errno == EINTR) {
+int CommitJournal::syncFolder() {
+  while (::fsync(folderFd_) != 0) {
+    if (errno == EINTR) continue;
+    return errno == EINVAL || errno == EROFS ? 0 : errno;
   }
+  return 0;
 }
 
 void CommitJournal::remove() {
   if (removed_) return;
   // In a folder that no longer lets it go, an empty journal says the same.
   if (::unlink(path_.c_str()) != 0 && holdsChanges_ && ::ftruncate(fd_.get(), 0) == 0) ::fsync(fd_.get());
-  if (holdsChanges_) syncFolder();
+  // The set is in place already: should the removal not reach the disk,
+  // the journal comes back, and finishing it again changes nothing.
+  if (holdsChanges_) (void)syncFolder();
   removed_ = true;
 }
 

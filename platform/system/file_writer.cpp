@@ -803,16 +803,23 @@ void FileSet::applyForward() {
   }
   // The new names on the disk, every folder at once.
   std::vector<SyncJob> jobs;
+  std::vector<std::string> synced;
   for (const std::string& folder : folders) {
     if (journal_ && folder == journalFolder_) {
-      journal_->syncFolder();  // its descriptor is open already
+      // Its descriptor is open already.
+      if (const int error = journal_->syncFolder(); error != 0)
+        RaiseErrno(error, "cannot write the folder " + folder, folder);
       continue;
     }
     // Open already where the folder was listed for this set.
-    if (const int fd = scans_->folder(folder); fd >= 0) jobs.push_back(SyncJob{fd, true, false});
+    if (const int fd = scans_->folder(folder); fd >= 0) {
+      jobs.push_back(SyncJob{fd, true, false});
+      synced.push_back(folder);
+    }
   }
   if (const auto [failed, error] = SyncTogether(jobs); failed >= 0) {
-    RaiseErrno(error, "cannot write the folder of a display", std::string());
+    const std::string& folder = synced[static_cast<std::size_t>(failed)];
+    RaiseErrno(error, "cannot write the folder " + folder, folder);
   }
 }
 
