@@ -680,7 +680,8 @@ void CommitJournal::write(std::optional<CommitWay> way) {
   holdsChanges_ = true;
   // The journal's name must be on the disk before any change it covers.
   if (first) {
-    if (const int error = syncFolder(); error != 0) RaiseErrno(error, "cannot write the folder of " + path_, path_);
+    if (const int error = syncFolder(); error != 0)
+      RaiseErrno(error, "cannot write the folder of " + path_, path_);
   }
 }
 

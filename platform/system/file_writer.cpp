@@ -264,7 +264,8 @@ void FileWriter::openBreakingLink(Reserved& reserved, Mode mode, long long keep)
   };
   if (!set_.mayWrite(folder)) refuse("no new file can be made beside it");
   set_.cleanFolder(folder);
-  if (!openBeside(&reserved.info, reserved.fd.get())) refuse("a new file cannot keep its owner and attributes");
+  if (!openBeside(&reserved.info, reserved.fd.get()))
+    refuse("a new file cannot keep its owner and attributes");
   targetFd_ = std::move(reserved.fd);
   oldLength_ = static_cast<long long>(reserved.info.st_size);
   if (mode == Mode::Append) {
@@ -273,7 +274,8 @@ void FileWriter::openBreakingLink(Reserved& reserved, Mode mode, long long keep)
     const UniqueFd from(::open(target_.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
     struct stat opened {};
     if (!from || ::fstat(from.get(), &opened) != 0) RaiseOpenFailure(errno, path_, "cannot read");
-    if (!(IdOf(opened) == oldId_)) throw Failure(kDeviceIoError, path_ + " changed while it was opened", path_);
+    if (!(IdOf(opened) == oldId_))
+      throw Failure(kDeviceIoError, path_ + " changed while it was opened", path_);
     if (CopyFileBytes(from.get(), 0, fd_.get(), 0, kept, path_) != kept) {
       throw Failure(kDeviceIoError, path_ + " changed while it was copied", path_);
     }

@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 
 constexpr uid_t kNobody = 65534;
 
-const std::string kGenerate = "placardo generate --style 2 --ansi OUT/B.ANS --mono OUT/B.MON --text OUT/B.TXT";
+const std::string kGenerate =
+    "placardo generate --style 2 --ansi OUT/B.ANS --mono OUT/B.MON --text OUT/B.TXT";
 
 }  // namespace
 
@@ -37,8 +38,8 @@ TEST(SharedFolder, WhatAnotherUserPlantedIsToldAndRootsFileKept) {
       {"a link in a folder for everyone", 0777, true, 1,
        "OUT/B.ANS is a link of user nobody in a folder others may write\n"},
       {"a hard link in a group's folder", 02775, false, 0,
-       "{OUT}/B.ANS has other hard links in a folder others may write: written as a new file, the other names "
-       "keep the old bytes\n"},
+       "{OUT}/B.ANS has other hard links in a folder others may write: written as a new file, the other "
+       "names keep the old bytes\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
