@@ -22,8 +22,9 @@
 //   more bytes at its end (after a copy of its old bytes): another user may
 //   have linked it to a file of this process's, whose bytes are not to
 //   change. The other names keep the old bytes; a note says so.
-// - a new version of a regular file with other hard links elsewhere, in a folder this
-//   process may not write, or whose owner or attributes cannot be kept:
+// - a new version of a regular file with other hard links elsewhere, in a
+//   folder this process may not write, or whose owner or attributes cannot
+//   be kept:
 //   the bytes are gathered in a scratch file beside it (or, where its folder
 //   takes none, in the program's folder) and written over the file in place
 //   at the commit, once a copy of its old bytes is on the disk beside the
