@@ -125,7 +125,7 @@ class DisplayCommitTest : public GeneratorTest {
     fuse_ = std::make_unique<FaultFs>(dir.path() / "OUT.BACKING", dir.path() / "OUT", options);
     fuseFor_ = where;
     if (fuse_->mounted()) return true;
-    std::cout << "[  SKIPPED ] " << Name(where) << ": " << fuse_->reason() << "\n";
+    std::cout << "not run " << Name(where) << ": " << fuse_->reason() << "\n";
     fuse_.reset();
     return false;
   }
