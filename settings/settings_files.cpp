@@ -467,6 +467,10 @@ std::vector<std::string> StyleListFilePaths(const std::vector<std::string>& name
   return paths;
 }
 
+std::string ColourFilePath(const std::string& folder, FolderScans& scans) {
+  return ResolveFixedName(kColourFileName, folder, scans);
+}
+
 std::vector<std::string> SettingsFilePaths(const std::string& folder, FolderScans& scans) {
   std::vector<std::string> paths;
   for (const std::string* name :

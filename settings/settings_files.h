@@ -113,6 +113,8 @@ std::array<std::string, 20> StyleListAsTheFormReadsIt();
 // so that no display file can be written over one of them. The looks are
 // taken from and left in `scans`.
 std::vector<std::string> SettingsFilePaths(const std::string& folder, FolderScans& scans);
+// The same for PLCOLOR.SET alone.
+std::string ColourFilePath(const std::string& folder, FolderScans& scans);
 // The host path of the style file a name of the list in PLSTYLE.CFG stands
 // for: NAME.STY in `folder` (an absolute path), matched without regard to
 // case. The looks are taken from and left in `scans`, as are those of the

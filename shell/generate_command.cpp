@@ -23,6 +23,7 @@
 #include "platform/system/file_paths.h"
 #include "platform/system/file_reader.h"
 #include "platform/system/signal_events.h"
+#include "platform/system/standard_descriptors.h"
 #include "platform/system/working_directory.h"
 #include "platform/terminal/runtime.h"
 #include "platform/text/printable_name.h"
@@ -88,13 +89,16 @@ class TextReport : public GenerationObserver {
  public:
   // Quiet: nothing is told. failEmpty: a text of blanks alone stops the
   // generation (EmptyText), else it is told. Without wrapping, the first
-  // cut line says that --wrap keeps what is lost.
-  TextReport(const CommandLineStreams& streams, std::string text, const GenerateRequest& request)
+  // cut line says that --wrap keeps what is lost. `names` gives the
+  // settings and style files their names in the user's words.
+  TextReport(const CommandLineStreams& streams, std::string text, const GenerateRequest& request,
+             const PathNames& names)
       : streams_(streams),
         text_(std::move(text)),
         quiet_(request.quiet),
         failEmpty_(request.failEmpty),
-        wrapHint_(!request.wrap) {}
+        wrapHint_(!request.wrap),
+        names_(names) {}
   ~TextReport() override = default;
 
   void lineCut(long line, std::size_t lost) override {
@@ -131,13 +135,18 @@ class TextReport : public GenerationObserver {
     // What earlier lines lost is told first.
     if (line != line_) tell();
     if (quiet_) return;
-    const char* what = kind == LeftOutCodes::CtrlACodes ? "Ctrl-A codes" : "escape sequences";
-    WriteText(streams_.err, "placardo: " + PrintableName(text_) + ": " + what +
-                                " other than colours left out (first on line " + std::to_string(line) +
-                                ")\n");
+    tellLeftOut(text_, kind == LeftOutCodes::CtrlACodes ? "Ctrl-A codes" : "escape sequences", line);
+  }
+  void sequencesLeftOut(const std::string& file, long line) override {
+    if (!quiet_) tellLeftOut(file.empty() ? "the style" : names_.named(file), "escape sequences", line);
   }
 
  private:
+  void tellLeftOut(const std::string& file, const char* what, long line) {
+    WriteText(streams_.err, "placardo: " + PrintableName(file) + ": " + what +
+                                " other than colours left out (first on line " + std::to_string(line) +
+                                ")\n");
+  }
   void tell() {
     if (lost_ > 0 && !quiet_) {
       WriteText(streams_.err, "placardo: " + PrintableName(text_) + ": line " + std::to_string(line_) +
@@ -154,6 +163,7 @@ class TextReport : public GenerationObserver {
   bool quiet_;
   bool failEmpty_;
   bool wrapHint_;
+  const PathNames& names_;
   long line_ = 0;
   std::size_t lost_ = 0;
 };
@@ -268,6 +278,11 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
   std::string folder;
 
   const auto generate = [&] {
+    // Closed by the caller (`<&-`): /dev/null stands there now, and an empty
+    // text is not what was meant. Told before any file is looked at.
+    if (request.textFile == kStandardStream && StandardInputWasClosed()) {
+      throw Failure::Found(kDeviceNotAvailable, textFile, "is closed");
+    }
     folder = dir ? CurrentDirectory() : here;
     names.workIn(folder);
     // The run starts as the program does: every settings file read, a
@@ -334,7 +349,7 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
     display.codes = request.codes;
     display.wrap = request.wrap;
     if (request.sauce) display.sauceDate = TheClock().date();
-    TextReport report(streams, OperandName(request.textFile), request);
+    TextReport report(streams, OperandName(request.textFile), request, names);
     const DisplayJob job = MakeDisplayJob(display, settings, RunState(), folder, &scans);
     MakeDisplay(job, report, finds);
     if (request.failEmpty) storeBanner();

@@ -421,12 +421,18 @@ void CommitJournal::write(std::optional<CommitWay> way) {
   SyncOrRaise(fd_.get(), path_);
   holdsChanges_ = true;
   // The journal's name must be on the disk before any change it covers.
-  if (first) syncFolder();
+  if (first) {
+    if (const int error = syncFolder(); error != 0)
+      RaiseErrno(error, "cannot write the folder of " + path_, path_);
+  }
 }
 
-void CommitJournal::syncFolder() {
-  while (::fsync(folderFd_) != 0 && errno == EINTR) {
+int CommitJournal::syncFolder() {
+  while (::fsync(folderFd_) != 0) {
+    if (errno == EINTR) continue;
+    return errno == EINVAL || errno == EROFS ? 0 : errno;
   }
+  return 0;
 }
 
 void CommitJournal::remove() {
@@ -445,7 +451,7 @@ void CommitJournal::remove() {
   const bool namesCopies = std::any_of(entries_.begin(), entries_.end(), [](const JournalEntry& entry) {
     return entry.kind == JournalEntry::Kind::Overwrite;
   });
-  if (holdsChanges_ && namesCopies) syncFolder();
+  if (holdsChanges_ && namesCopies) (void)syncFolder();
   removed_ = true;
 }
 

@@ -127,8 +127,10 @@ class CommitJournal {
   // The set is settled: the journal goes (and its folder is synced, when
   // it names copies of writes in place, J7).
   void remove();
-  // Flushes the entries of the journal's folder to the disk.
-  void syncFolder();
+  // Flushes the entries of the journal's folder to the disk: 0, or the
+  // errno of a flush that failed (a folder that cannot be flushed at all,
+  // EINVAL, or a read-only one counts as flushed).
+  int syncFolder();
 
  private:
   void open(const WaitNotice& notice, const std::function<void(const CommitRecovery&)>& recovered,

@@ -17,7 +17,9 @@
 #include "platform/system/file_attributes.h"
 #include "platform/system/file_copy.h"
 #include "platform/system/file_errors.h"
+#include "platform/system/memory_shortage.h"
 #include "platform/system/own_terminal.h"
+#include "platform/system/shared_folders.h"
 #include "platform/system/temp_files.h"
 #include "platform/system/termination.h"
 #include "platform/system/working_directory.h"
@@ -128,11 +130,9 @@ void CopyBytes(char* to, const char* from, std::size_t count) { std::memcpy(to, 
 // Opening
 
 FileWriter::FileWriter(FileSet& set, Reserved& reserved, Mode mode, long long keep)
-    : set_(set),
-      path_(reserved.given),
-      target_(reserved.target),
-      failurePath_(reserved.given),
-      buffer_(std::make_unique_for_overwrite<char[]>(kFirstBufferCapacity)) {
+    : set_(set), path_(reserved.given), target_(reserved.target), failurePath_(reserved.given) {
+  buffer_ = NamingMemoryShortage(path_,
+                                 [] { return std::make_unique_for_overwrite<char[]>(kFirstBufferCapacity); });
   try {
     open(reserved, mode, keep);
   } catch (...) {
@@ -161,6 +161,10 @@ void FileWriter::open(Reserved& reserved, Mode mode, long long keep) {
     return;
   }
   oldId_ = IdOf(reserved.info);
+  if (MustBreakLink(reserved.info, folder)) {
+    openBreakingLink(reserved, mode, keep);
+    return;
+  }
   if (mode == Mode::Append) {
     openAppend(reserved, keep);
     return;
@@ -199,11 +203,9 @@ void FileWriter::refuseOwnTerminal() {
 }
 
 FileWriter::FileWriter(FileSet& set, OnStandardOutput)
-    : set_(set),
-      path_("-"),
-      target_("-"),
-      failurePath_("-"),
-      buffer_(std::make_unique_for_overwrite<char[]>(kFirstBufferCapacity)) {
+    : set_(set), path_("-"), target_("-"), failurePath_("-") {
+  buffer_ = NamingMemoryShortage(path_,
+                                 [] { return std::make_unique_for_overwrite<char[]>(kFirstBufferCapacity); });
   way_ = Way::Device;
   // A descriptor of its own, closed when the writer is done; standard
   // output itself stays open, and its flags (shared with whoever else
@@ -248,6 +250,43 @@ bool FileWriter::openBeside(const struct stat* old, int oldFd) {
   return true;
 }
 
+bool FileWriter::MustBreakLink(const struct stat& file, const std::string& folder) {
+  // Only a file with other links costs a look at its folder.
+  if (file.st_nlink <= 1) return false;
+  struct stat folderInfo {};
+  return ::stat(folder.c_str(), &folderInfo) == 0 && MustBreakHardLink(file, folderInfo, OwnUserId());
+}
+
+void FileWriter::openBreakingLink(Reserved& reserved, Mode mode, long long keep) {
+  const std::string linked = "has other hard links in a folder others may write";
+  const std::string folder = ParentDirectory(target_);
+  const auto refuse = [&](const std::string& because) {
+    throw Failure::Found(kPathFileAccessError, path_, linked + ": " + because, EPERM);
+  };
+  if (!set_.mayWrite(folder)) refuse("no new file can be made beside it");
+  set_.cleanFolder(folder);
+  if (!openBeside(&reserved.info, reserved.fd.get()))
+    refuse("a new file cannot keep its owner and attributes");
+  targetFd_ = std::move(reserved.fd);
+  oldLength_ = static_cast<long long>(reserved.info.st_size);
+  if (mode == Mode::Append) {
+    // The old bytes the display keeps come first in the new file.
+    const long long kept = keep >= 0 && keep < oldLength_ ? keep : oldLength_;
+    const UniqueFd from(::open(target_.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    struct stat opened {};
+    if (!from || ::fstat(from.get(), &opened) != 0) RaiseOpenFailure(errno, path_, "cannot read");
+    if (!(IdOf(opened) == oldId_))
+      throw Failure(kDeviceIoError, path_ + " changed while it was opened", path_);
+    if (CopyFileBytes(from.get(), 0, fd_.get(), 0, kept, path_) != kept) {
+      throw Failure(kDeviceIoError, path_ + " changed while it was copied", path_);
+    }
+    position_ = kept;
+  }
+  if (set_.notices_.told) {
+    set_.notices_.told(path_ + " " + linked + ": written as a new file, the other names keep the old bytes");
+  }
+}
+
 void FileWriter::openAppend(Reserved& reserved, long long keep) {
   set_.openJournal();
   way_ = Way::Append;
@@ -289,7 +328,8 @@ void FileWriter::openOverwrite(Reserved& reserved) {
 
 bool FileWriter::grewBuffer() {
   if (capacity_ >= kBufferCapacity) return false;
-  auto grown = std::make_unique_for_overwrite<char[]>(kBufferCapacity);
+  auto grown =
+      NamingMemoryShortage(path_, [] { return std::make_unique_for_overwrite<char[]>(kBufferCapacity); });
   std::memcpy(grown.get(), buffer_.get(), used_);
   buffer_ = std::move(grown);
   capacity_ = kBufferCapacity;
@@ -390,8 +430,10 @@ void FileWriter::flushBuffer() {
   beforeFirstByte();
   StopIfTerminationPending();
   if (!behind_) {
-    spare_ = std::make_unique_for_overwrite<char[]>(kBufferCapacity);
-    behind_ = std::make_unique<WriteBehind>(fd_.get());
+    NamingMemoryShortage(path_, [this] {
+      spare_ = std::make_unique_for_overwrite<char[]>(kBufferCapacity);
+      behind_ = std::make_unique<WriteBehind>(fd_.get());
+    });
   }
   if (const int error = behind_->write(buffer_.get(), size, position_); error != 0) {
     RaiseErrno(error, "cannot write " + failurePath_, failurePath_);
@@ -598,7 +640,12 @@ void FileSet::lockTargets(const std::vector<FileWriter::Reserved*>& reserved) {
       if (!r->fd) {
         r->openError = errno;
         if (errno == ENOENT) r->exists = false;  // gone meanwhile: made anew
-        if (errno == ELOOP) RaiseOpenFailure(errno, r->target, "cannot open");
+        if (errno == ELOOP) {
+          // Not a link when it was looked at: one was put in its place
+          // since, and is not followed.
+          const std::string raced = "was made a symbolic link while it was opened: not followed";
+          throw Failure::Found(kPathFileAccessError, r->given, raced, ELOOP);
+        }
         continue;
       }
       if (AttemptWriteLock(r->fd.get()) == LockAttempt::HeldByWriter) {
@@ -780,16 +827,23 @@ void FileSet::applyForward() {
   playback.syncFolders = [this](const std::vector<std::string>& folders) {
     // The new names on the disk, every folder at once.
     std::vector<SyncJob> jobs;
+    std::vector<std::string> synced;
     for (const std::string& folder : folders) {
       if (journal_ && folder == journalFolder_) {
-        journal_->syncFolder();  // its descriptor is open already
+        // Its descriptor is open already.
+        if (const int error = journal_->syncFolder(); error != 0)
+          RaiseErrno(error, "cannot write the folder " + folder, folder);
         continue;
       }
       // Open already where the folder was listed for this set.
-      if (const int fd = scans_->folder(folder); fd >= 0) jobs.push_back(SyncJob{fd, true, false});
+      if (const int fd = scans_->folder(folder); fd >= 0) {
+        jobs.push_back(SyncJob{fd, true, false});
+        synced.push_back(folder);
+      }
     }
     if (const auto [failed, error] = SyncTogether(jobs); failed >= 0) {
-      RaiseErrno(error, "cannot write the folder of a display", std::string());
+      const std::string& folder = synced[static_cast<std::size_t>(failed)];
+      RaiseErrno(error, "cannot write the folder " + folder, folder);
     }
   };
   if (const std::optional<Failure> failure = ApplyEntries(entries, CommitWay::Forward, playback)) throw *failure;

@@ -17,8 +17,14 @@
 // - more bytes at the end of a regular file: appended in place. The journal
 //   holds the file's old length (and the old end it cuts off) before the
 //   first new byte reaches the file; an added part costs what it adds.
-// - a new version of a regular file with other hard links, in a folder this
-//   process may not write, or whose owner or attributes cannot be kept:
+// - a regular file with other hard links in a folder that others may write
+//   (shared_folders.h): a new file beside it, as a new version is, also for
+//   more bytes at its end (after a copy of its old bytes): another user may
+//   have linked it to a file of this process's, whose bytes are not to
+//   change. The other names keep the old bytes; a note says so.
+// - a new version of a regular file with other hard links elsewhere, in a
+//   folder this process may not write, or whose owner or attributes cannot
+//   be kept:
 //   the bytes are gathered in a scratch file beside it (or, where its folder
 //   takes none, in the program's folder) and written over the file in place
 //   at the commit, once a copy of its old bytes is on the disk beside the
@@ -143,6 +149,12 @@ class FileWriter {
   void openDevice(int flags);
   void refuseOwnTerminal();
   bool openBeside(const struct stat* old, int oldFd);
+  // A regular file with other hard links in a folder others may write
+  // (shared_folders.h): never written in place, but as a new file beside
+  // it, an added part after a copy of the old bytes it keeps. Failure(75)
+  // where no such file can be made.
+  static bool MustBreakLink(const struct stat& file, const std::string& folder);
+  void openBreakingLink(Reserved& reserved, Mode mode, long long keep);
   void openAppend(Reserved& reserved, long long keep);
   void openOverwrite(Reserved& reserved);
   // Flushes the buffer; nothing may be written afterwards.

@@ -533,6 +533,10 @@ TEST(CommitJournal, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed) {
   fs::create_directory("nobodys");  // a sticky shared folder of nobody's
   ASSERT_EQ(::chmod("nobodys", 01777), 0);
   ASSERT_EQ(::chown("nobodys", kNobody, kNobody), 0);
+  fs::create_directory("group");  // writable for the group, as a board's display folder
+  ASSERT_EQ(::chmod("group", 02775), 0);
+  fs::create_directory("closed");  // root's, writable for root alone
+  ASSERT_EQ(::chmod("closed", 0755), 0);
   const std::string secret = (dir.path() / "private" / "SECRET").string();
   struct Case {
     const char* link;
@@ -540,12 +544,16 @@ TEST(CommitJournal, ALinkAnotherUserPlantedInASharedFolderIsNotFollowed) {
     bool followed;
   };
   // The kernel's protected_symlinks rule: in a sticky folder writable for
-  // everyone, only a link of the writer or of the folder's owner.
+  // everyone, only a link of the writer or of the folder's owner; and for
+  // root the same in any folder others may write, group or world.
   const Case cases[] = {
       {"shared/BULL.ANS", kNobody, false},
       {"shared/MINE.ANS", 0, true},
-      {"open/BULL.ANS", kNobody, true},
+      {"open/BULL.ANS", kNobody, false},
+      {"group/BULL.ANS", kNobody, false},
+      {"group/MINE.ANS", 0, true},
       {"nobodys/BULL.ANS", kNobody, true},
+      {"closed/BULL.ANS", kNobody, true},
   };
   for (const Case& c : cases) {
     dir.write("private/SECRET", "root's own");

@@ -1,0 +1,31 @@
+#include "platform/system/standard_descriptors.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+// Set once, at the start of the process, before any thread runs.
+bool standardInputWasClosed = false;
+
+bool IsClosed(int fd) { return ::fcntl(fd, F_GETFD) == -1 && errno == EBADF; }
+
+}  // namespace
+
+void FillClosedStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (!IsClosed(fd)) continue;
+    if (fd == 0) standardInputWasClosed = true;
+    // The lowest free number is this one: the lower ones are open by now.
+    const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened != fd) {
+      static const char kLine[] = "cannot open /dev/null for a closed standard descriptor\n";
+      if (!IsClosed(2)) (void)!::write(2, kLine, sizeof kLine - 1);
+      ::_exit(1);
+    }
+  }
+}
+
+bool StandardInputWasClosed() { return standardInputWasClosed; }
