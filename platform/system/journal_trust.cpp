@@ -1,22 +1,9 @@
 #include "platform/system/journal_trust.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 
-#include <vector>
-
+#include "platform/system/shared_folders.h"
 #include "platform/system/temp_files.h"
-
-std::string UserName(uid_t user) {
-  struct passwd entry {};
-  struct passwd* found = nullptr;
-  std::vector<char> buffer(16384);
-  if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
-      found->pw_name != nullptr && found->pw_name[0] != '\0') {
-    return found->pw_name;
-  }
-  return std::to_string(user);
-}
 
 std::string WhyJournalIsLeftAlone(const struct stat& info) {
   if (!S_ISREG(info.st_mode)) return "is not a regular file: left alone";

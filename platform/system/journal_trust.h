@@ -17,5 +17,3 @@ struct stat;
 // be read.
 std::string WhyJournalIsLeftAlone(const struct stat& info);
 
-// The user's name, or its number where it has none.
-std::string UserName(uid_t user);
