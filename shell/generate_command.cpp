@@ -242,7 +242,8 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
   GenerateRequest anchored = request;
   anchored.textFile =
       request.textFile == kStandardStream ? names.standardInput() : names.anchored(request.textFile, here);
-  if (!request.style.styleFile.empty()) anchored.style.styleFile = names.anchored(request.style.styleFile, here);
+  if (!request.style.styleFile.empty())
+    anchored.style.styleFile = names.anchored(request.style.styleFile, here);
   for (std::optional<std::string>* path :
        {&anchored.ansiPath, &anchored.monoPath, &anchored.textPath, &anchored.boardPath}) {
     if (*path) *path = names.anchored(**path, here);
@@ -295,7 +296,8 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
     const DisplayStyle style =
         request.style.internal != 0
             ? DisplayStyle(InternalStyle{request.style.internal})
-            : DisplayStyle(ReadStyleFile(listedStyle.empty() ? ResolveOperatorPath(styleFile, scans) : listedStyle));
+            : DisplayStyle(
+                  ReadStyleFile(listedStyle.empty() ? ResolveOperatorPath(styleFile, scans) : listedStyle));
     GenerationFinds finds;
     finds.scans = &scans;
     finds.bulletin = openReadable(textFile, scans);
