@@ -264,10 +264,12 @@ void writeEditorFile() {
 }
 
 void writeBannerFile() {
-  NamingFilesInTheFolder([&] {
-    const Settings& s = TheSettings();
-    WriteLines(kBannerFileName, {s.banner, s.footer});
-  });
+  const Settings& s = TheSettings();
+  writeBannerFile(s.banner, s.footer);
+}
+
+void writeBannerFile(const std::string& banner, const std::string& footer) {
+  NamingFilesInTheFolder([&] { WriteLines(kBannerFileName, {banner, footer}); });
 }
 
 void writeColourFile() {

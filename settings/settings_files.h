@@ -88,6 +88,8 @@ void writeBbsFile();        // PLACARDO.CFG
 void writeStyleListFile();  // PLSTYLE.CFG (an empty slot is written as "<NULL>")
 void writeEditorFile();     // PLEDITOR.CFG
 void writeBannerFile();     // PLACARDO.CFN
+// PLACARDO.CFN with this banner and footer, whatever TheSettings() holds.
+void writeBannerFile(const std::string& banner, const std::string& footer);
 void writeColourFile();     // PLCOLOR.SET
 
 // One file (by its fixed name, kSettingsFileNames) written anew with its

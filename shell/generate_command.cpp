@@ -241,13 +241,6 @@ std::string LeftAloneNote(const DisplayJob& job, const PathNames& names) {
          (left.size() == 1 ? "it was" : "they were") + "\n";
 }
 
-// The title option of the command line: a title frame 1..6; none for a
-// new display, the run's (empty) title lines for an added one.
-TitleChoice titleChoice(int title, WriteMode mode) {
-  if (title != 0) return static_cast<TitleChoice>(title);
-  return mode == WriteMode::New ? TitleChoice::None : TitleChoice::Kept;
-}
-
 }  // namespace
 
 int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::string>& dir,
@@ -260,17 +253,22 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
   PathNames names(dir, scans);
   EndingSignalsHandled signals;
   const std::string here = CurrentDirectory();
-  const std::string textFile =
+  // The request with its paths made independent of the directory change.
+  GenerateRequest anchored = request;
+  anchored.textFile =
       request.textFile == kStandardStream ? names.standardInput() : names.anchored(request.textFile, here);
-  const std::string styleFile =
-      request.style.styleFile.empty() ? "" : names.anchored(request.style.styleFile, here);
-  auto given = [&](const std::optional<std::string>& path) {
-    return path ? std::optional<std::string>(names.anchored(*path, here)) : std::nullopt;
-  };
-  const std::optional<std::string> ansi = given(request.ansiPath);
-  const std::optional<std::string> mono = given(request.monoPath);
-  const std::optional<std::string> text = given(request.textPath);
-  const std::optional<std::string> board = given(request.boardPath);
+  if (!request.style.styleFile.empty())
+    anchored.style.styleFile = names.anchored(request.style.styleFile, here);
+  for (std::optional<std::string>* path :
+       {&anchored.ansiPath, &anchored.monoPath, &anchored.textPath, &anchored.boardPath}) {
+    if (*path) *path = names.anchored(**path, here);
+  }
+  const std::string& textFile = anchored.textFile;
+  const std::string& styleFile = anchored.style.styleFile;
+  const std::optional<std::string>& ansi = anchored.ansiPath;
+  const std::optional<std::string>& mono = anchored.monoPath;
+  const std::optional<std::string>& text = anchored.textPath;
+  const std::optional<std::string>& board = anchored.boardPath;
   EnterCommandLineFolder(dir);
   // What the generation is asked, and where: what a PATH NOT FOUND may be
   // told of the display paths.
@@ -315,42 +313,30 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
       return 2;
     }
 
-    if (request.style.internal != 0) {
-      display.style = InternalStyle{request.style.internal};
-    } else {
-      display.style =
-          ReadStyleFile(listedStyle.empty() ? ResolveOperatorPath(styleFile, scans) : listedStyle);
-    }
+    const DisplayStyle style =
+        request.style.internal != 0
+            ? DisplayStyle(InternalStyle{request.style.internal})
+            : DisplayStyle(
+                  ReadStyleFile(listedStyle.empty() ? ResolveOperatorPath(styleFile, scans) : listedStyle));
     GenerationFinds finds;
     finds.scans = &scans;
     finds.bulletin = openReadable(textFile, scans);
+    display = RequestFromCommandLine(anchored, style);
 
     // As answered to the Generate questions: stored at once; but where an
     // empty text must leave everything as it was, only once the display is
     // written.
     const auto storeBanner = [&] {
-      if (request.banner || request.footer) writeBannerFile();
+      if (request.banner || request.footer) writeBannerFile(display.banner, display.footer);
     };
-    if (request.banner) settings.banner = *request.banner;
-    if (request.footer) settings.footer = *request.footer;
     if (!request.failEmpty) storeBanner();
 
-    display.bulletinFile = textFile;
-    display.mode = request.add ? WriteMode::Added : WriteMode::New;
-    display.title = titleChoice(request.title, display.mode);
-    display.banner = settings.banner;
-    display.footer = settings.footer;
-    display.paths = {ansi.value_or(settings.ansiFile), mono.value_or(settings.monoFile),
-                     text.value_or(settings.textFile), board.value_or("")};
-    display.variants = request.variants;
-    display.boardCodes = request.boardCodes;
     // The list as the start read it a moment ago.
     display.listedStyleFiles = StyleListFilePaths(StyleListReadAtStart(), folder, scans);
-    display.codes = request.codes;
-    display.wrap = request.wrap;
-    if (request.sauce) display.sauceDate = TheClock().date();
     TextReport report(streams, OperandName(request.textFile), request, names);
     const DisplayJob job = MakeDisplayJob(display, settings, RunState(), folder, &scans);
+    // As the screens keep it, though this run ends with its one display.
+    KeepLookOfJob(job);
     MakeDisplay(job, report, finds);
     if (request.failEmpty) storeBanner();
     if (!request.quiet) WriteText(streams.err, LeftAloneNote(job, names));

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "generator/display_scanner.h"
+#include "viewer/display_scanner.h"
 
 class TerminalView {
  public:
