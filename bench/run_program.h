@@ -1,6 +1,7 @@
 // Starting another program in a benchmark's child process.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,6 +68,18 @@ ChildTimes TimedChildWithCpu(StartChild&& startChild) {
 template <typename StartChild>
 double TimedChild(StartChild&& startChild) {
   return TimedChildWithCpu(std::forward<StartChild>(startChild)).wall;
+}
+
+// One run of a program with every standard stream on /dev/null (and, with
+// `utf8`, in the C.UTF-8 locale): its wall time in seconds, or -1 when it
+// failed.
+inline double RunIntoNull(std::vector<std::string> arguments, bool utf8 = false) {
+  return TimedChild([&] {
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null < 0) ::_exit(126);
+    if (utf8) ::setenv("LC_ALL", "C.UTF-8", 1);
+    ExecProgram(std::move(arguments), null, null, null);
+  });
 }
 
 }  // namespace bench

@@ -25,15 +25,7 @@ namespace {
 constexpr long kLines = 1000000;
 constexpr int kPairs = 7;
 
-// One run of a program with its output to /dev/null: its wall time in
-// seconds, or -1 when it failed.
-double Run(std::vector<std::string> arguments) {
-  return bench::TimedChild([&] {
-    const int null = ::open("/dev/null", O_RDWR);
-    if (null < 0) ::_exit(126);
-    bench::ExecProgram(std::move(arguments), null, null, null);
-  });
-}
+double Run(std::vector<std::string> arguments) { return bench::RunIntoNull(std::move(arguments)); }
 
 // The peak memory of one run, in megabytes.
 double PeakMegabytes(std::vector<std::string> arguments) {

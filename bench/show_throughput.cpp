@@ -31,16 +31,7 @@ namespace {
 constexpr long kLines = 1000000;
 constexpr int kPairs = 11;
 
-// One run of a program on `input` with its output to /dev/null: its wall
-// time in seconds, or -1 when it failed.
-double Run(std::vector<std::string> arguments) {
-  return bench::TimedChild([&] {
-    const int null = ::open("/dev/null", O_RDWR);
-    if (null < 0) ::_exit(126);
-    ::setenv("LC_ALL", "C.UTF-8", 1);
-    bench::ExecProgram(std::move(arguments), null, null, null);
-  });
-}
+double Run(std::vector<std::string> arguments) { return bench::RunIntoNull(std::move(arguments), true); }
 
 void Compare(const char* name, const std::vector<std::string>& other) {
   const bench::PairedTimes times = bench::RunPaired(
