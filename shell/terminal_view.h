@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "generator/display_scanner.h"
+#include "shell/glyph_runs.h"
 
 class TerminalView {
  public:
@@ -36,14 +37,6 @@ class TerminalView {
  private:
   // The scanner's sink, writing into the output.
   class Output;
-
-  // Up to this many bytes per glyph are copied in one piece, with room for
-  // the copy's whole width behind the output's end.
-  static constexpr std::size_t kPackedWidth = 8;
-  struct PackedGlyph {
-    char bytes[kPackedWidth];
-    std::uint8_t size;
-  };
 
   // Room for `bytes` more bytes of output: where they go.
   char* room(std::size_t bytes) {
@@ -74,9 +67,11 @@ class TerminalView {
 
   const std::array<std::string, 256>& glyphs_;
   std::array<PackedGlyph, 256> packed_{};
-  bool allPacked_ = true;   // every glyph fits kPackedWidth
+  bool allPacked_ = true;   // every glyph fits kPackedGlyphWidth
   std::size_t widest_ = 1;  // bytes of the longest glyph
   bool asciiAsIs_ = true;   // the codes 32-126 show as themselves
+  bool convertRuns_ = true;  // runs go through convert_
+  GlyphRunConverter convert_;  // at the vector level in force when made
   DisplayScanner scanner_;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;
