@@ -174,15 +174,33 @@ std::size_t DisplayScanner::scan(std::string_view bytes, bool atEnd, Sink& sink)
 template <typename Sink>
 void DisplayScanner::feed(std::string_view bytes, Sink& sink) {
   if (ended_) return;
-  if (pending_.empty()) {
-    const std::size_t taken = scan(bytes, false, sink);
-    if (!ended_) pending_.assign(bytes.substr(taken));
-    return;
+  if (!pending_.empty()) {
+    // A held-back tail is shorter than the longest sequence: it is joined
+    // with only as much of the new piece as can finish it, and the rest of
+    // the piece is read where it stands.
+    const std::size_t held = pending_.size();
+    const std::size_t joined = bytes.size() < kLongestSequence ? bytes.size() : kLongestSequence;
+    pending_.append(bytes.substr(0, joined));
+    const std::size_t taken = scan(pending_, false, sink);
+    if (ended_) {
+      pending_.clear();
+      return;
+    }
+    if (taken < held || joined == bytes.size()) {
+      pending_.erase(0, taken);
+      if (joined == bytes.size()) return;
+      // Not decided by that many bytes (no shape read here is longer): the
+      // whole piece is joined.
+      pending_.append(bytes.substr(joined));
+      const std::size_t more = scan(pending_, false, sink);
+      pending_.erase(0, ended_ ? pending_.size() : more);
+      return;
+    }
+    pending_.clear();
+    bytes.remove_prefix(taken - held);
   }
-  // A held-back tail is short; join it with the start of the new piece.
-  pending_.append(bytes);
-  const std::size_t taken = scan(pending_, false, sink);
-  pending_.erase(0, ended_ ? pending_.size() : taken);
+  const std::size_t taken = scan(bytes, false, sink);
+  if (!ended_) pending_.assign(bytes.substr(taken));
 }
 
 template <typename Sink>
