@@ -29,6 +29,7 @@
 #include <string_view>
 
 #include "generator/escape_sequences.h"
+#include "generator/recent_sequences.h"
 
 // A kept control sequence: ESC "[" parameters (digits and ";") final.
 struct ControlSequence {
@@ -52,51 +53,6 @@ inline bool EndsRun(char c) { return c == '\x1b' || c == '\r' || c == '\n' || c 
 // How many bytes from the start are plain characters: up to the first byte
 // that EndsRun.
 std::size_t PlainRunLength(std::string_view bytes);
-
-// The last few kept sequences of 4 to 16 bytes, so that those a display
-// repeats on every row are known again by comparing their bytes, without
-// reading them anew.
-class RecentSequences {
- public:
-  // The length of the recent sequence that `bytes` starts with, or 0.
-  std::size_t match(std::string_view bytes) const {
-    for (const Entry& entry : entries_) {
-      if (entry.length != 0 && entry.length <= bytes.size() && entry.sameAs(bytes.data())) return entry.length;
-    }
-    return 0;
-  }
-  void remember(std::string_view sequence) {
-    if (sequence.size() < 4 || sequence.size() > Entry::kWidth) return;
-    Entry& entry = entries_[next_];
-    next_ = (next_ + 1) % entries_.size();
-    std::memcpy(entry.bytes, sequence.data(), sequence.size());
-    entry.length = static_cast<std::uint8_t>(sequence.size());
-  }
-
- private:
-  struct Entry {
-    static constexpr std::size_t kWidth = 16;
-    char bytes[kWidth] = {};
-    std::uint8_t length = 0;
-
-    // Compares the first `length` bytes at `other` with two loads of the
-    // entry's first and last 8 (or 4) bytes each.
-    bool sameAs(const char* other) const {
-      if (length >= 8) return same<std::uint64_t>(other, 0) && same<std::uint64_t>(other, length - 8u);
-      return same<std::uint32_t>(other, 0) && same<std::uint32_t>(other, length - 4u);
-    }
-    template <typename Word>
-    bool same(const char* other, std::size_t at) const {
-      Word mine;
-      Word theirs;
-      std::memcpy(&mine, bytes + at, sizeof mine);
-      std::memcpy(&theirs, other + at, sizeof theirs);
-      return mine == theirs;
-    }
-  };
-  std::array<Entry, 4> entries_{};
-  std::size_t next_ = 0;
-};
 
 }  // namespace display_scanning
 
