@@ -4,9 +4,15 @@
 #include <cstring>
 #include <utility>
 
+// The output's end is kept here while a piece is scanned, and handed back to
+// the view after it: the view's members are not read again after every store
+// of a glyph.
 class TerminalView::Output {
  public:
-  explicit Output(TerminalView& view) : view_(view) {}
+  explicit Output(TerminalView& view) : view_(view) { load(); }
+  ~Output() { store(); }
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
 
   // A display's rows hold many empty runs, where one sequence follows
   // another or a line end follows a sequence, and many of one glyph between
@@ -15,31 +21,60 @@ class TerminalView::Output {
     if (rest.empty()) return 0;
     const auto first = static_cast<unsigned char>(rest.front());
     if (display_scanning::EndsRun(static_cast<char>(first))) return 0;
-    if (!view_.convertRuns_) return view_.appendGlyphs<true>(rest);
-    char* const to = view_.room(rest.size() * view_.widest_ + kGlyphRunSlack);
+    if (!view_.convertRuns_) return throughView([&] { return view_.appendGlyphs<true>(rest); });
+    char* const to = room(rest.size() * view_.widest_ + kGlyphRunSlack);
     if (rest.size() >= 2 && rest[1] == '\x1b' && first >= 0x80) {
       const PackedGlyph& glyph = view_.packed_[first];
       std::memcpy(to, glyph.bytes, kPackedGlyphWidth);
-      view_.used_ += glyph.size;
+      end_ += glyph.size;
       return 1;
     }
     const GlyphRun run = view_.convert_(rest.data(), rest.size(), to, view_.packed_.data(), true);
-    view_.used_ += run.written;
+    end_ += run.written;
     return run.taken;
   }
-  void text(std::string_view characters) { view_.appendGlyphs<false>(characters); }
+  void text(std::string_view characters) {
+    throughView([&] { return view_.appendGlyphs<false>(characters); });
+  }
   void lineEnd() {
-    *view_.room(1) = '\n';
-    ++view_.used_;
+    *room(1) = '\n';
+    ++end_;
   }
   void sequence(const ControlSequence& sequence) {
-    view_.appendShort(sequence.bytes);
+    append(sequence.bytes);
     // The DOS driver also homed the cursor on clearing the screen.
-    if (sequence.final == 'J' && SequenceParameters(sequence).at(0, 0) == 2) view_.appendShort("\x1b[H");
+    if (sequence.final == 'J' && SequenceParameters(sequence).at(0, 0) == 2) append("\x1b[H");
   }
 
  private:
+  char* room(std::size_t bytes) {
+    if (static_cast<std::size_t>(limit_ - end_) < bytes) {
+      store();
+      view_.grow(bytes);
+      load();
+    }
+    return end_;
+  }
+  void append(std::string_view bytes) {
+    CopyShort(room(bytes.size()), bytes);
+    end_ += bytes.size();
+  }
+  template <typename Append>
+  std::size_t throughView(Append append) {
+    store();
+    const auto result = append();
+    load();
+    return result;
+  }
+  void load() {
+    end_ = view_.buffer_.get() + view_.used_;
+    limit_ = view_.buffer_.get() + view_.capacity_;
+  }
+  void store() { view_.used_ = static_cast<std::size_t>(end_ - view_.buffer_.get()); }
+
   TerminalView& view_;
+  char* end_ = nullptr;
+  char* limit_ = nullptr;
 };
 
 TerminalView::TerminalView(const std::array<std::string, 256>& glyphs) : glyphs_(glyphs), convert_(GlyphRunConverterFor(CurrentVectorLevel())) {
@@ -98,7 +133,9 @@ void TerminalView::feed(std::string_view bytes) {
 }
 
 void TerminalView::finish() {
-  Output output(*this);
-  scanner_.finish(output);
+  {
+    Output output(*this);
+    scanner_.finish(output);
+  }
   appendShort("\x1b[0m");
 }

@@ -46,7 +46,10 @@ class TerminalView {
   void grow(std::size_t bytes);
   // Appends a piece of at most a sequence's length without a call.
   void appendShort(std::string_view bytes) {
-    char* to = room(bytes.size());
+    CopyShort(room(bytes.size()), bytes);
+    used_ += bytes.size();
+  }
+  static void CopyShort(char* to, std::string_view bytes) {
     const char* from = bytes.data();
     const std::size_t size = bytes.size();
     if (size >= 8) {
@@ -58,7 +61,6 @@ class TerminalView {
     } else {
       for (std::size_t at = 0; at < size; ++at) to[at] = from[at];
     }
-    used_ += size;
   }
   // The glyphs of `codes`, every one of them or (kRun) up to the first byte
   // that ends a run; returns how many codes were taken.
