@@ -158,11 +158,13 @@ std::string ViewedInPieces(const std::string& display, const std::array<std::str
 TEST(Show, EveryVectorLevelShowsTheSameBytes) {
   // The same displays at every level of vector instructions this processor
   // has, fed whole and in pieces that cut sequences and line ends anywhere,
-  // give the bytes of plain C++ fed one byte at a time.
-  const auto glyphs = Cp437GlyphsIn("UTF-8");
+  // give the bytes of plain C++ fed one byte at a time, in UTF-8 and in a
+  // terminal's own 8-bit characters.
   for (unsigned seed = 1; seed <= 6; ++seed) {
+    const char* const codeset = seed == 3 ? "KOI8-R" : seed == 4 ? "ISO-8859-1" : "UTF-8";
+    const auto glyphs = Cp437GlyphsIn(codeset);
     const std::string display = RandomDisplay(seed, seed <= 2 ? 300000 : 3000, seed % 2 == 0);
-    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    SCOPED_TRACE(::testing::Message() << "seed " << seed << ", " << codeset);
     std::string expected;
     {
       VectorLevelOverride level(VectorLevel::Scalar);
