@@ -7,6 +7,9 @@
 //   each; on tmpfs against `cat` alone (nothing to flush there);
 // - an added 30-line display onto such a display, against `cat small >>
 //   big` and `sync big` for the three files;
+// - a new 30-line display on the disk, against `cat` of the same three
+//   files and one `sync` of the three (a set commit has few flushes, and
+//   on a short display they are all it costs);
 // - how soon SIGTERM ends a generation of a 2.9 GB display, new and added.
 // The disk folder is $BBS_BENCH_DISK (default /var/tmp), the tmpfs one
 // $BBS_BENCH_TMPFS (default /dev/shm, skipped when it is no tmpfs).
@@ -82,7 +85,7 @@ struct Board {
     return Run(arguments(added, text));
   }
   // Its CPU time.
-  double generateCpu() const { return RunTimed(arguments(false, "BULL.TXT")).cpu; }
+  double generateCpu(const std::string& text = "BULL.TXT") const { return RunTimed(arguments(false, text)).cpu; }
   fs::path at(const std::string& name) const { return folder / name; }
 };
 
@@ -106,8 +109,11 @@ void Report(const char* what, const bench::PairedTimes& times, const char* peer)
               peer, bench::Median(times.second), 1 / times.MedianRatio(), times.ok ? "" : "  FAILED");
 }
 
-// A new display against cat (and sync) of the same three files.
-void NewDisplay(const Board& board, bool flushed, const char* what) {
+// A new display (of `text`) against cat (and sync) of the same three
+// files: a sync of each, or one sync of the three.
+void NewDisplay(const Board& board, bool flushed, const char* what, const std::string& text = "BULL.TXT",
+                bool oneSync = false) {
+  board.generate(false, text);
   for (const char* variant : kVariants) {
     fs::copy_file(board.at(std::string("OUT.") + variant), board.at(std::string("SAME.") + variant),
                   fs::copy_options::overwrite_existing);
@@ -117,17 +123,25 @@ void NewDisplay(const Board& board, bool flushed, const char* what) {
     for (const char* variant : kVariants) {
       const std::string copy = board.at(std::string("PEER.") + variant).string();
       const double wrote = Run({"cat", board.at(std::string("SAME.") + variant).string()}, copy);
-      const double synced = flushed ? Run({"sync", copy}) : 0;
+      const double synced = flushed && !oneSync ? Run({"sync", copy}) : 0;
       if (wrote < 0 || synced < 0) return -1.0;
       total += wrote + synced;
+    }
+    if (oneSync) {
+      std::vector<std::string> sync = {"sync"};
+      for (const char* variant : kVariants) sync.push_back(board.at(std::string("PEER.") + variant).string());
+      const double synced = Run(sync);
+      if (synced < 0) return -1.0;
+      total += synced;
     }
     return total;
   };
   peer();  // the peer's files exist too, as the display files do
   const bench::PairedTimes times = bench::RunPaired(
-      kPairs, [&] { return board.generate(false); }, peer);
-  Report(what, times, flushed ? "cat + sync FILE, 3 files" : "cat, 3 files");
-  if (!flushed) return;
+      kPairs, [&] { return board.generate(false, text); }, peer);
+  Report(what, times,
+         !flushed ? "cat, 3 files" : oneSync ? "cat x3 + one sync of the 3" : "cat + sync FILE, 3 files");
+  if (!flushed || oneSync) return;
   // The CPU time of the same runs, user and system: the writer threads
   // carry the wall time, the CPU time shows what the work costs.
   const auto peerCpu = [&] {
@@ -143,7 +157,7 @@ void NewDisplay(const Board& board, bool flushed, const char* what) {
     return std::max(total, 0.001);
   };
   const bench::PairedTimes cpu = bench::RunPaired(
-      kPairs, [&] { return std::max(board.generateCpu(), 0.001); }, peerCpu);
+      kPairs, [&] { return std::max(board.generateCpu(text), 0.001); }, peerCpu);
   std::printf("%-52s placardo %8.4f s  %-30s %8.4f s  ratio %5.2f x (goal: at most 1.1 x)%s\n",
               "  its CPU time", bench::Median(cpu.first), "cat + sync FILE, 3 files", bench::Median(cpu.second),
               1 / cpu.MedianRatio(), cpu.ok ? "" : "  FAILED");
@@ -241,6 +255,7 @@ int main() {
   {
     const Board board = MakeBoard(disk, program);
     NewDisplay(board, true, "new 1,000,000-line display, disk");
+    NewDisplay(board, true, "new 30-line display, disk", "SHORT.TXT", true);
     AddedDisplay(board);
     SignalDuringALargeDisplay(board);
     fs::remove_all(board.folder);

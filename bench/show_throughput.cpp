@@ -24,11 +24,11 @@
 #include "bench/callgrind_count.h"
 #include "bench/paired_runs.h"
 #include "bench/run_program.h"
-#include "generator/caller_screen.h"
-#include "generator/display_web_page.h"
+#include "viewer/caller_screen.h"
+#include "viewer/display_web_page.h"
 #include "platform/terminal/locale_glyphs.h"
 #include "platform/text/vector_instructions.h"
-#include "shell/terminal_view.h"
+#include "viewer/terminal_view.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "generator/caller_screen.h"
-#include "generator/display_scanner.h"
-#include "generator/display_web_page.h"
+#include "viewer/caller_screen.h"
+#include "viewer/display_scanner.h"
+#include "viewer/display_web_page.h"
 
 namespace {
 

@@ -58,6 +58,7 @@ BulletinReader UnrefusedBulletin(DisplayVariants variants, const std::string& bu
                                  std::unique_ptr<TextFileReader> opened) {
   std::vector<std::string> kept = keptPaths;
   kept.push_back(journalFolder + "/" + kJournalName);
+  kept.push_back(journalFolder + "/" + kJournalLockName);
   RefuseUnsafeDisplayPaths(bulletinPath, FileVariantPaths(variants, paths), kept, scans);
   if (opened) return BulletinReader(std::move(opened));
   return BulletinReader(bulletinPath);

@@ -53,6 +53,14 @@ struct DisplayLook {
   std::string frameColour;
 };
 
+// A settings or style file whose colour sequences held other escape
+// sequences, left out of the display (colour_sequences_only.h): the file's
+// host path and the first line that held one.
+struct LeftOutSequences {
+  std::string file;
+  long line = 0;
+};
+
 struct DisplayJob {
   DisplayLook look;
   // Host paths, absolute: the bulletin text and the three display files (an
@@ -84,6 +92,8 @@ struct DisplayJob {
   // When set: a SAUCE record with these fields at the end of the ANSI file
   // (sauce_record.h).
   std::optional<SauceFields> sauce;
+  // Told to the observer before the first row is written.
+  std::vector<LeftOutSequences> sequencesLeftOut;
 };
 
 struct GenerationResult {

@@ -1,5 +1,6 @@
 #include "generator/display_request.h"
 
+#include "generator/colour_sequences_only.h"
 #include "platform/system/file_paths.h"
 #include "settings/settings_files.h"
 
@@ -95,5 +96,6 @@ DisplayJob MakeDisplayJob(const DisplayRequest& request, const Settings& setting
   if (MakesTitleLines(request.title)) {
     SetTitleLines(job.state.titleLines, static_cast<int>(request.title), centredName);
   }
+  KeepOnlyColourSequences(job, ColourFilePath(workingFolder, scans));
   return job;
 }

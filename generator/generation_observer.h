@@ -52,6 +52,13 @@ class GenerationObserver {
     (void)line;
     (void)column;
   }
+  // Escape sequences other than colour in the colours of a settings file
+  // or the fields of a style file (`file`, a host path), left out of the
+  // display: told once for each file, with its first line that held one.
+  virtual void sequencesLeftOut(const std::string& file, long line) {
+    (void)file;
+    (void)line;
+  }
   // Once every display file is complete and in place.
   virtual void finished(long lines) { (void)lines; }
   // The generation has waited a second for another writer of the same

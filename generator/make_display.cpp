@@ -5,6 +5,7 @@
 GenerationResult MakeDisplay(const DisplayJob& job, GenerationObserver& observer, GenerationFinds& finds) {
   GenerationResult result{job.state};
   long lines = 0;
+  for (const LeftOutSequences& left : job.sequencesLeftOut) observer.sequencesLeftOut(left.file, left.line);
   if (const auto* internal = std::get_if<InternalStyle>(&job.style)) {
     lines = WriteInternalDisplay(internal->number, job, result.state, observer, finds);
   } else {

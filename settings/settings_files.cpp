@@ -83,6 +83,12 @@ std::string AsFound(const std::string& fixedName) {
   return folder.empty() ? ResolveFixedName(fixedName) : ResolveFixedName(fixedName, folder);
 }
 
+// The set the writers put their files into while one is open.
+SettingsFileSet*& OpenSettingsSet() {
+  static SettingsFileSet* open = nullptr;
+  return open;
+}
+
 // The whole-line form used by every writer: each text followed by CR LF.
 void WriteLines(const std::string& fixedName, const std::vector<std::string>& lines) {
   std::string bytes;
@@ -90,6 +96,7 @@ void WriteLines(const std::string& fixedName, const std::vector<std::string>& li
     bytes += line;
     bytes += "\r\n";
   }
+  if (SettingsFileSet* set = OpenSettingsSet()) return set->add(AsFound(fixedName), bytes);
   WriteWholeFile(AsFound(fixedName), bytes);
 }
 
@@ -221,6 +228,20 @@ std::optional<CommitRecovery> TakeStartRecovery() {
 // ---------------------------------------------------------------------------
 // Writers
 
+SettingsFileSet::SettingsFileSet() : set_(SettingsFolder().empty() ? "." : SettingsFolder()) {
+  if (OpenSettingsSet() != nullptr) throw std::logic_error("two sets of settings files open at once");
+  OpenSettingsSet() = this;
+}
+
+SettingsFileSet::~SettingsFileSet() { OpenSettingsSet() = nullptr; }
+
+void SettingsFileSet::add(const std::string& path, const std::string& bytes) { set_.replace(path).write(bytes); }
+
+void SettingsFileSet::commit() {
+  OpenSettingsSet() = nullptr;
+  set_.commit();
+}
+
 void writeBbsFile() {
   NamingFilesInTheFolder([&] {
     const Settings& s = TheSettings();
@@ -243,10 +264,12 @@ void writeEditorFile() {
 }
 
 void writeBannerFile() {
-  NamingFilesInTheFolder([&] {
-    const Settings& s = TheSettings();
-    WriteLines(kBannerFileName, {s.banner, s.footer});
-  });
+  const Settings& s = TheSettings();
+  writeBannerFile(s.banner, s.footer);
+}
+
+void writeBannerFile(const std::string& banner, const std::string& footer) {
+  NamingFilesInTheFolder([&] { WriteLines(kBannerFileName, {banner, footer}); });
 }
 
 void writeColourFile() {
@@ -444,6 +467,10 @@ std::vector<std::string> StyleListFilePaths(const std::vector<std::string>& name
     if (scans.reached(path, info)) paths.push_back(path);
   }
   return paths;
+}
+
+std::string ColourFilePath(const std::string& folder, FolderScans& scans) {
+  return ResolveFixedName(kColourFileName, folder, scans);
 }
 
 std::vector<std::string> SettingsFilePaths(const std::string& folder, FolderScans& scans) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/system/commit_journal.h"
+#include "platform/system/file_writer.h"
 #include "settings/settings.h"
 
 class FolderScans;
@@ -64,11 +65,31 @@ void loadSettings(MissingSettings missing = MissingSettings::Created, const std:
 // nothing was left to finish or undo.
 std::optional<CommitRecovery> TakeStartRecovery();
 
+// Settings files that change together: while one of these is open, each
+// writer below puts its file into the set instead of replacing it at once,
+// and commit() puts them all in place together, or none (the journal keeps
+// them one set through a kill or a power loss). Closed without commit,
+// nothing is written.
+class SettingsFileSet {
+ public:
+  SettingsFileSet();
+  ~SettingsFileSet();
+  SettingsFileSet(const SettingsFileSet&) = delete;
+  SettingsFileSet& operator=(const SettingsFileSet&) = delete;
+  void add(const std::string& path, const std::string& bytes);
+  void commit();
+
+ private:
+  FileSet set_;
+};
+
 // Each writes one file from TheSettings(), replacing it completely.
 void writeBbsFile();        // PLACARDO.CFG
 void writeStyleListFile();  // PLSTYLE.CFG (an empty slot is written as "<NULL>")
 void writeEditorFile();     // PLEDITOR.CFG
 void writeBannerFile();     // PLACARDO.CFN
+// PLACARDO.CFN with this banner and footer, whatever TheSettings() holds.
+void writeBannerFile(const std::string& banner, const std::string& footer);
 void writeColourFile();     // PLCOLOR.SET
 
 // One file (by its fixed name, kSettingsFileNames) written anew with its
@@ -94,6 +115,8 @@ std::array<std::string, 20> StyleListAsTheFormReadsIt();
 // so that no display file can be written over one of them. The looks are
 // taken from and left in `scans`.
 std::vector<std::string> SettingsFilePaths(const std::string& folder, FolderScans& scans);
+// The same for PLCOLOR.SET alone.
+std::string ColourFilePath(const std::string& folder, FolderScans& scans);
 // The host path of the style file a name of the list in PLSTYLE.CFG stands
 // for: NAME.STY in `folder` (an absolute path), matched without regard to
 // case. The looks are taken from and left in `scans`, as are those of the

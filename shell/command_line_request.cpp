@@ -385,8 +385,15 @@ PlacardoRequest ParsePlacardoArguments(std::span<const std::string> args) {
   } else if (command == "config") {
     request.action = PlacardoRequest::Action::Config;
     readConfig(rest, request);
+  } else if (command == "journal") {
+    // The operator's decision on a journal left alone as damaged.
+    request.action = PlacardoRequest::Action::Journal;
+    if (rest.size() != 1 || (rest[0] != "undo" && rest[0] != "discard")) {
+      throw UsageError("journal takes 'undo' or 'discard'");
+    }
+    request.journalUndo = rest[0] == "undo";
   } else {
-    throw UsageError("unknown command '" + command + "' (generate, show or config)");
+    throw UsageError("unknown command '" + command + "' (generate, show, config or journal)");
   }
   return request;
 }

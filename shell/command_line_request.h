@@ -89,12 +89,13 @@ struct ShowRequest {
 };
 
 struct PlacardoRequest {
-  enum class Action { FullScreen, Generate, Show, Config, Help, Version };
+  enum class Action { FullScreen, Generate, Show, Config, Journal, Help, Version };
   Action action = Action::FullScreen;
   std::optional<std::string> dir;  // where the settings files and styles are
   GenerateRequest generate;        // Generate
   ShowRequest show;                // Show
   ConfigRequest config;            // Config
+  bool journalUndo = false;        // Journal: undo what it can (else discard)
 };
 
 // The option of `config` for each of the five colours, in their order:

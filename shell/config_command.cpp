@@ -83,10 +83,12 @@ void ChangeStyleList(StyleSlots& slots, const std::vector<ConfigRequest::StyleCh
 }
 
 // Each changed setting into the record, and each file that holds one
-// written as its screen writes it, in the files' order.
+// written as its screen writes it, in the files' order: all of them one
+// set, so that a kill leaves the old configuration or the new one.
 void Change(const ConfigRequest& request, const std::optional<StyleSlots>& styles) {
   for (const std::string& name : request.defaults) writeFirstRunFile(name);
   Settings& s = TheSettings();
+  SettingsFileSet files;
   bool bbsFile = false;
   for (const auto& [value, field] :
        {std::pair{&request.bbsName, &s.bbsName}, std::pair{&request.sysopName, &s.sysopName},
@@ -118,6 +120,7 @@ void Change(const ConfigRequest& request, const std::optional<StyleSlots>& style
     colourFile = true;
   }
   if (colourFile) writeColourFile();
+  files.commit();
 }
 
 bool Asks(const std::vector<std::string>& names, std::string_view name) {

@@ -23,6 +23,7 @@
 #include "platform/system/file_paths.h"
 #include "platform/system/file_reader.h"
 #include "platform/system/signal_events.h"
+#include "platform/system/standard_descriptors.h"
 #include "platform/system/working_directory.h"
 #include "platform/terminal/runtime.h"
 #include "platform/text/printable_name.h"
@@ -88,13 +89,16 @@ class TextReport : public GenerationObserver {
  public:
   // Quiet: nothing is told. failEmpty: a text of blanks alone stops the
   // generation (EmptyText), else it is told. Without wrapping, the first
-  // cut line says that --wrap keeps what is lost.
-  TextReport(const CommandLineStreams& streams, std::string text, const GenerateRequest& request)
+  // cut line says that --wrap keeps what is lost. `names` gives the
+  // settings and style files their names in the user's words.
+  TextReport(const CommandLineStreams& streams, std::string text, const GenerateRequest& request,
+             const PathNames& names)
       : streams_(streams),
         text_(std::move(text)),
         quiet_(request.quiet),
         failEmpty_(request.failEmpty),
-        wrapHint_(!request.wrap) {}
+        wrapHint_(!request.wrap),
+        names_(names) {}
   ~TextReport() override = default;
 
   void lineCut(long line, std::size_t lost) override {
@@ -131,13 +135,18 @@ class TextReport : public GenerationObserver {
     // What earlier lines lost is told first.
     if (line != line_) tell();
     if (quiet_) return;
-    const char* what = kind == LeftOutCodes::CtrlACodes ? "Ctrl-A codes" : "escape sequences";
-    WriteText(streams_.err, "placardo: " + PrintableName(text_) + ": " + what +
-                                " other than colours left out (first on line " + std::to_string(line) +
-                                ")\n");
+    tellLeftOut(text_, kind == LeftOutCodes::CtrlACodes ? "Ctrl-A codes" : "escape sequences", line);
+  }
+  void sequencesLeftOut(const std::string& file, long line) override {
+    if (!quiet_) tellLeftOut(file.empty() ? "the style" : names_.named(file), "escape sequences", line);
   }
 
  private:
+  void tellLeftOut(const std::string& file, const char* what, long line) {
+    WriteText(streams_.err, "placardo: " + PrintableName(file) + ": " + what +
+                                " other than colours left out (first on line " + std::to_string(line) +
+                                ")\n");
+  }
   void tell() {
     if (lost_ > 0 && !quiet_) {
       WriteText(streams_.err, "placardo: " + PrintableName(text_) + ": line " + std::to_string(line_) +
@@ -154,6 +163,7 @@ class TextReport : public GenerationObserver {
   bool quiet_;
   bool failEmpty_;
   bool wrapHint_;
+  const PathNames& names_;
   long line_ = 0;
   std::size_t lost_ = 0;
 };
@@ -231,13 +241,6 @@ std::string LeftAloneNote(const DisplayJob& job, const PathNames& names) {
          (left.size() == 1 ? "it was" : "they were") + "\n";
 }
 
-// The title option of the command line: a title frame 1..6; none for a
-// new display, the run's (empty) title lines for an added one.
-TitleChoice titleChoice(int title, WriteMode mode) {
-  if (title != 0) return static_cast<TitleChoice>(title);
-  return mode == WriteMode::New ? TitleChoice::None : TitleChoice::Kept;
-}
-
 }  // namespace
 
 int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::string>& dir,
@@ -250,17 +253,22 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
   PathNames names(dir, scans);
   EndingSignalsHandled signals;
   const std::string here = CurrentDirectory();
-  const std::string textFile =
+  // The request with its paths made independent of the directory change.
+  GenerateRequest anchored = request;
+  anchored.textFile =
       request.textFile == kStandardStream ? names.standardInput() : names.anchored(request.textFile, here);
-  const std::string styleFile =
-      request.style.styleFile.empty() ? "" : names.anchored(request.style.styleFile, here);
-  auto given = [&](const std::optional<std::string>& path) {
-    return path ? std::optional<std::string>(names.anchored(*path, here)) : std::nullopt;
-  };
-  const std::optional<std::string> ansi = given(request.ansiPath);
-  const std::optional<std::string> mono = given(request.monoPath);
-  const std::optional<std::string> text = given(request.textPath);
-  const std::optional<std::string> board = given(request.boardPath);
+  if (!request.style.styleFile.empty())
+    anchored.style.styleFile = names.anchored(request.style.styleFile, here);
+  for (std::optional<std::string>* path :
+       {&anchored.ansiPath, &anchored.monoPath, &anchored.textPath, &anchored.boardPath}) {
+    if (*path) *path = names.anchored(**path, here);
+  }
+  const std::string& textFile = anchored.textFile;
+  const std::string& styleFile = anchored.style.styleFile;
+  const std::optional<std::string>& ansi = anchored.ansiPath;
+  const std::optional<std::string>& mono = anchored.monoPath;
+  const std::optional<std::string>& text = anchored.textPath;
+  const std::optional<std::string>& board = anchored.boardPath;
   EnterCommandLineFolder(dir);
   // What the generation is asked, and where: what a PATH NOT FOUND may be
   // told of the display paths.
@@ -268,6 +276,11 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
   std::string folder;
 
   const auto generate = [&] {
+    // Closed by the caller (`<&-`): /dev/null stands there now, and an empty
+    // text is not what was meant. Told before any file is looked at.
+    if (request.textFile == kStandardStream && StandardInputWasClosed()) {
+      throw Failure::Found(kDeviceNotAvailable, textFile, "is closed");
+    }
     folder = dir ? CurrentDirectory() : here;
     names.workIn(folder);
     // The run starts as the program does: every settings file read, a
@@ -300,42 +313,30 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
       return 2;
     }
 
-    if (request.style.internal != 0) {
-      display.style = InternalStyle{request.style.internal};
-    } else {
-      display.style =
-          ReadStyleFile(listedStyle.empty() ? ResolveOperatorPath(styleFile, scans) : listedStyle);
-    }
+    const DisplayStyle style =
+        request.style.internal != 0
+            ? DisplayStyle(InternalStyle{request.style.internal})
+            : DisplayStyle(
+                  ReadStyleFile(listedStyle.empty() ? ResolveOperatorPath(styleFile, scans) : listedStyle));
     GenerationFinds finds;
     finds.scans = &scans;
     finds.bulletin = openReadable(textFile, scans);
+    display = RequestFromCommandLine(anchored, style);
 
     // As answered to the Generate questions: stored at once; but where an
     // empty text must leave everything as it was, only once the display is
     // written.
     const auto storeBanner = [&] {
-      if (request.banner || request.footer) writeBannerFile();
+      if (request.banner || request.footer) writeBannerFile(display.banner, display.footer);
     };
-    if (request.banner) settings.banner = *request.banner;
-    if (request.footer) settings.footer = *request.footer;
     if (!request.failEmpty) storeBanner();
 
-    display.bulletinFile = textFile;
-    display.mode = request.add ? WriteMode::Added : WriteMode::New;
-    display.title = titleChoice(request.title, display.mode);
-    display.banner = settings.banner;
-    display.footer = settings.footer;
-    display.paths = {ansi.value_or(settings.ansiFile), mono.value_or(settings.monoFile),
-                     text.value_or(settings.textFile), board.value_or("")};
-    display.variants = request.variants;
-    display.boardCodes = request.boardCodes;
     // The list as the start read it a moment ago.
     display.listedStyleFiles = StyleListFilePaths(StyleListReadAtStart(), folder, scans);
-    display.codes = request.codes;
-    display.wrap = request.wrap;
-    if (request.sauce) display.sauceDate = TheClock().date();
-    TextReport report(streams, OperandName(request.textFile), request);
+    TextReport report(streams, OperandName(request.textFile), request, names);
     const DisplayJob job = MakeDisplayJob(display, settings, RunState(), folder, &scans);
+    // As the screens keep it, though this run ends with its one display.
+    KeepLookOfJob(job);
     MakeDisplay(job, report, finds);
     if (request.failEmpty) storeBanner();
     if (!request.quiet) WriteText(streams.err, LeftAloneNote(job, names));

@@ -3,6 +3,7 @@
 #include "generator/make_display.h"
 #include "platform/system/failure.h"
 #include "platform/system/file_paths.h"
+#include "platform/terminal/runtime.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"
 #include "shell/placardo_run.h"
@@ -39,6 +40,37 @@ DisplayRequest RequestInForce(const DisplayStyle& style) {
   return request;
 }
 
+DisplayRequest RequestFromCommandLine(const GenerateRequest& asked, const DisplayStyle& style) {
+  const Settings& settings = TheSettings();
+  DisplayRequest request;
+  request.bulletinFile = asked.textFile;
+  request.style = style;
+  request.mode = asked.add ? WriteMode::Added : WriteMode::New;
+  if (asked.title != 0) {
+    request.title = static_cast<TitleChoice>(asked.title);
+  } else {
+    request.title = request.mode == WriteMode::New ? TitleChoice::None : TitleChoice::Kept;
+  }
+  request.banner = asked.banner.value_or(settings.banner);
+  request.footer = asked.footer.value_or(settings.footer);
+  request.paths = {asked.ansiPath.value_or(settings.ansiFile), asked.monoPath.value_or(settings.monoFile),
+                   asked.textPath.value_or(settings.textFile), asked.boardPath.value_or("")};
+  request.variants = asked.variants;
+  request.boardCodes = asked.boardCodes;
+  request.codes = asked.codes;
+  request.wrap = asked.wrap;
+  if (asked.sauce) request.sauceDate = TheClock().date();
+  return request;
+}
+
+void KeepLookOfJob(const DisplayJob& job) {
+  Settings& settings = TheSettings();
+  settings.bbsName = job.look.bbsName;
+  settings.banner = job.look.banner;
+  settings.footer = job.look.footer;
+  settings.bulletinColour.sequence = job.look.bulletinColour;
+}
+
 void KeepComposedBannerAndFooter(const DisplayRequest& request) {
   const ComposedTexts texts = ComposeBannerAndFooter(request);
   Settings& settings = TheSettings();
@@ -64,11 +96,7 @@ void RunDisplayRequest(const DisplayRequest& request, GenerationObserver& observ
   DisplayRequest asked = request;
   asked.listedStyleFiles = StyleListFilePaths(WorkingFolder(), scans);
   const DisplayJob job = MakeDisplayJob(asked, TheSettings(), generation.run, WorkingFolder(), &scans);
-  Settings& settings = TheSettings();
-  settings.bbsName = job.look.bbsName;
-  settings.banner = job.look.banner;
-  settings.footer = job.look.footer;
-  settings.bulletinColour.sequence = job.look.bulletinColour;
+  KeepLookOfJob(job);
   generation.run = job.state;
   generation.run = NamingFilesInTheFolder([&] { return MakeDisplay(job, observer, finds); }).state;
 }

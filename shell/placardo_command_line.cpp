@@ -7,6 +7,7 @@
 #include "shell/command_line_request.h"
 #include "shell/config_command.h"
 #include "shell/generate_command.h"
+#include "shell/journal_command.h"
 #include "shell/placardo_app.h"
 #include "shell/show_command.h"
 
@@ -31,6 +32,8 @@ int RunPlacardoCommandLine(std::span<const std::string> args, const CommandLineS
         return RunGenerateCommand(request.generate, request.dir, streams);
       case PlacardoRequest::Action::Config:
         return RunConfigCommand(request.config, request.dir, streams);
+      case PlacardoRequest::Action::Journal:
+        return RunJournalCommand(request.journalUndo, request.dir, streams);
       case PlacardoRequest::Action::FullScreen:
         break;
     }

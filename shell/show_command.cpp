@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "generator/caller_screen.h"
-#include "generator/display_web_page.h"
+#include "viewer/caller_screen.h"
+#include "viewer/display_web_page.h"
 #include "generator/sauce_record.h"
 #include "platform/system/command_line_guard.h"
 #include "platform/system/failure.h"
@@ -20,8 +20,8 @@
 #include "platform/terminal/locale_glyphs.h"
 #include "platform/text/printable_name.h"
 #include "platform/text/utf8_text.h"
-#include "shell/display_picture.h"
-#include "shell/terminal_view.h"
+#include "viewer/display_picture.h"
+#include "viewer/terminal_view.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "platform/system/command_line_guard.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <new>
@@ -7,6 +8,7 @@
 #include <system_error>
 
 #include "platform/system/failure_messages.h"
+#include "platform/system/memory_shortage.h"
 #include "platform/system/program_exit.h"
 #include "platform/system/working_directory.h"
 #include "platform/text/printable_name.h"
@@ -41,6 +43,8 @@ Failure CurrentFailure() {
     return Failure(FailureNumberFromErrno(error.code().value()), error.what(), error.path1().string(),
                    error.code().value());
   } catch (const std::system_error& error) {
+    // A thread that cannot start: its stack is memory that could not be had.
+    if (IsThreadShortage(error)) return Failure(kOutOfMemory, error.what(), std::string(), ENOMEM);
     return Failure(FailureNumberFromErrno(error.code().value()), error.what(), std::string(),
                    error.code().value());
   }

@@ -14,7 +14,8 @@
 // for. A Failure as it is; std::bad_alloc and std::length_error (a text
 // grown past what the library can hold) out of memory (7); a
 // std::filesystem::filesystem_error the failure of its error code, with its
-// first path; a std::system_error the failure of its error code. Any other
+// first path; a std::system_error the failure of its error code (a thread
+// that could not start out of memory). Any other
 // exception is thrown on.
 Failure CurrentFailure();
 

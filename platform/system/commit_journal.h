@@ -7,10 +7,10 @@
 // of the set is afterwards either all as before or all as after.
 //
 // The journal is one file, PLACARDO.JNL, in the program's own folder (where
-// its settings live). A set's writer opens it and takes its lock before it
-// opens the first file of the set (the lock keeps two writers of one folder
-// apart), and appends records as the set needs them, each on the disk
-// before the change it describes:
+// its settings live); its text is journal_lines.h's. A set's writer takes
+// the folder's lock before it opens the first file of the set, and appends
+// records as the set needs them, each on the disk before the change it
+// describes:
 // - an append: the file's identity and old length, and the old end it cuts
 //   off (a few KiB at most), before the first new byte reaches it;
 // - a replacement: the complete temporary file that takes the file's name,
@@ -19,15 +19,35 @@
 //   bytes, once both are on the disk;
 // - the direction: "forward" once every new byte is on the disk, "back"
 //   when the set is given up after it began to change.
-// Records are checked line by line; a line cut short by a power loss is
-// left out, and with it everything after it. Without "forward" a journal
-// is undone; with it, finished. Finishing and undoing only ever compare
-// identities (device and inode) and lengths before they act, so either can
-// be repeated any number of times, also after a second interruption.
+// Without "forward" a journal is undone; with it, finished.
 //
-// A journal is acted on only by the user who owns it: one that another user
-// could have written (in a folder others may write) would name files for
-// this process to cut or replace.
+// What holds, by number (the tests of kills and power losses name the one
+// they show):
+// J1  No byte of a file of the set changes before the record that undoes
+//     or finishes the change is on the disk, and the journal's name with it.
+// J2  "forward" is written only once every new byte of every file of the
+//     set is on the disk; from then on the set only goes forward.
+// J3  Every step compares identities (device, inode) and lengths
+//     before it acts, so that the same journal may be played any number of
+//     times, also after a second interruption, with the same end. The
+//     journal names each device's file system by its id, so that a device
+//     renumbered by a reboot is known again.
+// J4  A journal is read only when it is a regular file with one link,
+//     owned by the user who runs and writable by nobody else
+//     (journal_trust.h). Any other is left alone, and the message says why.
+// J5  A damaged journal (journal_lines.h) is kept and nothing in it is
+//     done; a torn last line is dropped with all after it.
+// J6  No step makes a file longer than the record allows: an append is
+//     undone to at most its old length, restoring only the recorded end; a
+//     copy is used only under one of our names, at its recorded length,
+//     owned by this user with one link.
+// J7  The journal's end is on the disk before the copies it names go, so
+//     that no journal on the disk needs a copy that is gone.
+// J8  Writers of a folder that others may write meet on its lock file,
+//     PLACARDO.LCK, never on the journal (which only its owner may open);
+//     in a folder only its owner may write, on the journal itself. A journal is hot when it
+//     holds entries and no live writer holds the lock (JournalIsHot): only
+//     a hot journal is played.
 //
 // This module knows nothing of what the files hold.
 
@@ -39,76 +59,16 @@
 
 #include "platform/system/failure.h"
 #include "platform/system/file_copy.h"
+#include "platform/system/journal_lines.h"
+#include "platform/system/journal_steps.h"
 #include "platform/system/unique_fd.h"
 #include "platform/system/write_locks.h"
 
 struct stat;
 class FolderScans;
 
-inline constexpr const char* kJournalName = "PLACARDO.JNL";
-
-// A file's identity; none (inode 0) for a file that does not exist.
-struct FileId {
-  unsigned long long device = 0;
-  unsigned long long inode = 0;
-  bool operator==(const FileId&) const = default;
-  explicit operator bool() const { return inode != 0; }
-};
-FileId IdOf(const struct stat& info);
-// The identity of the regular file at `path` (not followed if a link);
-// none when there is none.
-FileId IdAt(const std::string& path);
-
-// One file's change. Paths are absolute and name the file itself (links
-// followed before).
-struct JournalEntry {
-  enum class Kind { Replace, Append, Overwrite };
-  Kind kind = Kind::Replace;
-  std::string target;
-  // Replace: the new file, which takes the target's name, and the file it
-  // replaces (none when there was none). Append, Overwrite: the target.
-  FileId file;
-  FileId old;
-  std::string temp;  // Replace: the new file's name until it takes the target's
-  // Replace, where no swap of two names is offered: the name the old file
-  // is moved to before the new one takes its place.
-  std::string keep;
-  long long oldLength = 0;  // Append, Overwrite: the target's length before
-  long long cutAt = 0;      // Append: where the new bytes begin (oldLength unless the old end was cut)
-  std::string tail;         // Append: the old bytes from cutAt to oldLength
-  long long newLength = 0;  // Overwrite: the new bytes' length
-  std::string saved;        // Overwrite: a copy of the old bytes
-  std::string scratch;      // Overwrite: the new bytes
-};
-
-enum class CommitWay { Forward, Back };
-
-// Brings the file of `entry` to one side: Forward the new version, Back the
-// old one; nothing when it is there already. Going back is never cut short
-// by an ending signal; going forward is only where `interruption` allows
-// it. Failure when it cannot be done (the journal must then stay).
-void ApplyEntry(const JournalEntry& entry, CommitWay way, Interruption interruption);
-// Brings every entry of a set to one side, never cut short (the last entry
-// first going back), then flushes the folders of the replaced files to the
-// disk. The first failure, when one could not be; the others are still
-// done.
-std::optional<Failure> ApplyEntries(const std::vector<JournalEntry>& entries, CommitWay way);
-// Forward for a replacement in one step, where the file system can swap two
-// names (the old file then stays at hand under the temporary name). True
-// when done, or when nothing was left to do; false, with nothing changed,
-// where the file system offers no swap (NFS, CIFS, some FUSE file
-// systems): the entry then needs a `keep` name in the journal before
-// ApplyEntry moves the old file there. `namesKnown`: the caller holds the
-// set's locks and knows that the names are as its writer left them (the new
-// file under the temporary name, the old one, if any, under the target's),
-// so that they need not be looked at first.
-bool SwapForward(const JournalEntry& entry, bool namesKnown = false);
-// Forward for a replacement where no swap is offered: the old file first
-// moves to the entry's `keep` name, then the new one takes its place.
-void ReplaceInTwoSteps(const JournalEntry& entry);
-// Removes what the side not taken left behind (an old file under a
-// temporary name, copies of old or new bytes). Errors are ignored.
-void DropLeftovers(const JournalEntry& entry, CommitWay way) noexcept;
+// The file the writers of one folder lock, so that they take turns.
+inline constexpr const char* kJournalLockName = "PLACARDO.LCK";
 
 // What a recovery did: which way the set went, and its files.
 struct CommitRecovery {
@@ -121,12 +81,14 @@ std::string RecoveryLine(const CommitRecovery& recovery);
 
 class CommitJournal {
  public:
-  // Opens the journal of `folder` (absolute), creating it, and takes its
-  // lock, waiting while another writer holds it (`notice` is told after a
-  // second, naming it). A journal left by a writer that ended is finished
+  // Takes the lock of `folder` (absolute), waiting while another writer
+  // holds it (`notice` is told after a second, naming it), then opens its
+  // journal, creating it. A journal left by a writer that ended is finished
   // or undone first and `recovered` told what was done. Failure when the
-  // folder cannot hold the journal (it names the folder), or when a left
-  // journal cannot be finished. The folder's descriptor comes from `scans`
+  // folder cannot hold the journal (it names the folder), when a left
+  // journal is left alone (J4, J5: the failure names it and says why) or
+  // cannot be finished. Where the first write fails (a full disk), no
+  // journal is left. The folder's descriptor comes from `scans`
   // where given (which must outlive the journal).
   CommitJournal(const std::string& folder, const WaitNotice& notice,
                 const std::function<void(const CommitRecovery&)>& recovered = {},
@@ -157,17 +119,28 @@ class CommitJournal {
   // Writes the entries recorded since the last flush and makes them
   // durable (the journal's folder too, the first time).
   void flush();
+  // Whether the entry of `target` is on the disk (J1: before its file's
+  // first change).
+  bool onTheDisk(const std::string& target) const;
   // flush() with the direction after the entries.
   void decide(CommitWay way);
   // The set is settled: the journal goes (and its folder is synced, when
-  // it held changes).
+  // it names copies of writes in place, J7).
   void remove();
-  // Flushes the entries of the journal's folder to the disk.
-  void syncFolder();
+  // Flushes the entries of the journal's folder to the disk: 0, or the
+  // errno of a flush that failed (a folder that cannot be flushed at all,
+  // EINVAL, or a read-only one counts as flushed).
+  int syncFolder();
 
  private:
   void open(const WaitNotice& notice, const std::function<void(const CommitRecovery&)>& recovered,
             FolderScans* scans);
+  // Takes the folder's lock and opens the journal (made_ tells whether it
+  // was made): the lock is the journal's own in a folder only its owner
+  // may write, else the lock file's.
+  void takeLock(const WaitNotice& notice);
+  // The journal's file, made afresh (true) or the one that is there.
+  bool openFile();
   void append(const std::string& lines);
   // The entries not yet written, and the direction when given, made
   // durable.
@@ -178,10 +151,12 @@ class CommitJournal {
   UniqueFd ownFolderFd_;
   int folderFd_ = -1;  // for syncing the journal's name: ownFolderFd_ or the scans'
 
+  UniqueFd lock_;  // the folder's lock file, held
   UniqueFd fd_;
   long long size_ = 0;
   std::vector<JournalEntry> entries_;
   std::size_t flushedEntries_ = 0;
+  std::vector<unsigned long long> notedDevices_;  // whose file system has its line
   bool holdsChanges_ = false;  // a change record is on the disk
   bool removed_ = false;
   bool made_ = false;
@@ -192,4 +167,15 @@ class CommitJournal {
 // interrupted writer left in `folder` (absolute). Nothing when there is no
 // journal, or when its writer is still at work. Failure when what the
 // journal says cannot be done (the journal stays for the next start).
+// Failure naming the journal with what was found, when it is left alone
+// (J4, J5), or when one of its steps does not fit its files (J6).
 std::optional<CommitRecovery> RecoverCommit(const std::string& folder);
+
+// The operator's decision on a journal left alone as damaged, which only
+// its owner can take: Undo puts back what each entry that checks can put
+// back (every step checked as in a recovery), then the journal goes;
+// Discard removes it as it is. Nothing when there is no journal; Failure
+// when a writer is at work, or when an entry could not be undone (the
+// others are, and the journal stays).
+enum class JournalDecision { Undo, Discard };
+std::optional<CommitRecovery> DecideOnJournal(const std::string& folder, JournalDecision decision);

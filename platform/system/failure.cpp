@@ -10,6 +10,12 @@ Failure::Failure(int number, const std::string& detail, std::string path, int er
       path_(std::move(path)),
       error_(error) {}
 
+Failure Failure::Found(int number, std::string path, std::string found, int error) {
+  Failure failure(number, path + " " + found, path, error);
+  failure.found_ = std::move(found);
+  return failure;
+}
+
 int FailureNumberFromErrno(int error) {
   switch (error) {
     case ENOENT:

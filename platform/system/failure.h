@@ -47,18 +47,28 @@ class Failure : public std::runtime_error {
   // What the failure found, in plain words, where its number stands for
   // several causes ("is a folder", "is the text itself"); empty when none
   // was given (the system's error may say it then). A command line tells it
-  // after the message; the error window keeps its texts.
+  // in brackets after the number's message; the error window keeps its
+  // texts.
   const std::string& cause() const { return cause_; }
   Failure& because(std::string words) {
     cause_ = std::move(words);
     return *this;
   }
+  // What was found at the path, in words that follow its name as one
+  // sentence in place of the number's message ("belongs to user nobody:
+  // left alone"), where neither the message nor the errno says it; empty
+  // for most failures.
+  const std::string& found() const { return found_; }
+
+  // A failure whose words say what was found at `path`.
+  static Failure Found(int number, std::string path, std::string found, int error = 0);
 
  private:
   int number_;
   std::string path_;
   int error_;
   std::string cause_;
+  std::string found_;
 };
 
 // The failure number for an errno value.

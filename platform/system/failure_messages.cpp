@@ -42,6 +42,7 @@ std::string FailureMessage(int number) {
 }
 
 std::string FailurePlainWords(const Failure& failure) {
+  if (!failure.found().empty()) return failure.found();
   switch (failure.number()) {
     case kIllegalFunctionCall:
       return "banner longer than 74 characters";
@@ -65,7 +66,12 @@ std::string FailurePlaceLine(const Failure& failure, std::size_t width) {
   if (path.size() + tail.size() <= width) return path + tail;
   // The words always fit a window that can show a path at all; the path
   // gives way, from its left end.
-  if (tail.size() + kCutMark.size() >= width) return (path + tail).substr(0, width);
+  if (tail.size() + kCutMark.size() >= width) {
+    // Words that what was found needs in full, or nearly: the file's own
+    // name before them says the most.
+    if (!failure.found().empty()) path = path.substr(path.find_last_of('/') + 1);
+    return (path + tail).substr(0, width);
+  }
   return CutAtLeft(path, width - tail.size()) + tail;
 }
 
@@ -86,20 +92,31 @@ std::string FailureCause(const Failure& failure) {
   }
 }
 
-std::string FailureStatement(const Failure& failure) {
+namespace {
+
+std::string StatementWords(const Failure& failure) {
   std::string words = FailurePlainWords(failure);
   if (words.empty() && Messages().count(failure.number()) != 0) {
     words = FailureMessage(failure.number());
     if (const std::string cause = FailureCause(failure); !cause.empty()) words += " (" + cause + ")";
   }
   if (words.empty()) words = "failure " + std::to_string(failure.number());
-  return failure.path().empty() ? words : failure.path() + ": " + words;
+  return words;
+}
+
+// What was found reads on from the name as a sentence; a message after a
+// colon.
+std::string AfterPath(const Failure& failure) { return failure.found().empty() ? ": " : " "; }
+
+}  // namespace
+
+std::string FailureStatement(const Failure& failure) {
+  const std::string words = StatementWords(failure);
+  return failure.path().empty() ? words : failure.path() + AfterPath(failure) + words;
 }
 
 std::string FailureLine(const std::string& program, const Failure& failure, const std::string& named) {
   const std::string& path = named.empty() ? failure.path() : named;
-  Failure unnamed(failure.number(), "", "", failure.error());
-  unnamed.because(failure.cause());
-  const std::string words = PrintableName(FailureStatement(unnamed));
-  return program + ": " + (path.empty() ? std::string() : PrintableName(path) + ": ") + words;
+  const std::string words = PrintableName(failure.found().empty() ? StatementWords(failure) : failure.found());
+  return program + ": " + (path.empty() ? std::string() : PrintableName(path) + AfterPath(failure)) + words;
 }

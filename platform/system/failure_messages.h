@@ -15,7 +15,8 @@ std::string FailureMessage(int number);
 // too early" (a file read past its end), 5 "banner longer than 74
 // characters" (a banner that cannot be centred); and for a failure whose
 // message is too broad to say what happened: "symbolic link loop" for a
-// path whose links lead round in a circle (75). Empty for any other.
+// path whose links lead round in a circle (75); what was found, for a
+// failure that says so (Failure::Found). Empty for any other.
 std::string FailurePlainWords(const Failure& failure);
 
 // A code page 437 text (a path, a list of file names) in at most `width`
@@ -36,11 +37,11 @@ std::string FailurePlaceLine(const Failure& failure, std::size_t width);
 std::string FailureCause(const Failure& failure);
 
 // The failure in words for a command line's standard error, "PATH: WORDS"
-// (or "WORDS" for a failure that concerns no file). WORDS are the plain
-// words where the number has them, else its message followed by its cause
-// in brackets ("PATH / FILE ACCESS ERROR! (is a folder)"); a number with
-// neither reads "failure N". The path is given as the system spells it,
-// uncut.
+// (or "WORDS" for a failure that concerns no file; "PATH FOUND" for one
+// that says what was found there). WORDS are the plain words where the
+// number has them, else its message followed by its cause in brackets
+// ("PATH / FILE ACCESS ERROR! (is a folder)"); a number with neither reads
+// "failure N". The path is given as the system spells it, uncut.
 std::string FailureStatement(const Failure& failure);
 
 // The line a command-line run reports a failure with on stderr, without its

@@ -13,6 +13,7 @@
 #include "platform/system/failure.h"
 #include "platform/system/file_errors.h"
 #include "platform/system/folder_stream.h"
+#include "platform/system/shared_folders.h"
 #include "platform/system/temp_files.h"
 #include "platform/system/working_directory.h"
 
@@ -40,14 +41,12 @@ std::string MatchIgnoringCase(const std::string& directory, const std::string& n
   return best;
 }
 
-// Whether following the link `link` (lstat in `info`) is what the kernel's
-// protected_symlinks rule allows this process.
+// Whether this process follows the link `link` (lstat in `info`)
+// (shared_folders.h).
 bool MayFollow(const std::string& link, const struct stat& info) {
-  if (info.st_uid == OwnUserId()) return true;
   struct stat folder {};
   if (::stat(ParentDirectory(link).c_str(), &folder) != 0) return true;  // the open reports it
-  const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-  return !shared || info.st_uid == folder.st_uid;
+  return MayFollowLink(info, folder, OwnUserId());
 }
 
 }  // namespace
@@ -212,9 +211,9 @@ std::string FinalLinkTarget(const std::string& hostPath, FolderScans& scans) {
     struct stat info {};
     if (!scans.entry(path, info) || !S_ISLNK(info.st_mode)) return path;
     if (!MayFollow(path, info)) {
-      throw Failure(kPathFileAccessError,
-                    path + " is a link of another user in a folder shared by everyone: not followed",
-                    hostPath);
+      const std::string found = "a link of user " + UserName(info.st_uid) + " in a folder others may write";
+      throw Failure::Found(kPathFileAccessError, hostPath,
+                           path == hostPath ? "is " + found : "leads through " + path + ", " + found);
     }
     // A link that leads to a device, pipe or socket is kept: such a link
     // of /proc (what /dev/stdout leads to) names "pipe:[...]", no path,

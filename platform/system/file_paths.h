@@ -78,11 +78,12 @@ std::string ResolveOperatorPath(const std::string& typed, const std::string& fol
 // is (/dev/stdout into a pipe), and so does any other path. Failure(75) for
 // a loop of links.
 //
-// A link is followed only where the kernel's protected_symlinks rule would
-// follow it for this process: in a folder that is sticky and writable for
-// everyone (/tmp, a shared upload folder) only a link of the process's own
-// user or of the folder's owner. Any other such link may have been planted
-// by another user to have this process write a file of its choosing: it is
-// refused with Failure(75), also one that leads to a device. What is known
-// of the paths on the way is taken from `scans`.
+// A link is followed only where MayFollowLink (shared_folders.h) says so:
+// where the kernel's protected_symlinks rule would follow it for this
+// process, and for root only a link of root or of the folder's owner in a
+// folder others may write. Any other such link may have been planted by
+// another user to have this process write a file of its choosing: it is
+// refused with Failure(75), also one that leads to a device, with the
+// finding "is a link of user NAME in a folder others may write". What is
+// known of the paths on the way is taken from `scans`.
 std::string FinalLinkTarget(const std::string& hostPath, FolderScans& scans);

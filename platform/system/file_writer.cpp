@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -16,7 +17,9 @@
 #include "platform/system/file_attributes.h"
 #include "platform/system/file_copy.h"
 #include "platform/system/file_errors.h"
+#include "platform/system/memory_shortage.h"
 #include "platform/system/own_terminal.h"
+#include "platform/system/shared_folders.h"
 #include "platform/system/temp_files.h"
 #include "platform/system/termination.h"
 #include "platform/system/working_directory.h"
@@ -127,11 +130,9 @@ void CopyBytes(char* to, const char* from, std::size_t count) { std::memcpy(to, 
 // Opening
 
 FileWriter::FileWriter(FileSet& set, Reserved& reserved, Mode mode, long long keep)
-    : set_(set),
-      path_(reserved.given),
-      target_(reserved.target),
-      failurePath_(reserved.given),
-      buffer_(std::make_unique_for_overwrite<char[]>(kFirstBufferCapacity)) {
+    : set_(set), path_(reserved.given), target_(reserved.target), failurePath_(reserved.given) {
+  buffer_ = NamingMemoryShortage(path_,
+                                 [] { return std::make_unique_for_overwrite<char[]>(kFirstBufferCapacity); });
   try {
     open(reserved, mode, keep);
   } catch (...) {
@@ -152,7 +153,7 @@ void FileWriter::open(Reserved& reserved, Mode mode, long long keep) {
   }
   // A file the user may not write is refused however it could be replaced.
   if (reserved.exists && !reserved.fd) RaiseErrno(reserved.openError, "cannot write " + path_, path_);
-  set_.openJournal();
+  if (!set_.oneWholeFile_) set_.openJournal();
   const std::string folder = ParentDirectory(target_);
   if (!reserved.exists) {
     set_.cleanFolder(folder);
@@ -160,6 +161,10 @@ void FileWriter::open(Reserved& reserved, Mode mode, long long keep) {
     return;
   }
   oldId_ = IdOf(reserved.info);
+  if (MustBreakLink(reserved.info, folder)) {
+    openBreakingLink(reserved, mode, keep);
+    return;
+  }
   if (mode == Mode::Append) {
     openAppend(reserved, keep);
     return;
@@ -198,11 +203,9 @@ void FileWriter::refuseOwnTerminal() {
 }
 
 FileWriter::FileWriter(FileSet& set, OnStandardOutput)
-    : set_(set),
-      path_("-"),
-      target_("-"),
-      failurePath_("-"),
-      buffer_(std::make_unique_for_overwrite<char[]>(kFirstBufferCapacity)) {
+    : set_(set), path_("-"), target_("-"), failurePath_("-") {
+  buffer_ = NamingMemoryShortage(path_,
+                                 [] { return std::make_unique_for_overwrite<char[]>(kFirstBufferCapacity); });
   way_ = Way::Device;
   // A descriptor of its own, closed when the writer is done; standard
   // output itself stays open, and its flags (shared with whoever else
@@ -247,12 +250,53 @@ bool FileWriter::openBeside(const struct stat* old, int oldFd) {
   return true;
 }
 
+bool FileWriter::MustBreakLink(const struct stat& file, const std::string& folder) {
+  // Only a file with other links costs a look at its folder.
+  if (file.st_nlink <= 1) return false;
+  struct stat folderInfo {};
+  return ::stat(folder.c_str(), &folderInfo) == 0 && MustBreakHardLink(file, folderInfo, OwnUserId());
+}
+
+void FileWriter::openBreakingLink(Reserved& reserved, Mode mode, long long keep) {
+  const std::string linked = "has other hard links in a folder others may write";
+  const std::string folder = ParentDirectory(target_);
+  const auto refuse = [&](const std::string& because) {
+    throw Failure::Found(kPathFileAccessError, path_, linked + ": " + because, EPERM);
+  };
+  if (!set_.mayWrite(folder)) refuse("no new file can be made beside it");
+  set_.cleanFolder(folder);
+  if (!openBeside(&reserved.info, reserved.fd.get()))
+    refuse("a new file cannot keep its owner and attributes");
+  targetFd_ = std::move(reserved.fd);
+  oldLength_ = static_cast<long long>(reserved.info.st_size);
+  if (mode == Mode::Append) {
+    // The old bytes the display keeps come first in the new file.
+    const long long kept = keep >= 0 && keep < oldLength_ ? keep : oldLength_;
+    const UniqueFd from(::open(target_.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    struct stat opened {};
+    if (!from || ::fstat(from.get(), &opened) != 0) RaiseOpenFailure(errno, path_, "cannot read");
+    if (!(IdOf(opened) == oldId_))
+      throw Failure(kDeviceIoError, path_ + " changed while it was opened", path_);
+    if (CopyFileBytes(from.get(), 0, fd_.get(), 0, kept, path_) != kept) {
+      throw Failure(kDeviceIoError, path_ + " changed while it was copied", path_);
+    }
+    position_ = kept;
+  }
+  if (set_.notices_.told) {
+    set_.notices_.told(path_ + " " + linked + ": written as a new file, the other names keep the old bytes");
+  }
+}
+
 void FileWriter::openAppend(Reserved& reserved, long long keep) {
+  set_.openJournal();
   way_ = Way::Append;
   fd_ = std::move(reserved.fd);
   // Read under the lock: no other writer of the file is at work now.
   oldLength_ = static_cast<long long>(reserved.info.st_size);
   cutAt_ = keep >= 0 && keep < oldLength_ ? keep : oldLength_;
+  // The journal keeps the old end it cuts (J6 bounds it): only a record's
+  // few KiB are ever cut.
+  if (oldLength_ - cutAt_ > kLongestCutEnd) throw std::logic_error("an added part that cuts too much of " + path_);
   if (cutAt_ < oldLength_) tail_ = ReadPart(target_, cutAt_, oldLength_);
   position_ = cutAt_;
   writebackFrom_ = cutAt_;
@@ -260,6 +304,7 @@ void FileWriter::openAppend(Reserved& reserved, long long keep) {
 }
 
 void FileWriter::openOverwrite(Reserved& reserved) {
+  set_.openJournal();
   way_ = Way::Overwrite;
   targetFd_ = std::move(reserved.fd);
   oldLength_ = static_cast<long long>(reserved.info.st_size);
@@ -283,7 +328,8 @@ void FileWriter::openOverwrite(Reserved& reserved) {
 
 bool FileWriter::grewBuffer() {
   if (capacity_ >= kBufferCapacity) return false;
-  auto grown = std::make_unique_for_overwrite<char[]>(kBufferCapacity);
+  auto grown =
+      NamingMemoryShortage(path_, [] { return std::make_unique_for_overwrite<char[]>(kBufferCapacity); });
   std::memcpy(grown.get(), buffer_.get(), used_);
   buffer_ = std::move(grown);
   capacity_ = kBufferCapacity;
@@ -342,7 +388,10 @@ void FileWriter::writeToDevice(const char* data, std::size_t size) {
 void FileWriter::beforeFirstByte() {
   if (way_ != Way::Append || journalled_) return;
   // The journal holds the old length before the first new byte arrives.
-  if (CommitJournal* journal = set_.journal()) journal->flush();
+  if (CommitJournal* journal = set_.journal()) {
+    journal->flush();
+    assert(journal->onTheDisk(target_));  // J1
+  }
   journalled_ = true;
   if (cutAt_ < oldLength_ && ::ftruncate(fd_.get(), static_cast<off_t>(cutAt_)) != 0)
     RaiseErrno(errno, "cannot write " + path_, path_);
@@ -381,8 +430,10 @@ void FileWriter::flushBuffer() {
   beforeFirstByte();
   StopIfTerminationPending();
   if (!behind_) {
-    spare_ = std::make_unique_for_overwrite<char[]>(kBufferCapacity);
-    behind_ = std::make_unique<WriteBehind>(fd_.get());
+    NamingMemoryShortage(path_, [this] {
+      spare_ = std::make_unique_for_overwrite<char[]>(kBufferCapacity);
+      behind_ = std::make_unique<WriteBehind>(fd_.get());
+    });
   }
   if (const int error = behind_->write(buffer_.get(), size, position_); error != 0) {
     RaiseErrno(error, "cannot write " + failurePath_, failurePath_);
@@ -496,6 +547,10 @@ FileSet::FileSet(const std::string& journalFolder, SetNotices notices, FolderSca
   journalFolder_ = absolute(journalFolder.empty() ? std::string(".") : journalFolder);
 }
 
+FileSet::FileSet(const std::string& journalFolder, OneWholeFile) : FileSet(journalFolder) {
+  oneWholeFile_ = true;
+}
+
 std::string FileSet::absolute(const std::string& path) {
   if (!path.empty() && path.front() == '/') return path;
   if (here_.empty()) here_ = CurrentDirectory();
@@ -567,7 +622,7 @@ void FileSet::reserve(const std::vector<std::string>& hostPaths) {
   });
   // The journal's lock first, then the files': the same order for every
   // writer. A writer waited for may have made or removed any of them.
-  if (changesFiles && openJournal()) LookAgain(fresh);
+  if (changesFiles && !oneWholeFile_ && openJournal()) LookAgain(fresh);
   lockTargets(fresh);
 }
 
@@ -585,7 +640,12 @@ void FileSet::lockTargets(const std::vector<FileWriter::Reserved*>& reserved) {
       if (!r->fd) {
         r->openError = errno;
         if (errno == ENOENT) r->exists = false;  // gone meanwhile: made anew
-        if (errno == ELOOP) RaiseOpenFailure(errno, r->target, "cannot open");
+        if (errno == ELOOP) {
+          // Not a link when it was looked at: one was put in its place
+          // since, and is not followed.
+          const std::string raced = "was made a symbolic link while it was opened: not followed";
+          throw Failure::Found(kPathFileAccessError, r->given, raced, ELOOP);
+        }
         continue;
       }
       if (AttemptWriteLock(r->fd.get()) == LockAttempt::HeldByWriter) {
@@ -736,42 +796,57 @@ void FileSet::release() noexcept {
 }
 
 void FileSet::applyForward() {
-  std::vector<std::string> folders;
+  // The same play as the next start's recovery, knowing the names (the set
+  // holds its locks) and with the folders open already.
+  std::vector<JournalEntry> entries;
   for (auto& writer : writers_) {
-    if (writer->way_ == FileWriter::Way::Overwrite) {
-      ApplyEntry(writer->entry(), CommitWay::Forward, Interruption::Allowed);
-      continue;
+    if (writer->way_ != FileWriter::Way::Beside && writer->way_ != FileWriter::Way::Overwrite) continue;
+    assert(!journal_ || writer->way_ != FileWriter::Way::Overwrite || journal_->onTheDisk(writer->target_));  // J1
+    entries.push_back(writer->entry());
+  }
+  Playback playback;
+  playback.interruption = Interruption::Allowed;
+  playback.namesKnown = true;
+  playback.oneRename = !journal_ && oneWholeFile_;
+  playback.stopAtFirstFailure = true;
+  playback.keepName = [this](JournalEntry& entry) {
+    // No swap of two names here: the old file is moved to a name of its
+    // own first, which the journal must hold before it is used.
+    FileWriter* writer = nullptr;
+    for (auto& w : writers_) {
+      if (w->target_ == entry.target) writer = w.get();
     }
-    if (writer->way_ != FileWriter::Way::Beside) continue;
-    JournalEntry entry = writer->entry();
-    if (!SwapForward(entry, true)) {
-      // No swap of two names here: the old file is moved to a name of its
-      // own first, which the journal must hold before it is used.
-      const UniqueFd placeholder =
-          CreateTempFile(ParentDirectory(entry.target), entry.target, 0600, entry.keep, writer->path_);
-      writer->keepPath_ = entry.keep;
-      if (journal_) {
-        journal_->record(entry);
-        journal_->flush();
+    const UniqueFd placeholder = CreateTempFile(ParentDirectory(entry.target), entry.target, 0600, entry.keep,
+                                                writer != nullptr ? writer->path_ : entry.target);
+    if (writer != nullptr) writer->keepPath_ = entry.keep;
+    if (journal_) {
+      journal_->record(entry);
+      journal_->flush();
+    }
+  };
+  playback.syncFolders = [this](const std::vector<std::string>& folders) {
+    // The new names on the disk, every folder at once.
+    std::vector<SyncJob> jobs;
+    std::vector<std::string> synced;
+    for (const std::string& folder : folders) {
+      if (journal_ && folder == journalFolder_) {
+        // Its descriptor is open already.
+        if (const int error = journal_->syncFolder(); error != 0)
+          RaiseErrno(error, "cannot write the folder " + folder, folder);
+        continue;
       }
-      ReplaceInTwoSteps(entry);
+      // Open already where the folder was listed for this set.
+      if (const int fd = scans_->folder(folder); fd >= 0) {
+        jobs.push_back(SyncJob{fd, true, false});
+        synced.push_back(folder);
+      }
     }
-    const std::string folder = ParentDirectory(entry.target);
-    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
-  }
-  // The new names on the disk, every folder at once.
-  std::vector<SyncJob> jobs;
-  for (const std::string& folder : folders) {
-    if (journal_ && folder == journalFolder_) {
-      journal_->syncFolder();  // its descriptor is open already
-      continue;
+    if (const auto [failed, error] = SyncTogether(jobs); failed >= 0) {
+      const std::string& folder = synced[static_cast<std::size_t>(failed)];
+      RaiseErrno(error, "cannot write the folder " + folder, folder);
     }
-    // Open already where the folder was listed for this set.
-    if (const int fd = scans_->folder(folder); fd >= 0) jobs.push_back(SyncJob{fd, true, false});
-  }
-  if (const auto [failed, error] = SyncTogether(jobs); failed >= 0) {
-    RaiseErrno(error, "cannot write the folder of a display", std::string());
-  }
+  };
+  if (const std::optional<Failure> failure = ApplyEntries(entries, CommitWay::Forward, playback)) throw *failure;
 }
 
 void FileSet::dropForwardLeftovers() noexcept {
@@ -841,7 +916,7 @@ void FileSet::giveUp() noexcept {
 }
 
 void WriteWholeFile(const std::string& hostPath, std::string_view bytes, const std::string& journalFolder) {
-  FileSet set(journalFolder);
+  FileSet set(journalFolder, FileSet::OneWholeFile{});
   FileWriter& writer = set.replace(hostPath);
   writer.write(bytes);
   set.commit();

@@ -17,8 +17,14 @@
 // - more bytes at the end of a regular file: appended in place. The journal
 //   holds the file's old length (and the old end it cuts off) before the
 //   first new byte reaches the file; an added part costs what it adds.
-// - a new version of a regular file with other hard links, in a folder this
-//   process may not write, or whose owner or attributes cannot be kept:
+// - a regular file with other hard links in a folder that others may write
+//   (shared_folders.h): a new file beside it, as a new version is, also for
+//   more bytes at its end (after a copy of its old bytes): another user may
+//   have linked it to a file of this process's, whose bytes are not to
+//   change. The other names keep the old bytes; a note says so.
+// - a new version of a regular file with other hard links elsewhere, in a
+//   folder this process may not write, or whose owner or attributes cannot
+//   be kept:
 //   the bytes are gathered in a scratch file beside it (or, where its folder
 //   takes none, in the program's folder) and written over the file in place
 //   at the commit, once a copy of its old bytes is on the disk beside the
@@ -143,6 +149,12 @@ class FileWriter {
   void openDevice(int flags);
   void refuseOwnTerminal();
   bool openBeside(const struct stat* old, int oldFd);
+  // A regular file with other hard links in a folder others may write
+  // (shared_folders.h): never written in place, but as a new file beside
+  // it, an added part after a copy of the old bytes it keeps. Failure(75)
+  // where no such file can be made.
+  static bool MustBreakLink(const struct stat& file, const std::string& folder);
+  void openBreakingLink(Reserved& reserved, Mode mode, long long keep);
   void openAppend(Reserved& reserved, long long keep);
   void openOverwrite(Reserved& reserved);
   // Flushes the buffer; nothing may be written afterwards.
@@ -202,6 +214,12 @@ class FileSet {
   // looked at on the way to the set (the same work: a generation), and the
   // set's own looks go there too; it must outlive the set.
   explicit FileSet(const std::string& journalFolder, SetNotices notices = {}, FolderScans* scans = nullptr);
+  // A set of one file replaced whole (a settings or style file) takes no
+  // journal where the temporary file, its flush, the rename and the
+  // folder's flush give the guarantee on their own; one written in place
+  // or added to still does.
+  struct OneWholeFile {};
+  FileSet(const std::string& journalFolder, OneWholeFile);
   // Without commit: every file is left as it was before, temporary files
   // removed. Undoing is never cut short by a signal.
   ~FileSet();
@@ -263,6 +281,7 @@ class FileSet {
   FolderScans* scans_;  // the caller's, or ownScans_
   std::unique_ptr<CommitJournal> journal_;
   bool unjournaled_ = false;  // the program's folder takes no journal
+  bool oneWholeFile_ = false;  // a journal only for a file written in place
   std::vector<std::unique_ptr<FileWriter::Reserved>> reserved_;
   std::vector<std::unique_ptr<FileWriter>> writers_;
   std::set<std::string> cleaned_;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <new>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,10 @@ CommandRun RunShortOfMemory(const std::vector<std::string>& args, int granted) {
   return run;
 }
 
+const std::set<std::string> kShortOfMemoryLines = {
+    "placardo: NEWS.TXT: OUT OF MEMORY!!!\n", "placardo: B.ANS: OUT OF MEMORY!!!\n",
+    "placardo: B.MON: OUT OF MEMORY!!!\n", "placardo: B.TXT: OUT OF MEMORY!!!\n"};
+
 std::map<std::string, std::string> EveryFile(const TempDir& dir) {
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
@@ -86,7 +91,9 @@ TEST(OutOfMemory, AGenerationShortOfMemoryAnywhereIsToldAndChangesNoFile) {
       const CommandRun run = RunShortOfMemory(args, granted);
       if (refusals == 0) break;  // every large block the command needs granted
       EXPECT_EQ(run.status, 1);
-      EXPECT_EQ(run.err, "placardo: NEWS.TXT: OUT OF MEMORY!!!\n");
+      // The file the memory was wanted for: a display file's buffers, or
+      // the generation as a whole, told under its text.
+      EXPECT_TRUE(kShortOfMemoryLines.contains(run.err)) << run.err;
       EXPECT_EQ(run.out, "");
       EXPECT_EQ(EveryFile(dir), before);
     }
@@ -94,22 +101,43 @@ TEST(OutOfMemory, AGenerationShortOfMemoryAnywhereIsToldAndChangesNoFile) {
   }
 }
 
-// Told under the name every other message gives "-".
+// Told under the name every other message gives "-", where the memory
+// was not wanted for a display file of its own.
 TEST(OutOfMemory, AGenerationFromStandardInputNamesIt) {
   TempDir dir{TempPlace::Memory};
-  dir.write("NEWS.TXT", "Line 1 of the news\r\n");
-  const int text = ::open("NEWS.TXT", O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(text, 0);
-  CommandRun run;
-  {
-    const StandardInputOn input(text);
-    run = RunShortOfMemory(
-        {"generate", "--style", "5", "--ansi", "B.ANS", "--mono", "B.MON", "--text", "B.TXT", "-"}, 0);
+  // Longer than a reader's first buffer.
+  std::string news;
+  for (int line = 0; line < 2000; ++line) news += "Line " + std::to_string(line) + " of the news\r\n";
+  dir.write("NEWS.TXT", news);
+  const std::vector<std::string> args = {"generate", "--style", "5",      "--ansi", "B.ANS",
+                                         "--mono",   "B.MON",   "--text", "B.TXT"};
+  // The settings files made first, so that only the generation's own
+  // blocks are refused below.
+  std::vector<std::string> fromFile = args;
+  fromFile.push_back("NEWS.TXT");
+  ASSERT_EQ(RunInProcess(fromFile).status, 0);
+  std::vector<std::string> fromInput = args;
+  fromInput.push_back("-");
+  std::set<std::string> told;
+  for (int granted = 0;; ++granted) {
+    SCOPED_TRACE(std::to_string(granted) + " large blocks granted");
+    const int text = ::open("NEWS.TXT", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(text, 0);
+    CommandRun run;
+    {
+      const StandardInputOn input(text);
+      run = RunShortOfMemory(fromInput, granted);
+    }
+    ::close(text);
+    if (refusals == 0) break;
+    EXPECT_EQ(run.status, 1);
+    told.insert(run.err);
   }
-  ::close(text);
-  EXPECT_EQ(refusals, 1);
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "placardo: standard input: OUT OF MEMORY!!!\n");
+  std::set<std::string> expected = {"placardo: standard input: OUT OF MEMORY!!!\n"};
+  for (const char* display : {"B.ANS", "B.MON", "B.TXT"}) {
+    expected.insert(std::string("placardo: ") + display + ": OUT OF MEMORY!!!\n");
+  }
+  EXPECT_EQ(told, expected);
 }
 
 TEST(OutOfMemory, ShowTellsTheFileAndGoesOnWithTheNext) {
@@ -122,4 +150,40 @@ TEST(OutOfMemory, ShowTellsTheFileAndGoesOnWithTheNext) {
   EXPECT_EQ(run.err, "placardo: ONE.ANS: OUT OF MEMORY!!!\n");
   EXPECT_NE(run.out.find("two"), std::string::npos);
   EXPECT_EQ(run.out.find("one"), std::string::npos);
+}
+
+// Under an address-space limit (`ulimit -v`, a systemd MemoryMax) the first
+// thing that fails may be the stack of the thread that writes a large
+// display behind the generation: told as memory, naming the file, with the
+// files as they were; never a device error.
+TEST(OutOfMemory, AnAddressSpaceLimitIsToldAsMemoryWithTheFile) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' shadow memory needs more address space than any limit here";
+#else
+  TempDir dir;
+  std::string news;
+  // More than a display file's buffer holds, so that one is written behind.
+  for (int line = 0; line < 40000; ++line)
+    news += "Line " + std::to_string(line) + " of the news, a long one\r\n";
+  dir.write("NEWS.TXT", news);
+  const std::string generate = "placardo generate --style 5 --ansi B.ANS --mono B.MON --text B.TXT NEWS.TXT";
+  ASSERT_EQ(RunScript(generate, dir.path()).status, 0);
+  const auto whole = EveryFile(dir);
+  std::set<std::string> told;
+  for (int megabytes = 8; megabytes <= 40; megabytes += 2) {
+    SCOPED_TRACE(std::to_string(megabytes) + " MB");
+    const CommandRun run =
+        RunScript("ulimit -v " + std::to_string(megabytes * 1024) + " && " + generate, dir.path());
+    if (run.status == 0) {
+      EXPECT_EQ(run.err, "");
+    } else {
+      EXPECT_EQ(run.status, 1);
+      EXPECT_TRUE(kShortOfMemoryLines.contains(run.err)) << run.err;
+      told.insert(run.err);
+    }
+    // The same text again: whole old files or whole new ones are the same bytes.
+    EXPECT_EQ(EveryFile(dir), whole);
+  }
+  EXPECT_FALSE(told.empty()) << "no limit was short enough";
+#endif
 }

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "generator/caller_screen.h"
-#include "generator/display_web_page.h"
+#include "viewer/caller_screen.h"
+#include "viewer/display_web_page.h"
 #include "run_placardo.h"
-#include "shell/display_picture.h"
+#include "viewer/display_picture.h"
 #include "support/harness.h"
 #include "support/png_picture.h"
 #include "support/tmux_session.h"

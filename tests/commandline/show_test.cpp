@@ -20,7 +20,7 @@
 #include "platform/text/vector_instructions.h"
 #include "run_placardo.h"
 #include "shell/placardo_command_line.h"
-#include "shell/terminal_view.h"
+#include "viewer/terminal_view.h"
 #include "support/harness.h"
 #include "support/tmux_session.h"
 

@@ -28,7 +28,7 @@ TEST(PlacardoUsage, MisfitLinesAreRefusedWithStatusTwoAndTheDirectoryStaysEmpty)
       {{"--bogus"}, "unknown option '--bogus'"},
       {{"--dir"}, "option '--dir' needs a value"},
       {{"--dir="}, "option '--dir' needs a directory name"},
-      {{"frobnicate"}, "unknown command 'frobnicate' (generate, show or config)"},
+      {{"frobnicate"}, "unknown command 'frobnicate' (generate, show, config or journal)"},
       {{"-x"}, "unknown option '-x'"},
       {{"generate", "IN.TXT"}, "generate needs --style"},
       {{"generate", "--style", "3"}, "generate needs the bulletin text file"},

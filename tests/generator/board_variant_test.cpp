@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "generator/caller_screen.h"
+#include "viewer/caller_screen.h"
 #include "generator_fixture.h"
 
 namespace {

@@ -5,7 +5,9 @@
 // folder) every display file holds its whole old version or its whole new
 // one, and the three hold the same one. New and added displays; display
 // files that are plain, hard-linked, in a folder the writer may not write,
-// or on a file system that cannot swap two names.
+// on a file system that cannot swap two names, or on a FUSE file system
+// (with and without name swaps and locks) that also fails chosen calls
+// with EIO or ENOSPC, or stalls one.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -15,7 +17,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -27,6 +32,7 @@
 #include "platform/system/signal_events.h"
 #include "platform/system/temp_files.h"
 #include "support/child_run.h"
+#include "support/fault_fs.h"
 #include "support/refused_calls.h"
 #include "support/traced_child.h"
 
@@ -40,7 +46,21 @@ const char* const kDisplays[] = {"OUT/BULL.MON", "OUT/BULL.ANS", "OUT/BULL.TXT"}
 // How the display files are held. WithoutSwaps: plain files on a file
 // system that cannot swap two names in one rename, where a replaced file
 // is moved aside first.
-enum class Where { Plain, HardLinked, UnwritableFolder, WithoutSwaps };
+// OnFuse...: the display folder on the tests' FUSE file system, as it is,
+// without name swaps, or without locks.
+enum class Where {
+  Plain,
+  HardLinked,
+  UnwritableFolder,
+  WithoutSwaps,
+  OnFuse,
+  OnFuseWithoutSwaps,
+  OnFuseWithoutLocks
+};
+
+bool IsFuse(Where where) {
+  return where == Where::OnFuse || where == Where::OnFuseWithoutSwaps || where == Where::OnFuseWithoutLocks;
+}
 
 const char* Name(Where where) {
   switch (where) {
@@ -52,6 +72,12 @@ const char* Name(Where where) {
       return "unwritable folder";
     case Where::WithoutSwaps:
       return "without name swaps";
+    case Where::OnFuse:
+      return "on FUSE";
+    case Where::OnFuseWithoutSwaps:
+      return "on FUSE without name swaps";
+    case Where::OnFuseWithoutLocks:
+      return "on FUSE without locks";
   }
   return "";
 }
@@ -79,16 +105,47 @@ class DisplayCommitTest : public GeneratorTest {
     dir.write("BULL.TXT", text);
   }
 
+  // Whether the display files can be held as `where` says here: a FUSE
+  // file system is mounted on OUT for it (the one of another kind goes
+  // first). Told once when not.
+  bool available(Where where) {
+    if (!IsFuse(where)) {
+      fuse_.reset();
+      return true;
+    }
+    if (fuse_ && fuseFor_ == where) return true;
+    fuse_.reset();
+    fs::remove_all("OUT");
+    fs::remove_all("OUT.BACKING");
+    fs::create_directory("OUT");
+    fs::create_directory("OUT.BACKING");
+    FaultFs::Options options;
+    options.noExchange = where == Where::OnFuseWithoutSwaps;
+    options.noLocks = where == Where::OnFuseWithoutLocks;
+    fuse_ = std::make_unique<FaultFs>(dir.path() / "OUT.BACKING", dir.path() / "OUT", options);
+    fuseFor_ = where;
+    if (fuse_->mounted()) return true;
+    std::cout << "not run " << Name(where) << ": " << fuse_->reason() << "\n";
+    fuse_.reset();
+    return false;
+  }
+
   // The display files of an earlier display, and the way they are held.
   void prepare(Where where) {
-    fs::remove_all("OUT");
+    if (IsFuse(where)) {
+      // The mount stays; what is in it goes.
+      fuse_->clear();
+      for (const auto& entry : fs::directory_iterator("OUT")) fs::remove_all(entry.path());
+    } else {
+      fs::remove_all("OUT");
+    }
     fs::remove(dir.path() / kJournalName);
     // What a killed writer left in the program's folder (scratch copies of
     // a write in place), so that every run makes the same calls.
     for (const auto& entry : fs::directory_iterator(dir.path())) {
       if (IsTemporaryName(entry.path().filename().string())) fs::remove(entry.path());
     }
-    fs::create_directory("OUT");
+    fs::create_directory("OUT");  // there already on FUSE
     for (const char* name : kDisplays) dir.write(name, std::string("old display of ") + name + "\r\n");
     if (where == Where::HardLinked) fs::create_hard_link("OUT/BULL.ANS", "OUT/LINKED.ANS");
     if (where == Where::UnwritableFolder) {
@@ -105,7 +162,9 @@ class DisplayCommitTest : public GeneratorTest {
 
   // Gives OUT back to its owner's writes, so that the next case and the
   // folder's removal can go on.
-  void unlock() { ::chmod("OUT", 0755); }
+  void unlock() {
+    if (!fuse_) ::chmod("OUT", 0755);
+  }
 
   std::map<std::string, std::string> displays() const {
     std::map<std::string, std::string> files;
@@ -115,7 +174,8 @@ class DisplayCommitTest : public GeneratorTest {
 
   // The generation as the writer runs it, in a child: as nobody for an
   // unwritable folder (when this process is root). Its failure number, 0
-  // when done, 128 + N when an ending signal stopped it.
+  // when done, 128 + N when an ending signal stopped it; the path a failure
+  // names goes to kFailedPath.
   std::function<int()> generation(Where where, WriteMode mode) {
     return [this, where, mode] {
       if (!TakeOn(where)) return 98;
@@ -124,6 +184,7 @@ class DisplayCommitTest : public GeneratorTest {
         MakeDisplay(job(InternalStyle{4}, mode));
         return 0;
       } catch (const Failure& failure) {
+        std::ofstream(dir.path() / kFailedPath) << failure.path();
         return failure.number();
       } catch (const ProgramExit& exit) {
         return exit.status;
@@ -166,13 +227,22 @@ class DisplayCommitTest : public GeneratorTest {
       EXPECT_EQ(dir.read("OUT/LINKED.ANS"), now.at("OUT/BULL.ANS")) << what;
     }
   }
+
+  static constexpr const char* kFailedPath = "FAILED.PATH";
+  std::unique_ptr<FaultFs> fuse_;  // on OUT, for a FUSE Where
+  Where fuseFor_ = Where::Plain;
 };
 
+// Shows J1 (no change before its record is on the disk), J2 (forward only
+// with every new byte on the disk) and J3 (the recovery's steps compare
+// identities, so one interrupted anywhere ends the same).
 TEST_F(DisplayCommitTest, KilledBeforeAnyOfItsSystemCallsTheNextStartFindsAWholeSet) {
   std::string reason;
   if (!TracingAllowed(reason)) GTEST_SKIP() << reason;
   writeBulletin(40);
-  for (Where where : {Where::Plain, Where::HardLinked, Where::UnwritableFolder, Where::WithoutSwaps}) {
+  for (Where where : {Where::Plain, Where::HardLinked, Where::UnwritableFolder, Where::WithoutSwaps,
+                      Where::OnFuse, Where::OnFuseWithoutSwaps, Where::OnFuseWithoutLocks}) {
+    if (!available(where)) continue;
     for (WriteMode mode : {WriteMode::New, WriteMode::Added}) {
       const std::string what = std::string(Name(where)) + (mode == WriteMode::New ? ", new" : ", added");
       std::map<std::string, std::string> old;
@@ -211,6 +281,7 @@ TEST_F(DisplayCommitTest, KilledBeforeAnyOfItsSystemCallsTheNextStartFindsAWhole
   }
 }
 
+// Shows J1 and J2 while the write-behind threads are at work.
 TEST_F(DisplayCommitTest, KilledAtRandomMomentsOfALargeDisplayTheNextStartFindsAWholeSet) {
   writeBulletin(150000);
   const unsigned seed = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -240,7 +311,8 @@ TEST_F(DisplayCommitTest, KilledAtRandomMomentsOfALargeDisplayTheNextStartFindsA
 }
 
 // The copy of a display's bytes over a file written in place: told to end
-// there, the generation puts every old byte back before it ends with 143.
+// there, the generation puts every old byte back before it ends with 143
+// (J1: the saved copy is on the disk before the first byte changes).
 TEST_F(DisplayCommitTest, ToldToEndWhileWritingInPlaceEveryFileIsAsItWas) {
   std::string reason;
   if (!TracingAllowed(reason)) GTEST_SKIP() << reason;
@@ -277,6 +349,98 @@ TEST_F(DisplayCommitTest, ToldToEndWhileWritingInPlaceEveryFileIsAsItWas) {
       }
       EXPECT_FALSE(fs::exists(dir.path() / kJournalName)) << what;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A file system that fails one kind of call, on a path holding `part`: the
+// generation fails with a message that names a file (or goes through, where
+// the call is not one it needs), and after the next start every set is
+// whole; one it failed is the old set.
+TEST_F(DisplayCommitTest, FailedByItsFileSystemTheFailureNamesAFileAndTheNextStartFindsAWholeSet) {
+  if (!available(Where::OnFuse)) GTEST_SKIP() << "no FUSE file system here";
+  writeBulletin(40);
+  const struct {
+    const char* op;
+    const char* error;
+    const char* part;
+    int failsNew;  // the failure number, 0 for none
+    int failsAdded;
+  } cases[] = {
+      {"write", "EIO", "BULL.ANS", 57, 57},
+      {"write", "ENOSPC", "BULL.MON", 61, 61},
+      {"fsync", "EIO", "BULL.TXT", 57, 57},
+      {"fsync", "EDQUOT", "BULL.ANS", 61, 61},
+      {"open", "EIO", "BULL.MON", 57, 57},
+      {"open", "EACCES", "BULL.TXT", 75, 75},
+      // Made only for a new display: its temporary files, their names.
+      {"create", "ENOSPC", "placardo", 61, 0},
+      {"rename", "EIO", "", 57, 0},
+      {"fsyncdir", "EIO", "", 57, 0},
+      // What goes after the set is in place: the next writer removes it.
+      {"unlink", "EIO", "", 0, 0},
+  };
+  for (const auto& c : cases) {
+    for (WriteMode mode : {WriteMode::New, WriteMode::Added}) {
+      const std::string what = std::string(c.op) + " " + c.error + " on " + (*c.part ? c.part : "any path") +
+                               (mode == WriteMode::New ? ", new" : ", added");
+      SCOPED_TRACE(what);
+      std::map<std::string, std::string> old;
+      std::map<std::string, std::string> made;
+      versions(Where::OnFuse, mode, old, made);
+      prepare(Where::OnFuse);
+      fuse_->fail(c.op, c.error, c.part);
+      fs::remove(dir.path() / kFailedPath);
+      const ChildEnd end = RunInChild(generation(Where::OnFuse, mode), 30000);
+      fuse_->clear();
+      const int expected = mode == WriteMode::New ? c.failsNew : c.failsAdded;
+      EXPECT_EQ(end.status, expected);
+      if (end.status != 0) {
+        const std::string named = dir.exists(kFailedPath) ? dir.read(kFailedPath) : "";
+        EXPECT_NE(named, "") << "the failure names no file";
+      }
+      expectWholeSet(Where::OnFuse, old, made, what);
+      EXPECT_EQ(displays(), end.status == 0 ? made : old);
+    }
+  }
+}
+
+// A call the file system does not answer (a hung server): the writer,
+// killed while it waits there, leaves a set that the next start makes whole.
+// A call a FUSE server has taken cannot be cut short: the kill takes the
+// writer as the call comes back, before its next step.
+TEST_F(DisplayCommitTest, KilledWhileItsFileSystemStallsACallTheNextStartFindsAWholeSet) {
+  if (!available(Where::OnFuse)) GTEST_SKIP() << "no FUSE file system here";
+  writeBulletin(40);
+  const struct {
+    const char* op;
+    const char* part;
+    WriteMode mode;
+  } cases[] = {
+      {"write", "BULL.ANS", WriteMode::New},   {"fsync", "BULL.MON", WriteMode::New},
+      {"rename", "BULL.TXT", WriteMode::New},  {"fsyncdir", "", WriteMode::New},
+      {"write", "BULL.ANS", WriteMode::Added}, {"fsync", "BULL.TXT", WriteMode::Added},
+  };
+  for (const auto& c : cases) {
+    const std::string what = std::string(c.op) + " on " + (*c.part ? c.part : "any path") +
+                             (c.mode == WriteMode::New ? ", new" : ", added");
+    SCOPED_TRACE(what);
+    std::map<std::string, std::string> old;
+    std::map<std::string, std::string> made;
+    versions(Where::OnFuse, c.mode, old, made);
+    prepare(Where::OnFuse);
+    fuse_->stall(c.op, c.part);
+    const pid_t writer = StartChild(generation(Where::OnFuse, c.mode));
+    const std::string stalled = fuse_->stalled(20000);
+    EXPECT_NE(stalled, "") << "the call never came";
+    ::kill(writer, SIGKILL);
+    fuse_->letGo();
+    const ChildEnd end = WaitForChildEnd(writer, 10000);
+    EXPECT_TRUE(end.ended && end.signal == SIGKILL);
+    expectWholeSet(Where::OnFuse, old, made, what + " (" + stalled + ")");
   }
 }
 

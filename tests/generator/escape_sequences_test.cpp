@@ -9,7 +9,7 @@
 #include <string>
 
 #include "generator/board_codes.h"
-#include "generator/caller_screen.h"
+#include "viewer/caller_screen.h"
 
 namespace {
 

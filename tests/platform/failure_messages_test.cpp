@@ -36,7 +36,11 @@ TEST(FailureWords, PlaceLineAndStatement) {
       {"a cause found", Failure(75, "", "A.ANS").because("is the text itself"), "A.ANS",
        "A.ANS: PATH / FILE ACCESS ERROR! (is the text itself)"},
       {"another number", Failure(76, "", "X/A.ANS", EACCES), "X/A.ANS", "X/A.ANS: PATH NOT FOUND!"},
+      {"finding of its own", Failure::Found(75, "OUT/B.ANS", "is a link of user nobody"),
+       "OUT/B.ANS is a link of user nobody", "OUT/B.ANS is a link of user nobody"},
       {"number without words", Failure(99, "", "X.STY"), "X.STY", "X.STY: failure 99"},
+      {"what was found", Failure::Found(75, "/srv/bbs/PLACARDO.JNL", "belongs to user nobody: left alone", EACCES),
+       "PLACARDO.JNL belongs to user nobody:", "/srv/bbs/PLACARDO.JNL belongs to user nobody: left alone"},
       {"UTF-8 path",
        Failure(53, "",
                "s\xC3\xA9"
@@ -51,6 +55,26 @@ TEST(FailureWords, PlaceLineAndStatement) {
     EXPECT_EQ(FailurePlaceLine(c.failure, 36), c.placeLine);
     EXPECT_EQ(FailureStatement(c.failure), c.statement);
   }
+}
+
+// What was found reads on from the name, on the command line too, with
+// its control bytes shown.
+TEST(FailureWords, AFailureThatSaysWhatWasFoundReadsAsASentence) {
+  const Failure found = Failure::Found(75, "/bbs/PLACARDO.JNL", "has 2 hard links (a journal has one): left alone");
+  EXPECT_EQ(FailureLine("placardo", found),
+            "placardo: /bbs/PLACARDO.JNL has 2 hard links (a journal has one): left alone");
+  EXPECT_EQ(FailureLine("placardo", found, "BBS/PLACARDO.JNL"),
+            "placardo: BBS/PLACARDO.JNL has 2 hard links (a journal has one): left alone");
+  EXPECT_EQ(FailureLine("placardo", Failure::Found(75, "/a", "names a copy /a/.x\n.tmp that is not our copy")),
+            "placardo: /a names a copy /a/.x\\n.tmp that is not our copy");
+  EXPECT_EQ(std::string(found.what()), "/bbs/PLACARDO.JNL has 2 hard links (a journal has one): left alone");
+}
+
+TEST(FailureWords, AFindingReadsOnFromThePathTheUserNamed) {
+  const Failure failure = Failure::Found(75, "/srv/bbs/OUT/B.ANS", "is a link of user nobody");
+  EXPECT_EQ(FailureLine("placardo", failure, "OUT/B.ANS"), "placardo: OUT/B.ANS is a link of user nobody");
+  EXPECT_EQ(FailureLine("placardo", Failure::Found(68, "", "standard input is closed")),
+            "placardo: standard input is closed");
 }
 
 }  // namespace

@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "generator/display_scanner.h"
-#include "shell/glyph_runs.h"
+#include "viewer/display_scanner.h"
+#include "viewer/glyph_runs.h"
 
 class TerminalView {
  public:

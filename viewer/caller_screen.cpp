@@ -1,4 +1,4 @@
-#include "generator/caller_screen.h"
+#include "viewer/caller_screen.h"
 
 #include <algorithm>
 #include <utility>

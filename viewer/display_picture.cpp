@@ -1,4 +1,4 @@
-#include "shell/display_picture.h"
+#include "viewer/display_picture.h"
 
 #include <cstring>
 #include <vector>

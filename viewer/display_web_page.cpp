@@ -1,4 +1,4 @@
-#include "generator/display_web_page.h"
+#include "viewer/display_web_page.h"
 
 #include <array>
 #include <cstdio>

@@ -30,7 +30,7 @@
 #include <string_view>
 #include <vector>
 
-#include "generator/display_scanner.h"
+#include "viewer/display_scanner.h"
 
 // One cell: a code page 437 code and its attribute byte (bits 0-3
 // foreground, 4-6 background, 7 blink).

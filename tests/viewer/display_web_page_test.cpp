@@ -1,7 +1,7 @@
 // A display as one HTML page: its cells in their colours, every code as
 // its glyph, and nothing of the file as markup.
 
-#include "generator/display_web_page.h"
+#include "viewer/display_web_page.h"
 
 #include <gtest/gtest.h>
 

@@ -29,7 +29,7 @@
 #include <string_view>
 
 #include "generator/escape_sequences.h"
-#include "generator/recent_sequences.h"
+#include "viewer/recent_sequences.h"
 
 // A kept control sequence: ESC "[" parameters (digits and ";") final.
 struct ControlSequence {

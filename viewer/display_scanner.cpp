@@ -1,4 +1,4 @@
-#include "generator/display_scanner.h"
+#include "viewer/display_scanner.h"
 
 #include <cstdint>
 #include <cstring>

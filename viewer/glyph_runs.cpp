@@ -1,4 +1,4 @@
-#include "shell/glyph_runs.h"
+#include "viewer/glyph_runs.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // A caller's 80 x 25 screen as the DOS ANSI driver draws display files on
 // it, scrolled out to its full length.
 
-#include "generator/caller_screen.h"
+#include "viewer/caller_screen.h"
 
 #include <gtest/gtest.h>
 

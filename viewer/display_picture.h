@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "generator/caller_screen.h"
+#include "viewer/caller_screen.h"
 #include "generator/sauce_record.h"
 
 // True when pictures can be drawn: the program was built with libansilove's

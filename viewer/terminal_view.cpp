@@ -1,4 +1,4 @@
-#include "shell/terminal_view.h"
+#include "viewer/terminal_view.h"
 
 #include <algorithm>
 #include <cstring>

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "generator/caller_screen.h"
+#include "viewer/caller_screen.h"
 #include "generator/sauce_record.h"
 
 // The colour 0-15 of the DOS text screen (0 black, 1 blue ... 6 brown, 7
