@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "bench/bench_displays.h"
+#include "bench/callgrind_count.h"
 #include "bench/run_program.h"
 
 namespace {
@@ -22,23 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr long kLines = 1000000;
-
-// The instructions callgrind counts for a shell command run in `folder`, or
-// -1 when it fails.
-long long Instructions(const std::string& command, const fs::path& folder) {
-  const std::string line = "cd '" + folder.string() +
-                           "' && valgrind --tool=callgrind --callgrind-out-file=/dev/null --log-file=callgrind.log " +
-                           command + " > /dev/null 2>&1";
-  if (std::system(line.c_str()) != 0) return -1;
-  std::ifstream in(folder / "callgrind.log");
-  std::string text;
-  long long total = -1;
-  while (std::getline(in, text)) {
-    const std::size_t at = text.find("Collected : ");
-    if (at != std::string::npos) total = std::stoll(text.substr(at + 12));
-  }
-  return total;
-}
 
 }  // namespace
 
@@ -58,8 +41,8 @@ int main() {
     fs::remove_all(folder);
     return 1;
   }
-  const long long ours = Instructions(generate, folder);
-  const long long cat = Instructions("sh -c 'cat OUT.ANS > A; cat OUT.MON > M; cat OUT.TXT > T'", folder);
+  const long long ours = bench::CallgrindInstructions(generate, folder);
+  const long long cat = bench::CallgrindInstructions("sh -c 'cat OUT.ANS > A; cat OUT.MON > M; cat OUT.TXT > T'", folder);
   const auto perLine = [](long long count) { return static_cast<double>(count) / kLines; };
   std::printf("user instructions per line of a new 1,000,000-line display (callgrind)\n");
   std::printf("  placardo generate, Thick style  %7.1f per line (goal: at most 300)\n", perLine(ours));

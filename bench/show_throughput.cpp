@@ -2,8 +2,10 @@
 // display of a 1,000,000-line bulletin (the Double style) through the real
 // program and through `iconv -f CP437 -t UTF-8` (and `cat`), each writing
 // to /dev/null in a UTF-8 locale, as the median of paired, alternating runs
-// (bench/paired_runs.h). Google Benchmarks of the terminal view alone and
-// of the caller's screen with its web page follow.
+// (bench/paired_runs.h), and the instructions callgrind counts for show and
+// cat on it. Google Benchmarks of the terminal view alone (at every level
+// of vector instructions the processor has) and of the caller's screen with
+// its web page follow.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -19,11 +21,13 @@
 #include <vector>
 
 #include "bench/bench_displays.h"
+#include "bench/callgrind_count.h"
 #include "bench/paired_runs.h"
 #include "bench/run_program.h"
 #include "viewer/caller_screen.h"
 #include "viewer/display_web_page.h"
 #include "platform/terminal/locale_glyphs.h"
+#include "platform/text/vector_instructions.h"
 #include "viewer/terminal_view.h"
 
 namespace {
@@ -33,7 +37,7 @@ constexpr int kPairs = 11;
 
 double Run(std::vector<std::string> arguments) { return bench::RunIntoNull(std::move(arguments), true); }
 
-void Compare(const char* name, const std::vector<std::string>& other) {
+void Compare(const char* name, const std::vector<std::string>& other, const char* goal) {
   const bench::PairedTimes times = bench::RunPaired(
       kPairs,
       [] {
@@ -42,14 +46,22 @@ void Compare(const char* name, const std::vector<std::string>& other) {
       [&] { return Run(other); });
   const double show = bench::Median(times.first);
   const double peer = bench::Median(times.second);
-  std::printf("%-28s show %7.1f ms  %-5s %7.1f ms  show takes %.2f x its time (ratio of medians %.2f)%s\n",
-              name, show * 1e3, other.front().c_str(), peer * 1e3, 1 / times.MedianRatio(), show / peer,
+  std::printf("%-28s show %7.1f ms  %-5s %7.1f ms  show takes %.2f x its time (ratio of medians %.2f; goal: %s)%s\n",
+              name, show * 1e3, other.front().c_str(), peer * 1e3, 1 / times.MedianRatio(), show / peer, goal,
               times.ok ? "" : "  FAILED");
 }
 
 std::string g_display;  // the display file's bytes, for the benchmarks below
 
+// state.range(0): the VectorLevel.
 void BM_TerminalView(benchmark::State& state) {
+  const auto vector = static_cast<VectorLevel>(state.range(0));
+  if (!VectorLevelAvailable(vector)) {
+    state.SkipWithError("this processor lacks these instructions");
+    return;
+  }
+  const VectorLevelOverride level(vector);
+  state.SetLabel(VectorLevelName(vector));
   const std::array<std::string, 256> glyphs = Cp437GlyphsIn("UTF-8");
   constexpr std::size_t kPiece = 64 * 1024;
   for (auto _ : state) {
@@ -63,7 +75,11 @@ void BM_TerminalView(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(g_display.size()));
 }
-BENCHMARK(BM_TerminalView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TerminalView)
+    ->Arg(static_cast<int>(VectorLevel::Scalar))
+    ->Arg(static_cast<int>(VectorLevel::Sse2))
+    ->Arg(static_cast<int>(VectorLevel::Avx2))
+    ->Unit(benchmark::kMillisecond);
 
 // The first 10,000 rows: a page is for displays of a screenful or a few.
 void BM_WebPage(benchmark::State& state) {
@@ -94,11 +110,22 @@ int main(int argc, char** argv) {
               static_cast<double>(std::filesystem::file_size("OUT.ANS")) / 1e6);
   std::printf("median of %d paired runs, each writing to /dev/null:\n", kPairs);
   if (bench::Installed("iconv")) {
-    Compare("against iconv -f CP437", {"iconv", "-f", "CP437", "-t", "UTF-8", "OUT.ANS"});
+    Compare("against iconv -f CP437", {"iconv", "-f", "CP437", "-t", "UTF-8", "OUT.ANS"}, "at most 0.5 x");
   } else {
     std::printf("iconv: not installed, comparison skipped\n");
   }
-  Compare("against cat", {"cat", "OUT.ANS"});
+  Compare("against cat", {"cat", "OUT.ANS"}, "at most 3 x");
+  if (bench::Installed("valgrind")) {
+    // Each program itself under valgrind (a shell around it would be counted
+    // instead), in the UTF-8 locale of the timed runs.
+    ::setenv("LC_ALL", "C.UTF-8", 1);
+    const long long ours = bench::CallgrindInstructions(std::string(PLACARDO_PROGRAM) + " show OUT.ANS", directory);
+    const long long cat = bench::CallgrindInstructions("cat OUT.ANS", directory);
+    std::printf("user instructions (callgrind): show %.1f per bulletin line; cat %.1f (its copy is the kernel's)\n",
+                static_cast<double>(ours) / kLines, static_cast<double>(cat) / kLines);
+  } else {
+    std::printf("instructions: valgrind is not installed, count skipped\n");
+  }
   std::printf("\n");
 
   std::ifstream in("OUT.ANS", std::ios::binary);

@@ -29,6 +29,7 @@
 #include <string_view>
 
 #include "generator/escape_sequences.h"
+#include "viewer/recent_sequences.h"
 
 // A kept control sequence: ESC "[" parameters (digits and ";") final.
 struct ControlSequence {
@@ -52,51 +53,6 @@ inline bool EndsRun(char c) { return c == '\x1b' || c == '\r' || c == '\n' || c 
 // How many bytes from the start are plain characters: up to the first byte
 // that EndsRun.
 std::size_t PlainRunLength(std::string_view bytes);
-
-// The last few kept sequences of 4 to 16 bytes, so that those a display
-// repeats on every row are known again by comparing their bytes, without
-// reading them anew.
-class RecentSequences {
- public:
-  // The length of the recent sequence that `bytes` starts with, or 0.
-  std::size_t match(std::string_view bytes) const {
-    for (const Entry& entry : entries_) {
-      if (entry.length != 0 && entry.length <= bytes.size() && entry.sameAs(bytes.data())) return entry.length;
-    }
-    return 0;
-  }
-  void remember(std::string_view sequence) {
-    if (sequence.size() < 4 || sequence.size() > Entry::kWidth) return;
-    Entry& entry = entries_[next_];
-    next_ = (next_ + 1) % entries_.size();
-    std::memcpy(entry.bytes, sequence.data(), sequence.size());
-    entry.length = static_cast<std::uint8_t>(sequence.size());
-  }
-
- private:
-  struct Entry {
-    static constexpr std::size_t kWidth = 16;
-    char bytes[kWidth] = {};
-    std::uint8_t length = 0;
-
-    // Compares the first `length` bytes at `other` with two loads of the
-    // entry's first and last 8 (or 4) bytes each.
-    bool sameAs(const char* other) const {
-      if (length >= 8) return same<std::uint64_t>(other, 0) && same<std::uint64_t>(other, length - 8u);
-      return same<std::uint32_t>(other, 0) && same<std::uint32_t>(other, length - 4u);
-    }
-    template <typename Word>
-    bool same(const char* other, std::size_t at) const {
-      Word mine;
-      Word theirs;
-      std::memcpy(&mine, bytes + at, sizeof mine);
-      std::memcpy(&theirs, other + at, sizeof theirs);
-      return mine == theirs;
-    }
-  };
-  std::array<Entry, 4> entries_{};
-  std::size_t next_ = 0;
-};
 
 }  // namespace display_scanning
 
@@ -174,15 +130,33 @@ std::size_t DisplayScanner::scan(std::string_view bytes, bool atEnd, Sink& sink)
 template <typename Sink>
 void DisplayScanner::feed(std::string_view bytes, Sink& sink) {
   if (ended_) return;
-  if (pending_.empty()) {
-    const std::size_t taken = scan(bytes, false, sink);
-    if (!ended_) pending_.assign(bytes.substr(taken));
-    return;
+  if (!pending_.empty()) {
+    // A held-back tail is shorter than the longest sequence: it is joined
+    // with only as much of the new piece as can finish it, and the rest of
+    // the piece is read where it stands.
+    const std::size_t held = pending_.size();
+    const std::size_t joined = bytes.size() < kLongestSequence ? bytes.size() : kLongestSequence;
+    pending_.append(bytes.substr(0, joined));
+    const std::size_t taken = scan(pending_, false, sink);
+    if (ended_) {
+      pending_.clear();
+      return;
+    }
+    if (taken < held || joined == bytes.size()) {
+      pending_.erase(0, taken);
+      if (joined == bytes.size()) return;
+      // Not decided by that many bytes (no shape read here is longer): the
+      // whole piece is joined.
+      pending_.append(bytes.substr(joined));
+      const std::size_t more = scan(pending_, false, sink);
+      pending_.erase(0, ended_ ? pending_.size() : more);
+      return;
+    }
+    pending_.clear();
+    bytes.remove_prefix(taken - held);
   }
-  // A held-back tail is short; join it with the start of the new piece.
-  pending_.append(bytes);
-  const std::size_t taken = scan(pending_, false, sink);
-  pending_.erase(0, ended_ ? pending_.size() : taken);
+  const std::size_t taken = scan(bytes, false, sink);
+  if (!ended_) pending_.assign(bytes.substr(taken));
 }
 
 template <typename Sink>

@@ -4,42 +4,83 @@
 #include <cstring>
 #include <utility>
 
-namespace {
-
-constexpr std::uint64_t kOnes = 0x0101010101010101u;
-constexpr std::uint64_t kHighs = 0x8080808080808080u;
-
-// True when all eight bytes are printable ASCII (32-126): none ends a run.
-bool allPrintableAscii(std::uint64_t word) {
-  return ((word | (word - 32 * kOnes) | (word + kOnes)) & kHighs) == 0;
-}
-
-}  // namespace
-
+// The output's end is kept here while a piece is scanned, and handed back to
+// the view after it: the view's members are not read again after every store
+// of a glyph.
 class TerminalView::Output {
  public:
-  explicit Output(TerminalView& view) : view_(view) {}
+  explicit Output(TerminalView& view) : view_(view) { load(); }
+  ~Output() { store(); }
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
 
-  std::size_t run(std::string_view rest) { return view_.appendGlyphs<true>(rest); }
-  void text(std::string_view characters) { view_.appendGlyphs<false>(characters); }
+  // A display's rows hold many empty runs, where one sequence follows
+  // another or a line end follows a sequence, and many of one glyph between
+  // two sequences (a frame's side in its own colour): those take no call.
+  std::size_t run(std::string_view rest) {
+    if (rest.empty()) return 0;
+    const auto first = static_cast<unsigned char>(rest.front());
+    if (display_scanning::EndsRun(static_cast<char>(first))) return 0;
+    if (!view_.convertRuns_) return throughView([&] { return view_.appendGlyphs<true>(rest); });
+    char* const to = room(rest.size() * view_.widest_ + kGlyphRunSlack);
+    if (rest.size() >= 2 && rest[1] == '\x1b' && first >= 0x80) {
+      const PackedGlyph& glyph = view_.packed_[first];
+      std::memcpy(to, glyph.bytes, kPackedGlyphWidth);
+      end_ += glyph.size;
+      return 1;
+    }
+    const GlyphRun run = view_.convert_(rest.data(), rest.size(), to, view_.packed_.data(), true);
+    end_ += run.written;
+    return run.taken;
+  }
+  void text(std::string_view characters) {
+    throughView([&] { return view_.appendGlyphs<false>(characters); });
+  }
   void lineEnd() {
-    *view_.room(1) = '\n';
-    ++view_.used_;
+    *room(1) = '\n';
+    ++end_;
   }
   void sequence(const ControlSequence& sequence) {
-    view_.appendShort(sequence.bytes);
+    append(sequence.bytes);
     // The DOS driver also homed the cursor on clearing the screen.
-    if (sequence.final == 'J' && SequenceParameters(sequence).at(0, 0) == 2) view_.appendShort("\x1b[H");
+    if (sequence.final == 'J' && SequenceParameters(sequence).at(0, 0) == 2) append("\x1b[H");
   }
 
  private:
+  char* room(std::size_t bytes) {
+    if (static_cast<std::size_t>(limit_ - end_) < bytes) {
+      store();
+      view_.grow(bytes);
+      load();
+    }
+    return end_;
+  }
+  void append(std::string_view bytes) {
+    CopyShort(room(bytes.size()), bytes);
+    end_ += bytes.size();
+  }
+  template <typename Append>
+  std::size_t throughView(Append append) {
+    store();
+    const auto result = append();
+    load();
+    return result;
+  }
+  void load() {
+    end_ = view_.buffer_.get() + view_.used_;
+    limit_ = view_.buffer_.get() + view_.capacity_;
+  }
+  void store() { view_.used_ = static_cast<std::size_t>(end_ - view_.buffer_.get()); }
+
   TerminalView& view_;
+  char* end_ = nullptr;
+  char* limit_ = nullptr;
 };
 
-TerminalView::TerminalView(const std::array<std::string, 256>& glyphs) : glyphs_(glyphs) {
+TerminalView::TerminalView(const std::array<std::string, 256>& glyphs) : glyphs_(glyphs), convert_(GlyphRunConverterFor(CurrentVectorLevel())) {
   for (std::size_t code = 0; code < 256; ++code) {
     const std::string& glyph = glyphs[code];
-    if (glyph.size() > kPackedWidth) {
+    if (glyph.size() > kPackedGlyphWidth) {
       allPacked_ = false;
       continue;
     }
@@ -48,6 +89,7 @@ TerminalView::TerminalView(const std::array<std::string, 256>& glyphs) : glyphs_
     if (glyph.size() > widest_) widest_ = glyph.size();
     if (code >= 32 && code <= 126 && glyph != std::string(1, static_cast<char>(code))) asciiAsIs_ = false;
   }
+  convertRuns_ = allPacked_ && asciiAsIs_;
 }
 
 void TerminalView::grow(std::size_t bytes) {
@@ -67,34 +109,21 @@ std::size_t TerminalView::appendGlyphs(std::string_view codes) {
     for (; from < end && !endsHere(); ++from) appendShort(glyphs_[static_cast<unsigned char>(*from)]);
     return static_cast<std::size_t>(from - codes.data());
   }
-  // Every glyph is copied as a whole packed entry and the output moves on by
-  // its size: one store per code instead of an append. Runs of printable
-  // ASCII go eight codes at a time.
-  char* const start = room(codes.size() * widest_ + kPackedWidth);
-  char* to = start;
-  const auto copyGlyph = [&](char code) {
-    const PackedGlyph& glyph = packed_[static_cast<unsigned char>(code)];
-    std::memcpy(to, glyph.bytes, kPackedWidth);
-    to += glyph.size;
-  };
+  char* const to = room(codes.size() * widest_ + kGlyphRunSlack);
   if (asciiAsIs_) {
-    while (end - from >= 8) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, from, 8);
-      if (allPrintableAscii(word)) {
-        std::memcpy(to, &word, 8);
-        to += 8;
-        from += 8;
-        continue;
-      }
-      // A word with some other code: this word code by code.
-      const char* const stop = from + 8;
-      while (from < stop && !endsHere()) copyGlyph(*from++);
-      if (from < stop) break;  // the run ended inside it
-    }
+    const GlyphRun run = convert_(from, codes.size(), to, packed_.data(), kRun);
+    used_ += run.written;
+    return run.taken;
   }
-  while (from < end && !endsHere()) copyGlyph(*from++);
-  used_ += static_cast<std::size_t>(to - start);
+  // Every glyph is copied as a whole packed entry and the output moves on by
+  // its size: one store per code instead of an append.
+  char* at = to;
+  for (; from < end && !endsHere(); ++from) {
+    const PackedGlyph& glyph = packed_[static_cast<unsigned char>(*from)];
+    std::memcpy(at, glyph.bytes, kPackedGlyphWidth);
+    at += glyph.size;
+  }
+  used_ += static_cast<std::size_t>(at - to);
   return static_cast<std::size_t>(from - codes.data());
 }
 
@@ -104,7 +133,9 @@ void TerminalView::feed(std::string_view bytes) {
 }
 
 void TerminalView::finish() {
-  Output output(*this);
-  scanner_.finish(output);
+  {
+    Output output(*this);
+    scanner_.finish(output);
+  }
   appendShort("\x1b[0m");
 }

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "viewer/display_scanner.h"
+#include "viewer/glyph_runs.h"
 
 class TerminalView {
  public:
@@ -37,14 +38,6 @@ class TerminalView {
   // The scanner's sink, writing into the output.
   class Output;
 
-  // Up to this many bytes per glyph are copied in one piece, with room for
-  // the copy's whole width behind the output's end.
-  static constexpr std::size_t kPackedWidth = 8;
-  struct PackedGlyph {
-    char bytes[kPackedWidth];
-    std::uint8_t size;
-  };
-
   // Room for `bytes` more bytes of output: where they go.
   char* room(std::size_t bytes) {
     if (capacity_ - used_ < bytes) grow(bytes);
@@ -53,7 +46,10 @@ class TerminalView {
   void grow(std::size_t bytes);
   // Appends a piece of at most a sequence's length without a call.
   void appendShort(std::string_view bytes) {
-    char* to = room(bytes.size());
+    CopyShort(room(bytes.size()), bytes);
+    used_ += bytes.size();
+  }
+  static void CopyShort(char* to, std::string_view bytes) {
     const char* from = bytes.data();
     const std::size_t size = bytes.size();
     if (size >= 8) {
@@ -65,7 +61,6 @@ class TerminalView {
     } else {
       for (std::size_t at = 0; at < size; ++at) to[at] = from[at];
     }
-    used_ += size;
   }
   // The glyphs of `codes`, every one of them or (kRun) up to the first byte
   // that ends a run; returns how many codes were taken.
@@ -74,9 +69,11 @@ class TerminalView {
 
   const std::array<std::string, 256>& glyphs_;
   std::array<PackedGlyph, 256> packed_{};
-  bool allPacked_ = true;   // every glyph fits kPackedWidth
+  bool allPacked_ = true;   // every glyph fits kPackedGlyphWidth
   std::size_t widest_ = 1;  // bytes of the longest glyph
   bool asciiAsIs_ = true;   // the codes 32-126 show as themselves
+  bool convertRuns_ = true;  // runs go through convert_
+  GlyphRunConverter convert_;  // at the vector level in force when made
   DisplayScanner scanner_;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;

@@ -10,12 +10,14 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/terminal/locale_glyphs.h"
+#include "platform/text/vector_instructions.h"
 #include "run_placardo.h"
 #include "shell/placardo_command_line.h"
 #include "viewer/terminal_view.h"
@@ -113,6 +115,72 @@ TEST(Show, SequencesLineEndsAndControlsAsACallersTerminalHasThem) {
   for (const Case& c : cases) {
     EXPECT_EQ(viewed(c.bytes, glyphs, false), c.shown + kReset) << c.shown;
     EXPECT_EQ(viewed(c.bytes, glyphs, true), c.shown + kReset) << c.shown;
+  }
+}
+
+namespace {
+
+// A display of random pieces: every byte value on its own, long runs of
+// text and of frame characters, kept, dropped and unfinished sequences,
+// CR LF, bare LF and lone CR; `sauce` ends it with Ctrl-Z and a record.
+std::string RandomDisplay(unsigned seed, std::size_t size, bool sauce) {
+  std::vector<std::string> pieces = {
+      "Line of the bulletin: news for the callers of the board ", "                                ",
+      "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD", "\xBA", "\xC9", "\xBB",
+      kEsc + "[0;30;40m", kEsc + "[1;37;42m", kEsc + "[1;33;40m", kEsc + "[2J", kEsc + "[3J", kEsc + "[?25l",
+      kEsc + "]0;title\x07", kEsc + "[" + std::string(70, '1') + "m", kEsc + "[12;", kEsc + "x", kEsc,
+      "\r\n", "\n", "\r", "\r\r\n", "caf\x82", "\x7f\x7f",
+  };
+  for (int code = 0; code < 256; ++code) {
+    if (code != 0x1a) pieces.emplace_back(1, static_cast<char>(code));
+  }
+  std::string display;
+  unsigned roll = seed;
+  while (display.size() < size) {
+    roll = roll * 1103515245u + 12345u;
+    display += pieces[(roll >> 8) % pieces.size()];
+  }
+  if (sauce) display += "\x1aSAUCE00" + std::string(120, 'x') + "\r\n\xCD";
+  return display;
+}
+
+// The display fed in pieces of `piece` bytes at the vector level in force.
+std::string ViewedInPieces(const std::string& display, const std::array<std::string, 256>& glyphs,
+                           std::size_t piece) {
+  TerminalView view(glyphs);
+  for (std::size_t at = 0; at < display.size(); at += piece) view.feed(std::string_view(display).substr(at, piece));
+  view.finish();
+  return std::string(view.output());
+}
+
+}  // namespace
+
+TEST(Show, EveryVectorLevelShowsTheSameBytes) {
+  // The same displays at every level of vector instructions this processor
+  // has, fed whole and in pieces that cut sequences and line ends anywhere,
+  // give the bytes of plain C++ fed one byte at a time, in UTF-8 and in a
+  // terminal's own 8-bit characters.
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    const char* const codeset = seed == 3 ? "KOI8-R" : seed == 4 ? "ISO-8859-1" : "UTF-8";
+    const auto glyphs = Cp437GlyphsIn(codeset);
+    const std::string display = RandomDisplay(seed, seed <= 2 ? 300000 : 3000, seed % 2 == 0);
+    SCOPED_TRACE(::testing::Message() << "seed " << seed << ", " << codeset);
+    std::string expected;
+    {
+      VectorLevelOverride level(VectorLevel::Scalar);
+      expected = viewed(display, glyphs, true);
+    }
+    for (const VectorLevel vector : {VectorLevel::Scalar, VectorLevel::Sse2, VectorLevel::Avx2}) {
+      if (!VectorLevelAvailable(vector)) continue;
+      SCOPED_TRACE(VectorLevelName(vector));
+      VectorLevelOverride level(vector);
+      for (const std::size_t piece : {std::size_t{7}, std::size_t{33}, std::size_t{4096}, display.size()}) {
+        SCOPED_TRACE(::testing::Message() << "pieces of " << piece);
+        const std::string shown = ViewedInPieces(display, glyphs, piece);
+        ASSERT_EQ(shown.size(), expected.size());
+        ASSERT_TRUE(shown == expected);
+      }
+    }
   }
 }
 
