@@ -42,7 +42,14 @@ int main() {
     return 1;
   }
   const long long ours = bench::CallgrindInstructions(generate, folder);
-  const long long cat = bench::CallgrindInstructions("sh -c 'cat OUT.ANS > A; cat OUT.MON > M; cat OUT.TXT > T'", folder);
+  // cat itself, once per file (its output goes to /dev/null): a shell
+  // around it would be counted in its place, since callgrind does not
+  // follow children.
+  long long cat = 0;
+  for (const char* file : {"OUT.ANS", "OUT.MON", "OUT.TXT"}) {
+    const long long one = bench::CallgrindInstructions(std::string("cat ") + file, folder);
+    cat = one < 0 || cat < 0 ? -1 : cat + one;
+  }
   const auto perLine = [](long long count) { return static_cast<double>(count) / kLines; };
   std::printf("user instructions per line of a new 1,000,000-line display (callgrind)\n");
   std::printf("  placardo generate, Thick style  %7.1f per line (goal: at most 300)\n", perLine(ours));
