@@ -9,9 +9,9 @@
 #include "generator/display_guard.h"
 #include "generator/display_job.h"
 #include "generator/display_sequences.h"
-#include "platform/system/commit_journal.h"
-#include "platform/system/failure.h"
-#include "platform/system/file_paths.h"
+#include "platform/files/commit_journal.h"
+#include "platform/process/failure.h"
+#include "platform/files/file_paths.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "generator/display_request.h"
 
 #include "generator/colour_sequences_only.h"
-#include "platform/system/file_paths.h"
+#include "platform/files/file_paths.h"
 #include "settings/settings_files.h"
 
 namespace {

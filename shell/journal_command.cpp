@@ -1,8 +1,8 @@
 #include "shell/journal_command.h"
 
-#include "platform/system/command_line_guard.h"
-#include "platform/system/commit_journal.h"
-#include "platform/system/working_directory.h"
+#include "platform/process/command_line_guard.h"
+#include "platform/files/commit_journal.h"
+#include "platform/process/working_directory.h"
 #include "platform/text/printable_name.h"
 
 int RunJournalCommand(bool undo, const std::optional<std::string>& dir, const CommandLineStreams& streams) {
