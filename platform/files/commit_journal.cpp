@@ -18,6 +18,7 @@
 #include "platform/files/file_paths.h"
 #include "platform/files/journal_trust.h"
 #include "platform/files/temp_files.h"
+#include "platform/process/process_identity.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/files/file_errors.h"
 #include "platform/files/folder_stream.h"
 #include "platform/files/shared_folders.h"
-#include "platform/files/temp_files.h"
+#include "platform/process/process_identity.h"
 #include "platform/process/working_directory.h"
 
 namespace {

@@ -21,6 +21,7 @@
 #include "platform/process/own_terminal.h"
 #include "platform/files/shared_folders.h"
 #include "platform/files/temp_files.h"
+#include "platform/process/process_identity.h"
 #include "platform/process/termination.h"
 #include "platform/process/working_directory.h"
 #include "platform/files/write_behind.h"

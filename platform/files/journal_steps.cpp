@@ -10,7 +10,7 @@
 #include <set>
 
 #include "platform/files/file_errors.h"
-#include "platform/files/temp_files.h"
+#include "platform/process/process_identity.h"
 #include "platform/process/unique_fd.h"
 
 void WriteAllAt(int fd, std::string_view bytes, long long offset, const std::string& what) {

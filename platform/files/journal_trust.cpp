@@ -2,8 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "platform/files/shared_folders.h"
-#include "platform/files/temp_files.h"
+#include "platform/process/process_identity.h"
 
 std::string WhyJournalIsLeftAlone(const struct stat& info) {
   if (!S_ISREG(info.st_mode)) return "is not a regular file: left alone";

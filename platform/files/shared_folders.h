@@ -34,6 +34,3 @@ bool MustBreakHardLink(const struct stat& file, const struct stat& folder, uid_t
 // world, sticky or not, since every member of that group could otherwise
 // have root's next run replace or append to any file.
 bool MayFollowLink(const struct stat& link, const struct stat& folder, uid_t writer);
-
-// The name of user `uid` ("nobody"), or its number where it has none.
-std::string UserName(uid_t uid);

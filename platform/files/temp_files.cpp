@@ -1,13 +1,11 @@
 #include "platform/files/temp_files.h"
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -16,6 +14,7 @@
 #include "platform/files/file_errors.h"
 #include "platform/files/file_paths.h"
 #include "platform/files/write_locks.h"
+#include "platform/process/process_identity.h"
 
 namespace {
 
@@ -39,40 +38,7 @@ bool MakerMayLive(std::string_view name) {
   return pid <= 0 || ProcessMayLive(static_cast<pid_t>(pid));
 }
 
-pid_t cachedPid = 0;
-bool userKnown = false;
-uid_t cachedUser = 0;
-
-void AskAgainInAChild() {
-  static const bool registered = [] {
-    // A forked child may have become another user before it writes.
-    ::pthread_atfork(nullptr, nullptr, [] {
-      cachedPid = 0;
-      userKnown = false;
-    });
-    return true;
-  }();
-  (void)registered;
-}
-
 }  // namespace
-
-bool ProcessMayLive(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
-
-pid_t OwnProcessId() {
-  AskAgainInAChild();
-  if (cachedPid == 0) cachedPid = ::getpid();
-  return cachedPid;
-}
-
-uid_t OwnUserId() {
-  AskAgainInAChild();
-  if (!userKnown) {
-    cachedUser = ::geteuid();
-    userKnown = true;
-  }
-  return cachedUser;
-}
 
 const std::string& ProgramName() {
   static const std::string name =

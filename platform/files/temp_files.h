@@ -40,15 +40,6 @@ const std::string& ProgramName();
 UniqueFd CreateTempFile(const std::string& folder, const std::string& target, std::optional<mode_t> mode,
                         std::string& tempPath, const std::string& failurePath, struct stat* made = nullptr);
 
-// This process's id, looked up once (and again in a forked child).
-pid_t OwnProcessId();
-// Whether process `pid` (above 0) may still run here: it does, or it is
-// another user's, which cannot be told apart. Where the file system has no
-// locks, a writer's pid is all there is to go by.
-bool ProcessMayLive(pid_t pid);
-// This process's effective user, the same.
-uid_t OwnUserId();
-
 // An unnamed file for bytes only this process needs (removed from the folder
 // at once, so it never outlives the process): in $TMPDIR, else /tmp. For
 // what a reader keeps of a pipe; the writers keep their copies beside the
