@@ -17,8 +17,8 @@ std::string ParentDirectory(const std::string& hostPath) {
 }
 
 std::string InFolder(const std::string& folder, const std::string& name) {
-  if (folder == ".") return name;
-  return (folder == "/" ? "/" : folder + "/") + name;
+  if (folder.empty() || folder == ".") return name;
+  return (folder.back() == '/' ? folder : folder + "/") + name;
 }
 
 void RaiseOpenFailure(int error, const std::string& hostPath, const std::string& what) {

@@ -12,5 +12,6 @@
 // The directory part of a host path ("." for a bare name, "/" for the root).
 std::string ParentDirectory(const std::string& hostPath);
 // The path of `name` in `folder`, as ParentDirectory takes it apart again:
-// a bare name in ".".
+// a bare name in "." (or in no folder at all), one "/" between the two
+// however the folder ends. The one way this tree joins a folder and a name.
 std::string InFolder(const std::string& folder, const std::string& name);

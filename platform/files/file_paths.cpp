@@ -24,7 +24,7 @@ namespace {
 // the smallest name is taken so that the choice does not depend on the order
 // in which the directory lists its entries.
 std::string MatchIgnoringCase(const std::string& directory, const std::string& name, FolderScans& scans) {
-  const std::string exact = directory == "." ? name : directory + "/" + name;
+  const std::string exact = InFolder(directory, name);
   struct stat info {};
   if (scans.entry(exact, info)) return name;
   const std::string& names = scans.names(directory);
@@ -110,8 +110,7 @@ std::string ResolveFixedName(const std::string& name, const std::string& folder)
 std::string ResolveFixedName(const std::string& name, const std::string& folder, FolderScans& scans) {
   if (name.empty()) return name;
   const std::string found = MatchIgnoringCase(folder, name, scans);
-  const std::string prefix = !folder.empty() && folder.back() == '/' ? folder : folder + "/";
-  return prefix + (found.empty() ? name : found);
+  return InFolder(folder, found.empty() ? name : found);
 }
 
 std::string PathInFolder(const std::string& hostPath, const std::string& workingFolder) {

@@ -92,7 +92,7 @@ UniqueFd CreateTempFile(const std::string& folder, const std::string& target, st
 
 UniqueFd CreateScratchFile() {
   const std::string where = TemporaryFolder();
-  std::string pattern = where + "/" + ProgramName() + "-" + std::to_string(OwnProcessId()) + "-XXXXXX";
+  std::string pattern = InFolder(where, ProgramName() + "-" + std::to_string(OwnProcessId()) + "-XXXXXX");
   UniqueFd fd(::mkostemp(pattern.data(), O_CLOEXEC));
   if (!fd) RaiseErrno(errno, "cannot create a temporary file in " + where, where);
   ::unlink(pattern.c_str());
