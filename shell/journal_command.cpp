@@ -10,7 +10,7 @@ int RunJournalCommand(bool undo, const std::optional<std::string>& dir, const Co
   const std::string folder = CurrentDirectory();
   const std::optional<CommitRecovery> decided =
       DecideOnJournal(folder, undo ? JournalDecision::Undo : JournalDecision::Discard);
-  const std::string journal = folder + "/" + kJournalName;
+  const std::string journal = JournalPathIn(folder);
   std::string line;
   if (!decided) {
     line = "there is no journal " + journal;

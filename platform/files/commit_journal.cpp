@@ -20,6 +20,10 @@
 #include "platform/files/temp_files.h"
 #include "platform/process/process_identity.h"
 
+std::string JournalPathIn(const std::string& folder) { return InFolder(folder, kJournalName); }
+
+std::string JournalLockPathIn(const std::string& folder) { return InFolder(folder, kJournalLockName); }
+
 namespace {
 
 std::string ReadAll(int fd) {
@@ -127,7 +131,7 @@ UniqueFd OpenLockFile(const std::string& path, const struct stat& folder) {
 // The lock file where it is there, for a start's recovery (which makes
 // none): -1 where there is none or it cannot be opened.
 UniqueFd OpenLockFileIfThere(const std::string& folder) {
-  return UniqueFd(::open(InFolder(folder, kJournalLockName).c_str(),
+  return UniqueFd(::open(JournalLockPathIn(folder).c_str(),
                          O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
 }
 
@@ -261,7 +265,7 @@ std::string RecoveryLine(const CommitRecovery& recovery) {
 
 CommitJournal::CommitJournal(const std::string& folder, const WaitNotice& notice,
                              const std::function<void(const CommitRecovery&)>& recovered, FolderScans* scans)
-    : folder_(folder), path_(InFolder(folder, kJournalName)) {
+    : folder_(folder), path_(JournalPathIn(folder)) {
   if (HeldFolders().count(path_) != 0) {
     throw std::logic_error("a second set of files committed through " + path_ + " in one process");
   }
@@ -279,7 +283,7 @@ std::unique_ptr<CommitJournal> CommitJournal::OpenIfPossible(
     // journal; one that is there already has been opened (and recovered).
     if (failure.error() == EACCES || failure.error() == EPERM || failure.error() == EROFS) {
       struct stat info {};
-      if (::lstat(InFolder(folder, kJournalName).c_str(), &info) != 0) return nullptr;
+      if (::lstat(JournalPathIn(folder).c_str(), &info) != 0) return nullptr;
     }
     throw;
   }
@@ -339,7 +343,7 @@ void CommitJournal::takeLock(const WaitNotice& notice) {
   // A folder others may write: they meet on a lock file, and the journal
   // stays this user's alone (J8). The lock file may be replaced by another
   // name while it is waited for: the lock is then taken again.
-  const std::string lockPath = InFolder(folder_, kJournalLockName);
+  const std::string lockPath = JournalLockPathIn(folder_);
   for (;;) {
     lock_ = OpenLockFile(lockPath, folderInfo);
     if (!lock_) RaiseErrno(errno, "cannot write the journal " + path_, folder_);
@@ -468,7 +472,7 @@ struct FoundJournal {
 };
 
 std::optional<FoundJournal> FindLeftJournal(const std::string& folder) {
-  FoundJournal found{InFolder(folder, kJournalName), {}, {}};
+  FoundJournal found{JournalPathIn(folder), {}, {}};
   found.fd.reset(::open(found.path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!found.fd) {
     if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
@@ -516,8 +520,8 @@ std::optional<CommitRecovery> DecideOnJournal(const std::string& folder, Journal
   std::optional<FoundJournal> journal = FindLeftJournal(folder);
   if (!journal) {
     struct stat info {};
-    if (::lstat(InFolder(folder, kJournalName).c_str(), &info) == 0) {
-      throw Failure::Found(kPathFileAccessError, InFolder(folder, kJournalName),
+    if (::lstat(JournalPathIn(folder).c_str(), &info) == 0) {
+      throw Failure::Found(kPathFileAccessError, JournalPathIn(folder),
                            "is held by a writer at work: left alone");
     }
     return std::nullopt;

@@ -70,6 +70,12 @@ class FolderScans;
 // The file the writers of one folder lock, so that they take turns.
 inline constexpr const char* kJournalLockName = "PLACARDO.LCK";
 
+// The journal of the writers of `folder` (kJournalName there), and the file
+// they lock: the paths the commit itself opens, for whoever must keep them
+// apart from other files or name them.
+std::string JournalPathIn(const std::string& folder);
+std::string JournalLockPathIn(const std::string& folder);
+
 // What a recovery did: which way the set went, and its files.
 struct CommitRecovery {
   CommitWay way = CommitWay::Back;
