@@ -28,8 +28,8 @@
 #include "generator/external_styles.h"
 #include "generator/internal_styles.h"
 #include "generator/make_display.h"
-#include "platform/system/failure.h"
-#include "platform/system/unique_fd.h"
+#include "platform/process/failure.h"
+#include "platform/process/unique_fd.h"
 
 namespace {
 

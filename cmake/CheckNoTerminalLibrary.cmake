@@ -1,7 +1,8 @@
 # Run as `cmake -DPROGRAMS="a;b" -P CheckNoTerminalLibrary.cmake` (a test of
 # the build): programs made of the display engine, the settings and the
-# bottom floor's rooms without the terminal (the fuzz targets' replays) need
-# no terminal library at run time.
+# bottom floor's rooms without the terminal (text, process, files and keys:
+# the fuzz targets' replays) need no terminal library at run time, though
+# process holds the opener of libraries that the terminal loads curses with.
 cmake_minimum_required(VERSION 3.20)
 
 find_program(READELF readelf)

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/system/failure.h"
-#include "platform/system/file_reader.h"
+#include "platform/process/failure.h"
+#include "platform/files/file_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/commit_journal.h"
-#include "platform/system/failure.h"
-#include "platform/system/file_errors.h"
-#include "platform/system/journal_lines.h"
+#include "platform/files/commit_journal.h"
+#include "platform/process/failure.h"
+#include "platform/files/file_errors.h"
+#include "platform/files/journal_lines.h"
 
 namespace fs = std::filesystem;
 

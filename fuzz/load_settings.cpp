@@ -13,7 +13,7 @@
 #include <random>
 #include <string>
 
-#include "platform/system/failure.h"
+#include "platform/process/failure.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "generator/external_styles.h"
-#include "platform/system/failure.h"
-#include "platform/system/file_reader.h"
+#include "platform/process/failure.h"
+#include "platform/files/file_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

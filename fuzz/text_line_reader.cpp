@@ -10,7 +10,7 @@
 #include <string>
 
 #include "generator/bulletin_reader.h"
-#include "platform/system/file_reader.h"
+#include "platform/files/file_reader.h"
 #include "platform/text/utf8_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

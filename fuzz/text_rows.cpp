@@ -13,7 +13,7 @@
 #include <string>
 
 #include "generator/bulletin_reader.h"
-#include "platform/system/file_reader.h"
+#include "platform/files/file_reader.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "generator/board_codes.h"
 #include "generator/run_end_marks.h"
-#include "platform/system/file_reader.h"
+#include "platform/files/file_reader.h"
 #include "platform/text/utf8_text.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/system/file_reader.h"
+#include "platform/files/file_reader.h"
 
 // At most this many characters make one line; a longer line comes back as
 // several lines of up to this length.

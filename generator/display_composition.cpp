@@ -1,6 +1,6 @@
 #include "generator/display_composition.h"
 
-#include "platform/system/failure.h"
+#include "platform/process/failure.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/system/failure.h"
+#include "platform/process/failure.h"
 
 enum class BannerDecoration { Internal, External };
 

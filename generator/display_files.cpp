@@ -9,9 +9,9 @@
 #include "generator/display_guard.h"
 #include "generator/display_job.h"
 #include "generator/display_sequences.h"
-#include "platform/system/commit_journal.h"
-#include "platform/system/failure.h"
-#include "platform/system/file_paths.h"
+#include "platform/files/commit_journal.h"
+#include "platform/process/failure.h"
+#include "platform/files/file_paths.h"
 
 namespace {
 
@@ -57,8 +57,8 @@ BulletinReader UnrefusedBulletin(DisplayVariants variants, const std::string& bu
                                  const std::string& journalFolder, FolderScans& scans,
                                  std::unique_ptr<TextFileReader> opened) {
   std::vector<std::string> kept = keptPaths;
-  kept.push_back(journalFolder + "/" + kJournalName);
-  kept.push_back(journalFolder + "/" + kJournalLockName);
+  kept.push_back(JournalPathIn(journalFolder));
+  kept.push_back(JournalLockPathIn(journalFolder));
   RefuseUnsafeDisplayPaths(bulletinPath, FileVariantPaths(variants, paths), kept, scans);
   if (opened) return BulletinReader(std::move(opened));
   return BulletinReader(bulletinPath);

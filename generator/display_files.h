@@ -1,7 +1,7 @@
 #pragma once
 // One generation's files: the bulletin text and the MONO, ANSI and TEXT
 // display files, complete or not at all, also after kill -9 or a power loss
-// (platform/system/file_writer.h): a new display is written to temporary
+// (platform/files/file_writer.h): a new display is written to temporary
 // files beside the display files, an added display is appended to them in
 // place, and the set is committed through a journal in the program's own
 // folder when the whole display is written; if one file cannot be put in
@@ -37,8 +37,8 @@
 #include "generator/sauce_record.h"
 #include "generator/text_line_shaping.h"
 #include "generator/text_rows.h"
-#include "platform/system/file_reader.h"
-#include "platform/system/file_writer.h"
+#include "platform/files/file_reader.h"
+#include "platform/files/file_writer.h"
 
 struct DisplayJob;
 

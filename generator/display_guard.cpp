@@ -4,10 +4,10 @@
 
 #include <optional>
 
-#include "platform/system/commit_journal.h"
-#include "platform/system/failure.h"
-#include "platform/system/file_errors.h"
-#include "platform/system/file_paths.h"
+#include "platform/files/commit_journal.h"
+#include "platform/process/failure.h"
+#include "platform/files/file_errors.h"
+#include "platform/files/file_paths.h"
 #include "platform/text/cp437.h"
 #include "settings/settings_files.h"
 

@@ -1,7 +1,8 @@
 #include "generator/display_request.h"
 
 #include "generator/colour_sequences_only.h"
-#include "platform/system/file_paths.h"
+#include "platform/files/file_errors.h"
+#include "platform/files/file_paths.h"
 #include "settings/settings_files.h"
 
 namespace {
@@ -9,10 +10,6 @@ namespace {
 // The title frames that make their lines afresh.
 bool MakesTitleLines(TitleChoice choice) {
   return choice != TitleChoice::Kept && choice != TitleChoice::None;
-}
-
-std::string JoinedPath(const std::string& folder, const std::string& name) {
-  return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
 // The name without the blanks a new display's centring put around it.
@@ -69,7 +66,7 @@ DisplayJob MakeDisplayJob(const DisplayRequest& request, const Settings& setting
   job.variants = variants;
   // Host paths already: made absolute, never matched again.
   const auto absolute = [&workingFolder](const std::string& hostPath) {
-    return hostPath.front() == '/' ? hostPath : JoinedPath(workingFolder, hostPath);
+    return hostPath.front() == '/' ? hostPath : InFolder(workingFolder, hostPath);
   };
   job.keptPaths = SettingsFilePaths(workingFolder, scans);
   // The journal of the display files' commit is kept with the settings.

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "generator/display_job.h"
-#include "platform/system/file_paths.h"  // PathInFolder, for messages that name a job's file
+#include "platform/files/file_paths.h"  // PathInFolder, for messages that name a job's file
 #include "settings/settings.h"
 
 class FolderScans;

@@ -7,7 +7,7 @@
 #include "generator/display_job.h"
 #include "generator/display_sequences.h"
 #include "generator/generation_observer.h"
-#include "platform/system/file_reader.h"
+#include "platform/files/file_reader.h"
 #include "platform/text/decimal_number.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "generator/display_job.h"
 #include "generator/display_sequences.h"
 #include "generator/generation_observer.h"
-#include "platform/system/failure.h"
+#include "platform/process/failure.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 // display file as it was before. So does an ending signal (SIGINT,
 // SIGTERM, SIGHUP) once the platform's signal handling is installed: every
 // read and write checks for one and raises ProgramExit (platform/
-// termination.h), which unwinds the generation the same way and ends the
+// process/termination.h), which unwinds the generation the same way and ends the
 // program; no observer is needed for it. Returns the run state as the
 // generation leaves it; on a failure the caller's state is untouched.
 // Failures: 5 for an internal style number outside 1..14, 75 for a display

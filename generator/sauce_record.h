@@ -33,7 +33,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/system/clock.h"
+#include "platform/process/clock.h"
 
 inline constexpr std::size_t kSauceRecordSize = 128;
 // Where each field of the record starts.

@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/system/failure.h"
-#include "platform/system/file_errors.h"
-#include "platform/system/file_paths.h"
-#include "platform/system/file_reader.h"
-#include "platform/system/file_writer.h"
-#include "platform/system/working_directory.h"
+#include "platform/process/failure.h"
+#include "platform/files/file_errors.h"
+#include "platform/files/file_paths.h"
+#include "platform/files/file_reader.h"
+#include "platform/files/file_writer.h"
+#include "platform/process/working_directory.h"
 #include "platform/text/decimal_number.h"
 #include "settings/settings_format.h"
 

@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/system/commit_journal.h"
-#include "platform/system/file_writer.h"
+#include "platform/files/commit_journal.h"
+#include "platform/files/file_writer.h"
 #include "settings/settings.h"
 
 class FolderScans;
@@ -46,7 +46,7 @@ inline constexpr std::array<std::string_view, 5> kSettingsFileNames = {
 
 // Start-up reading of the five files in order, after the recovery of what
 // an interrupted writer left in that folder (its journal, platform/
-// system/commit_journal.h): a set of display files half written, a settings
+// files/commit_journal.h): a set of display files half written, a settings
 // file half written in place. A missing file gets its defaults and reading
 // goes on with the next file; any other failure (a file cut short, no
 // access) propagates as Failure with the fields read so far kept.

@@ -1,9 +1,9 @@
 #include <string>
 
 #include "platform/terminal/child_process.h"
-#include "platform/system/command_lookup.h"
-#include "platform/system/failure.h"
-#include "platform/system/file_paths.h"
+#include "platform/process/command_lookup.h"
+#include "platform/process/failure.h"
+#include "platform/files/file_paths.h"
 #include "platform/terminal/runtime.h"
 #include "platform/text/utf8_text.h"
 #include "settings/settings.h"

@@ -5,7 +5,7 @@
 #include <charconv>
 
 #include "generator/internal_styles.h"
-#include "platform/system/command_line.h"
+#include "platform/process/command_line.h"
 #include "settings/settings.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <tuple>
 
-#include "platform/system/command_line.h"
+#include "platform/process/command_line.h"
 #include "platform/text/cp437.h"
 #include "platform/text/utf8_text.h"
 #include "settings/settings.h"

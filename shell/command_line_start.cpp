@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "platform/system/commit_journal.h"
-#include "platform/system/failure.h"
+#include "platform/files/commit_journal.h"
+#include "platform/process/failure.h"
 #include "platform/text/cp437.h"
 #include "platform/text/printable_name.h"
 #include "settings/settings_files.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/system/command_line_output.h"
+#include "platform/process/command_line_output.h"
 
 class Failure;
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "colours/colour_pickers.h"
-#include "platform/system/command_line.h"
-#include "platform/system/command_line_guard.h"
+#include "platform/process/command_line.h"
+#include "platform/process/command_line_guard.h"
 #include "platform/text/cp437.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/system/command_line_output.h"
+#include "platform/process/command_line_output.h"
 #include "shell/command_line_request.h"
 
 // Without changes: every setting on streams.out, one "name: value" line

@@ -1,7 +1,7 @@
 #include "shell/config_values.h"
 
 #include "colours/colour_pickers.h"
-#include "platform/system/command_line.h"
+#include "platform/process/command_line.h"
 #include "platform/text/cp437.h"
 #include "platform/text/utf8_text.h"
 #include "settings/settings_files.h"

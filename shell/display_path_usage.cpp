@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "generator/display_guard.h"
-#include "platform/system/command_line.h"
-#include "platform/system/file_paths.h"
+#include "platform/process/command_line.h"
+#include "platform/files/file_paths.h"
 #include "platform/text/printable_name.h"
 
 void RefuseDisplayPathsNamingOneFile(const DisplayPaths& paths, const DisplayPaths& shown,

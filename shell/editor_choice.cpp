@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/system/command_lookup.h"
+#include "platform/process/command_lookup.h"
 
 EditorChoice ChooseEditor(const std::string& configured) {
   if (CommandExists(configured)) return {configured, false};

@@ -1,8 +1,8 @@
 #include "shell/error_trap.h"
 
-#include "platform/system/commit_journal.h"
-#include "platform/system/failure.h"
-#include "platform/system/failure_messages.h"
+#include "platform/files/commit_journal.h"
+#include "platform/process/failure.h"
+#include "platform/process/failure_messages.h"
 #include "platform/text/utf8_text.h"
 #include "toolkit/cells.h"
 #include "toolkit/keyboard.h"

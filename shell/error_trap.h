@@ -22,7 +22,7 @@ void showErrorWindow(const Failure& failure);
 void showErrorWindow(int number);
 
 // The error window telling what the start-up did with the writing an
-// interrupted run left (platform/system/commit_journal.h): row 3
+// interrupted run left (platform/files/commit_journal.h): row 3
 // "INTERRUPTED WRITING FINISHED" or "INTERRUPTED WRITING UNDONE", row 4 the
 // files; waits for Esc.
 void showRecoveryWindow(const CommitRecovery& recovery);

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/system/command_line_output.h"
+#include "platform/process/command_line_output.h"
 #include "shell/command_line_request.h"
 
 // Writes the display files the request asks for and returns the exit

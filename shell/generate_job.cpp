@@ -1,8 +1,8 @@
 #include "shell/generate_job.h"
 
 #include "generator/make_display.h"
-#include "platform/system/failure.h"
-#include "platform/system/file_paths.h"
+#include "platform/process/failure.h"
+#include "platform/files/file_paths.h"
 #include "platform/terminal/runtime.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"

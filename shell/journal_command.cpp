@@ -1,8 +1,8 @@
 #include "shell/journal_command.h"
 
-#include "platform/system/command_line_guard.h"
-#include "platform/system/commit_journal.h"
-#include "platform/system/working_directory.h"
+#include "platform/process/command_line_guard.h"
+#include "platform/files/commit_journal.h"
+#include "platform/process/working_directory.h"
 #include "platform/text/printable_name.h"
 
 int RunJournalCommand(bool undo, const std::optional<std::string>& dir, const CommandLineStreams& streams) {
@@ -10,7 +10,7 @@ int RunJournalCommand(bool undo, const std::optional<std::string>& dir, const Co
   const std::string folder = CurrentDirectory();
   const std::optional<CommitRecovery> decided =
       DecideOnJournal(folder, undo ? JournalDecision::Undo : JournalDecision::Discard);
-  const std::string journal = folder + "/" + kJournalName;
+  const std::string journal = JournalPathIn(folder);
   std::string line;
   if (!decided) {
     line = "there is no journal " + journal;

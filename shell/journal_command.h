@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/system/command_line_output.h"
+#include "platform/process/command_line_output.h"
 
 // Undo: what each entry of the journal that checks can put back is put
 // back, every step checked as in a recovery, and the journal goes; one

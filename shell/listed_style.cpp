@@ -1,6 +1,6 @@
 #include "shell/listed_style.h"
 
-#include "platform/system/command_line.h"
+#include "platform/process/command_line.h"
 #include "platform/text/cp437.h"
 #include "settings/settings_files.h"
 #include "shell/command_line_choices.h"

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/system/command_line_guard.h"
-#include "platform/system/failure.h"
+#include "platform/process/command_line_guard.h"
+#include "platform/process/failure.h"
 #include "platform/terminal/terminal_session.h"
 #include "settings/settings_files.h"
 #include "shell/error_trap.h"

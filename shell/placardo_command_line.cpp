@@ -1,7 +1,7 @@
 #include "shell/placardo_command_line.h"
 
-#include "platform/system/command_line.h"
-#include "platform/system/command_line_guard.h"
+#include "platform/process/command_line.h"
+#include "platform/process/command_line_guard.h"
 #include "platform/terminal/terminal_session.h"
 #include "shell/command_line_help.h"
 #include "shell/command_line_request.h"

@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/signal_events.h"
-#include "platform/system/standard_descriptors.h"
+#include "platform/process/signal_events.h"
+#include "platform/process/standard_descriptors.h"
 #include "shell/placardo_command_line.h"
 
 int main(int argc, char** argv) {

@@ -1,7 +1,7 @@
 #include "shell/placardo_run.h"
 
-#include "platform/system/failure.h"
-#include "platform/system/working_directory.h"
+#include "platform/process/failure.h"
+#include "platform/process/working_directory.h"
 #include "settings/settings_files.h"
 
 PlacardoRun& ThePlacardoRun() {

@@ -3,7 +3,7 @@
 // on standard output in the encoding of the user's terminal, as one HTML
 // page, or as a PNG picture of the VGA text screen.
 
-#include "platform/system/command_line_output.h"
+#include "platform/process/command_line_output.h"
 #include "shell/command_line_request.h"
 
 // Runs one show command line and returns the exit status:

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/system/failure.h"
+#include "platform/process/failure.h"
 #include "platform/terminal/runtime.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"

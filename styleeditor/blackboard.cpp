@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/system/failure.h"
+#include "platform/process/failure.h"
 #include "styleeditor/define_frames.h"
 #include "styleeditor/element_colour_pick.h"
 #include "styleeditor/frame_rings.h"

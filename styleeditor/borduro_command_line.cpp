@@ -3,15 +3,15 @@
 #include <array>
 #include <optional>
 
-#include "platform/system/command_line.h"
-#include "platform/system/command_line_guard.h"
+#include "platform/process/command_line.h"
+#include "platform/process/command_line_guard.h"
 #include "platform/terminal/terminal_session.h"
 #include "platform/text/printable_name.h"
 #include "styleeditor/borduro_app.h"
 #include "styleeditor/style_draft.h"
 #include "styleeditor/style_file_reader.h"
 #include "styleeditor/version.h"
-#include "platform/system/failure_messages.h"
+#include "platform/process/failure_messages.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "platform/system/command_line_output.h"
+#include "platform/process/command_line_output.h"
 
 // Runs what args (without the program name) ask for and returns the exit
 // status: 0 done, 1 a style that cannot be opened (reported on

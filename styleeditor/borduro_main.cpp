@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/standard_descriptors.h"
+#include "platform/process/standard_descriptors.h"
 #include "styleeditor/borduro_command_line.h"
 
 int main(int argc, char** argv) {

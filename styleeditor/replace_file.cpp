@@ -1,8 +1,8 @@
 #include "styleeditor/replace_file.h"
 
-#include "platform/system/failure.h"
-#include "platform/system/file_paths.h"
-#include "platform/system/file_writer.h"
+#include "platform/process/failure.h"
+#include "platform/files/file_paths.h"
+#include "platform/files/file_writer.h"
 
 void ReplaceFileInCurrentDirectory(const std::string& fileName, const std::string& bytes) {
   // The style file belongs in the current directory; a separator in the name

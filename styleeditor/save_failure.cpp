@@ -1,7 +1,7 @@
 #include "styleeditor/save_failure.h"
 
 #include "toolkit/cells.h"
-#include "platform/system/failure_messages.h"
+#include "platform/process/failure_messages.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/windows.h"
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "colours/colour_pickers.h"
-#include "platform/system/failure.h"
-#include "platform/system/file_paths.h"
-#include "platform/system/file_reader.h"
+#include "platform/process/failure.h"
+#include "platform/files/file_paths.h"
+#include "platform/files/file_reader.h"
 #include "platform/text/cp437.h"
 #include "styleeditor/style_file.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/system/failure.h"
+#include "platform/process/failure.h"
 #include "platform/terminal/runtime.h"
 #include "toolkit/cells.h"
 #include "toolkit/file_picker_chunk.h"

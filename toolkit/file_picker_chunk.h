@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/dir_search.h"
+#include "platform/files/dir_search.h"
 
 // Shown in the last cell of a field whose name is longer than the field
 // (code page 437 "»").

@@ -4,7 +4,7 @@
 #include <exception>
 #include <vector>
 
-#include "platform/system/failure.h"
+#include "platform/process/failure.h"
 #include "platform/terminal/runtime.h"
 #include "toolkit/cells.h"
 #include "toolkit/toolkit_state.h"

@@ -5,7 +5,8 @@
 
 #ifdef BBS_WITH_ANSILOVE
 #include <ansilove.h>
-#include <dlfcn.h>
+
+#include "platform/process/loaded_library.h"
 #endif
 
 #ifdef BBS_WITH_ANSILOVE
@@ -19,7 +20,7 @@ class Library {
  public:
   static const Library* open() {
     static const Library library;
-    return library.handle_ != nullptr ? &library : nullptr;
+    return library.usable_ ? &library : nullptr;
   }
 
   decltype(&ansilove_init) init = nullptr;
@@ -29,17 +30,11 @@ class Library {
 
  private:
   Library() {
-    const std::string name = "libansilove.so." + std::to_string(ANSILOVE_VERSION_MAJOR);
-    handle_ = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle_ == nullptr) return;
-    init = reinterpret_cast<decltype(init)>(::dlsym(handle_, "ansilove_init"));
-    error = reinterpret_cast<decltype(error)>(::dlsym(handle_, "ansilove_error"));
-    clean = reinterpret_cast<decltype(clean)>(::dlsym(handle_, "ansilove_clean"));
-    binary = reinterpret_cast<decltype(binary)>(::dlsym(handle_, "ansilove_binary"));
-    if (init == nullptr || error == nullptr || clean == nullptr || binary == nullptr) handle_ = nullptr;
+    const LoadedLibrary library("libansilove.so." + std::to_string(ANSILOVE_VERSION_MAJOR));
+    usable_ = library.find("ansilove_init", init) && library.find("ansilove_error", error) &&
+              library.find("ansilove_clean", clean) && library.find("ansilove_binary", binary);
   }
-  // Kept open for the rest of the run.
-  void* handle_ = nullptr;
+  bool usable_ = false;
 };
 
 // The library's context, cleaned on every way out. The screen dump is the

@@ -11,10 +11,10 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/system/failure.h"
+#include "platform/process/failure.h"
 #include "platform/terminal/runtime.h"
-#include "platform/system/signal_events.h"
-#include "platform/system/termination.h"
+#include "platform/process/signal_events.h"
+#include "platform/process/termination.h"
 
 extern char** environ;
 

@@ -1,8 +1,8 @@
 #include "platform/terminal/curses_library.h"
 
-#include <dlfcn.h>
-
 #include <type_traits>
+
+#include "platform/process/loaded_library.h"
 
 // Only here, for its declarations: its capability macros stay in this file.
 #include <ncursesw/term.h>
@@ -19,9 +19,8 @@ namespace {
 std::string LibraryName() { return "libncursesw.so." + std::to_string(NCURSES_VERSION_MAJOR); }
 
 template <typename Pointer>
-void Find(void* handle, const char* name, Pointer& into, std::string& missing) {
-  into = reinterpret_cast<Pointer>(::dlsym(handle, name));
-  if (into == nullptr && missing.empty()) missing = name;
+void Find(const LoadedLibrary& library, const char* name, Pointer& into, std::string& missing) {
+  if (!library.find(name, into) && missing.empty()) missing = name;
 }
 
 struct Opened {
@@ -32,11 +31,9 @@ struct Opened {
 Opened Open() {
   Opened opened;
   const std::string name = LibraryName();
-  // Kept open for the rest of the run.
-  void* handle = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
-    const char* error = ::dlerror();
-    opened.problem = "cannot load " + name + (error != nullptr ? std::string(": ") + error : std::string());
+  const LoadedLibrary handle(name);
+  if (!handle.loaded()) {
+    opened.problem = handle.problem();
     return opened;
   }
   CursesLibrary& c = opened.library;

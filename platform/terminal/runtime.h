@@ -4,7 +4,7 @@
 // start; tests install a headless one.
 
 #include "platform/terminal/backend.h"
-#include "platform/system/clock.h"
+#include "platform/process/clock.h"
 #include "platform/terminal/screen.h"
 #include "platform/terminal/speaker.h"
 

@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/system/signal_events.h"
-#include "platform/system/unique_fd.h"
+#include "platform/process/signal_events.h"
+#include "platform/process/unique_fd.h"
 #include "platform/terminal/grid_reprint.h"
 #include "platform/terminal/terminal_capabilities.h"
 #include "platform/terminal/terminal_session.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/terminal/runtime.h"
-#include "platform/system/signal_events.h"
+#include "platform/process/signal_events.h"
 #include "platform/terminal/terminal_backend.h"
 #include "platform/terminal/terminal_restore_guard.h"
 #include "platform/text/printable_name.h"

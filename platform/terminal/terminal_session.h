@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "platform/system/program_exit.h"
+#include "platform/process/program_exit.h"
 
 // Checks that standard input and output are terminals (otherwise prints one
 // line "<programName>: ..." on stderr and returns 2, touching nothing),

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/system/command_line.h"
+#include "platform/process/command_line.h"
 #include "shell/command_line_choices.h"
 
 TEST(CommandLineChoices, EveryInternalStyleByNumberAndByName) {

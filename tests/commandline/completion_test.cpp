@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "colours/colour_pickers.h"
-#include "platform/system/command_line.h"
+#include "platform/process/command_line.h"
 #include "run_placardo.h"
 #include "shell/command_line_choices.h"
 #include "shell/command_line_request.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/keys/keycode.h"
-#include "platform/system/commit_journal.h"
+#include "platform/files/commit_journal.h"
 #include "run_placardo.h"
 #include "settings/settings_files.h"
 #include "shell/colour_screen.h"

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/commit_journal.h"
-#include "platform/system/failure.h"
-#include "platform/system/unique_fd.h"
+#include "platform/files/commit_journal.h"
+#include "platform/process/failure.h"
+#include "platform/process/unique_fd.h"
 #include "platform/terminal/runtime.h"
 #include "run_placardo.h"
 #include "shell/command_line_start.h"

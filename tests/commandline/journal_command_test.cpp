@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/commit_journal.h"
+#include "platform/files/commit_journal.h"
 #include "run_placardo.h"
 #include "shell/placardo_command_line.h"
 #include "support/harness.h"

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/system/commit_journal.h"
+#include "platform/files/commit_journal.h"
 #include "shell/placardo_command_line.h"
 #include "support/tmux_session.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "generate_fixture.h"
-#include "platform/system/failure.h"
+#include "platform/process/failure.h"
 #include "shell/generate_display.h"
 #include "shell/main_screen.h"
 #include "shell/placardo_app.h"

@@ -10,8 +10,8 @@
 #include <optional>
 #include <thread>
 
-#include "platform/system/failure.h"
-#include "platform/system/file_reader.h"
+#include "platform/process/failure.h"
+#include "platform/files/file_reader.h"
 #include "platform/text/utf8_text.h"
 #include "platform/text/vector_instructions.h"
 #include "support/harness.h"

@@ -2,7 +2,7 @@
 
 #include "generator/display_composition.h"
 #include "generator_fixture.h"
-#include "platform/system/failure.h"
+#include "platform/process/failure.h"
 #include "row_notation.h"
 
 namespace {

@@ -26,11 +26,11 @@
 #include <thread>
 
 #include "generator_fixture.h"
-#include "platform/system/commit_journal.h"
-#include "platform/system/failure.h"
-#include "platform/system/program_exit.h"
-#include "platform/system/signal_events.h"
-#include "platform/system/temp_files.h"
+#include "platform/files/commit_journal.h"
+#include "platform/process/failure.h"
+#include "platform/process/program_exit.h"
+#include "platform/process/signal_events.h"
+#include "platform/files/temp_files.h"
 #include "support/child_run.h"
 #include "support/fault_fs.h"
 #include "support/refused_calls.h"

@@ -15,7 +15,7 @@
 
 #include "generator/external_styles.h"
 #include "generator_fixture.h"
-#include "platform/system/failure.h"
+#include "platform/process/failure.h"
 #include "support/child_run.h"
 #include "support/pseudo_terminal.h"
 #include "support/tmux_session.h"

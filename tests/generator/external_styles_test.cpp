@@ -4,7 +4,7 @@
 
 #include "generator/display_composition.h"
 #include "generator_fixture.h"
-#include "platform/system/failure.h"
+#include "platform/process/failure.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/system/failure.h"
+#include "platform/process/failure.h"
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>

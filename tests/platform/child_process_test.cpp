@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/failure.h"
+#include "platform/process/failure.h"
 #include "platform/terminal/runtime.h"
 #include "support/headless_backend.h"
 

@@ -1,4 +1,4 @@
-#include "platform/system/command_line.h"
+#include "platform/process/command_line.h"
 
 #include <gtest/gtest.h>
 

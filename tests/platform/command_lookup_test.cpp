@@ -1,4 +1,4 @@
-#include "platform/system/command_lookup.h"
+#include "platform/process/command_lookup.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // followed; ACLs and extended attributes go with a replaced file; scratch
 // copies never go to the shared temporary folder.
 
-#include "platform/system/commit_journal.h"
+#include "platform/files/commit_journal.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -26,10 +26,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/failure.h"
-#include "platform/system/failure_messages.h"
-#include "platform/system/file_writer.h"
-#include "platform/system/unique_fd.h"
+#include "platform/process/failure.h"
+#include "platform/process/failure_messages.h"
+#include "platform/files/file_writer.h"
+#include "platform/process/unique_fd.h"
 #include "support/child_run.h"
 #include "support/failure_of.h"
 #include "support/harness.h"

@@ -15,12 +15,12 @@
 #include <functional>
 #include <string>
 
-#include "platform/system/clock.h"
-#include "platform/system/file_writer.h"
-#include "platform/system/write_locks.h"
-#include "platform/system/program_exit.h"
-#include "platform/system/signal_events.h"
-#include "platform/system/unique_fd.h"
+#include "platform/process/clock.h"
+#include "platform/files/file_writer.h"
+#include "platform/files/write_locks.h"
+#include "platform/process/program_exit.h"
+#include "platform/process/signal_events.h"
+#include "platform/process/unique_fd.h"
 #include "platform/terminal/child_process.h"
 #include "support/child_run.h"
 #include "support/harness.h"

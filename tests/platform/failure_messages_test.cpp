@@ -1,11 +1,11 @@
-#include "platform/system/failure_messages.h"
+#include "platform/process/failure_messages.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <string>
 
-#include "platform/system/failure.h"
+#include "platform/process/failure.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/system/failure.h"
-#include "platform/system/file_writer.h"
-#include "platform/system/temp_files.h"
-#include "platform/system/unique_fd.h"
-#include "platform/system/write_locks.h"
+#include "platform/process/failure.h"
+#include "platform/files/file_writer.h"
+#include "platform/files/temp_files.h"
+#include "platform/process/unique_fd.h"
+#include "platform/files/write_locks.h"
 #include "support/child_run.h"
 #include "support/failure_of.h"
 #include "support/harness.h"

@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/system/failure.h"
-#include "platform/system/file_reader.h"
-#include "platform/system/program_exit.h"
-#include "platform/system/signal_events.h"
+#include "platform/process/failure.h"
+#include "platform/files/file_reader.h"
+#include "platform/process/program_exit.h"
+#include "platform/process/signal_events.h"
 #include "support/child_run.h"
 #include "support/harness.h"
 #include "support/pseudo_terminal.h"

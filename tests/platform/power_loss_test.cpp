@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/commit_journal.h"
-#include "platform/system/file_writer.h"
+#include "platform/files/commit_journal.h"
+#include "platform/files/file_writer.h"
 #include "support/harness.h"
 #include "support/traced_child.h"
 

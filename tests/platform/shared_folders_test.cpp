@@ -1,7 +1,7 @@
 // Files in folders others may write: a hard link there is broken rather
 // than written through, and root follows no link of another user there.
 
-#include "platform/system/shared_folders.h"
+#include "platform/files/shared_folders.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/failure.h"
-#include "platform/system/file_writer.h"
+#include "platform/process/failure.h"
+#include "platform/files/file_writer.h"
 #include "support/failure_of.h"
 #include "support/harness.h"
 

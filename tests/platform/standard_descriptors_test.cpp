@@ -1,4 +1,4 @@
-#include "platform/system/standard_descriptors.h"
+#include "platform/process/standard_descriptors.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

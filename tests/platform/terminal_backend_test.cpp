@@ -11,7 +11,7 @@
 #include <regex>
 #include <string>
 
-#include "platform/system/signal_events.h"
+#include "platform/process/signal_events.h"
 #include "platform/terminal/terminal_session.h"
 #include "support/pseudo_terminal.h"
 

@@ -5,7 +5,7 @@
 // lost to a second writer, and where the file system has no locks (a
 // seccomp filter takes them away) a live writer's journal is left alone.
 
-#include "platform/system/write_locks.h"
+#include "platform/files/write_locks.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -19,9 +19,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/system/failure.h"
-#include "platform/system/file_writer.h"
-#include "platform/system/unique_fd.h"
+#include "platform/process/failure.h"
+#include "platform/files/file_writer.h"
+#include "platform/process/unique_fd.h"
 #include "support/child_run.h"
 #include "support/harness.h"
 #include "support/refused_calls.h"

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "platform/system/failure.h"
-#include "platform/system/file_paths.h"
-#include "platform/system/file_reader.h"
-#include "platform/system/file_writer.h"
+#include "platform/process/failure.h"
+#include "platform/files/file_paths.h"
+#include "platform/files/file_reader.h"
+#include "platform/files/file_writer.h"
 #include "support/harness.h"
 
 namespace {

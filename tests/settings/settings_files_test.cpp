@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/failure.h"
-#include "platform/system/file_paths.h"
+#include "platform/process/failure.h"
+#include "platform/files/file_paths.h"
 #include "settings/settings.h"
 #include "settings/settings_format.h"
 #include "support/harness.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/system/failure.h"
+#include "platform/process/failure.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"
 #include "support/child_run.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/system/failure.h"
+#include "platform/process/failure.h"
 #include "platform/keys/keycode.h"
 #include "platform/terminal/runtime.h"
 #include "settings/settings.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/keys/keycode.h"
-#include "platform/system/commit_journal.h"
+#include "platform/files/commit_journal.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"
 #include "shell/main_screen.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/system/failure.h"
+#include "platform/process/failure.h"
 #include "platform/keys/keycode.h"
 #include "platform/terminal/runtime.h"
 #include "settings/settings.h"

@@ -7,7 +7,7 @@
 #include "generator/display_request.h"
 #include "generator/external_styles.h"
 #include "generator/make_display.h"
-#include "platform/system/file_paths.h"
+#include "platform/files/file_paths.h"
 #include "styleeditor/borduro_app.h"
 #include "styleeditor/style_draft.h"
 #include "styleeditor/style_file.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/failure.h"
+#include "platform/process/failure.h"
 #include "styleeditor/borduro_run.h"
 #include "styleeditor/replace_file.h"
 #include "styleeditor/style_draft.h"

@@ -13,7 +13,7 @@
 
 #include <functional>
 
-#include "platform/system/unique_fd.h"
+#include "platform/process/unique_fd.h"
 
 struct ChildEnd {
   bool ended = false;    // ended by itself (exit or signal) within the time

@@ -1,10 +1,10 @@
 #pragma once
-// The failure number a step raises (platform/system/failure.h), 0 when it
+// The failure number a step raises (platform/process/failure.h), 0 when it
 // succeeds: for tables of cases that expect one number each.
 
 #include <functional>
 
-#include "platform/system/failure.h"
+#include "platform/process/failure.h"
 
 inline int FailureOf(const std::function<void()>& step) {
   try {

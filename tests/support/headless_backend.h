@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/system/clock.h"
+#include "platform/process/clock.h"
 #include "platform/terminal/backend.h"
 
 class ScriptExhausted : public std::logic_error {

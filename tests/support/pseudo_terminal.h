@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/system/unique_fd.h"
+#include "platform/process/unique_fd.h"
 
 class PseudoTerminal {
  public:
@@ -69,7 +69,7 @@ class PseudoTerminal {
 };
 
 // While it lives, a terminal is this process's standard input, and so one of
-// its own terminals (platform/system/own_terminal.h), as the full-screen
+// its own terminals (platform/process/own_terminal.h), as the full-screen
 // program's screen is; standard input comes back afterwards.
 class StandardInputOn {
  public:

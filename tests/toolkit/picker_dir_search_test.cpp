@@ -6,7 +6,7 @@
 #include <string>
 
 #include "picker_support.h"
-#include "platform/system/dir_search.h"
+#include "platform/files/dir_search.h"
 #include "support/harness.h"
 
 namespace {

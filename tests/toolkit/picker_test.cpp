@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "picker_support.h"
-#include "platform/system/dir_search.h"
+#include "platform/files/dir_search.h"
 #include "support/harness.h"
 #include "toolkit/file_picker_chunk.h"
 #include "toolkit/screen_image.h"

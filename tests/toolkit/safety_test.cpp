@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "picker_support.h"
-#include "platform/system/failure.h"
+#include "platform/process/failure.h"
 #include "platform/terminal/runtime.h"
 #include "support/harness.h"
 #include "toolkit/cells.h"

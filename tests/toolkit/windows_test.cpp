@@ -3,7 +3,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/system/failure.h"
+#include "platform/process/failure.h"
 #include "platform/terminal/runtime.h"
 #include "support/harness.h"
 #include "toolkit/cells.h"
