@@ -405,7 +405,6 @@ bool CommitJournal::onTheDisk(const std::string& target) const {
 }
 
 void CommitJournal::write(std::optional<CommitWay> way) {
-  const bool first = !holdsChanges_;
   std::string lines;
   for (std::size_t i = flushedEntries_; i < entries_.size(); ++i) {
     for (const FileId& id : {entries_[i].file, entries_[i].old}) {
@@ -421,9 +420,10 @@ void CommitJournal::write(std::optional<CommitWay> way) {
   SyncOrRaise(fd_.get(), path_);
   holdsChanges_ = true;
   // The journal's name must be on the disk before any change it covers.
-  if (first) {
+  if (!nameOnTheDisk_) {
     if (const int error = syncFolder(); error != 0)
       RaiseErrno(error, "cannot write the folder of " + path_, path_);
+    nameOnTheDisk_ = true;
   }
 }
 

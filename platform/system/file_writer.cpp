@@ -17,6 +17,7 @@
 #include "platform/system/file_attributes.h"
 #include "platform/system/file_copy.h"
 #include "platform/system/file_errors.h"
+#include "platform/system/flushes_together.h"
 #include "platform/system/memory_shortage.h"
 #include "platform/system/own_terminal.h"
 #include "platform/system/shared_folders.h"
@@ -54,56 +55,6 @@ std::string Absolute(const std::string& path, const std::string& here) {
   while (relative.starts_with("./")) relative.erase(0, 2);
   if (relative == ".") return here;
   return (here == "/" ? "/" : here + "/") + relative;
-}
-
-// A descriptor to flush to the disk: a folder (its entries) or a file (its
-// data), and whether much of it is still unwritten.
-struct SyncJob {
-  int fd = -1;
-  bool folder = false;
-  bool large = false;
-};
-
-// Flushes every descriptor to the disk, the large ones at the same time on
-// threads of their own, so that their waits overlap; the short ones one
-// after the other (a thread would cost more than it saves). The index and
-// errno of the first that failed, or -1.
-std::pair<int, int> SyncTogether(const std::vector<SyncJob>& jobs) {
-  std::vector<int> errors(jobs.size(), 0);
-  const auto sync = [&](std::size_t i) {
-    for (;;) {
-      const int done = jobs[i].folder ? ::fsync(jobs[i].fd) : ::fdatasync(jobs[i].fd);
-      if (done == 0 || errno != EINTR) {
-        // EINVAL: a file that cannot be synced; EROFS: a read-only mount.
-        errors[i] = done == 0 || errno == EINVAL || errno == EROFS ? 0 : errno;
-        return;
-      }
-    }
-  };
-  std::vector<std::thread> threads;
-  std::vector<bool> onThread(jobs.size(), false);
-  bool keptOne = false;  // one large job is left to this thread
-  for (std::size_t i = 0; i < jobs.size(); ++i) {
-    if (!jobs[i].large) continue;
-    if (!keptOne) {
-      keptOne = true;
-      continue;
-    }
-    try {
-      threads.emplace_back(sync, i);
-      onThread[i] = true;
-    } catch (const std::system_error&) {
-      // No thread to be had: this one in turn below.
-    }
-  }
-  for (std::size_t i = 0; i < jobs.size(); ++i) {
-    if (!onThread[i]) sync(i);
-  }
-  for (std::thread& thread : threads) thread.join();
-  for (std::size_t i = 0; i < errors.size(); ++i) {
-    if (errors[i] != 0) return {static_cast<int>(i), errors[i]};
-  }
-  return {-1, 0};
 }
 
 // The bytes of `path` from `from` to `to`.
@@ -728,18 +679,24 @@ void FileSet::commit() {
   if (state_ != State::Open) throw std::logic_error("a set committed twice");
   try {
     for (auto& writer : writers_) writer->finish();
-    // Every new byte on the disk, all files at once.
+    // Every new byte on the disk, all files at once, and with them the
+    // journal's name where it is not yet there (J1): one flush point.
     std::vector<SyncJob> data;
     std::vector<FileWriter*> of;
     for (auto& writer : writers_) {
       if (writer->way_ == FileWriter::Way::Device) continue;
-      data.push_back(SyncJob{writer->fd_.get(), false, writer->newLength_ >= kWritebackChunk / 2});
+      data.push_back(SyncJob{writer->fd_.get(), false});
       of.push_back(writer.get());
     }
+    const bool withJournalName = journal_ && !journal_->nameOnTheDisk();
+    if (withJournalName) data.push_back(SyncJob{journal_->folderDescriptor(), true});
     if (const auto [failed, error] = SyncTogether(data); failed >= 0) {
+      if (static_cast<std::size_t>(failed) == of.size())
+        RaiseErrno(error, "cannot write the folder of " + journal_->path(), journal_->path());
       RaiseErrno(error, "cannot write " + of[static_cast<std::size_t>(failed)]->failurePath_,
                  of[static_cast<std::size_t>(failed)]->failurePath_);
     }
+    if (withJournalName) journal_->nameSynced();
     for (auto& writer : writers_) {
       if (writer->way_ == FileWriter::Way::Overwrite) writer->saveOldBytes();
     }
@@ -829,15 +786,11 @@ void FileSet::applyForward() {
     std::vector<SyncJob> jobs;
     std::vector<std::string> synced;
     for (const std::string& folder : folders) {
-      if (journal_ && folder == journalFolder_) {
-        // Its descriptor is open already.
-        if (const int error = journal_->syncFolder(); error != 0)
-          RaiseErrno(error, "cannot write the folder " + folder, folder);
-        continue;
-      }
-      // Open already where the folder was listed for this set.
-      if (const int fd = scans_->folder(folder); fd >= 0) {
-        jobs.push_back(SyncJob{fd, true, false});
+      // Open already: the journal's, or where the folder was listed for
+      // this set.
+      const int fd = journal_ && folder == journalFolder_ ? journal_->folderDescriptor() : scans_->folder(folder);
+      if (fd >= 0) {
+        jobs.push_back(SyncJob{fd, true});
         synced.push_back(folder);
       }
     }
