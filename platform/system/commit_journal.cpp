@@ -10,12 +10,12 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <set>
 #include <stdexcept>
 
 #include "platform/system/failure.h"
 #include "platform/system/file_errors.h"
 #include "platform/system/file_paths.h"
+#include "platform/system/held_journals.h"
 #include "platform/system/journal_trust.h"
 #include "platform/system/temp_files.h"
 
@@ -34,20 +34,6 @@ std::string ReadAll(int fd) {
   }
 }
 
-// ---------------------------------------------------------------------------
-// The journals this process holds: a second writer of the same folder in
-// one process would wait for itself.
-
-std::set<std::string>& HeldFolders() {
-  static std::set<std::string> held;
-  static pid_t owner = OwnProcessId();
-  if (owner != OwnProcessId()) {
-    // A forked child holds none of its parent's journals.
-    held.clear();
-    owner = OwnProcessId();
-  }
-  return held;
-}
 
 // What the first line of the journal at `path` says of its writer (it is
 // only read for words and a process number, never acted on).
@@ -261,11 +247,11 @@ std::string RecoveryLine(const CommitRecovery& recovery) {
 CommitJournal::CommitJournal(const std::string& folder, const WaitNotice& notice,
                              const std::function<void(const CommitRecovery&)>& recovered, FolderScans* scans)
     : folder_(folder), path_(InFolder(folder, kJournalName)) {
-  if (HeldFolders().count(path_) != 0) {
+  if (HeldJournals::OfThisProcess().holds(path_)) {
     throw std::logic_error("a second set of files committed through " + path_ + " in one process");
   }
   open(notice, recovered, scans);
-  HeldFolders().insert(path_);
+  HeldJournals::OfThisProcess().take(path_);
 }
 
 std::unique_ptr<CommitJournal> CommitJournal::OpenIfPossible(
@@ -370,7 +356,7 @@ bool CommitJournal::openFile() {
 CommitJournal::~CommitJournal() {
   if (!removed_ && !holdsChanges_) ::unlink(path_.c_str());
   fd_.reset();
-  HeldFolders().erase(path_);
+  HeldJournals::OfThisProcess().giveUp(path_);
 }
 
 void CommitJournal::append(const std::string& lines) {

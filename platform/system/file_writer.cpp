@@ -10,9 +10,8 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
-#include <system_error>
-#include <thread>
 
+#include "platform/system/background_close.h"
 #include "platform/system/failure.h"
 #include "platform/system/file_attributes.h"
 #include "platform/system/file_copy.h"
@@ -729,8 +728,8 @@ void FileSet::release() noexcept {
   // Every descriptor goes, and with them the locks: a later set of the
   // same files, in this process too, goes on at once. The last descriptor
   // of a large old file that was replaced frees its blocks when it closes,
-  // which takes a while: that is left to a thread of its own, so that the
-  // caller goes on (its name is gone already; the space follows).
+  // which takes a while: that is left to a thread of its own
+  // (background_close.h), so that the caller goes on.
   std::vector<UniqueFd> freed;
   for (auto& writer : writers_) {
     writer->fd_.reset();
@@ -741,13 +740,7 @@ void FileSet::release() noexcept {
     writer->targetFd_.reset();
     writer->savedFd_.reset();
   }
-  if (!freed.empty()) {
-    try {
-      std::thread([old = std::move(freed)]() mutable { old.clear(); }).detach();
-    } catch (const std::system_error&) {
-      // No thread to be had: they close here, as the vector goes.
-    }
-  }
+  if (!freed.empty()) BackgroundClose::OfThisProcess().close(std::move(freed));
   for (auto& reserved : reserved_) reserved->fd.reset();
   journal_.reset();
 }
