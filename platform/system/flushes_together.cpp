@@ -105,19 +105,23 @@ bool SyncBatch(const std::vector<SyncJob>& jobs, std::size_t from, unsigned coun
   const auto* cqes = reinterpret_cast<const io_uring_cqe*>(base + params.cq_off.cqes);
   const unsigned cqMask = *reinterpret_cast<unsigned*>(base + params.cq_off.ring_mask);
   while (done < count) {
-    const long entered = ::syscall(SYS_io_uring_enter, the.fd, toSubmit, count - done, IORING_ENTER_GETEVENTS,
-                                   nullptr, 0);
+    const long entered =
+        ::syscall(SYS_io_uring_enter, the.fd, toSubmit, count - done, IORING_ENTER_GETEVENTS, nullptr, 0);
     if (entered < 0 && errno != EINTR) {
-      // Cannot be waited for (should not happen): what is in flight ends
-      // with the ring, and every one is flushed again in turn.
+      // Cannot be waited for (should not happen): the ring is not used
+      // again (what is in flight may still complete into it), and every
+      // one is flushed again in turn.
+      the.failed = true;
       for (unsigned i = 0; i < count; ++i) errors[from + i] = SyncOne(jobs[from + i]);
       return true;
     }
-    if (entered > 0) toSubmit -= static_cast<unsigned>(entered) < toSubmit ? static_cast<unsigned>(entered) : toSubmit;
+    if (entered > 0)
+      toSubmit -= static_cast<unsigned>(entered) < toSubmit ? static_cast<unsigned>(entered) : toSubmit;
     unsigned head = At<unsigned>(base, params.cq_off.head).load(std::memory_order_relaxed);
     const unsigned completed = At<unsigned>(base, params.cq_off.tail).load(std::memory_order_acquire);
     for (; head != completed; ++head) {
       const io_uring_cqe& cqe = cqes[head & cqMask];
+      if (cqe.user_data < from || cqe.user_data >= from + count) continue;  // not of this batch
       errors[static_cast<std::size_t>(cqe.user_data)] = cqe.res < 0 ? Counted(-cqe.res) : 0;
       ++done;
     }
@@ -132,7 +136,8 @@ std::pair<int, int> SyncTogether(const std::vector<SyncJob>& jobs) {
   std::vector<int> errors(jobs.size(), 0);
   std::size_t from = 0;
   while (jobs.size() - from > 1) {
-    const unsigned count = jobs.size() - from < kMostAtOnce ? static_cast<unsigned>(jobs.size() - from) : kMostAtOnce;
+    const unsigned count =
+        jobs.size() - from < kMostAtOnce ? static_cast<unsigned>(jobs.size() - from) : kMostAtOnce;
     if (!SyncBatch(jobs, from, count, errors)) break;
     from += count;
   }
