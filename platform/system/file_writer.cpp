@@ -492,6 +492,38 @@ bool FileWriter::discard() noexcept {
 // ---------------------------------------------------------------------------
 // The set
 
+// ---------------------------------------------------------------------------
+// The steps of a commit, one writer at a time
+
+void FileWriter::prepareForward() {
+  if (way_ == Way::Overwrite) saveOldBytes();
+}
+
+void FileWriter::dropForwardLeftovers() noexcept {
+  // What a swap left under the temporary name is the old file; a write in
+  // place leaves its copies.
+  if (way_ == Way::Beside && oldId_) ::unlink(tempPath_.c_str());
+  if (!keepPath_.empty()) ::unlink(keepPath_.c_str());
+  if (way_ == Way::Overwrite) {
+    ::unlink(tempPath_.c_str());
+    ::unlink(savedPath_.c_str());
+  }
+}
+
+void FileWriter::forgetLeftovers() noexcept {
+  tempPath_.clear();
+  savedPath_.clear();
+}
+
+void FileWriter::closeDescriptors(bool committed, std::vector<UniqueFd>& freed) noexcept {
+  fd_.reset();
+  if (committed && way_ == Way::Beside && targetFd_ && oldLength_ >= kFreedInTheBackground) {
+    freed.push_back(std::move(targetFd_));
+  }
+  targetFd_.reset();
+  savedFd_.reset();
+}
+
 FileSet::FileSet(const std::string& journalFolder, SetNotices notices, FolderScans* scans)
     : notices_(std::move(notices)), scans_(scans != nullptr ? scans : &ownScans_) {
   journalFolder_ = absolute(journalFolder.empty() ? std::string(".") : journalFolder);
@@ -683,8 +715,8 @@ void FileSet::commit() {
     std::vector<SyncJob> data;
     std::vector<FileWriter*> of;
     for (auto& writer : writers_) {
-      if (writer->way_ == FileWriter::Way::Device) continue;
-      data.push_back(SyncJob{writer->fd_.get(), false});
+      if (!writer->keepsBytes()) continue;
+      data.push_back(writer->dataFlush());
       of.push_back(writer.get());
     }
     const bool withJournalName = journal_ && !journal_->nameOnTheDisk();
@@ -692,19 +724,16 @@ void FileSet::commit() {
     if (const auto [failed, error] = SyncTogether(data); failed >= 0) {
       if (static_cast<std::size_t>(failed) == of.size())
         RaiseErrno(error, "cannot write the folder of " + journal_->path(), journal_->path());
-      RaiseErrno(error, "cannot write " + of[static_cast<std::size_t>(failed)]->failurePath_,
-                 of[static_cast<std::size_t>(failed)]->failurePath_);
+      const std::string& named = of[static_cast<std::size_t>(failed)]->failurePath_;
+      RaiseErrno(error, "cannot write " + named, named);
     }
     if (withJournalName) journal_->nameSynced();
-    for (auto& writer : writers_) {
-      if (writer->way_ == FileWriter::Way::Overwrite) writer->saveOldBytes();
-    }
+    for (auto& writer : writers_) writer->prepareForward();
     // The last moment at which a signal ends the set at no cost.
     StopIfTerminationPending();
     if (journal_) {
       for (auto& writer : writers_) {
-        if (writer->way_ == FileWriter::Way::Beside || writer->way_ == FileWriter::Way::Overwrite)
-          journal_->record(writer->entry());
+        if (writer->playedForward()) journal_->record(writer->entry());
       }
       // From here on the set goes forward, whoever finishes it.
       journal_->decide(CommitWay::Forward);
@@ -731,15 +760,7 @@ void FileSet::release() noexcept {
   // which takes a while: that is left to a thread of its own
   // (background_close.h), so that the caller goes on.
   std::vector<UniqueFd> freed;
-  for (auto& writer : writers_) {
-    writer->fd_.reset();
-    if (state_ == State::Committed && writer->way_ == FileWriter::Way::Beside && writer->targetFd_ &&
-        writer->oldLength_ >= kFreedInTheBackground) {
-      freed.push_back(std::move(writer->targetFd_));
-    }
-    writer->targetFd_.reset();
-    writer->savedFd_.reset();
-  }
+  for (auto& writer : writers_) writer->closeDescriptors(state_ == State::Committed, freed);
   if (!freed.empty()) BackgroundClose::OfThisProcess().close(std::move(freed));
   for (auto& reserved : reserved_) reserved->fd.reset();
   journal_.reset();
@@ -750,8 +771,8 @@ void FileSet::applyForward() {
   // holds its locks) and with the folders open already.
   std::vector<JournalEntry> entries;
   for (auto& writer : writers_) {
-    if (writer->way_ != FileWriter::Way::Beside && writer->way_ != FileWriter::Way::Overwrite) continue;
-    assert(!journal_ || writer->way_ != FileWriter::Way::Overwrite || journal_->onTheDisk(writer->target_));  // J1
+    if (!writer->playedForward()) continue;
+    assert(!journal_ || !writer->writesInPlace() || journal_->onTheDisk(writer->target_));  // J1
     entries.push_back(writer->entry());
   }
   Playback playback;
@@ -781,7 +802,8 @@ void FileSet::applyForward() {
     for (const std::string& folder : folders) {
       // Open already: the journal's, or where the folder was listed for
       // this set.
-      const int fd = journal_ && folder == journalFolder_ ? journal_->folderDescriptor() : scans_->folder(folder);
+      const int fd =
+          journal_ && folder == journalFolder_ ? journal_->folderDescriptor() : scans_->folder(folder);
       if (fd >= 0) {
         jobs.push_back(SyncJob{fd, true});
         synced.push_back(folder);
@@ -792,20 +814,14 @@ void FileSet::applyForward() {
       RaiseErrno(error, "cannot write the folder " + folder, folder);
     }
   };
-  if (const std::optional<Failure> failure = ApplyEntries(entries, CommitWay::Forward, playback)) throw *failure;
+  if (const std::optional<Failure> failure = ApplyEntries(entries, CommitWay::Forward, playback))
+    throw *failure;
 }
 
 void FileSet::dropForwardLeftovers() noexcept {
   // What the swaps left under the temporary names is the old files, and
   // the copies of the writes in place: none of it is needed any more.
-  for (auto& writer : writers_) {
-    if (writer->way_ == FileWriter::Way::Beside && writer->oldId_) ::unlink(writer->tempPath_.c_str());
-    if (!writer->keepPath_.empty()) ::unlink(writer->keepPath_.c_str());
-    if (writer->way_ == FileWriter::Way::Overwrite) {
-      ::unlink(writer->tempPath_.c_str());
-      ::unlink(writer->savedPath_.c_str());
-    }
-  }
+  for (auto& writer : writers_) writer->dropForwardLeftovers();
 }
 
 void FileSet::rollBack(std::exception_ptr failure) {
@@ -827,7 +843,7 @@ void FileSet::rollBack(std::exception_ptr failure) {
   }
   std::vector<JournalEntry> entries;
   for (auto& writer : writers_) {
-    if (writer->way_ != FileWriter::Way::Device) entries.push_back(writer->entry());
+    if (writer->keepsBytes()) entries.push_back(writer->entry());
   }
   if (const std::optional<Failure> stuck = ApplyEntries(entries, CommitWay::Back)) {
     // The journal stays: the next start tries again.
@@ -840,10 +856,7 @@ void FileSet::rollBack(std::exception_ptr failure) {
   }
   if (journal_) journal_->remove();
   for (const JournalEntry& entry : entries) DropLeftovers(entry, CommitWay::Back);
-  for (auto& writer : writers_) {
-    writer->tempPath_.clear();
-    writer->savedPath_.clear();
-  }
+  for (auto& writer : writers_) writer->forgetLeftovers();
   release();
   std::rethrow_exception(failure);
 }
