@@ -12,7 +12,8 @@
 //   on a short display they are all it costs);
 // - how soon SIGTERM ends a generation of a 2.9 GB display, new and added.
 // The disk folder is $BBS_BENCH_DISK (default /var/tmp), the tmpfs one
-// $BBS_BENCH_TMPFS (default /dev/shm, skipped when it is no tmpfs).
+// $BBS_BENCH_TMPFS (default /dev/shm, skipped when it is no tmpfs). With
+// BBS_BENCH_SHORT_ONLY=1 only the 30-line display is measured.
 
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -250,10 +251,18 @@ std::string FolderFrom(const char* variable, const char* fallback) {
 int main() {
   const std::string program = PLACARDO_PROGRAM;
   const fs::path disk = FolderFrom("BBS_BENCH_DISK", "/var/tmp");
+  // Only the short display: its figure is the flushes' alone, and it can be
+  // taken again and again on a shared machine without the large files.
+  const bool shortOnly = FolderFrom("BBS_BENCH_SHORT_ONLY", "") == "1";
   std::printf("placardo generate against cat and sync on the same bytes (median of %d paired runs)\n",
               kPairs);
   {
     const Board board = MakeBoard(disk, program);
+    if (shortOnly) {
+      NewDisplay(board, true, "new 30-line display, disk", "SHORT.TXT", true);
+      fs::remove_all(board.folder);
+      return 0;
+    }
     NewDisplay(board, true, "new 1,000,000-line display, disk");
     NewDisplay(board, true, "new 30-line display, disk", "SHORT.TXT", true);
     AddedDisplay(board);

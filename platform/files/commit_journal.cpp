@@ -10,12 +10,12 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <set>
 #include <stdexcept>
 
 #include "platform/process/failure.h"
 #include "platform/files/file_errors.h"
 #include "platform/files/file_paths.h"
+#include "platform/files/held_journals.h"
 #include "platform/files/journal_trust.h"
 #include "platform/files/temp_files.h"
 #include "platform/process/process_identity.h"
@@ -39,20 +39,6 @@ std::string ReadAll(int fd) {
   }
 }
 
-// ---------------------------------------------------------------------------
-// The journals this process holds: a second writer of the same folder in
-// one process would wait for itself.
-
-std::set<std::string>& HeldFolders() {
-  static std::set<std::string> held;
-  static pid_t owner = OwnProcessId();
-  if (owner != OwnProcessId()) {
-    // A forked child holds none of its parent's journals.
-    held.clear();
-    owner = OwnProcessId();
-  }
-  return held;
-}
 
 // What the first line of the journal at `path` says of its writer (it is
 // only read for words and a process number, never acted on).
@@ -266,11 +252,11 @@ std::string RecoveryLine(const CommitRecovery& recovery) {
 CommitJournal::CommitJournal(const std::string& folder, const WaitNotice& notice,
                              const std::function<void(const CommitRecovery&)>& recovered, FolderScans* scans)
     : folder_(folder), path_(JournalPathIn(folder)) {
-  if (HeldFolders().count(path_) != 0) {
+  if (HeldJournals::OfThisProcess().holds(path_)) {
     throw std::logic_error("a second set of files committed through " + path_ + " in one process");
   }
   open(notice, recovered, scans);
-  HeldFolders().insert(path_);
+  HeldJournals::OfThisProcess().take(path_);
 }
 
 std::unique_ptr<CommitJournal> CommitJournal::OpenIfPossible(
@@ -375,7 +361,7 @@ bool CommitJournal::openFile() {
 CommitJournal::~CommitJournal() {
   if (!removed_ && !holdsChanges_) ::unlink(path_.c_str());
   fd_.reset();
-  HeldFolders().erase(path_);
+  HeldJournals::OfThisProcess().giveUp(path_);
 }
 
 void CommitJournal::append(const std::string& lines) {
@@ -410,7 +396,6 @@ bool CommitJournal::onTheDisk(const std::string& target) const {
 }
 
 void CommitJournal::write(std::optional<CommitWay> way) {
-  const bool first = !holdsChanges_;
   std::string lines;
   for (std::size_t i = flushedEntries_; i < entries_.size(); ++i) {
     for (const FileId& id : {entries_[i].file, entries_[i].old}) {
@@ -426,9 +411,10 @@ void CommitJournal::write(std::optional<CommitWay> way) {
   SyncOrRaise(fd_.get(), path_);
   holdsChanges_ = true;
   // The journal's name must be on the disk before any change it covers.
-  if (first) {
+  if (!nameOnTheDisk_) {
     if (const int error = syncFolder(); error != 0)
       RaiseErrno(error, "cannot write the folder of " + path_, path_);
+    nameOnTheDisk_ = true;
   }
 }
 

@@ -137,6 +137,14 @@ class CommitJournal {
   // errno of a flush that failed (a folder that cannot be flushed at all,
   // EINVAL, or a read-only one counts as flushed).
   int syncFolder();
+  // The journal's folder, open (for flushing it together with other
+  // descriptors).
+  int folderDescriptor() const { return folderFd_; }
+  // Whether the journal's name is known to be on the disk (J1): its first
+  // flush() flushes the folder too unless it is, or nameSynced() says that
+  // the folder was flushed since the journal was made.
+  bool nameOnTheDisk() const { return nameOnTheDisk_; }
+  void nameSynced() { nameOnTheDisk_ = true; }
 
  private:
   void open(const WaitNotice& notice, const std::function<void(const CommitRecovery&)>& recovered,
@@ -164,6 +172,7 @@ class CommitJournal {
   std::size_t flushedEntries_ = 0;
   std::vector<unsigned long long> notedDevices_;  // whose file system has its line
   bool holdsChanges_ = false;  // a change record is on the disk
+  bool nameOnTheDisk_ = false;
   bool removed_ = false;
   bool made_ = false;
   bool waited_ = false;

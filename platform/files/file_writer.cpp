@@ -10,13 +10,13 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
-#include <system_error>
-#include <thread>
 
+#include "platform/files/background_close.h"
 #include "platform/process/failure.h"
 #include "platform/files/file_attributes.h"
 #include "platform/files/file_copy.h"
 #include "platform/files/file_errors.h"
+#include "platform/files/flushes_together.h"
 #include "platform/process/memory_shortage.h"
 #include "platform/process/own_terminal.h"
 #include "platform/files/shared_folders.h"
@@ -55,56 +55,6 @@ std::string Absolute(const std::string& path, const std::string& here) {
   while (relative.starts_with("./")) relative.erase(0, 2);
   if (relative == ".") return here;
   return (here == "/" ? "/" : here + "/") + relative;
-}
-
-// A descriptor to flush to the disk: a folder (its entries) or a file (its
-// data), and whether much of it is still unwritten.
-struct SyncJob {
-  int fd = -1;
-  bool folder = false;
-  bool large = false;
-};
-
-// Flushes every descriptor to the disk, the large ones at the same time on
-// threads of their own, so that their waits overlap; the short ones one
-// after the other (a thread would cost more than it saves). The index and
-// errno of the first that failed, or -1.
-std::pair<int, int> SyncTogether(const std::vector<SyncJob>& jobs) {
-  std::vector<int> errors(jobs.size(), 0);
-  const auto sync = [&](std::size_t i) {
-    for (;;) {
-      const int done = jobs[i].folder ? ::fsync(jobs[i].fd) : ::fdatasync(jobs[i].fd);
-      if (done == 0 || errno != EINTR) {
-        // EINVAL: a file that cannot be synced; EROFS: a read-only mount.
-        errors[i] = done == 0 || errno == EINVAL || errno == EROFS ? 0 : errno;
-        return;
-      }
-    }
-  };
-  std::vector<std::thread> threads;
-  std::vector<bool> onThread(jobs.size(), false);
-  bool keptOne = false;  // one large job is left to this thread
-  for (std::size_t i = 0; i < jobs.size(); ++i) {
-    if (!jobs[i].large) continue;
-    if (!keptOne) {
-      keptOne = true;
-      continue;
-    }
-    try {
-      threads.emplace_back(sync, i);
-      onThread[i] = true;
-    } catch (const std::system_error&) {
-      // No thread to be had: this one in turn below.
-    }
-  }
-  for (std::size_t i = 0; i < jobs.size(); ++i) {
-    if (!onThread[i]) sync(i);
-  }
-  for (std::thread& thread : threads) thread.join();
-  for (std::size_t i = 0; i < errors.size(); ++i) {
-    if (errors[i] != 0) return {static_cast<int>(i), errors[i]};
-  }
-  return {-1, 0};
 }
 
 // The bytes of `path` from `from` to `to`.
@@ -543,6 +493,38 @@ bool FileWriter::discard() noexcept {
 // ---------------------------------------------------------------------------
 // The set
 
+// ---------------------------------------------------------------------------
+// The steps of a commit, one writer at a time
+
+void FileWriter::prepareForward() {
+  if (way_ == Way::Overwrite) saveOldBytes();
+}
+
+void FileWriter::dropForwardLeftovers() noexcept {
+  // What a swap left under the temporary name is the old file; a write in
+  // place leaves its copies.
+  if (way_ == Way::Beside && oldId_) ::unlink(tempPath_.c_str());
+  if (!keepPath_.empty()) ::unlink(keepPath_.c_str());
+  if (way_ == Way::Overwrite) {
+    ::unlink(tempPath_.c_str());
+    ::unlink(savedPath_.c_str());
+  }
+}
+
+void FileWriter::forgetLeftovers() noexcept {
+  tempPath_.clear();
+  savedPath_.clear();
+}
+
+void FileWriter::closeDescriptors(bool committed, std::vector<UniqueFd>& freed) noexcept {
+  fd_.reset();
+  if (committed && way_ == Way::Beside && targetFd_ && oldLength_ >= kFreedInTheBackground) {
+    freed.push_back(std::move(targetFd_));
+  }
+  targetFd_.reset();
+  savedFd_.reset();
+}
+
 FileSet::FileSet(const std::string& journalFolder, SetNotices notices, FolderScans* scans)
     : notices_(std::move(notices)), scans_(scans != nullptr ? scans : &ownScans_) {
   journalFolder_ = absolute(journalFolder.empty() ? std::string(".") : journalFolder);
@@ -729,27 +711,30 @@ void FileSet::commit() {
   if (state_ != State::Open) throw std::logic_error("a set committed twice");
   try {
     for (auto& writer : writers_) writer->finish();
-    // Every new byte on the disk, all files at once.
+    // Every new byte on the disk, all files at once, and with them the
+    // journal's name where it is not yet there (J1): one flush point.
     std::vector<SyncJob> data;
     std::vector<FileWriter*> of;
     for (auto& writer : writers_) {
-      if (writer->way_ == FileWriter::Way::Device) continue;
-      data.push_back(SyncJob{writer->fd_.get(), false, writer->newLength_ >= kWritebackChunk / 2});
+      if (!writer->keepsBytes()) continue;
+      data.push_back(writer->dataFlush());
       of.push_back(writer.get());
     }
+    const bool withJournalName = journal_ && !journal_->nameOnTheDisk();
+    if (withJournalName) data.push_back(SyncJob{journal_->folderDescriptor(), true});
     if (const auto [failed, error] = SyncTogether(data); failed >= 0) {
-      RaiseErrno(error, "cannot write " + of[static_cast<std::size_t>(failed)]->failurePath_,
-                 of[static_cast<std::size_t>(failed)]->failurePath_);
+      if (static_cast<std::size_t>(failed) == of.size())
+        RaiseErrno(error, "cannot write the folder of " + journal_->path(), journal_->path());
+      const std::string& named = of[static_cast<std::size_t>(failed)]->failurePath_;
+      RaiseErrno(error, "cannot write " + named, named);
     }
-    for (auto& writer : writers_) {
-      if (writer->way_ == FileWriter::Way::Overwrite) writer->saveOldBytes();
-    }
+    if (withJournalName) journal_->nameSynced();
+    for (auto& writer : writers_) writer->prepareForward();
     // The last moment at which a signal ends the set at no cost.
     StopIfTerminationPending();
     if (journal_) {
       for (auto& writer : writers_) {
-        if (writer->way_ == FileWriter::Way::Beside || writer->way_ == FileWriter::Way::Overwrite)
-          journal_->record(writer->entry());
+        if (writer->playedForward()) journal_->record(writer->entry());
       }
       // From here on the set goes forward, whoever finishes it.
       journal_->decide(CommitWay::Forward);
@@ -773,25 +758,11 @@ void FileSet::release() noexcept {
   // Every descriptor goes, and with them the locks: a later set of the
   // same files, in this process too, goes on at once. The last descriptor
   // of a large old file that was replaced frees its blocks when it closes,
-  // which takes a while: that is left to a thread of its own, so that the
-  // caller goes on (its name is gone already; the space follows).
+  // which takes a while: that is left to a thread of its own
+  // (background_close.h), so that the caller goes on.
   std::vector<UniqueFd> freed;
-  for (auto& writer : writers_) {
-    writer->fd_.reset();
-    if (state_ == State::Committed && writer->way_ == FileWriter::Way::Beside && writer->targetFd_ &&
-        writer->oldLength_ >= kFreedInTheBackground) {
-      freed.push_back(std::move(writer->targetFd_));
-    }
-    writer->targetFd_.reset();
-    writer->savedFd_.reset();
-  }
-  if (!freed.empty()) {
-    try {
-      std::thread([old = std::move(freed)]() mutable { old.clear(); }).detach();
-    } catch (const std::system_error&) {
-      // No thread to be had: they close here, as the vector goes.
-    }
-  }
+  for (auto& writer : writers_) writer->closeDescriptors(state_ == State::Committed, freed);
+  if (!freed.empty()) BackgroundClose::OfThisProcess().close(std::move(freed));
   for (auto& reserved : reserved_) reserved->fd.reset();
   journal_.reset();
 }
@@ -801,8 +772,8 @@ void FileSet::applyForward() {
   // holds its locks) and with the folders open already.
   std::vector<JournalEntry> entries;
   for (auto& writer : writers_) {
-    if (writer->way_ != FileWriter::Way::Beside && writer->way_ != FileWriter::Way::Overwrite) continue;
-    assert(!journal_ || writer->way_ != FileWriter::Way::Overwrite || journal_->onTheDisk(writer->target_));  // J1
+    if (!writer->playedForward()) continue;
+    assert(!journal_ || !writer->writesInPlace() || journal_->onTheDisk(writer->target_));  // J1
     entries.push_back(writer->entry());
   }
   Playback playback;
@@ -830,15 +801,12 @@ void FileSet::applyForward() {
     std::vector<SyncJob> jobs;
     std::vector<std::string> synced;
     for (const std::string& folder : folders) {
-      if (journal_ && folder == journalFolder_) {
-        // Its descriptor is open already.
-        if (const int error = journal_->syncFolder(); error != 0)
-          RaiseErrno(error, "cannot write the folder " + folder, folder);
-        continue;
-      }
-      // Open already where the folder was listed for this set.
-      if (const int fd = scans_->folder(folder); fd >= 0) {
-        jobs.push_back(SyncJob{fd, true, false});
+      // Open already: the journal's, or where the folder was listed for
+      // this set.
+      const int fd =
+          journal_ && folder == journalFolder_ ? journal_->folderDescriptor() : scans_->folder(folder);
+      if (fd >= 0) {
+        jobs.push_back(SyncJob{fd, true});
         synced.push_back(folder);
       }
     }
@@ -847,20 +815,14 @@ void FileSet::applyForward() {
       RaiseErrno(error, "cannot write the folder " + folder, folder);
     }
   };
-  if (const std::optional<Failure> failure = ApplyEntries(entries, CommitWay::Forward, playback)) throw *failure;
+  if (const std::optional<Failure> failure = ApplyEntries(entries, CommitWay::Forward, playback))
+    throw *failure;
 }
 
 void FileSet::dropForwardLeftovers() noexcept {
   // What the swaps left under the temporary names is the old files, and
   // the copies of the writes in place: none of it is needed any more.
-  for (auto& writer : writers_) {
-    if (writer->way_ == FileWriter::Way::Beside && writer->oldId_) ::unlink(writer->tempPath_.c_str());
-    if (!writer->keepPath_.empty()) ::unlink(writer->keepPath_.c_str());
-    if (writer->way_ == FileWriter::Way::Overwrite) {
-      ::unlink(writer->tempPath_.c_str());
-      ::unlink(writer->savedPath_.c_str());
-    }
-  }
+  for (auto& writer : writers_) writer->dropForwardLeftovers();
 }
 
 void FileSet::rollBack(std::exception_ptr failure) {
@@ -882,7 +844,7 @@ void FileSet::rollBack(std::exception_ptr failure) {
   }
   std::vector<JournalEntry> entries;
   for (auto& writer : writers_) {
-    if (writer->way_ != FileWriter::Way::Device) entries.push_back(writer->entry());
+    if (writer->keepsBytes()) entries.push_back(writer->entry());
   }
   if (const std::optional<Failure> stuck = ApplyEntries(entries, CommitWay::Back)) {
     // The journal stays: the next start tries again.
@@ -895,10 +857,7 @@ void FileSet::rollBack(std::exception_ptr failure) {
   }
   if (journal_) journal_->remove();
   for (const JournalEntry& entry : entries) DropLeftovers(entry, CommitWay::Back);
-  for (auto& writer : writers_) {
-    writer->tempPath_.clear();
-    writer->savedPath_.clear();
-  }
+  for (auto& writer : writers_) writer->forgetLeftovers();
   release();
   std::rethrow_exception(failure);
 }

@@ -61,6 +61,7 @@
 
 #include "platform/files/commit_journal.h"
 #include "platform/files/file_paths.h"
+#include "platform/files/flushes_together.h"
 #include "platform/process/unique_fd.h"
 #include "platform/files/write_locks.h"
 
@@ -164,6 +165,26 @@ class FileWriter {
   void saveOldBytes();
   // The journal entry of this writer's change (none for a device).
   JournalEntry entry() const;
+  // The steps of a commit, each of this writer's kind of change (the set
+  // loops over its writers):
+  // - whether its bytes are kept on the disk (a device's are not);
+  bool keepsBytes() const { return way_ != Way::Device; }
+  // - the flush of its new bytes;
+  SyncJob dataFlush() const { return SyncJob{fd_.get(), false}; }
+  // - whether the set's forward play carries it (a file to swap or to
+  //   write over in place), and whether that writes in place (J1: its
+  //   entry must be on the disk first);
+  bool playedForward() const { return way_ == Way::Beside || way_ == Way::Overwrite; }
+  bool writesInPlace() const { return way_ == Way::Overwrite; }
+  // - what must be on the disk before "forward" (a write in place: a copy
+  //   of the old bytes);
+  void prepareForward();
+  // - what the forward play leaves, removed; or, undone, forgotten;
+  void dropForwardLeftovers() noexcept;
+  void forgetLeftovers() noexcept;
+  // - its descriptors closed, and with them its locks; that of a large old
+  //   file replaced by the commit goes to `freed` instead.
+  void closeDescriptors(bool committed, std::vector<UniqueFd>& freed) noexcept;
   // Without a commit: the file as it was, temporary files gone. False when
   // the old bytes of an append could not be put back.
   bool discard() noexcept;

@@ -121,3 +121,24 @@ TEST_F(SystemCalls, AGenerationOpensAndListsItsFolderOnce) {
   EXPECT_EQ(opened, 1) << trace;
   EXPECT_EQ(listings, 1) << trace;
 }
+
+TEST_F(SystemCalls, AThirtyLineGenerationFlushesAtThreePointsOneAfterAnother) {
+  // The three files' flushes and that of the journal's name in the folder
+  // go as one batch, then the journal's, then the folder's after the
+  // renames: three waits for the disk where there were six. A kernel that
+  // offers no ring in the program's memory flushes one after the other.
+  const std::string trace =
+      traced("-e trace=fsync,fdatasync,io_uring_setup,io_uring_enter", "generate --style 2 NEWS.TXT");
+  const std::size_t setup = trace.find("io_uring_setup(");
+  if (setup == std::string::npos ||
+      trace.substr(setup, trace.find('\n', setup) - setup).find("= -1") != std::string::npos)
+    GTEST_SKIP() << "the kernel flushes one after the other here:\n" << trace;
+  std::vector<std::string> points;
+  std::istringstream lines(trace);
+  for (std::string line; std::getline(lines, line);) {
+    for (const char* call : {"fsync(", "fdatasync(", "io_uring_enter("}) {
+      if (line.find(call) != std::string::npos) points.push_back(call);
+    }
+  }
+  EXPECT_EQ(points, (std::vector<std::string>{"io_uring_enter(", "fsync(", "fsync("})) << trace;
+}

@@ -138,7 +138,10 @@ TEST(CommitJournal, TheNextStartAndTheNextWriterSayWhatTheyFinishedOrUndid) {
       set.commit();
       return 0;
     });
-    ASSERT_TRUE(writer.toCall([&](const TracedChild::Call& stop) { return stop.number == SYS_fdatasync; }));
+    // The files' flushes go as one batch where the kernel takes one.
+    ASSERT_TRUE(writer.toCall([&](const TracedChild::Call& stop) {
+      return stop.number == SYS_fdatasync || stop.number == SYS_io_uring_enter;
+    }));
     writer.kill();
   }
   std::vector<std::string> told;

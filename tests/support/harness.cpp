@@ -157,7 +157,10 @@ std::string hex(const std::string& bytes) {
 
 int OpenDescriptorCount() {
   int count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code unreadable;
+    if (std::filesystem::read_symlink(entry.path(), unreadable).string() != "anon_inode:[io_uring]") ++count;
+  }
   return count;
 }
 

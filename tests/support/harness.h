@@ -90,7 +90,8 @@ class TempDir {
 };
 
 // The open file descriptors of this process: the same before and after a
-// step that must leave none open.
+// step that must leave none open. The one ring of flushes that a process
+// keeps from its first set to its end (flushes_together.h) is not counted.
 int OpenDescriptorCount();
 
 // Hex dump of the first row (CR LF separated) where two byte strings differ,

@@ -1,0 +1,35 @@
+#include "platform/files/background_close.h"
+
+#include <pthread.h>
+
+#include <new>
+#include <system_error>
+#include <utility>
+
+BackgroundClose::BackgroundClose() {
+  // A forked child's copy names a thread that is not there: it is let go
+  // unjoined, and never freed.
+  ::pthread_atfork(nullptr, nullptr, [] { (void)OfThisProcess().thread_.release(); });
+}
+
+BackgroundClose& BackgroundClose::OfThisProcess() {
+  static BackgroundClose closing;
+  return closing;
+}
+
+BackgroundClose::~BackgroundClose() { join(); }
+
+void BackgroundClose::join() {
+  if (thread_ && thread_->joinable()) thread_->join();
+  thread_.reset();
+}
+
+void BackgroundClose::close(std::vector<UniqueFd> descriptors) {
+  join();
+  try {
+    thread_ = std::make_unique<std::thread>([old = std::move(descriptors)]() mutable { old.clear(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: they close here, as the vector goes.
+  } catch (const std::bad_alloc&) {
+  }
+}
