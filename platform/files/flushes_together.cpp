@@ -2,9 +2,11 @@
 
 #include <linux/io_uring.h>
 #include <pthread.h>
+#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
@@ -14,11 +16,6 @@
 
 namespace {
 
-// Rings in the caller's memory (Linux 6.5); older headers lack the name.
-constexpr unsigned kSetupNoMmap = 1U << 14;
-// The memory of one ring: a page, aligned to a page, as the kernel asks of
-// rings it does not map itself.
-constexpr std::size_t kPage = 4096;
 constexpr unsigned kMostAtOnce = 16;
 
 // The errno of one flush as the caller counts it.
@@ -31,29 +28,71 @@ int SyncOne(const SyncJob& job) {
   }
 }
 
-// One ring for the process, made at its first batch and kept to its end:
-// the kernel may still touch a closed ring's memory while it takes it
-// down, so neither the ring nor its pages are ever given back. A forked
-// child makes its own (its copy of the pages is not the ones the kernel
-// holds).
+// One ring for the process, made at its first batch and kept to its end.
+// Its rings and entries are the kernel's own pages, mapped into the
+// process (as every io_uring user maps them): nothing of the program's
+// heap is ever lent to the kernel. A forked child makes its own ring: the
+// mappings it inherits are its parent's.
 struct Ring {
-  alignas(kPage) char rings[kPage];
-  alignas(kPage) char entries[kPage];
   io_uring_params params{};
+  char* submissions = nullptr;  // the submission ring's head, tail, mask and array
+  char* completions = nullptr;  // the completion ring's head, tail, mask and entries
+  io_uring_sqe* entries = nullptr;
   int fd = -1;
   bool failed = false;
   std::mutex mutex;
 };
 Ring& TheRing() {
-  static Ring* ring = [] {
-    Ring* made = new Ring;  // never freed: see above
+  static Ring ring;
+  static const bool forkHandled = [] {
     ::pthread_atfork(nullptr, nullptr, [] {
-      TheRing().fd = -1;
-      TheRing().failed = false;
+      Ring& inChild = TheRing();
+      inChild.fd = -1;
+      inChild.failed = false;
+      inChild.submissions = inChild.completions = nullptr;
+      inChild.entries = nullptr;
     });
-    return made;
+    return true;
   }();
-  return *ring;
+  (void)forkHandled;
+  return ring;
+}
+
+// A part of the ring's file mapped shared, or nullptr.
+char* MapRing(int fd, std::size_t length, off_t offset) {
+  void* mapped = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd, offset);
+  return mapped == MAP_FAILED ? nullptr : static_cast<char*>(mapped);
+}
+
+// Sets up the ring of `the`; false where the kernel offers none (no
+// io_uring, or one refused to this process).
+bool SetUp(Ring& the) {
+  the.params = io_uring_params{};
+  const int fd = static_cast<int>(::syscall(SYS_io_uring_setup, kMostAtOnce, &the.params));
+  if (fd < 0) return false;
+  const io_uring_params& params = the.params;
+  std::size_t submissionBytes = params.sq_off.array + params.sq_entries * sizeof(unsigned);
+  std::size_t completionBytes = params.cq_off.cqes + params.cq_entries * sizeof(io_uring_cqe);
+  const bool oneMapping = (params.features & IORING_FEAT_SINGLE_MMAP) != 0;
+  if (oneMapping) submissionBytes = completionBytes = std::max(submissionBytes, completionBytes);
+  char* submissions = MapRing(fd, submissionBytes, IORING_OFF_SQ_RING);
+  char* completions = oneMapping || submissions == nullptr
+                          ? submissions
+                          : MapRing(fd, completionBytes, IORING_OFF_CQ_RING);
+  char* entries = completions == nullptr
+                      ? nullptr
+                      : MapRing(fd, params.sq_entries * sizeof(io_uring_sqe), IORING_OFF_SQES);
+  if (entries == nullptr) {
+    // Closing the ring's file takes down whatever was mapped with it once
+    // the mappings go; they are few bytes, and kept rather than tracked.
+    ::close(fd);
+    return false;
+  }
+  the.submissions = submissions;
+  the.completions = completions;
+  the.entries = reinterpret_cast<io_uring_sqe*>(entries);
+  the.fd = fd;
+  return true;
 }
 
 template <typename T>
@@ -67,22 +106,13 @@ bool SyncBatch(const std::vector<SyncJob>& jobs, std::size_t from, unsigned coun
   Ring& the = TheRing();
   const std::lock_guard<std::mutex> hold(the.mutex);
   if (the.failed) return false;
-  if (the.fd < 0) {
-    std::memset(the.rings, 0, kPage);
-    std::memset(the.entries, 0, kPage);
-    the.params = io_uring_params{};
-    the.params.flags = kSetupNoMmap;
-    the.params.sq_off.resv2 = reinterpret_cast<std::uintptr_t>(the.entries);  // user_addr
-    the.params.cq_off.resv2 = reinterpret_cast<std::uintptr_t>(the.rings);    // user_addr
-    the.fd = static_cast<int>(::syscall(SYS_io_uring_setup, kMostAtOnce, &the.params));
-    if (the.fd < 0) {
-      the.failed = true;
-      return false;
-    }
+  if (the.fd < 0 && !SetUp(the)) {
+    the.failed = true;
+    return false;
   }
   const io_uring_params& params = the.params;
-  char* base = the.rings;
-  auto* sqes = reinterpret_cast<io_uring_sqe*>(the.entries);
+  char* const base = the.submissions;
+  io_uring_sqe* const sqes = the.entries;
   auto* array = reinterpret_cast<unsigned*>(base + params.sq_off.array);
   const unsigned mask = *reinterpret_cast<unsigned*>(base + params.sq_off.ring_mask);
   unsigned tail = At<unsigned>(base, params.sq_off.tail).load(std::memory_order_acquire);
@@ -102,8 +132,9 @@ bool SyncBatch(const std::vector<SyncJob>& jobs, std::size_t from, unsigned coun
   // the wait short, and the rest is waited for again.
   unsigned toSubmit = count;
   unsigned done = 0;
-  const auto* cqes = reinterpret_cast<const io_uring_cqe*>(base + params.cq_off.cqes);
-  const unsigned cqMask = *reinterpret_cast<unsigned*>(base + params.cq_off.ring_mask);
+  char* const completed_ring = the.completions;
+  const auto* cqes = reinterpret_cast<const io_uring_cqe*>(completed_ring + params.cq_off.cqes);
+  const unsigned cqMask = *reinterpret_cast<unsigned*>(completed_ring + params.cq_off.ring_mask);
   while (done < count) {
     const long entered =
         ::syscall(SYS_io_uring_enter, the.fd, toSubmit, count - done, IORING_ENTER_GETEVENTS, nullptr, 0);
@@ -117,15 +148,15 @@ bool SyncBatch(const std::vector<SyncJob>& jobs, std::size_t from, unsigned coun
     }
     if (entered > 0)
       toSubmit -= static_cast<unsigned>(entered) < toSubmit ? static_cast<unsigned>(entered) : toSubmit;
-    unsigned head = At<unsigned>(base, params.cq_off.head).load(std::memory_order_relaxed);
-    const unsigned completed = At<unsigned>(base, params.cq_off.tail).load(std::memory_order_acquire);
+    unsigned head = At<unsigned>(completed_ring, params.cq_off.head).load(std::memory_order_relaxed);
+    const unsigned completed = At<unsigned>(completed_ring, params.cq_off.tail).load(std::memory_order_acquire);
     for (; head != completed; ++head) {
       const io_uring_cqe& cqe = cqes[head & cqMask];
       if (cqe.user_data < from || cqe.user_data >= from + count) continue;  // not of this batch
       errors[static_cast<std::size_t>(cqe.user_data)] = cqe.res < 0 ? Counted(-cqe.res) : 0;
       ++done;
     }
-    At<unsigned>(base, params.cq_off.head).store(head, std::memory_order_release);
+    At<unsigned>(completed_ring, params.cq_off.head).store(head, std::memory_order_release);
   }
   return true;
 }

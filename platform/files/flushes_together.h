@@ -6,13 +6,13 @@
 // The flushes are handed to the kernel as one batch (io_uring fsync
 // requests, which the kernel runs on its own workers side by side) and
 // waited for together: no thread of this process, and for a set of three
-// files and a folder fewer system calls than flushing one by one. The
+// files and a folder no more system calls than flushing one by one. The
 // process makes one ring at its first batch and keeps it to its end, in
-// its own memory (IORING_SETUP_NO_MMAP), so that nothing is mapped and no
-// ring is taken down while the program runs. Where the kernel offers no
-// such ring (an older kernel, io_uring disabled or filtered), the
-// descriptors are flushed one after the other instead, with the same
-// outcome.
+// the kernel's own pages mapped into the process, so that no memory of the
+// program is ever lent to the kernel and no ring is taken down while the
+// program runs. Where the kernel offers no ring (io_uring disabled or
+// filtered), the descriptors are flushed one after the other instead, with
+// the same outcome.
 
 #include <utility>
 #include <vector>
