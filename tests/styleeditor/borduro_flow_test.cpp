@@ -65,12 +65,10 @@ TEST(BorduroFlow, TitleScreenWaitsForEnterOnly) {
   TempDir dir;
   harness.keys({"x", keys::F1, keys::Esc, keys::Down});
   runUntilKeysRunOut();
-  EXPECT_EQ(harness.text(12, 34, 13), "Borduro! v1.0");
-  EXPECT_EQ(harness.text(15, 31, 18), "Please Press ENTER");
+  EXPECT_TRUE(ScreenMatchesFile("borduro_title_screen"));
   harness.keys({keys::Enter});
   runUntilKeysRunOut();
-  EXPECT_EQ(harness.text(8, 33, 13), "[ Main Menu ]");
-  EXPECT_EQ(harness.text(11, 33, 12), "Create Style");
+  EXPECT_TRUE(ScreenMatchesFile("borduro_main_menu_over_wallpaper"));
   EXPECT_EQ(harness.attr(11, 27), ColourAttr(0, 7));
 }
 
@@ -113,16 +111,10 @@ TEST(BorduroFlow, MiniPreviewShowsTheEnteredFrame) {
   script.title().create(2, "two");
   for (const std::string& entry : kDoubleCharacters) script.type(entry + "\r");
   runUntilKeysRunOut();  // at "Make Changes?" of the outer frame
-  EXPECT_EQ(harness.text(14, 3, 30), "FRAME Definition - OUTER Frame");
-  EXPECT_EQ(harness.text(13, 50, 21), "╔═══════════════════╗");
-  EXPECT_EQ(harness.text(18, 50, 1), "║");
-  EXPECT_EQ(harness.text(18, 70, 1), "║");
-  EXPECT_EQ(harness.text(23, 50, 21), "╚═══════════════════╝");
+  // The outer frame drawn in the preview in 14 on 1, the question asked.
+  EXPECT_TRUE(ScreenMatchesFile("borduro_outer_frame_preview"));
   EXPECT_EQ(harness.character(14, 51), 0);  // the inner frame is not entered yet
   EXPECT_EQ(harness.attr(13, 50), ColourAttr(14, 1));
-  EXPECT_EQ(harness.text(23, 3, 21), "Make Changes? (Y/N): ");
-  EXPECT_EQ(harness.text(2, 3, 3), "═══");
-  EXPECT_EQ(harness.text(24, 4, 22), "[ Creating: TWO.STY ]═");
 }
 
 TEST(BorduroFlow, AnswerOtherThanNRepeatsTheFrameWithItsEntries) {
@@ -133,8 +125,8 @@ TEST(BorduroFlow, AnswerOtherThanNRepeatsTheFrameWithItsEntries) {
   for (const std::string& entry : kDoubleCharacters) script.type(entry + "\r");
   script.key(keys::CtrlEnd).type("y\r");
   runUntilKeysRunOut();
-  EXPECT_EQ(harness.text(15, 40, 3), "201");
-  EXPECT_EQ(harness.text(22, 3, 40), "BOTTOM RIGHT CORNER Character Number:   ");
+  // The first entry shows again; the last prompt is still on the screen.
+  EXPECT_TRUE(ScreenMatchesFile("borduro_outer_frame_asked_again"));
 }
 
 // Each run has a harness of its own: a run that ends inside a hot-key
