@@ -317,7 +317,7 @@ TEST(BorduroFlow, BlackboardDrawsEachElementInItsColour) {
   script.title().create(1, "double").frame(kDoubleCharacters).colour(3, kRedBoldGreen);
   runUntilKeysRunOut();  // back in the "Frame 1/1" menu
 
-  EXPECT_EQ(harness.text(2, 22, 38), "[ Style Display Blackboard - 1 Frame ]");
+  EXPECT_TRUE(ScreenMatchesFile("borduro_frame_menu_over_blackboard"));
   EXPECT_EQ(harness.attr(2, 22), ColourAttr(15, 1));
   // The top run of frame 1 is red on green; its corners were never coloured.
   EXPECT_EQ(harness.bytes(5, 21, 59), std::string(59, '\xCD'));
@@ -331,14 +331,10 @@ TEST(BorduroFlow, BlackboardDrawsEachElementInItsColour) {
   EXPECT_EQ(harness.attr(20, 21), 0);
   EXPECT_EQ(harness.character(6, 20), 186);
   EXPECT_EQ(harness.character(19, 80), 186);
-  EXPECT_EQ(harness.text(12, 46, 10), "Text Color");
   EXPECT_EQ(harness.attr(12, 46), 0);
   EXPECT_EQ(harness.character(6, 21), 0);  // frame 2 is not part of the style
   // The menu beside it.
-  EXPECT_EQ(harness.text(8, 4, 9), "Frame 1/1");
-  EXPECT_EQ(harness.text(9, 3, 10), "T L Corner");
   EXPECT_EQ(harness.attr(9, 3), ColourAttr(14, 5));
-  EXPECT_EQ(harness.text(18, 3, 10), "End       ");
 }
 
 TEST(BorduroFlow, FrameMenusLeadOnlyToMenusOfTheSameStyle) {
@@ -350,14 +346,12 @@ TEST(BorduroFlow, FrameMenusLeadOnlyToMenusOfTheSameStyle) {
   script.menu(11);  // "Frame 3" in "Frame 1/4"
   script.menu(11);  // "Frame 4" in "Frame 3/4"
   runUntilKeysRunOut();
-  EXPECT_EQ(harness.text(8, 4, 9), "Frame 4/4");
-  EXPECT_EQ(harness.text(20, 2, 12), "End         ");
+  EXPECT_TRUE(ScreenMatchesFile("borduro_last_of_four_frame_menus"));
   script.title().create(4, "four");
   for (int k = 1; k <= 4; ++k) script.frame(kDoubleCharacters);
   script.menu(11).menu(9);  // "Frame 1" in "Frame 3/4"
   runUntilKeysRunOut();
-  EXPECT_EQ(harness.text(8, 4, 9), "Frame 1/4");
-  EXPECT_EQ(harness.text(17, 2, 12), "Text Color  ");
+  EXPECT_TRUE(ScreenMatchesFile("borduro_first_of_four_frame_menus"));
 }
 
 TEST(BorduroFlow, RefusedSaveIsReportedAndTheDesignIsKept) {
@@ -367,14 +361,14 @@ TEST(BorduroFlow, RefusedSaveIsReportedAndTheDesignIsKept) {
   script.title();
   designDouble(script, "a/b");
   runUntilKeysRunOut();  // the message window
-  EXPECT_EQ(harness.text(13, 33, 15), "PATH NOT FOUND!");
+  EXPECT_TRUE(ScreenMatchesFile("borduro_path_not_found_over_save"));
   EXPECT_EQ(harness.attr(13, 33), ColourAttr(15, 4));
 
   script.title();
   designDouble(script, "a/b");
   script.key(keys::Esc);
   runUntilKeysRunOut();  // the modify-or-save menu again
-  EXPECT_EQ(harness.text(11, 33, 12), "Modify Frame");
+  EXPECT_TRUE(ScreenMatchesFile("borduro_modify_or_save_menu"));
   EXPECT_EQ(filesIn(dir), 0u);
   const StyleDraft& draft = TheStyleDraft();
   EXPECT_EQ(draft.frames[0].elements[TopLeftCorner].entry, "201");
