@@ -5,8 +5,8 @@
 
 #include "generate_fixture.h"
 #include "shell/generate_display.h"
-#include "toolkit/windows.h"
 #include "support/screen_file.h"
+#include "toolkit/windows.h"
 
 namespace {
 
