@@ -103,7 +103,7 @@ TEST_F(CommandShell, GenerateRightAfterTheEditor) {
   type("y");
   keys({keys::Enter});
   EXPECT_THROW(bulletinCommand(), ScriptExhausted);
-  EXPECT_TRUE(rowHas(1, "[ Information ]"));
+  EXPECT_TRUE(ScreenMatchesFile("placardo_text_chooser_after_editor"));
 }
 
 }  // namespace

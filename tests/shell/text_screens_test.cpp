@@ -16,9 +16,9 @@
 #include "shell/placardo_run.h"
 #include "shell_fixture.h"
 #include "support/saved_environment.h"
+#include "support/screen_file.h"
 #include "toolkit/cells.h"
 #include "toolkit/windows.h"
-#include "support/screen_file.h"
 
 namespace {
 
@@ -162,7 +162,7 @@ TEST_F(BulletinCommand, AskAfterTheEditor) {
   type("news.txt");
   keys({keys::Enter});
   EXPECT_THROW(bulletinCommand(), ScriptExhausted);
-  EXPECT_TRUE(rowHas(6, "Generate Bulletin Now? [Y/N]: N"));
+  EXPECT_TRUE(ScreenMatchesFile("placardo_generate_now_question"));
   EXPECT_EQ(harness.windowsWhenKeysRanOut(), 1);
 }
 
