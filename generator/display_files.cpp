@@ -1,9 +1,12 @@
 #include "generator/display_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+#include <cerrno>
+#include <string>
 #include <vector>
 
 #include "generator/display_guard.h"
@@ -12,6 +15,7 @@
 #include "platform/files/commit_journal.h"
 #include "platform/process/failure.h"
 #include "platform/files/file_paths.h"
+#include "platform/process/unique_fd.h"
 
 namespace {
 
@@ -64,39 +68,48 @@ BulletinReader UnrefusedBulletin(DisplayVariants variants, const std::string& bu
   return BulletinReader(bulletinPath);
 }
 
-// The size of a regular file, or nothing (none there, a device, a pipe).
-std::optional<unsigned long long> RegularFileSize(const std::string& hostPath) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(hostPath, error)) return std::nullopt;
-  const std::uintmax_t size = std::filesystem::file_size(hostPath, error);
-  if (error) return std::nullopt;
-  return static_cast<unsigned long long>(size);
+// The file behind the set's locked descriptor, open for reading: that
+// descriptor writes only, and its link in /proc opens the very file it
+// holds, whatever the path leads to now.
+UniqueFd ReadableLockedFile(int locked, const std::string& hostPath) {
+  const std::string link = "/proc/self/fd/" + std::to_string(locked);
+  UniqueFd fd(::open(link.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
+  if (!fd) RaiseErrno(errno, "cannot read " + hostPath, hostPath);
+  return fd;
 }
 
-// The last `count` bytes of a file of `size` bytes; fewer when it cannot be
-// read (the writer then reports what is wrong with it).
-std::string FileEnd(const std::string& hostPath, unsigned long long size, std::size_t count) {
-  std::ifstream in(hostPath, std::ios::binary);
-  const auto length = static_cast<std::streamsize>(std::min<unsigned long long>(size, count));
-  std::string end(static_cast<std::size_t>(length), '\0');
-  in.seekg(-length, std::ios::end);
-  in.read(end.data(), length);
-  end.resize(in ? end.size() : 0);
+// `count` bytes of the file from `offset` on, into `into`. A failed read is
+// the Failure for its errno, and a file that ends first (cut by a writer
+// that takes no lock) Failure(62), both naming the file.
+void ReadWhole(int fd, char* into, std::size_t count, unsigned long long offset,
+               const std::string& hostPath) {
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t got = ::pread(fd, into + done, count - done, static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) RaiseErrno(errno, "cannot read " + hostPath, hostPath);
+    if (got == 0) throw Failure(kReadPastEnd, "read past end of " + hostPath, hostPath);
+    done += static_cast<std::size_t>(got);
+  }
+}
+
+// The last `count` bytes of a file of `size` bytes (all of a shorter one).
+std::string FileEnd(int fd, unsigned long long size, std::size_t count, const std::string& hostPath) {
+  std::string end(static_cast<std::size_t>(std::min<unsigned long long>(size, count)), '\0');
+  ReadWhole(fd, end.data(), end.size(), size - end.size(), hostPath);
   return end;
 }
 
 // The line ends among the first `size` bytes of a file.
-unsigned long CountLineEnds(const std::string& hostPath, unsigned long long size) {
-  std::ifstream in(hostPath, std::ios::binary);
+unsigned long CountLineEnds(int fd, unsigned long long size, const std::string& hostPath) {
   std::vector<char> buffer(64 * 1024);
   unsigned long lines = 0;
-  while (size > 0 && in) {
-    in.read(buffer.data(), static_cast<std::streamsize>(std::min<unsigned long long>(size, buffer.size())));
-    const auto got = static_cast<std::size_t>(in.gcount());
-    if (got == 0) break;
+  for (unsigned long long at = 0; at < size;) {
+    const auto piece = static_cast<std::size_t>(std::min<unsigned long long>(size - at, buffer.size()));
+    ReadWhole(fd, buffer.data(), piece, at, hostPath);
     lines += static_cast<unsigned long>(
-        std::count(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(got), '\n'));
-    size -= got;
+        std::count(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(piece), '\n'));
+    at += piece;
   }
   return lines;
 }
@@ -173,16 +186,23 @@ void DisplayFiles::TellLeftOut(GenerationObserver& observer, unsigned leftOut, l
 }
 
 void DisplayFiles::OpenAnsiFile(const std::string& hostPath, WriteMode mode) {
-  const std::optional<unsigned long long> size =
-      mode == WriteMode::Added ? RegularFileSize(hostPath) : std::nullopt;
-  if (!size) {
+  // Only an added display reads the old file, and only one the set holds
+  // locked: none there yet, a device, or one it could not open (its writer
+  // then says why) is opened as it is.
+  const int locked = mode == WriteMode::Added ? set_.lockedDescriptor(hostPath) : -1;
+  if (locked < 0) {
     ansi_ = OpenDisplayFile(set_, hostPath, mode);
     return;
   }
-  oldTail_ = FindSauceTail(FileEnd(hostPath, *size, kLongestSauceTail), *size);
-  oldAnsiBytes_ = oldTail_ ? oldTail_->dataLength : *size;
+  // Its length as the lock found it: the length the writer keeps.
+  struct stat info {};
+  if (::fstat(locked, &info) != 0) RaiseErrno(errno, "cannot read " + hostPath, hostPath);
+  const auto size = static_cast<unsigned long long>(info.st_size);
+  const UniqueFd readable = ReadableLockedFile(locked, hostPath);
+  oldTail_ = FindSauceTail(FileEnd(readable.get(), size, kLongestSauceTail, hostPath), size);
+  oldAnsiBytes_ = oldTail_ ? oldTail_->dataLength : size;
   // A new record tells the lines of the whole file.
-  if (sauce_ && !oldTail_) oldAnsiLines_ = CountLineEnds(hostPath, oldAnsiBytes_);
+  if (sauce_ && !oldTail_) oldAnsiLines_ = CountLineEnds(readable.get(), oldAnsiBytes_, hostPath);
   // The old end it cuts off goes to the journal with the old length.
   ansi_ = &set_.append(hostPath, static_cast<long long>(oldAnsiBytes_));
 }

@@ -219,7 +219,9 @@ class DisplayFiles {
   static void TellLeftOut(GenerationObserver& observer, unsigned leftOut, long line);
   // The ANSI file of the display. An added display onto a file that ends
   // with a SAUCE record goes where that record's tail began; Close() puts
-  // the tail back after it, updated.
+  // the tail back after it, updated. The old file is read through the
+  // set's lock (its length, tail and lines), every read checked: one that
+  // fails is the Failure for it, naming the file.
   void OpenAnsiFile(const std::string& hostPath, WriteMode mode);
   // What ends the ANSI file: nothing, or the SAUCE tail.
   void WriteAnsiTail();

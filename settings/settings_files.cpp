@@ -428,6 +428,17 @@ std::array<std::string, 20> StyleListAsTheFormReadsIt() {
   });
 }
 
+std::array<std::string, 20> StyleListAsTheFormReadsIt(const std::string& folder) {
+  // The settings folder stands for `folder` while the list is read, and
+  // what it was before comes back on every way out.
+  struct FolderInForce {
+    std::string kept;
+    explicit FolderInForce(const std::string& folder) : kept(std::exchange(TheSettingsStart().folder, folder)) {}
+    ~FolderInForce() { TheSettingsStart().folder = std::move(kept); }
+  } inForce(folder);
+  return StyleListAsTheFormReadsIt();
+}
+
 void rereadStyleListForGenerator() {
   NamingFilesInTheFolder([&] { TheSettings().styleFiles = ReadStyleList(); });
 }

@@ -109,6 +109,9 @@ void rereadBannerFile();             // PLACARDO.CFN, two plain lines
 // (an empty one as "<NULL>"), without changing Settings; the defaults when
 // the file is missing, which is not created. A file cut short: Failure(62).
 std::array<std::string, 20> StyleListAsTheFormReadsIt();
+// The same from the settings files in `folder` (an absolute path), before
+// loadSettings() has named it: not from the folder of an earlier run.
+std::array<std::string, 20> StyleListAsTheFormReadsIt(const std::string& folder);
 
 // The host paths of the five settings files in `folder` (an absolute path;
 // names matched there as the readers match them in the settings folder),

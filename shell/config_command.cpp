@@ -7,6 +7,7 @@
 #include "colours/colour_pickers.h"
 #include "platform/process/command_line.h"
 #include "platform/process/command_line_guard.h"
+#include "platform/process/working_directory.h"
 #include "platform/text/cp437.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"
@@ -165,8 +166,10 @@ int RunConfigCommand(const ConfigRequest& request, const std::optional<std::stri
                      const CommandLineStreams& streams) {
   const auto work = [&] {
     EnterCommandLineFolder(dir);
+    // The settings files lie in the working folder, named to them once.
+    const std::string folder = CurrentDirectory();
     if (!request.changesAnything()) {
-      loadSettings(MissingSettings::Assumed);
+      loadSettings(MissingSettings::Assumed, folder);
       TellStartRecovery(streams);
       TheSettings().styleFiles = StyleListAsTheFormReadsIt();
       return WriteText(streams.out, Listing(TheSettings())) ? 0 : 1;
@@ -188,7 +191,7 @@ int RunConfigCommand(const ConfigRequest& request, const std::optional<std::stri
     ConfigRequest others = request;
     others.defaults.clear();
     const bool defaultsOnly = !others.changesAnything();
-    loadSettings(defaultsOnly ? MissingSettings::Assumed : MissingSettings::Created, "", whole);
+    loadSettings(defaultsOnly ? MissingSettings::Assumed : MissingSettings::Created, folder, whole);
     TellStartRecovery(streams);
     Change(request, styles);
     return 0;

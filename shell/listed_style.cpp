@@ -7,7 +7,7 @@
 
 std::string ListedStyleFile(const std::string& name, const std::string& folder, FolderScans& scans) {
   const std::string wanted = UpperCased(name);
-  for (const std::string& slot : StyleListAsTheFormReadsIt()) {
+  for (const std::string& slot : StyleListAsTheFormReadsIt(folder)) {
     if (slot != kEmptyStyleSlot && UpperCased(slot) == wanted)
       return StyleFileOfListName(slot, folder, scans);
   }

@@ -670,6 +670,13 @@ void FileSet::LookAgain(const std::vector<FileWriter::Reserved*>& reserved) {
   }
 }
 
+int FileSet::lockedDescriptor(const std::string& hostPath) const {
+  for (const auto& r : reserved_) {
+    if (r->given == hostPath) return r->taken ? -1 : r->fd.get();
+  }
+  return -1;
+}
+
 FileWriter::Reserved& FileSet::reservation(const std::string& hostPath) {
   if (state_ != State::Open) throw std::logic_error("a writer added to a set that is done");
   reserve({hostPath});

@@ -268,6 +268,13 @@ class FileSet {
   // Puts every file in place together, or none (the failure is raised).
   void commit();
 
+  // The descriptor that reserve() holds for `hostPath`: the regular file
+  // the path leads to, open for writing only and locked, so that what is
+  // read of it is the file the set changes. -1 for a path not reserved, one
+  // that names no regular file (none yet, a device), one that could not be
+  // opened (its writer says why), or one whose writer has been made.
+  int lockedDescriptor(const std::string& hostPath) const;
+
   // The folder listings of this set's work (for path lookups of the caller
   // too), read once each.
   FolderScans& scans() { return *scans_; }

@@ -8,6 +8,7 @@
 #include "colours/ansi_fragments.h"
 #include "platform/keys/keycode.h"
 #include "support/harness.h"
+#include "support/screen_file.h"
 #include "toolkit/windows.h"
 
 namespace {
@@ -148,14 +149,11 @@ TEST(PickerMenus, GeometryTitlesAndColours) {
   // The script runs out while the menu waits, so the menu stays on screen.
   ColourChoice choice;
   EXPECT_THROW(pickForeground(choice), ScriptExhausted);
-  // Window top 5, left 5, 10 rows, width 15; title centred on the top border.
-  EXPECT_EQ(harness.text(5, 5, 1), "\u2553");  // frame style 3: double sides
-  EXPECT_NE(harness.row(5).find("FG Colors\u2191\u2190\u2192\u2193"), std::string::npos);
-  EXPECT_EQ(harness.text(6, 6, 13), "BLUE         ");
-  EXPECT_EQ(harness.text(13, 6, 13), "BLACK        ");
+  // Window top 5, left 5, 10 rows, width 15, frame style 3 (double sides);
+  // the title centred on the top border.
   EXPECT_EQ(harness.attr(6, 6), 0x5E);  // highlighted item 1: 14 on 5
   EXPECT_EQ(harness.attr(7, 6), 0x1F);  // other items: 15 on 1
-  EXPECT_EQ(harness.text(14, 5, 1), "\u2559");
+  EXPECT_TRUE(ScreenMatchesFile("colours_foreground_menu", {.top = 4, .left = 4, .rows = 12, .columns = 18}));
 }
 
 TEST(PickerMenus, ShadeAndBackgroundMenus) {
@@ -164,22 +162,18 @@ TEST(PickerMenus, ShadeAndBackgroundMenus) {
     Choose(harness, 6);
     ColourChoice choice;
     EXPECT_THROW(pickForeground(choice), ScriptExhausted);
-    EXPECT_NE(harness.row(5).find("\u2191\u2190\u2192\u2193"), std::string::npos);
     // Width 30: items centred between columns 5 and 35.
-    EXPECT_NE(harness.row(6).find("BROWN  - Normal"), std::string::npos);
-    EXPECT_NE(harness.row(9).find("YELLOW - Blink "), std::string::npos);
     EXPECT_EQ(harness.attr(6, 6), 0x1E);  // highlight 14 on 1
     EXPECT_EQ(harness.attr(7, 6), 0x5F);  // items 15 on 5
-    EXPECT_EQ(harness.text(10, 34, 1), "\u255c");
+    EXPECT_TRUE(ScreenMatchesFile("colours_shade_menu", {.top = 4, .left = 4, .rows = 8, .columns = 34}));
   }
   {
     Harness harness;
     ColourChoice choice;
     EXPECT_THROW(pickBackground(choice), ScriptExhausted);
-    EXPECT_NE(harness.row(5).find("BG Colors\u2191\u2190\u2192\u2193"), std::string::npos);
-    EXPECT_EQ(harness.text(11, 6, 13), "BROWN        ");
     EXPECT_EQ(harness.attr(6, 6), 0x1E);
     EXPECT_EQ(harness.attr(7, 6), 0x5F);
+    EXPECT_TRUE(ScreenMatchesFile("colours_background_menu", {.top = 4, .left = 4, .rows = 12, .columns = 18}));
   }
 }
 

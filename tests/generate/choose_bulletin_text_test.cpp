@@ -9,6 +9,7 @@
 #include "generate_fixture.h"
 #include "shell/generate_display.h"
 #include "shell/placardo_run.h"
+#include "support/screen_file.h"
 #include "toolkit/windows.h"
 
 using ChooserTest = GenerateTest;
@@ -16,24 +17,17 @@ using ChooserTest = GenerateTest;
 TEST_F(ChooserTest, ShowsTheInformationAndThePathWindow) {
   EXPECT_THROW(chooseBulletinText(), ScriptExhausted);
   EXPECT_EQ(harness.windowsWhenKeysRanOut(), 2);
-  EXPECT_TRUE(rowHas(1, "[ Information ]"));
-  EXPECT_TRUE(rowHas(2, "Placardo needs to know the PATH to where you keep your text files."));
-  EXPECT_TRUE(rowHas(8, "the name of the text file and press <Enter>."));
   EXPECT_EQ(harness.attr(2, 2), AttributeFor(15, 2));
-  EXPECT_TRUE(rowHas(11, "[ Enter Path to Search for Text Files]"));
-  EXPECT_TRUE(rowHas(14, "[ Filename has WILDCARD Support - Press <Enter> for *.* ]"));
-  EXPECT_EQ(harness.bytes(12, 6, 10), "Path....: ");
-  EXPECT_EQ(harness.bytes(13, 6, 10), "Filename: ");
   EXPECT_EQ(harness.attr(12, 16), AttributeFor(14, 1));
+  EXPECT_TRUE(ScreenMatchesFile("placardo_text_chooser"));
 }
 
 TEST_F(ChooserTest, AnEmptyPathIsRefusedAndTheChooserStartsAgain) {
   keys({keys::Enter});
   EXPECT_THROW(chooseBulletinText(), ScriptExhausted);
   EXPECT_EQ(harness.windowsWhenKeysRanOut(), 3);
-  EXPECT_TRUE(rowHas(11, "PATH MUST BE ENTERED!"));
-  EXPECT_TRUE(rowHas(13, "[ Press Esc ]"));
   EXPECT_EQ(harness.attr(11, 6), AttributeFor(15, 4));
+  EXPECT_TRUE(ScreenMatchesFile("placardo_text_path_must_be_entered"));
 
   EmptyWindowStack();
 

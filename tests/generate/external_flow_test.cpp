@@ -6,6 +6,7 @@
 
 #include "generate_fixture.h"
 #include "shell/generate_display.h"
+#include "support/screen_file.h"
 #include "toolkit/windows.h"
 
 namespace {
@@ -134,11 +135,8 @@ TEST_F(ExternalGenerate, TheStyleMenuListsTheSlotsAsRead) {
   keys({keys::Enter, keys::Enter, keys::Enter});
   EXPECT_THROW(GenerateDisplay(), ScriptExhausted);
   // Twenty items from row 4, the empty slot as an empty item.
-  EXPECT_TRUE(rowHas(3, "[ STYLE ]"));
-  EXPECT_TRUE(rowHas(4, "<NULL>"));
-  EXPECT_TRUE(rowHas(5, "FRAMES3"));
   EXPECT_EQ(harness.bytes(6, 49, 26), std::string(26, ' '));
-  EXPECT_TRUE(rowHas(23, "<NULL>"));
+  EXPECT_TRUE(ScreenMatchesFile("placardo_external_style_menu"));
   EXPECT_EQ(harness.character(24, 48), 0xD4) << "bottom border below item 20";
 }
 

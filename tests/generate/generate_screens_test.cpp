@@ -5,6 +5,7 @@
 
 #include "generate_fixture.h"
 #include "shell/generate_display.h"
+#include "support/screen_file.h"
 #include "toolkit/windows.h"
 
 namespace {
@@ -72,13 +73,9 @@ TEST_F(GenerateScreens, ThePathWindowOffersTheThreePaths) {
   pick(1);
   keys({keys::Enter});
   EXPECT_THROW(GenerateDisplay(), ScriptExhausted);  // in the MONO field
-  EXPECT_NE(line(5).find("[ Display File Path\\Filenames to Generate Info ]"), std::string::npos);
-  EXPECT_NE(line(9).find("[ Press END to move to End of line - Ctrl-END erase to EOL]"), std::string::npos);
-  EXPECT_EQ(harness.bytes(6, 20, 18), "ANSI: OUT\\BULL.ANS");
-  EXPECT_EQ(harness.bytes(7, 20, 18), "MONO: OUT\\BULL.MON");
-  EXPECT_EQ(harness.bytes(8, 20, 6), "TEXT: ");
   EXPECT_EQ(harness.attr(8, 20), AttributeFor(15, 5));
   EXPECT_EQ(harness.attr(7, 26), AttributeFor(14, 5));
+  EXPECT_TRUE(ScreenMatchesFile("placardo_display_paths_window"));
 }
 
 TEST_F(GenerateScreens, TheBannerQuestionShowsTheCurrentBanner) {
@@ -86,9 +83,7 @@ TEST_F(GenerateScreens, TheBannerQuestionShowsTheCurrentBanner) {
   pick(1);
   keys({keys::Enter, keys::Enter, keys::Enter});
   EXPECT_THROW(GenerateDisplay(), ScriptExhausted);
-  EXPECT_NE(line(5).find("[ Change your existing Banner? ]"), std::string::npos);
-  EXPECT_NE(line(7).find("Hot Off The Keyboard!"), std::string::npos);
-  EXPECT_EQ(harness.bytes(9, 6, 44), "Make Changes? (Y=Change N/ENTER=No Change): ");
+  EXPECT_TRUE(ScreenMatchesFile("placardo_banner_question"));
   EXPECT_EQ(harness.attr(6, 6), AttributeFor(15, 1));
 }
 
@@ -96,9 +91,7 @@ TEST_F(GenerateScreens, ExternalStylesAskForTheAnsiPathOnly) {
   chooseTheText();
   pick(2);
   EXPECT_THROW(GenerateDisplay(), ScriptExhausted);
-  EXPECT_NE(line(5).find("[ Bulletin Path\\Filename to Generate Info ]"), std::string::npos);
-  EXPECT_NE(line(7).find("[ Press END to move to End of line - Ctrl-END erase to EOL]"), std::string::npos);
-  EXPECT_EQ(harness.bytes(6, 20, 12), "OUT\\BULL.ANS");
+  EXPECT_TRUE(ScreenMatchesFile("placardo_external_style_path_window"));
 }
 
 TEST_F(GenerateScreens, LowerCaseYRunsTheBannerAndFooterScreens) {

@@ -376,6 +376,8 @@ TEST_F(DisplayCommitTest, FailedByItsFileSystemTheFailureNamesAFileAndTheNextSta
       {"fsync", "EDQUOT", "BULL.ANS", 61, 61},
       {"open", "EIO", "BULL.MON", 57, 57},
       {"open", "EACCES", "BULL.TXT", 75, 75},
+      // Only an added display reads an old file: the ANSI file's end.
+      {"read", "EIO", "BULL.ANS", 0, 57},
       // Made only for a new display: its temporary files, their names.
       {"create", "ENOSPC", "placardo", 61, 0},
       {"rename", "EIO", "", 57, 0},

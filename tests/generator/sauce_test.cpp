@@ -2,6 +2,8 @@
 // SAUCE 00 layout places them, on a new display and on added ones.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +13,8 @@
 #include "generator/external_styles.h"
 #include "generator/sauce_record.h"
 #include "generator_fixture.h"
+#include "platform/process/failure.h"
+#include "support/child_run.h"
 
 namespace {
 
@@ -208,6 +212,40 @@ TEST_F(SauceTest, AFailedAddedDisplayLeavesTheFileAndItsRecordAsTheyWere) {
       EXPECT_EQ(dir.read("LINK.ANS"), ansi());
     }
   }
+}
+
+// The old file is read for its record and its lines; one this user may
+// write but not read is a failure that names it, not a record that misses
+// the tail or the lines (root reads every file: the writer is nobody then).
+TEST_F(SauceTest, AnAddedDisplayOntoAFileItCannotReadFailsNamingItAndChangesNothing) {
+  constexpr uid_t kNobody = 65534;
+  generate(WriteMode::New, std::nullopt);
+  const std::string oldAnsi = ansi();
+  const std::string oldMono = mono();
+  if (::geteuid() == 0) {
+    ::chmod(dir.path().c_str(), 0777);
+    for (const char* name : {"OUT.ANS", "OUT.MON", "OUT.TXT"})
+      ::chown((dir.path() / name).c_str(), kNobody, kNobody);
+  }
+  ::chmod((dir.path() / "OUT.ANS").c_str(), 0200);
+  DisplayRequest asked = request(InternalStyle{4}, WriteMode::Added);
+  asked.sauceDate = CalendarDate{2024, 5, 4};
+  const DisplayJob display = job(asked);
+  const ChildEnd end = RunInChild(
+      [&] {
+        if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) return 98;
+        try {
+          MakeDisplay(display);
+          return 0;
+        } catch (const Failure& failure) {
+          return failure.path() == display.paths.ansi ? failure.number() : 97;
+        }
+      },
+      10000);
+  ::chmod((dir.path() / "OUT.ANS").c_str(), 0644);
+  EXPECT_EQ(end.status, 75);
+  EXPECT_EQ(ansi(), oldAnsi);
+  EXPECT_EQ(mono(), oldMono);
 }
 
 TEST(SauceRecord, LongNamesAreCutAndBigFilesHaveNoSize) {

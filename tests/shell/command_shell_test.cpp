@@ -12,6 +12,7 @@
 #include "shell/main_screen.h"
 #include "shell/text_screens.h"
 #include "shell_fixture.h"
+#include "support/screen_file.h"
 #include "toolkit/cells.h"
 #include "toolkit/windows.h"
 
@@ -30,12 +31,9 @@ class CommandShell : public ShellTest {
 
 TEST_F(CommandShell, NoticeWindowWithTheEnterSymbol) {
   EXPECT_THROW(commandShell(), ScriptExhausted);
-  EXPECT_TRUE(rowHas(10, "\xb4 Dos Shell \xc3"));
-  EXPECT_TRUE(rowHas(11, "To return to Placardo enter EXIT"));
-  EXPECT_TRUE(rowHas(12, "at the Dos prompt."));
-  EXPECT_EQ(harness.bytes(13, 24, 30), "\xb4 Press \x11\xd9 to activate Shell \xc3");
   EXPECT_EQ(harness.attr(13, 32), AttributeFor(9, 1));
   EXPECT_EQ(harness.attr(11, 30), AttributeFor(7, 1));
+  EXPECT_TRUE(ScreenMatchesFile("placardo_dos_shell_notice"));
 }
 
 TEST_F(CommandShell, OnlyEnterStartsTheInterpreter) {
@@ -46,7 +44,7 @@ TEST_F(CommandShell, OnlyEnterStartsTheInterpreter) {
   EXPECT_EQ(harness.backend().resumes(), 1);
   EXPECT_EQ(OpenWindowCount(), 0);
   // The main screen is drawn again, without the start-up tone.
-  EXPECT_EQ(harness.bytes(2, 3, 6), "Config");
+  EXPECT_TRUE(ScreenMatchesFile("placardo_main_screen_after_shell"));
   EXPECT_EQ(harness.attr(10, 40), AttributeFor(15, 3));
   EXPECT_TRUE(harness.soundNames().empty());
   EXPECT_FALSE(TheScreen().cursorVisible());
@@ -105,7 +103,7 @@ TEST_F(CommandShell, GenerateRightAfterTheEditor) {
   type("y");
   keys({keys::Enter});
   EXPECT_THROW(bulletinCommand(), ScriptExhausted);
-  EXPECT_TRUE(rowHas(1, "[ Information ]"));
+  EXPECT_TRUE(ScreenMatchesFile("placardo_text_chooser_after_editor"));
 }
 
 }  // namespace

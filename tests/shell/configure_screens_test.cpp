@@ -2,15 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
-#include <vector>
 
 #include "platform/keys/keycode.h"
 #include "settings/settings.h"
 #include "settings/settings_files.h"
 #include "shell_fixture.h"
-#include "support/screen_picture.h"
+#include "support/screen_file.h"
 #include "toolkit/cells.h"
 #include "toolkit/windows.h"
 
@@ -41,77 +39,24 @@ TEST_F(ConfigureScreens, BbsFormWritesWhatWasTyped) {
   EXPECT_EQ(OpenWindowCount(), 0);
 }
 
-// The forms' colours: the window 15 on 1, prompts and fields 14 on 1, the
-// answer to accept 14 on 4, the shadow black, the blank screen 7 on 0.
-const std::map<char, int> kFormLegend = {{'b', AttributeFor(15, 1)},
-                                         {'y', AttributeFor(14, 1)},
-                                         {'R', AttributeFor(14, 4)},
-                                         {'.', 0},
-                                         {'-', AttributeFor(7, 0)}};
-
+// The forms as they stand with their fields filled, before the last answer:
+// their titles, prompts, fields, colours and shadows.
 TEST_F(ConfigureScreens, FormsShowTheirTitlesAndPrompts) {
   struct Form {
     void (*screen)();
     int enters;  // fields left before the screen is looked at
-    ScreenPicture picture;
+    const char* file;
+    int rows;  // of the window, its shadow and the row below, from row 5
   };
-  const std::vector<Form> forms = {
-      {bbsInformationForm,
-       4,
-       {.text =
-            {
-                "┌──────────────────[ Enter Your BBS Information ]────────────────────┐  ",
-                "│BBS Name: The Night Owl BBS                                         │  ",
-                "│SysOp...: Sam Sysop                                                 │  ",
-                "│Path\\Filename - ANSI : \\WC30\\BULL\\BULL#.BBS                         │  ",
-                "│Path\\Filename - MONO.: \\WC30\\BULL\\BULL#.MON                         │  ",
-                "│Path\\Filename - Text.: \\WC30\\BULL\\BULL#.TXT░░░░░░░░░░░░░░░░░░░░     │  ",
-                "│                                                                    │  ",
-                "│                                                                    │  ",
-                "└────────────────────────────────────────────────────────────────────┘  ",
-                "                                                                        ",
-            },
-        .attributes =
-            {
-                "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb--",
-                "byyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyybbbbbbbbbbbbbb..",
-                "byyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyybbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..",
-                "byyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyybbbbbb..",
-                "byyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyybbbbbb..",
-                "byyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyybbbbbb..",
-                "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..",
-                "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..",
-                "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..",
-                "--......................................................................",
-            },
-        .legend = kFormLegend,
-        .top = 5,
-        .left = 5}},
-      {editorForm,
-       0,
-       {.text =
-            {
-                "┌───────────[ Enter Your Editor - Path and Filename.ext ]────────────┐  ",
-                "│Path\\File - Editor....: VIXOEDIT.EXE /E░░░░░░░░░░░░░░░░░░░░░░░░░    │  ",
-                "└────────────────────────────────────────────────────────────────────┘  ",
-                "                                                                        ",
-            },
-        .attributes =
-            {
-                "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb--",
-                "byyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyybbbbb..",
-                "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..",
-                "--......................................................................",
-            },
-        .legend = kFormLegend,
-        .top = 5,
-        .left = 5}},
+  const Form forms[] = {
+      {bbsInformationForm, 4, "placardo_bbs_information_form", 10},
+      {editorForm, 0, "placardo_editor_form", 4},
   };
   for (const Form& form : forms) {
     Harness h;
     for (int i = 0; i < form.enters; ++i) h.keys({keys::Enter});
     EXPECT_THROW(form.screen(), ScriptExhausted);
-    EXPECT_TRUE(ScreenShows(form.picture));
+    EXPECT_TRUE(ScreenMatchesFile(form.file, {.top = 5, .left = 5, .rows = form.rows, .columns = 72}));
     EXPECT_EQ(h.windowsWhenKeysRanOut(), 1);
   }
 }
@@ -120,41 +65,8 @@ TEST_F(ConfigureScreens, BbsFormShowsTheValuesForAcceptance) {
   Replace(harness, "Night Owl");
   keys({keys::Enter, keys::Enter, keys::Enter, keys::Enter});
   EXPECT_THROW(bbsInformationForm(), ScriptExhausted);
-  EXPECT_TRUE(ScreenShows({
-      .text =
-          {
-              "┌───────────────────[ Accept or Change Options ]─────────────────────┐  ",
-              "│BBS Name.......: Night Owl                                          │  ",
-              "│SysOp..........: Sam Sysop                                          │  ",
-              "│Path\\File ANSI.: \\WC30\\BULL\\BULL#.BBS                               │  ",
-              "│Path\\File MONO.: \\WC30\\BULL\\BULL#.MON                               │  ",
-              "│Path\\File TEXT.: \\WC30\\BULL\\BULL#.TXT                               │  ",
-              "│                                                                    │  ",
-              "│                                                                    │  ",
-              "│                                                                    │  ",
-              "│Accept These? [Y/N]: Y                                              │  ",
-              "└────────────────────────────────────────────────────────────────────┘  ",
-              "                                                                        ",
-          },
-      .attributes =
-          {
-              "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb--",
-              "byyyyyyyyyyyyyyyyyyyyyyyyyybbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..",
-              "byyyyyyyyyyyyyyyyyyyyyyyyyybbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..",
-              "byyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyybbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..",
-              "byyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyybbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..",
-              "byyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyybbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..",
-              "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..",
-              "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..",
-              "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..",
-              "bRRRRRRRRRRRRRRRRRRRRRRbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..",
-              "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb..",
-              "--......................................................................",
-          },
-      .legend = kFormLegend,
-      .top = 5,
-      .left = 5,
-  }));
+  EXPECT_TRUE(ScreenMatchesFile("placardo_bbs_form_for_acceptance",
+                                {.top = 5, .left = 5, .rows = 12, .columns = 72}));
 }
 
 TEST_F(ConfigureScreens, BbsFormDeclinedStartsAgainFromTheFile) {
@@ -166,7 +78,7 @@ TEST_F(ConfigureScreens, BbsFormDeclinedStartsAgainFromTheFile) {
   keys({keys::Enter});
   EXPECT_THROW(bbsInformationForm(), ScriptExhausted);
   // The first window is back, showing the name from the file.
-  EXPECT_TRUE(rowHas(5, "[ Enter Your BBS Information ]"));
+  EXPECT_TRUE(ScreenMatchesFile("placardo_bbs_form_begun_again"));
   EXPECT_EQ(TheSettings().bbsName, savedName);
   EXPECT_EQ(harness.bytes(6, 16, static_cast<int>(savedName.size())), savedName);
   EXPECT_EQ(dir.read("PLACARDO.CFG"), before);
@@ -201,10 +113,7 @@ TEST_F(ConfigureScreens, EditorFormReadsTheFileWithTheFieldReader) {
 
 TEST_F(ConfigureScreens, StyleListShowsTwentyLabelledSlots) {
   EXPECT_THROW(externalStyleList(), ScriptExhausted);
-  EXPECT_EQ(harness.bytes(2, 2, 24), "Style 1 Filename.:<NULL>");
-  EXPECT_EQ(harness.bytes(10, 2, 18), "Style 9 Filename.:");
-  EXPECT_EQ(harness.bytes(11, 2, 24), "Style 10 Filename:<NULL>");
-  EXPECT_EQ(harness.bytes(21, 2, 24), "Style 20 Filename:<NULL>");
+  EXPECT_TRUE(ScreenMatchesFile("placardo_style_list"));
   EXPECT_EQ(harness.attr(2, 30), AttributeFor(15, 1));
   EXPECT_EQ(harness.attr(21, 2), AttributeFor(14, 1));
 }
@@ -236,13 +145,12 @@ TEST_F(ConfigureScreens, MenusLeadToTheirScreens) {
   // Configure Placardo, then Select Editor.
   keys({keys::Enter, keys::Down, keys::Enter});
   EXPECT_THROW(configureMenu(), ScriptExhausted);
-  EXPECT_TRUE(rowHas(5, "[ Enter Your Editor - Path and Filename.ext ]"));
+  EXPECT_TRUE(ScreenMatchesFile("placardo_editor_form_over_configure_menu"));
 
   Harness h;
   h.keys({keys::Enter});
   EXPECT_THROW(configureMenu(), ScriptExhausted);
-  EXPECT_TRUE(h.bytes(4, 1, 26).find("Main Configuration") != std::string::npos);
-  EXPECT_TRUE(h.bytes(6, 1, 26).find("External Styles   ") != std::string::npos);
+  EXPECT_TRUE(ScreenMatchesFile("placardo_configure_menu"));
   EXPECT_EQ(h.attr(4, 2), AttributeFor(15, 5));
   EXPECT_EQ(h.attr(5, 2), AttributeFor(14, 1));
 }

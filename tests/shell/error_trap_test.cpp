@@ -138,7 +138,7 @@ TEST_F(ErrorTrap, RestartShowsTheTitleWindowsWithSettingsInMemory) {
   OpenStyleList(harness);
   keys({keys::Esc});
   EXPECT_THROW(runPlacardo(), ScriptExhausted);
-  EXPECT_TRUE(rowHas(12, "Placardo! v2.2"));
+  EXPECT_TRUE(ScreenMatchesFile("placardo_title_windows"));
   EXPECT_EQ(harness.windowsWhenKeysRanOut(), 2);
 }
 
@@ -186,7 +186,7 @@ TEST_F(ErrorTrap, MissingSettingsFileAtARereadRestartsWithoutAMessage) {
   keys({keys::Right, keys::Right, keys::Right});  // back to Config
   keys({keys::Enter, keys::Enter, keys::Enter});  // Configure Placardo, Main Configuration
   EXPECT_THROW(runPlacardo(), ScriptExhausted);
-  EXPECT_TRUE(rowHas(12, "Placardo! v2.2"));  // the title windows of the restart
+  EXPECT_TRUE(ScreenMatchesFile("placardo_title_windows"));  // the title windows of the restart
   EXPECT_FALSE(rowHas(11, "ERROR"));
   EXPECT_EQ(harness.windowsWhenKeysRanOut(), 2);
   EXPECT_EQ(dir.read("PLACARDO.CFG"), saved);  // the defaults again
@@ -201,7 +201,7 @@ TEST_F(ErrorTrap, FailureWhileWritingKeepsTheColourInMemory) {
   keys({keys::Down, keys::Enter, keys::Down, keys::Down, keys::Down, keys::Enter});  // Bold, RED
   keys({keys::Esc});  // the error window; then the restart's title windows wait
   EXPECT_THROW(runPlacardo(), ScriptExhausted);
-  EXPECT_TRUE(rowHas(12, "Placardo! v2.2"));
+  EXPECT_TRUE(ScreenMatchesFile("placardo_title_windows"));
   EXPECT_EQ(harness.windowsWhenKeysRanOut(), 2);
   EXPECT_EQ(TheSettings().nameColour.sequence, "\x1b[0;1;37;41m");
   EXPECT_EQ(TheSettings().nameColour.background, 4);
@@ -237,7 +237,7 @@ TEST_F(ErrorTrap, FirstRunInAnEmptyDirectoryCreatesTheFiveFiles) {
   TempDir empty;
   TheSettings() = Settings{};
   EXPECT_THROW(runPlacardo(), ScriptExhausted);
-  EXPECT_TRUE(rowHas(12, "Placardo! v2.2"));  // no error window first
+  EXPECT_TRUE(ScreenMatchesFile("placardo_title_windows"));  // no error window first
   EXPECT_EQ(empty.read("PLSTYLE.CFG"), DefaultStyleList());
   EXPECT_EQ(empty.read("PLEDITOR.CFG"), "VIXOEDIT.EXE /E\r\n");
   EXPECT_EQ(empty.read("PLACARDO.CFN"), "Hot Off The Keyboard!\r\n> Placardo <\r\n");

@@ -104,9 +104,8 @@ TEST_F(MainMenu, BarKeysMoveAndWrap) {
 TEST_F(MainMenu, EscAsksToQuitOverTheColourPanel) {
   keys({"x", "x", keys::Esc});
   RunUntilKeysRunOut();
-  EXPECT_TRUE(rowHas(6, "Quit? (Y/N/Esc)"));
   EXPECT_EQ(harness.attr(6, 30), AttributeFor(15, 4));
-  EXPECT_TRUE(rowHas(17, "[ Current Color Settings ]"));
+  EXPECT_TRUE(ScreenMatchesFile("placardo_quit_question_over_colour_panel"));
   EXPECT_EQ(harness.windowsWhenKeysRanOut(), 2);  // colour panel and question
 }
 
@@ -150,7 +149,7 @@ TEST_F(MainMenu, AfterACommandTheSameItemIsHighlighted) {
 TEST_F(MainMenu, HelpPagesOnF1FromTheBar) {
   keys({"x", "x", keys::F1});
   RunUntilKeysRunOut();
-  EXPECT_TRUE(rowHas(8, " >>> Main Menu Options <<< "));
+  EXPECT_TRUE(ScreenMatchesFile("placardo_help_over_the_menu_bar"));
   EXPECT_EQ(harness.windowsWhenKeysRanOut(), 3);
 }
 

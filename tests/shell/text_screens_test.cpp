@@ -16,6 +16,7 @@
 #include "shell/placardo_run.h"
 #include "shell_fixture.h"
 #include "support/saved_environment.h"
+#include "support/screen_file.h"
 #include "toolkit/cells.h"
 #include "toolkit/windows.h"
 
@@ -45,8 +46,7 @@ TEST_F(TextScreens, BannerIsWrittenWithTheFooter) {
 
 TEST_F(TextScreens, BannerWindowAndEmptyField) {
   EXPECT_THROW(bannerScreen(), ScriptExhausted);
-  EXPECT_TRUE(rowHas(5, "[ Enter Your Banner ]"));
-  EXPECT_EQ(harness.bytes(6, 6, 9), "Banner.: ");
+  EXPECT_TRUE(ScreenMatchesFile("placardo_banner_window"));
   EXPECT_EQ(harness.bytes(6, 15, 40), std::string(40, '\xb0'));  // no default offered
   EXPECT_EQ(harness.attr(5, 5), AttributeFor(15, 1));
 }
@@ -98,9 +98,7 @@ TEST_F(TextScreens, FooterIsStoredAsTyped) {
 
 TEST_F(TextScreens, FooterWindowTitles) {
   EXPECT_THROW(footerScreen(), ScriptExhausted);
-  EXPECT_TRUE(rowHas(5, "[ Enter Your Footer ]"));
-  EXPECT_TRUE(rowHas(7, "[ Space or Blank for NO footer ]"));
-  EXPECT_EQ(harness.bytes(6, 6, 9), "Footer.: ");
+  EXPECT_TRUE(ScreenMatchesFile("placardo_footer_window"));
 }
 
 TEST_F(TextScreens, BannerFileMissingIsRecreated) {
@@ -147,8 +145,7 @@ TEST_F(BulletinCommand, RunsTheEditorOnTheUpperCasedPath) {
   EXPECT_EQ(harness.backend().resumes(), 1);
   EXPECT_EQ(OpenWindowCount(), 0);
   // The main screen was drawn again after the editor.
-  EXPECT_EQ(harness.bytes(2, 46, 8), "Bulletin");
-  EXPECT_EQ(harness.bytes(25, 1, 9), "F1 = Help");
+  EXPECT_TRUE(ScreenMatchesFile("placardo_main_screen_after_editor"));
 }
 
 TEST_F(BulletinCommand, TheEditorGetsAnExistingFileInItsOwnSpelling) {
@@ -165,7 +162,7 @@ TEST_F(BulletinCommand, AskAfterTheEditor) {
   type("news.txt");
   keys({keys::Enter});
   EXPECT_THROW(bulletinCommand(), ScriptExhausted);
-  EXPECT_TRUE(rowHas(6, "Generate Bulletin Now? [Y/N]: N"));
+  EXPECT_TRUE(ScreenMatchesFile("placardo_generate_now_question"));
   EXPECT_EQ(harness.windowsWhenKeysRanOut(), 1);
 }
 

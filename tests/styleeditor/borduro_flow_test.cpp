@@ -65,12 +65,10 @@ TEST(BorduroFlow, TitleScreenWaitsForEnterOnly) {
   TempDir dir;
   harness.keys({"x", keys::F1, keys::Esc, keys::Down});
   runUntilKeysRunOut();
-  EXPECT_EQ(harness.text(12, 34, 13), "Borduro! v1.0");
-  EXPECT_EQ(harness.text(15, 31, 18), "Please Press ENTER");
+  EXPECT_TRUE(ScreenMatchesFile("borduro_title_screen"));
   harness.keys({keys::Enter});
   runUntilKeysRunOut();
-  EXPECT_EQ(harness.text(8, 33, 13), "[ Main Menu ]");
-  EXPECT_EQ(harness.text(11, 33, 12), "Create Style");
+  EXPECT_TRUE(ScreenMatchesFile("borduro_main_menu_over_wallpaper"));
   EXPECT_EQ(harness.attr(11, 27), ColourAttr(0, 7));
 }
 
@@ -113,16 +111,10 @@ TEST(BorduroFlow, MiniPreviewShowsTheEnteredFrame) {
   script.title().create(2, "two");
   for (const std::string& entry : kDoubleCharacters) script.type(entry + "\r");
   runUntilKeysRunOut();  // at "Make Changes?" of the outer frame
-  EXPECT_EQ(harness.text(14, 3, 30), "FRAME Definition - OUTER Frame");
-  EXPECT_EQ(harness.text(13, 50, 21), "╔═══════════════════╗");
-  EXPECT_EQ(harness.text(18, 50, 1), "║");
-  EXPECT_EQ(harness.text(18, 70, 1), "║");
-  EXPECT_EQ(harness.text(23, 50, 21), "╚═══════════════════╝");
+  // The outer frame drawn in the preview in 14 on 1, the question asked.
+  EXPECT_TRUE(ScreenMatchesFile("borduro_outer_frame_preview"));
   EXPECT_EQ(harness.character(14, 51), 0);  // the inner frame is not entered yet
   EXPECT_EQ(harness.attr(13, 50), ColourAttr(14, 1));
-  EXPECT_EQ(harness.text(23, 3, 21), "Make Changes? (Y/N): ");
-  EXPECT_EQ(harness.text(2, 3, 3), "═══");
-  EXPECT_EQ(harness.text(24, 4, 22), "[ Creating: TWO.STY ]═");
 }
 
 TEST(BorduroFlow, AnswerOtherThanNRepeatsTheFrameWithItsEntries) {
@@ -133,8 +125,8 @@ TEST(BorduroFlow, AnswerOtherThanNRepeatsTheFrameWithItsEntries) {
   for (const std::string& entry : kDoubleCharacters) script.type(entry + "\r");
   script.key(keys::CtrlEnd).type("y\r");
   runUntilKeysRunOut();
-  EXPECT_EQ(harness.text(15, 40, 3), "201");
-  EXPECT_EQ(harness.text(22, 3, 40), "BOTTOM RIGHT CORNER Character Number:   ");
+  // The first entry shows again; the last prompt is still on the screen.
+  EXPECT_TRUE(ScreenMatchesFile("borduro_outer_frame_asked_again"));
 }
 
 // Each run has a harness of its own: a run that ends inside a hot-key
@@ -325,7 +317,7 @@ TEST(BorduroFlow, BlackboardDrawsEachElementInItsColour) {
   script.title().create(1, "double").frame(kDoubleCharacters).colour(3, kRedBoldGreen);
   runUntilKeysRunOut();  // back in the "Frame 1/1" menu
 
-  EXPECT_EQ(harness.text(2, 22, 38), "[ Style Display Blackboard - 1 Frame ]");
+  EXPECT_TRUE(ScreenMatchesFile("borduro_frame_menu_over_blackboard"));
   EXPECT_EQ(harness.attr(2, 22), ColourAttr(15, 1));
   // The top run of frame 1 is red on green; its corners were never coloured.
   EXPECT_EQ(harness.bytes(5, 21, 59), std::string(59, '\xCD'));
@@ -339,14 +331,10 @@ TEST(BorduroFlow, BlackboardDrawsEachElementInItsColour) {
   EXPECT_EQ(harness.attr(20, 21), 0);
   EXPECT_EQ(harness.character(6, 20), 186);
   EXPECT_EQ(harness.character(19, 80), 186);
-  EXPECT_EQ(harness.text(12, 46, 10), "Text Color");
   EXPECT_EQ(harness.attr(12, 46), 0);
   EXPECT_EQ(harness.character(6, 21), 0);  // frame 2 is not part of the style
   // The menu beside it.
-  EXPECT_EQ(harness.text(8, 4, 9), "Frame 1/1");
-  EXPECT_EQ(harness.text(9, 3, 10), "T L Corner");
   EXPECT_EQ(harness.attr(9, 3), ColourAttr(14, 5));
-  EXPECT_EQ(harness.text(18, 3, 10), "End       ");
 }
 
 TEST(BorduroFlow, FrameMenusLeadOnlyToMenusOfTheSameStyle) {
@@ -358,14 +346,12 @@ TEST(BorduroFlow, FrameMenusLeadOnlyToMenusOfTheSameStyle) {
   script.menu(11);  // "Frame 3" in "Frame 1/4"
   script.menu(11);  // "Frame 4" in "Frame 3/4"
   runUntilKeysRunOut();
-  EXPECT_EQ(harness.text(8, 4, 9), "Frame 4/4");
-  EXPECT_EQ(harness.text(20, 2, 12), "End         ");
+  EXPECT_TRUE(ScreenMatchesFile("borduro_last_of_four_frame_menus"));
   script.title().create(4, "four");
   for (int k = 1; k <= 4; ++k) script.frame(kDoubleCharacters);
   script.menu(11).menu(9);  // "Frame 1" in "Frame 3/4"
   runUntilKeysRunOut();
-  EXPECT_EQ(harness.text(8, 4, 9), "Frame 1/4");
-  EXPECT_EQ(harness.text(17, 2, 12), "Text Color  ");
+  EXPECT_TRUE(ScreenMatchesFile("borduro_first_of_four_frame_menus"));
 }
 
 TEST(BorduroFlow, RefusedSaveIsReportedAndTheDesignIsKept) {
@@ -375,14 +361,14 @@ TEST(BorduroFlow, RefusedSaveIsReportedAndTheDesignIsKept) {
   script.title();
   designDouble(script, "a/b");
   runUntilKeysRunOut();  // the message window
-  EXPECT_EQ(harness.text(13, 33, 15), "PATH NOT FOUND!");
+  EXPECT_TRUE(ScreenMatchesFile("borduro_path_not_found_over_save"));
   EXPECT_EQ(harness.attr(13, 33), ColourAttr(15, 4));
 
   script.title();
   designDouble(script, "a/b");
   script.key(keys::Esc);
   runUntilKeysRunOut();  // the modify-or-save menu again
-  EXPECT_EQ(harness.text(11, 33, 12), "Modify Frame");
+  EXPECT_TRUE(ScreenMatchesFile("borduro_modify_or_save_menu"));
   EXPECT_EQ(filesIn(dir), 0u);
   const StyleDraft& draft = TheStyleDraft();
   EXPECT_EQ(draft.frames[0].elements[TopLeftCorner].entry, "201");

@@ -86,8 +86,7 @@ TEST(Layout, FiveFrameScreensCarryTheirTitles) {
   script.title().create(5, "five");
   enterLetterFrames(script, 5);
   runUntilKeysRunOut();
-  EXPECT_EQ(harness.text(2, 22, 39), "[ Style Display Blackboard - 5 Frames ]");
-  EXPECT_EQ(harness.text(8, 4, 9), "Frame 1/5");
+  EXPECT_TRUE(ScreenMatchesFile("borduro_five_frame_menu_over_blackboard"));
 }
 
 TEST(Layout, WallpaperStandsBehindTheMainMenuAtStartAndAfterASave) {

@@ -4,7 +4,7 @@
 
 #include "platform/terminal/runtime.h"
 #include "support/harness.h"
-#include "support/screen_picture.h"
+#include "support/screen_file.h"
 #include "toolkit/cells.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/windows.h"
@@ -94,31 +94,7 @@ TEST(PullDownMenu, DrawsItemsTitleAndTheBar) {
   // Window rows 5-9 and columns 10-29 with its shadow on the right; the
   // title centred between columns 10 and 29, the items between 10 and 30;
   // the bar on item 2 between the borders.
-  EXPECT_TRUE(ScreenShows({
-      .text =
-          {
-              "                        ",
-              " ╓────[ Pick ]──────╖   ",
-              " ║       One        ║   ",
-              " ║       Two        ║   ",
-              " ║       Three      ║   ",
-              " ╙──────────────────╜   ",
-              "                        ",
-          },
-      .attributes =
-          {
-              "------------------------",
-              "-bbbbbbbbbbbbbbbbbbbb---",
-              "-bbbbbbbbbbbbbbbbbbbb..-",
-              "-bmmmmmmmmmmmmmmmmmmb..-",
-              "-bbbbbbbbbbbbbbbbbbbb..-",
-              "-bbbbbbbbbbbbbbbbbbbb..-",
-              "---....................-",
-          },
-      .legend = {{'b', 0x1F}, {'m', 0x5F}, {'.', 0}, {'-', 7}},
-      .top = 4,
-      .left = 9,
-  }));
+  EXPECT_TRUE(ScreenMatchesFile("toolkit_pull_down_menu", {.top = 4, .left = 9, .rows = 7, .columns = 24}));
 }
 
 TEST(TitleBox, TooFlatBuzzesAndDrawsNothing) {
@@ -138,17 +114,8 @@ TEST(TitleBox, ThreeLineBarAcrossTheScreen) {
   TheScreen().locate(10, 10);
   TheScreen().setPrintColour(2, 0);
   EXPECT_TRUE(TitleBox(1, 1, 3, 80, 15, 1, "").drawn);
-  EXPECT_EQ(
-      harness.row(1), "╔" + [] {
-        std::string s;
-        for (int i = 0; i < 78; ++i) s += "═";
-        return s;
-      }() + "╗");
-  EXPECT_EQ(harness.row(2), "║" + std::string(78, ' ') + "║");
-  EXPECT_EQ(harness.text(3, 1, 2), "╚═");
-  EXPECT_EQ(harness.text(3, 80, 1), "╝");
-  for (int col = 1; col <= 80; ++col) EXPECT_EQ(harness.attr(2, col), ColourAttr(15, 1));
-  EXPECT_EQ(harness.attr(4, 1), 7);
+  // The box in 15 on 1 over rows 1-3, the screen below it as it was.
+  EXPECT_TRUE(ScreenMatchesFile("toolkit_title_bar", {.top = 1, .left = 1, .rows = 4, .columns = 80}));
   EXPECT_EQ(TheScreen().cursorRow(), 10);
   EXPECT_EQ(TheScreen().cursorColumn(), 10);
   EXPECT_EQ(TheScreen().printForeground(), 2);
