@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -437,20 +438,34 @@ struct MeasuredRun {
   long peakKilobytes = 0;
 };
 
+constexpr const char* kGnuTime = "/usr/bin/time";
+
 MeasuredRun RunMeasured(const std::vector<std::string>& args, const std::filesystem::path& folder) {
   int out[2];
   if (::pipe(out) != 0) return {};
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::dup2(out[1], 1);
+  // Measured by GNU time, which forks the program from its own small
+  // image: a child of this test program would carry the test program's
+  // peak memory (however large earlier tests made it) across its exec,
+  // vforked or forked alike.
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  ::posix_spawn_file_actions_addclose(&actions, out[0]);
+  ::posix_spawn_file_actions_addclose(&actions, out[1]);
+  ::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  const std::filesystem::path peakFile = folder / "peak.kb";
+  std::vector<std::string> measured = {kGnuTime, "-f", "%M", "-o", peakFile.string()};
+  measured.insert(measured.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (const std::string& arg : measured) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  pid_t child = -1;
+  const int spawned = ::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
     ::close(out[0]);
     ::close(out[1]);
-    if (::chdir(folder.c_str()) != 0) ::_exit(127);
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
+    return {};
   }
   ::close(out[1]);
   MeasuredRun run;
@@ -465,9 +480,9 @@ MeasuredRun RunMeasured(const std::vector<std::string>& args, const std::filesys
   }
   ::close(out[0]);
   int status = 0;
-  rusage usage{};
-  if (::wait4(child, &status, 0, &usage) == child && WIFEXITED(status)) run.status = WEXITSTATUS(status);
-  run.peakKilobytes = usage.ru_maxrss;
+  if (::waitpid(child, &status, 0) == child && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  std::ifstream peak(peakFile);
+  peak >> run.peakKilobytes;
   return run;
 }
 
@@ -482,6 +497,7 @@ TEST(Show, AWebPageOfAMillionLinesNeedsOnlyTheScreensMemory) {
 #else
   constexpr int kLines = 1000000;
 #endif
+  if (::access(kGnuTime, X_OK) != 0) GTEST_SKIP() << "needs GNU time (apt-get install time)";
   TempDir dir;
   {
     std::ofstream file(dir.path() / "LONG.ANS", std::ios::binary);
