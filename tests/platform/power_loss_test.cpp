@@ -15,6 +15,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/files/commit_journal.h"
@@ -52,13 +54,28 @@ bool Succeeds(const std::string& command) { return std::system((command + " >/de
 
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
+// Whether the loop device `device` is free, once the kernel has let it go:
+// a detach is put off while something still holds the device open (udev's
+// probe of it after the unmount, on a busy machine), and the device is
+// bound until then. Its state is looked at until it changes, for ten
+// seconds at most.
+bool WaitUntilFree(const std::string& device) {
+  const fs::path bound = fs::path("/sys/block") / fs::path(device).filename() / "loop";
+  for (int look = 0; look < 1000; ++look) {
+    if (!fs::exists(bound)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
 // A loop device and its mount (none where `at` is empty: the device is
 // only held), taken apart however the test ends.
 class LoopMount {
  public:
   LoopMount(const fs::path& image, const fs::path& at, const std::string& device = "") : at_(at) {
     device_ = device.empty() ? Output("losetup -f --show " + Quoted(image))
-                             : (Succeeds("losetup " + device + " " + Quoted(image)) ? device : "");
+                             : (WaitUntilFree(device) && Succeeds("losetup " + device + " " + Quoted(image)) ? device
+                                                                                                              : "");
     mounted_ = !device_.empty() && !at.empty() && ::mount(device_.c_str(), at.c_str(), "ext4", 0, nullptr) == 0;
   }
   ~LoopMount() { unmount(); }
