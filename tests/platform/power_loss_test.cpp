@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -77,7 +78,12 @@ class LoopMount {
                              : (WaitUntilFree(device) && Succeeds("losetup " + device + " " + Quoted(image)) ? device
                                                                                                               : "");
     mounted_ = !device_.empty() && !at.empty() && ::mount(device_.c_str(), at.c_str(), "ext4", 0, nullptr) == 0;
+    if (!mounted_ && !at.empty()) {
+      why_ = device_.empty() ? "no loop device bound (" + device + ")" : device_ + ": " + std::strerror(errno);
+    }
   }
+  // Why it is not mounted, for a failure's message.
+  const std::string& why() const { return why_; }
   ~LoopMount() { unmount(); }
   LoopMount(const LoopMount&) = delete;
   LoopMount& operator=(const LoopMount&) = delete;
@@ -94,6 +100,7 @@ class LoopMount {
   fs::path at_;
   std::string device_;
   bool mounted_ = false;
+  std::string why_;
 };
 
 std::map<std::string, std::string> Contents(const fs::path& folder) {
@@ -146,7 +153,7 @@ TEST(PowerLoss, AtEveryStepOfACommitTheSetComesBackWholeOnTheSameOrAnotherDevice
     std::string firstDevice;
     {
       LoopMount disk(image, at);
-      ASSERT_TRUE(disk.mounted()) << "stop " << stop;
+      ASSERT_TRUE(disk.mounted()) << "stop " << stop << ": " << disk.why();
       firstDevice = disk.device();
       {
         TracedChild child(writer);
@@ -163,7 +170,7 @@ TEST(PowerLoss, AtEveryStepOfACommitTheSetComesBackWholeOnTheSameOrAnotherDevice
     if (stop % 2 == 1) other.emplace(pristine, fs::path());  // holds the first free number
     {
       LoopMount again(crash, at, stop % 2 == 0 ? firstDevice : "");
-      ASSERT_TRUE(again.mounted()) << "stop " << stop;
+      ASSERT_TRUE(again.mounted()) << "stop " << stop << ": " << again.why();
       devices.insert(again.device() == firstDevice ? "same" : "other");
       other.reset();
       std::optional<CommitRecovery> recovery;
