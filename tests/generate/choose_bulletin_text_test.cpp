@@ -50,7 +50,8 @@ TEST_F(ChooserTest, AltKeysInThePathAreRefusedNotTakenForEsc) {
   keys({keys::Extended(45), keys::Extended(27)});
   EXPECT_THROW(chooseBulletinText(), ScriptExhausted);
   EXPECT_EQ(harness.windowsWhenKeysRanOut(), 2) << "still the information and the path window";
-  EXPECT_EQ(harness.bytes(12, 6, 15), "Path....: texts");
+  EXPECT_TRUE(ScreenMatchesFile("placardo_path_window_after_alt_keys",
+                                {.top = 11, .left = 5, .rows = 4, .columns = 70}));
   EXPECT_FALSE(rowHas(11, "PATH MUST BE ENTERED!"));
   EXPECT_EQ(harness.soundNames(), (std::vector<std::string>{"error", "error"}));
 }

@@ -65,10 +65,9 @@ TEST_F(CommandShell, BlackScreenWithTheWayBackWhileTheInterpreterRuns) {
   EXPECT_EQ(harness.character(1, 1), 201);
   EXPECT_EQ(harness.character(3, 80), 188);
   EXPECT_EQ(harness.attr(1, 1), AttributeFor(14, 1));
-  EXPECT_EQ(harness.bytes(1, 34, 15), "[  Placardo!  ]");
-  std::string wayBack = "Type EXIT <Enter> to return to Placardo";
-  wayBack += ' ';  // an odd text is revealed with a blank added
-  EXPECT_EQ(harness.bytes(2, 20, 40), wayBack);
+  // The bar's title and, inside it, the way back, an odd text revealed with
+  // a blank added.
+  EXPECT_TRUE(ScreenMatchesFile("placardo_shell_title_bar", {.top = 1, .left = 1, .rows = 3, .columns = 80}));
   EXPECT_EQ(harness.attr(2, 20), AttributeFor(14, 1));
   // Below the bar the screen is black, the whole-screen frame included.
   for (int row = 4; row <= 25; ++row) {

@@ -80,13 +80,16 @@ TEST(BorduroFlow, SecondStyleOffersTheNameKeepsColoursAndEmptiesCharacters) {
   designDouble(script);
   script.menu(1).menu(1);  // the next style's name field
   runUntilKeysRunOut();
-  EXPECT_EQ(harness.text(10, 18, 8), "DOUBLE__");
+  // The last name offered in the field, its blanks filled.
+  EXPECT_TRUE(
+      ScreenMatchesFile("borduro_name_offered_again", {.top = 10, .left = 18, .rows = 1, .columns = 8}));
 
   script.title();
   designDouble(script);
   script.menu(1).menu(1).key(keys::Enter);  // keep the name; first corner
   runUntilKeysRunOut();
-  EXPECT_EQ(harness.text(15, 40, 3), "___");
+  EXPECT_TRUE(
+      ScreenMatchesFile("borduro_empty_character_field", {.top = 15, .left = 40, .rows = 1, .columns = 3}));
 
   // A second style with new characters and no new colours: every run has
   // its own length again, and every colour of the first style is there.
@@ -204,7 +207,9 @@ TEST(BorduroFlow, RefusedCharacterNumbersAreAskedAgain) {
   script.title().create(1, "double").type("300\r").type("34\r").type("-1\r");
   runUntilKeysRunOut();
   EXPECT_EQ(harness.soundNames(), (std::vector<std::string>{"error", "error", "error"}));
-  EXPECT_EQ(harness.text(15, 40, 3), "___");  // the same field, as it was
+  // The same field, as it was.
+  EXPECT_TRUE(
+      ScreenMatchesFile("borduro_empty_character_field", {.top = 15, .left = 40, .rows = 1, .columns = 3}));
   EXPECT_EQ(TheScreen().cursorRow(), 15);
 
   harness.clearSounds();
@@ -468,25 +473,20 @@ TEST(BorduroFlow, AnEndInTheMiddleLeavesNoWindowOnTheStackAndTheScreenAsItStood)
 TEST(BorduroFlow, NameScreenStatesTheRulesAndTheFrameCount) {
   struct Case {
     int frames;
-    std::string title;
-    std::string third;
+    std::string picture;  // the window's title, its rules and the frame count
   };
   const Case cases[] = {
-      {1, "[ Create Style - Set Margins ]", "3. This is a SINGLE FRAME style that you are creating!"},
-      {3, "[ Create Style ]", "3. This style will contain 3 frames!!"},
+      {1, "borduro_name_screen_single_frame"},
+      {3, "borduro_name_screen_three_frames"},
   };
   for (const Case& c : cases) {
     Harness harness;
     TempDir dir;
     BorduroScript(harness).title().menu(1).menu(c.frames);
     runUntilKeysRunOut();
-    EXPECT_EQ(harness.text(2, 4, static_cast<int>(c.title.size())), c.title);
-    EXPECT_EQ(harness.text(4, 5, 73),
-              "1. Enter the name for the STYLE FILE (extension .STY added automatically)");
-    EXPECT_EQ(harness.text(5, 5, 73),
-              "   Style file is created in the current (default) directory." + std::string(13, ' '));
-    EXPECT_EQ(harness.text(9, 5, 73), c.third + std::string(73 - c.third.size(), ' '));
-    EXPECT_EQ(harness.text(10, 3, 23), "1. Style Name :________");
+    EXPECT_TRUE(ScreenMatchesFile(c.picture, {.top = 2, .left = 1, .rows = 8, .columns = 80}));
+    EXPECT_TRUE(
+        ScreenMatchesFile("borduro_style_name_prompt", {.top = 10, .left = 3, .rows = 1, .columns = 23}));
     EXPECT_EQ(harness.attr(10, 3), ColourAttr(14, 1));
     EXPECT_EQ(harness.attr(10, 18), ColourAttr(15, 4));
   }
