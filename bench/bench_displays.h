@@ -2,6 +2,9 @@
 // the job of a new display of it.
 #pragma once
 
+#include <stdlib.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -36,6 +39,21 @@ inline DisplayJob NewDisplayJob(const DisplayStyle& style, const char* bulletin)
   request.footer = settings.footer;
   request.paths = {"OUT.ANS", "OUT.MON", "OUT.TXT"};
   return MakeDisplayJob(request, settings, RunState(), std::filesystem::current_path().string());
+}
+
+// A new scratch folder made from `pattern` (mkdtemp's "...XXXXXX") and
+// entered, holding OUT.ANS, OUT.MON and OUT.TXT: the Double style framing
+// `lines` bulletin lines, which `show` benchmarks read. Prints the size of
+// the ANSI file; the folder, or empty where none could be made.
+inline std::filesystem::path EnterFolderWithDoubleDisplay(std::string pattern, long lines) {
+  if (::mkdtemp(pattern.data()) == nullptr) return {};
+  const std::filesystem::path directory = pattern;
+  std::filesystem::current_path(directory);
+  WriteBulletin("BULL.TXT", lines);
+  MakeDisplay(NewDisplayJob(InternalStyle{4}, "BULL.TXT"));
+  std::printf("display: the Double style of %ld bulletin lines, %.1f MB\n", lines,
+              static_cast<double>(std::filesystem::file_size("OUT.ANS")) / 1e6);
+  return directory;
 }
 
 }  // namespace bench

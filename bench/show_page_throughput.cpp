@@ -44,14 +44,8 @@ double PeakMegabytes(std::vector<std::string> arguments) {
 }  // namespace
 
 int main() {
-  char pattern[] = "/tmp/bbs-bench-page-XXXXXX";
-  if (::mkdtemp(pattern) == nullptr) return 1;
-  const std::filesystem::path directory = pattern;
-  std::filesystem::current_path(directory);
-  bench::WriteBulletin("BULL.TXT", kLines);
-  MakeDisplay(bench::NewDisplayJob(InternalStyle{4}, "BULL.TXT"));
-  std::printf("display: the Double style of %ld bulletin lines, %.1f MB\n", kLines,
-              static_cast<double>(std::filesystem::file_size("OUT.ANS")) / 1e6);
+  const std::filesystem::path directory = bench::EnterFolderWithDoubleDisplay("/tmp/bbs-bench-page-XXXXXX", kLines);
+  if (directory.empty()) return 1;
   const std::vector<std::string> show = {PLACARDO_PROGRAM, "show", "--html", "OUT.ANS"};
   if (bench::Installed("aha")) {
     const std::vector<std::string> aha = {"aha", "-f", "OUT.ANS"};

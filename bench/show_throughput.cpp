@@ -100,14 +100,8 @@ BENCHMARK(BM_WebPage)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  char pattern[] = "/tmp/bbs-bench-show-XXXXXX";
-  if (::mkdtemp(pattern) == nullptr) return 1;
-  const std::filesystem::path directory = pattern;
-  std::filesystem::current_path(directory);
-  bench::WriteBulletin("BULL.TXT", kLines);
-  MakeDisplay(bench::NewDisplayJob(InternalStyle{4}, "BULL.TXT"));
-  std::printf("display: the Double style of %ld bulletin lines, %.1f MB\n", kLines,
-              static_cast<double>(std::filesystem::file_size("OUT.ANS")) / 1e6);
+  const std::filesystem::path directory = bench::EnterFolderWithDoubleDisplay("/tmp/bbs-bench-show-XXXXXX", kLines);
+  if (directory.empty()) return 1;
   std::printf("median of %d paired runs, each writing to /dev/null:\n", kPairs);
   if (bench::Installed("iconv")) {
     Compare("against iconv -f CP437", {"iconv", "-f", "CP437", "-t", "UTF-8", "OUT.ANS"}, "at most 0.5 x");
