@@ -10,6 +10,7 @@
 #include "viewer/caller_screen.h"
 #include "viewer/display_web_page.h"
 #include "run_placardo.h"
+#include "sauce_look.h"
 #include "viewer/display_picture.h"
 #include "support/harness.h"
 #include "support/png_picture.h"
@@ -158,20 +159,6 @@ TEST(ShowPicture, StandardOutputAndFailures) {
 }
 
 namespace {
-
-// A SAUCE record of character data (DataType 1, FileType 1 ANSi) with the
-// width (TInfo1) and TFlags given, after the display's Ctrl-Z (the SAUCE 00
-// specification's layout).
-std::string WithLook(const std::string& display, std::uint16_t width, std::uint8_t flags) {
-  std::string record = "SAUCE00" + std::string(121, ' ');
-  record[94] = '\x01';
-  record[95] = '\x01';
-  record[96] = static_cast<char>(width & 0xFF);
-  record[97] = static_cast<char>(width >> 8);
-  record[104] = '\0';
-  record[105] = static_cast<char>(flags);
-  return display + "\x1a" + record;
-}
 
 // Art of our own as an editor on Unix saves it: bare LF line ends,
 // colours, bright, blink, a move right and a row longer than the screen.

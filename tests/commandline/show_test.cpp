@@ -20,6 +20,7 @@
 #include "platform/terminal/locale_glyphs.h"
 #include "platform/text/vector_instructions.h"
 #include "run_placardo.h"
+#include "sauce_look.h"
 #include "shell/placardo_command_line.h"
 #include "viewer/terminal_view.h"
 #include "support/harness.h"
@@ -377,27 +378,10 @@ TEST(Show, AMinusReadsTheDisplayFromStandardInput) {
   EXPECT_EQ(empty.output, kReset + " status 0\n") << "an empty stream is an empty display";
 }
 
-namespace {
-
-// A SAUCE record of character data (DataType 1, FileType 1 ANSi) with the
-// width (TInfo1) and TFlags given, after the display's Ctrl-Z.
-std::string WithLook(const std::string& display, std::uint16_t width, std::uint8_t flags) {
-  std::string record = "SAUCE00" + std::string(121, ' ');
-  record[94] = '\x01';
-  record[95] = '\x01';
-  record[96] = static_cast<char>(width & 0xFF);
-  record[97] = static_cast<char>(width >> 8);
-  record[104] = '\0';
-  record[105] = static_cast<char>(flags);
-  return display + "\x1a" + record;
-}
-
-}  // namespace
-
 TEST(Show, TheWebPageTakesTheLookItsSauceRecordAsksFor) {
-  // The SAUCE specification's TInfo1 (width) and TFlags (bit 0 non-blink,
-  // "iCE colour"; bits 1-2 letter spacing, 10 = 9 pixels), as ansilove -S
-  // reads them.
+  // A SAUCE record's TInfo1 (width) and TFlags (bit 0 non-blink, "iCE
+  // colour"; bits 1-2 letter spacing, 10 = 9 pixels), as ansilove -S reads
+  // them.
   TempDir dir;
   const std::string art = kEsc + "[5;41mB" + kEsc + "[0m" + std::string(99, 'w') + "\r\n";
   dir.write("PLAIN.ANS", art);
