@@ -65,7 +65,7 @@ StyleChoice ParseStyleChoice(std::string_view written) {
     if (wanted == name || wanted == lettersAndDigits(label)) return {style, {}, {}};
   }
   if (CouldBeListed(written)) return {0, {}, std::string(written)};
-  throw UsageError("unknown style " + quoted(written) + std::string(kStyleChoices));
+  throw UsageError(UnlistedStyleMessage(written));
 }
 
 int ParseTitleChoice(std::string_view written) {

@@ -288,20 +288,15 @@ int RunGenerateCommand(const GenerateRequest& request, const std::optional<std::
     // A style named as the list holds it is looked up there before
     // anything is touched: a name the list lacks is a usage error.
     std::string listedStyle;
+    Settings& settings = TheSettings();
     try {
       if (!request.style.listedName.empty())
         listedStyle = ListedStyleFile(request.style.listedName, folder, scans);
-    } catch (const UsageError& error) {
-      WriteText(streams.err, UsageErrorLine("placardo", error) + "\n");
-      return 2;
-    }
-    loadSettings(MissingSettings::Created, folder);
-    TellStartRecovery(streams);
-    Settings& settings = TheSettings();
-    // An external style writes its ANSI file (and the board variant) only.
-    try {
-      DisplayVariants written = request.variants;
-      if (request.style.internal == 0) written.mono = written.text = VariantOutput::None;
+      loadSettings(MissingSettings::Created, folder);
+      TellStartRecovery(streams);
+      // An external style writes its ANSI file (and the board variant) only.
+      const DisplayVariants written =
+          request.style.internal == 0 ? AnsiOnly(request.variants) : request.variants;
       RefuseDisplayPathsNamingOneFile(
           {ansi.value_or(settings.ansiFile), mono.value_or(settings.monoFile), text.value_or(settings.textFile),
            board.value_or("")},
