@@ -15,6 +15,7 @@
 #include "platform/process/failure.h"
 #include "platform/files/file_errors.h"
 #include "platform/files/file_paths.h"
+#include "platform/files/flushes_together.h"
 #include "platform/files/held_journals.h"
 #include "platform/files/journal_trust.h"
 #include "platform/files/temp_files.h"
@@ -418,13 +419,7 @@ void CommitJournal::write(std::optional<CommitWay> way) {
   }
 }
 
-int CommitJournal::syncFolder() {
-  while (::fsync(folderFd_) != 0) {
-    if (errno == EINTR) continue;
-    return errno == EINVAL || errno == EROFS ? 0 : errno;
-  }
-  return 0;
-}
+int CommitJournal::syncFolder() { return SyncOne(SyncJob{folderFd_, true}); }
 
 void CommitJournal::remove() {
   if (removed_) return;

@@ -21,12 +21,6 @@ constexpr unsigned kMostAtOnce = 16;
 // The errno of one flush as the caller counts it.
 int Counted(int error) { return error == EINVAL || error == EROFS ? 0 : error; }
 
-int SyncOne(const SyncJob& job) {
-  for (;;) {
-    if ((job.folder ? ::fsync(job.fd) : ::fdatasync(job.fd)) == 0) return 0;
-    if (errno != EINTR) return Counted(errno);
-  }
-}
 
 // One ring for the process, made at its first batch and kept to its end.
 // Its rings and entries are the kernel's own pages, mapped into the
@@ -162,6 +156,13 @@ bool SyncBatch(const std::vector<SyncJob>& jobs, std::size_t from, unsigned coun
 }
 
 }  // namespace
+
+int SyncOne(const SyncJob& job) {
+  for (;;) {
+    if ((job.folder ? ::fsync(job.fd) : ::fdatasync(job.fd)) == 0) return 0;
+    if (errno != EINTR) return Counted(errno);
+  }
+}
 
 std::pair<int, int> SyncTogether(const std::vector<SyncJob>& jobs) {
   std::vector<int> errors(jobs.size(), 0);

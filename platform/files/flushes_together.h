@@ -29,3 +29,7 @@ struct SyncJob {
 // be flushed at all (EINVAL) or lies on a read-only mount (EROFS) counts as
 // flushed; an interrupted flush is repeated.
 std::pair<int, int> SyncTogether(const std::vector<SyncJob>& jobs);
+
+// Flushes the one descriptor of `job` as SyncTogether does each: its errno,
+// or 0 where it is flushed (or cannot be, as above).
+int SyncOne(const SyncJob& job);

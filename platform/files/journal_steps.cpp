@@ -10,6 +10,7 @@
 #include <set>
 
 #include "platform/files/file_errors.h"
+#include "platform/files/flushes_together.h"
 #include "platform/process/process_identity.h"
 #include "platform/process/unique_fd.h"
 
@@ -19,11 +20,8 @@ void WriteAllAt(int fd, std::string_view bytes, long long offset, const std::str
 }
 
 void SyncOrRaise(int fd, const std::string& what) {
-  while (::fsync(fd) != 0) {
-    if (errno == EINTR) continue;
-    if (errno == EINVAL || errno == EROFS) return;
-    RaiseErrno(errno, "cannot write " + what, what);
-  }
+  // A whole fsync, as for a folder: the file's size and names too.
+  if (const int error = SyncOne(SyncJob{fd, true}); error != 0) RaiseErrno(error, "cannot write " + what, what);
 }
 
 void SyncFolderOf(const std::string& path) {

@@ -117,6 +117,6 @@ std::string FailureStatement(const Failure& failure) {
 
 std::string FailureLine(const std::string& program, const Failure& failure, const std::string& named) {
   const std::string& path = named.empty() ? failure.path() : named;
-  const std::string words = PrintableName(failure.found().empty() ? StatementWords(failure) : failure.found());
+  const std::string words = PrintableName(StatementWords(failure));
   return program + ": " + (path.empty() ? std::string() : PrintableName(path) + AfterPath(failure)) + words;
 }
