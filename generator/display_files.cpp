@@ -157,11 +157,7 @@ void DisplayFiles::WriteShapedAnsi(const TextRowLayout& layout, const RowText& r
   }
   if (shapeStore_.size() == columns) {
     if (ansi_ != nullptr) WriteFitted(*ansi_, layout, shapeStore_);
-    if (board_ != nullptr) {
-      boardRow_ = layout.bytes();
-      boardRow_.replace(layout.textOffset(), shapeStore_.size(), shapeStore_);
-      ToBoard(boardRow_);
-    }
+    if (board_ != nullptr) BoardFitted(layout, shapeStore_);
     return;
   }
   // The line's own colours end with it: the padding and the pieces after

@@ -173,17 +173,20 @@ class DisplayFiles {
   // after a row that holds one, puts the reset sequence and the layout's
   // text colour before the padding, so the style's colours go on as before.
   void MonoText(const TextRowLayout& layout, const RowText& row) { WritePlainText(mono_, layout, row); }
+  // The board variant's row of `line`, cut to the layout's width, as
+  // WriteFitted writes the ANSI one.
+  void BoardFitted(const TextRowLayout& layout, std::string_view line) {
+    const std::string_view cells = line.substr(0, layout.width());
+    boardRow_ = layout.bytes();
+    boardRow_.replace(layout.textOffset(), cells.size(), cells);
+    ToBoard(boardRow_);
+  }
   void AnsiText(const TextRowLayout& layout, const RowText& row) {
     if (ansi_ == nullptr && board_ == nullptr) return;
     ++ansiRows_;
     if (!row.plain()) return WriteShapedAnsi(layout, row);
     if (ansi_ != nullptr) WriteFitted(*ansi_, layout, row.cells);
-    if (board_ != nullptr) {
-      boardRow_ = layout.bytes();
-      const std::string_view cells = std::string_view(row.cells).substr(0, layout.width());
-      boardRow_.replace(layout.textOffset(), cells.size(), cells);
-      ToBoard(boardRow_);
-    }
+    if (board_ != nullptr) BoardFitted(layout, row.cells);
     // A wrapped line's colour codes in a later row change the colours
     // this row leaves.
     if (row.carried != nullptr) row.carried->colours = {layout.textAttribute(), layout.textAttribute()};
