@@ -6,12 +6,12 @@
 #include <immintrin.h>
 #endif
 
+#include "viewer/display_scanner.h"
+
 namespace {
 
 constexpr std::uint64_t kOnes = 0x0101010101010101u;
 constexpr std::uint64_t kHighs = 0x8080808080808080u;
-
-bool EndsRun(unsigned char code) { return code == 0x1b || code == '\r' || code == '\n' || code == 0x1a; }
 
 // True when all eight bytes are printable ASCII (32-126).
 bool AllPrintableAscii(std::uint64_t word) { return ((word | (word - 32 * kOnes) | (word + kOnes)) & kHighs) == 0; }
@@ -19,7 +19,7 @@ bool AllPrintableAscii(std::uint64_t word) { return ((word | (word - 32 * kOnes)
 // One code that is not printable ASCII: false when it ends the run.
 inline bool CopyGlyph(const char*& from, char*& to, const PackedGlyph* table, bool stopAtRunEnd) {
   const auto code = static_cast<unsigned char>(*from);
-  if (stopAtRunEnd && code < 0x20 && EndsRun(code)) return false;
+  if (stopAtRunEnd && code < 0x20 && display_scanning::EndsRun(static_cast<char>(code))) return false;
   std::memcpy(to, table[code].bytes, kPackedGlyphWidth);
   to += table[code].size;
   ++from;
