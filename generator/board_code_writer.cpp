@@ -5,7 +5,6 @@
 namespace {
 
 constexpr char kEscape = 27;
-constexpr char kCtrlA = 1;
 
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
@@ -15,12 +14,11 @@ void BoardCodeWriter::appendColour(std::uint8_t attribute, std::string& out) con
   char code[8];
   switch (format_) {
     case CodeFormat::CtrlA: {
-      static constexpr std::string_view kForegrounds = "KBGCRMYW";  // by PC colour number
       out += "\x01N";
       if ((attribute & 0x08) != 0) out += "\x01H";
       if ((attribute & 0x80) != 0) out += "\x01I";
       out += kCtrlA;
-      out += kForegrounds[attribute & 0x07];
+      out += kCtrlAForegrounds[attribute & 0x07];
       if (const int background = (attribute >> 4) & 0x07; background != 0) {
         out += kCtrlA;
         out += static_cast<char>('0' + kOtherColourOrder[static_cast<std::size_t>(background)]);

@@ -6,7 +6,6 @@
 namespace {
 
 constexpr char kEscape = 27;
-constexpr char kCtrlA = 1;
 constexpr char kTab = '\t';
 constexpr char kBell = 7;
 constexpr char kCancel = 24;
@@ -144,9 +143,7 @@ class CtrlACodes : public CodeRecogniser {
     if (text.size() < 2) return LeftOut(1, kWhy);
     const char c = text[1];
     const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    // The foreground letters in the order of the PC colour numbers.
-    static constexpr std::string_view kForegrounds = "KBGCRMYW";
-    if (const std::size_t colour = kForegrounds.find(upper); colour != std::string_view::npos) {
+    if (const std::size_t colour = kCtrlAForegrounds.find(upper); colour != std::string_view::npos) {
       return Colour(2, 0xF8, static_cast<TextAttribute>(colour));
     }
     // The backgrounds in the ANSI order (0 black, 1 red, 2 green, 3 brown,

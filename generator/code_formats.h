@@ -7,6 +7,11 @@
 #include <optional>
 #include <string_view>
 
+// Synchronet's Ctrl-A codes: their lead byte, and the foreground letters
+// in the order of the PC colour numbers (0 black, 1 blue ... 7 light grey).
+inline constexpr char kCtrlA = 1;
+inline constexpr std::string_view kCtrlAForegrounds = "KBGCRMYW";
+
 enum class CodeFormat : std::uint8_t {
   Ansi = 1,     // ESC "[" ... "m"
   Pipe = 2,     // "|00" .. "|23" (Mystic, Renegade, ENiGMA)
