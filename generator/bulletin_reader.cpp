@@ -160,21 +160,14 @@ void BulletinReader::FindFirstNotUtf8() {
       ++at.column;
       lead = at;
       if (byte < 0x80) continue;
-      // The lead bytes of RFC 3629 and the bounds of their next byte.
-      if (byte >= 0xC2 && byte <= 0xDF) {
-        needed = 1;
-      } else if (byte >= 0xE0 && byte <= 0xEF) {
-        needed = 2;
-        if (byte == 0xE0) lowest = 0xA0;
-        if (byte == 0xED) highest = 0x9F;
-      } else if (byte >= 0xF0 && byte <= 0xF4) {
-        needed = 3;
-        if (byte == 0xF0) lowest = 0x90;
-        if (byte == 0xF4) highest = 0x8F;
-      } else {
+      const Utf8Lead promised = Utf8LeadOf(byte);
+      if (promised.needed == 0) {
         found = true;
         return false;
       }
+      needed = promised.needed;
+      lowest = promised.lowest;
+      highest = promised.highest;
     }
     return true;
   });

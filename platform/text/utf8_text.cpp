@@ -23,17 +23,9 @@ std::size_t AsciiPrefix(const unsigned char* bytes, std::size_t size) {
   return length;
 }
 
-// What a lead byte promises: how many continuation bytes follow and the
-// bounds of the first of them (which rule out overlong forms, surrogates
-// and code points above U+10FFFF). needed 0: not a lead byte.
-struct Lead {
-  int needed = 0;
-  unsigned char lowest = 0x80;
-  unsigned char highest = 0xBF;
-  char32_t bits = 0;
-};
+}  // namespace
 
-Lead LeadOf(unsigned char byte) {
+Utf8Lead Utf8LeadOf(unsigned char byte) {
   if (byte >= 0xC2 && byte <= 0xDF) return {1, 0x80, 0xBF, static_cast<char32_t>(byte & 0x1Fu)};
   if (byte == 0xE0) return {2, 0xA0, 0xBF, 0};
   if (byte == 0xED) return {2, 0x80, 0x9F, 0x0D};
@@ -43,8 +35,6 @@ Lead LeadOf(unsigned char byte) {
   if (byte == 0xF4) return {3, 0x80, 0x8F, 4};
   return {};
 }
-
-}  // namespace
 
 bool Utf8Check::feed(std::string_view text) {
   if (!valid_) return false;
@@ -56,7 +46,7 @@ bool Utf8Check::feed(std::string_view text) {
       i += AsciiPrefix(bytes + i, size - i);
       if (i == size) break;
       sawNonAscii_ = true;
-      const Lead lead = LeadOf(bytes[i]);
+      const Utf8Lead lead = Utf8LeadOf(bytes[i]);
       if (lead.needed == 0) {
         valid_ = false;
         return false;
@@ -87,7 +77,7 @@ char Cp437ForCharacter(char32_t point) {
 
 Utf8Character Utf8CharacterAt(std::string_view text, std::size_t at) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  const Lead lead = LeadOf(bytes[at]);
+  const Utf8Lead lead = Utf8LeadOf(bytes[at]);
   if (lead.needed == 0 || text.size() - at <= static_cast<std::size_t>(lead.needed)) return {};
   char32_t point = lead.bits;
   for (int k = 1; k <= lead.needed; ++k) {

@@ -11,6 +11,18 @@
 // Checks a byte stream, fed in pieces of any size, for valid UTF-8 (no
 // overlong forms, no surrogates, nothing above U+10FFFF). A character may be
 // split across pieces.
+// What a UTF-8 lead byte promises (RFC 3629): how many continuation bytes
+// follow and the bounds of the first of them (which rule out overlong
+// forms, surrogates and code points above U+10FFFF), with the code point's
+// bits the lead byte holds. needed 0: not a lead byte.
+struct Utf8Lead {
+  int needed = 0;
+  unsigned char lowest = 0x80;
+  unsigned char highest = 0xBF;
+  char32_t bits = 0;
+};
+Utf8Lead Utf8LeadOf(unsigned char byte);
+
 class Utf8Check {
  public:
   // Feeds the next bytes; false once the bytes so far cannot be valid UTF-8
