@@ -228,7 +228,18 @@ std::optional<CommitRecovery> TakeStartRecovery() {
 // ---------------------------------------------------------------------------
 // Writers
 
-SettingsFileSet::SettingsFileSet() : set_(SettingsFolder().empty() ? "." : SettingsFolder()) {
+namespace {
+
+// The set's journal lies in the settings folder (the current one where it
+// could not be told).
+std::string SettingsSetFolder() {
+  std::string folder = SettingsFolder();
+  return folder.empty() ? "." : folder;
+}
+
+}  // namespace
+
+SettingsFileSet::SettingsFileSet() : set_(SettingsSetFolder()) {
   if (OpenSettingsSet() != nullptr) throw std::logic_error("two sets of settings files open at once");
   OpenSettingsSet() = this;
 }
