@@ -7,10 +7,14 @@
 // of the set is afterwards either all as before or all as after.
 //
 // The journal is one file, PLACARDO.JNL, in the program's own folder (where
-// its settings live); its text is journal_lines.h's. A set's writer takes
-// the folder's lock before it opens the first file of the set, and appends
-// records as the set needs them, each on the disk before the change it
-// describes:
+// its settings live); its text is journal_lines.h's. A set (file_set.h)
+// takes the folder's lock before it opens the first file of the set, and
+// appends records as its changes need them, each on the disk before the
+// change it describes. Each kind of change owns its record on the writer's
+// side (file_change.h: one class each), and the steps of the record on the
+// journal's (journal_steps.h: one class each), which the live commit plays
+// forward exactly as the next start's recovery plays a journal it finds.
+// The records:
 // - an append: the file's identity and old length, and the old end it cuts
 //   off (a few KiB at most), before the first new byte reaches it;
 // - a replacement: the complete temporary file that takes the file's name,
