@@ -9,7 +9,8 @@
 #include "platform/process/failure.h"
 #include "platform/process/own_terminal.h"
 
-std::unique_ptr<DeviceChange> DeviceChange::Open(const std::string& path, const std::string& target, int flags) {
+std::unique_ptr<DeviceChange> DeviceChange::Open(const std::string& path, const std::string& target,
+                                                 int flags) {
   std::unique_ptr<DeviceChange> change(new DeviceChange(path, target));
   // Non-blocking: a FIFO without a reader fails at once (ENXIO) instead of
   // waiting, and one whose reader takes nothing is waited on in poll().

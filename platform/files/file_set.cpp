@@ -269,7 +269,8 @@ std::unique_ptr<FileChange> FileSet::openChange(ReservedFile& reserved, NewBytes
     cleanFolder(folder);
     return ReplacementChange::Open(reserved);
   }
-  if (MustBreakLink(reserved.info, folder)) return ReplacementChange::BreakingLink(reserved, mode, keep, *this);
+  if (MustBreakLink(reserved.info, folder))
+    return ReplacementChange::BreakingLink(reserved, mode, keep, *this);
   if (mode == NewBytes::AtTheEnd) return AppendChange::Open(reserved, keep, *this);
   if (reserved.info.st_nlink <= 1 && mayWrite(folder)) {
     cleanFolder(folder);
@@ -306,7 +307,8 @@ void FileSet::commit() {
     StopIfTerminationPending();
     if (journal_) {
       for (auto& writer : writers_) {
-        if (const std::optional<JournalEntry> entry = writer->change().forwardEntry()) journal_->record(*entry);
+        if (const std::optional<JournalEntry> entry = writer->change().forwardEntry())
+          journal_->record(*entry);
       }
       // From here on the set goes forward, whoever finishes it.
       journal_->decide(CommitWay::Forward);

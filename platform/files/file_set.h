@@ -133,7 +133,7 @@ class FileSet final : private ChangeContext {
   FolderScans ownScans_;
   FolderScans* scans_;  // the caller's, or ownScans_
   std::unique_ptr<CommitJournal> journal_;
-  bool unjournaled_ = false;  // the program's folder takes no journal
+  bool unjournaled_ = false;   // the program's folder takes no journal
   bool oneWholeFile_ = false;  // a journal only for a file written in place
   std::vector<std::unique_ptr<ReservedFile>> reserved_;
   std::vector<std::unique_ptr<FileWriter>> writers_;

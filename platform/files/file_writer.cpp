@@ -8,10 +8,10 @@
 
 #include "platform/files/file_change.h"
 #include "platform/files/file_copy.h"
+#include "platform/files/write_behind.h"
 #include "platform/process/failure.h"
 #include "platform/process/memory_shortage.h"
 #include "platform/process/termination.h"
-#include "platform/files/write_behind.h"
 
 void CopyBytes(char* to, const char* from, std::size_t count) { std::memcpy(to, from, count); }
 
@@ -95,7 +95,8 @@ void FileWriter::writeAll(const char* data, std::size_t size) {
   change_->beforeFirstByte();
   // In order with what the thread still writes (its writeback included).
   waitForWriteBehind();
-  if (const int error = PwriteAll(change_->descriptor(), data, size, position_, Interruption::Allowed); error != 0)
+  if (const int error = PwriteAll(change_->descriptor(), data, size, position_, Interruption::Allowed);
+      error != 0)
     RaiseErrno(error, "cannot write " + change_->failurePath(), change_->failurePath());
   position_ += static_cast<long long>(size);
   newLength_ += static_cast<long long>(size);
@@ -104,7 +105,8 @@ void FileWriter::writeAll(const char* data, std::size_t size) {
 
 void FileWriter::startWriteback(bool all) {
   // At the end, a short rest is left to the final flush.
-  StartWriteback(change_->descriptor(), writebackFrom_, position_, all ? kWritebackChunk / 8 : kWritebackChunk);
+  StartWriteback(change_->descriptor(), writebackFrom_, position_,
+                 all ? kWritebackChunk / 8 : kWritebackChunk);
 }
 
 void FileWriter::flushBuffer() {

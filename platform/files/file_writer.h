@@ -119,7 +119,7 @@ class FileWriter {
   // Without a commit: what the thread writes ends first, then the change
   // is discarded. False when the file could not be put back.
   bool discard() noexcept;
-  FileChange& change() const { return *change_; }
+  FileChange& change() { return *change_; }
 
   // Large enough that the system calls cost little against the copying; a
   // generation holds three of these. A buffer starts small, so that a short

@@ -124,7 +124,8 @@ std::optional<JournalEntry> ReplacementChange::entry() const {
 void ReplacementChange::keepOldFile(JournalEntry& entry) {
   // The name is made, empty, so that no other writer takes it; the rename
   // of the old file then goes over it.
-  const UniqueFd placeholder = CreateTempFile(ParentDirectory(entry.target), entry.target, 0600, entry.keep, path_);
+  const UniqueFd placeholder =
+      CreateTempFile(ParentDirectory(entry.target), entry.target, 0600, entry.keep, path_);
   keepPath_ = entry.keep;
 }
 

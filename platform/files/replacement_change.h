@@ -25,8 +25,8 @@ class ReplacementChange final : public FileChange {
   // old bytes it keeps (the first `keep`, or all). The set is told that
   // the other names keep the old bytes. Failure(75) where no such file can
   // be made.
-  static std::unique_ptr<ReplacementChange> BreakingLink(ReservedFile& reserved, NewBytes mode, long long keep,
-                                                         ChangeContext& set);
+  static std::unique_ptr<ReplacementChange> BreakingLink(ReservedFile& reserved, NewBytes mode,
+                                                         long long keep, ChangeContext& set);
 
   std::optional<JournalEntry> forwardEntry() const override { return entry(); }
   std::optional<JournalEntry> entry() const override;
