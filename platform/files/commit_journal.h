@@ -53,6 +53,18 @@
 //     holds entries and no live writer holds the lock (JournalIsHot): only
 //     a hot journal is played.
 //
+// Why a "forward" record rather than an undo-only journal, whose removal
+// would be the commit point (as SQLite's rollback journal): both take three
+// flush points in a row for a new display (the new bytes with the undo
+// records; then "forward", or for undo-only the renames' folders; then the
+// folders, or for undo-only the journal's removal). Undo-only must flush
+// the renamed names before the journal may go, and the journal's removal
+// before the program may say "done"; here, once "forward" is on the disk
+// the set is certain to end new whoever finishes it (J2), so the removal
+// needs no flush of its own, and a set the program called done never comes
+// back old after a power loss. The proof is one rule in both; this one
+// keeps that last promise of the README's table without a fourth flush.
+//
 // This module knows nothing of what the files hold.
 
 #include <functional>
