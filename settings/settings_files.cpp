@@ -384,12 +384,12 @@ void loadSettings(MissingSettings missing, const std::string& folder,
   if (recoveryFailure) throw *recoveryFailure;
 }
 
-void writeFirstRunFile(std::string_view fixedName) {
+void takeFirstRunSettings(std::string_view fixedName) {
   using RestoreDefaults = void (*)(MissingSettings);
   const std::array<RestoreDefaults, 5> inOrder = {DefaultBbsFields, DefaultStyleList, DefaultEditor,
                                                   DefaultBanner, DefaultColours};
   for (std::size_t file = 0; file < kSettingsFileNames.size(); ++file) {
-    if (kSettingsFileNames[file] == fixedName) inOrder[file](MissingSettings::Created);
+    if (kSettingsFileNames[file] == fixedName) inOrder[file](MissingSettings::Assumed);
   }
 }
 
