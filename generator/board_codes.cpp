@@ -7,8 +7,6 @@ namespace {
 
 constexpr char kEscape = 27;
 constexpr char kTab = '\t';
-constexpr char kBell = 7;
-constexpr char kCancel = 24;
 constexpr std::size_t kTabStop = 8;
 constexpr std::size_t kRowColumns = 80;  // of a caller's screen
 
@@ -319,14 +317,17 @@ std::size_t LineScanner::SkipOpen(std::string_view piece) {
     case Open::Line:
       open_ = Open::Line;
       return piece.size();
-    case Open::String:
-      for (std::size_t at = 0; at < piece.size(); ++at) {
-        const char c = piece[at];
-        if (c == kBell || c == kCancel) return at + 1;
-        if (c == kEscape) return at + 1 < piece.size() && piece[at + 1] == '\\' ? at + 2 : at;
-      }
-      open_ = Open::String;
-      return piece.size();
+    case Open::String: {
+      const StringEnd end = ReadControlStringEnd(piece, 0);
+      if (end.open) KeepOpenString(piece);
+      return end.length;
+    }
+    case Open::StringEscape:
+      // With "\" the ESC that ended the piece before was the terminator's;
+      // with any other byte the string ended at that ESC, a code of its own
+      // that the end of the piece cut short.
+      if (piece.empty()) open_ = Open::StringEscape;
+      return !piece.empty() && piece[0] == '\\' ? 1 : 0;
     case Open::Sequence: {
       // Read on by the rules of a whole line, from the bytes that decide
       // how the sequence goes on. A sequence this long is no colour.
@@ -339,6 +340,10 @@ std::size_t LineScanner::SkipOpen(std::string_view piece) {
     }
   }
   return 0;
+}
+
+void LineScanner::KeepOpenString(std::string_view piece) {
+  open_ = !piece.empty() && piece.back() == kEscape ? Open::StringEscape : Open::String;
 }
 
 void LineScanner::KeepOpenSequence(std::string_view sequence) {
@@ -396,7 +401,7 @@ void LineScanner::Scan(std::string_view piece, std::size_t origin, ShapedText& i
         break;
       case FoundCode::Kind::OpenString:
         leftOut_ |= static_cast<unsigned>(found.why);
-        open_ = Open::String;
+        KeepOpenString(piece);
         break;
       case FoundCode::Kind::OpenSequence:
         leftOut_ |= static_cast<unsigned>(found.why);
