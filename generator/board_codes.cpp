@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -412,31 +414,41 @@ void LineScanner::Scan(std::string_view piece, std::size_t origin, ShapedText& i
   }
 }
 
+namespace {
+
+// Each format by the name a command line gives it.
+constexpr std::pair<std::string_view, CodeFormat> kFormatNames[] = {
+    {"ansi", CodeFormat::Ansi},
+    {"pipe", CodeFormat::Pipe},
+    {"ctrl-a", CodeFormat::CtrlA},
+    {"pcboard", CodeFormat::PcBoard},
+};
+
+std::optional<CodeFormat> FormatNamed(std::string_view name) {
+  for (const auto& [formatName, format] : kFormatNames) {
+    if (name == formatName) return format;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<CodeFormats> CodeFormatsNamed(std::string_view list) {
   if (list == "none") return CodeFormats();
   CodeFormats formats;
   for (;;) {
     const std::size_t comma = list.find(',');
-    const std::string_view name = list.substr(0, comma);
-    if (name == "ansi") {
-      formats = formats.with(CodeFormat::Ansi);
-    } else if (name == "pipe") {
-      formats = formats.with(CodeFormat::Pipe);
-    } else if (name == "ctrl-a") {
-      formats = formats.with(CodeFormat::CtrlA);
-    } else if (name == "pcboard") {
-      formats = formats.with(CodeFormat::PcBoard);
-    } else {
-      return std::nullopt;
-    }
+    const std::optional<CodeFormat> format = FormatNamed(list.substr(0, comma));
+    if (!format) return std::nullopt;
+    formats = formats.with(*format);
     if (comma == std::string_view::npos) return formats;
     list.remove_prefix(comma + 1);
   }
 }
 
 std::optional<CodeFormat> BoardCodesNamed(std::string_view name) {
-  if (name == "ctrl-a") return CodeFormat::CtrlA;
-  if (name == "pipe") return CodeFormat::Pipe;
-  if (name == "pcboard") return CodeFormat::PcBoard;
-  return std::nullopt;
+  // A board's own codes: every format but the ANSI sequences.
+  const std::optional<CodeFormat> format = FormatNamed(name);
+  if (format == CodeFormat::Ansi) return std::nullopt;
+  return format;
 }
