@@ -19,7 +19,9 @@
 // driver. A lone CR, an ESC that starts no sequence and all other control
 // codes are characters: a BBS terminal draws them as symbols. The sink
 // finds the end of a run itself, so that a run is read once: most of a
-// display is runs.
+// display is runs. A sink's run may also go on over line ends and over the
+// sequences that recent() knows, doing for them what lineEnd and sequence
+// do, and stops at a byte that EndsRun or at the end of rest.
 
 #include <array>
 #include <cstddef>
@@ -68,6 +70,9 @@ class DisplayScanner {
   // True once the Ctrl-Z that ends the file was met: further bytes are not
   // looked at.
   bool ended() const { return ended_; }
+  // The kept sequences met last, which a sink's run may take as they stand
+  // (see above).
+  const display_scanning::RecentSequences& recent() const { return recent_; }
 
  private:
   // Scans `bytes` from its start; returns how many bytes were taken.

@@ -1,0 +1,110 @@
+#include "viewer/terminal_stretches.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
+#include "viewer/display_scanner.h"
+
+namespace {
+
+// Eight codes at a time in plain C++: any processor. The word's arithmetic
+// finds only the first code that is not printable ASCII exactly (its
+// borrows and carries run towards the later codes), so its mask holds that
+// one alone.
+struct WordBlock {
+  static constexpr unsigned kWidth = 8;
+  static constexpr bool kWholeMask = false;
+  static void Copy(const char* from, char* to) { std::memcpy(to, from, kWidth); }
+  static std::uint32_t Others(const char* from) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighs = 0x8080808080808080u;
+    std::uint64_t word = 0;
+    std::memcpy(&word, from, 8);
+    const std::uint64_t others = (word | (word - 32 * kOnes) | (word + kOnes)) & kHighs;
+    return others == 0 ? 0 : std::uint32_t{1} << (__builtin_ctzll(others) >> 3);
+  }
+};
+
+#if defined(__x86_64__)
+// Sixteen codes at a time (every x86-64 processor): a bit for every code
+// that is not printable ASCII (signed comparisons: "below 32" also takes
+// the codes from 128 up, and 127 is compared on its own).
+struct Sse2Block {
+  static constexpr unsigned kWidth = 16;
+  static constexpr bool kWholeMask = true;
+  static void Copy(const char* from, char* to) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+  }
+  static std::uint32_t Others(const char* from) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i others = _mm_or_si128(_mm_cmpgt_epi8(_mm_set1_epi8(0x20), bytes),
+                                        _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7f)));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(others));
+  }
+};
+#endif
+
+// The output is the input but for a few codes: a kept sequence, printable
+// ASCII and LF stay as they stand, a CR before LF goes, and every other
+// code becomes its glyph. So each block is copied to where the output
+// stands (its offset from the input changes only at a glyph or a dropped
+// CR), and each code the mask finds is decided on its own: a glyph is
+// stored and the rest of the block copied again behind it. The blocks are
+// read at fixed steps, so no load waits for the decisions before it.
+template <typename Block>
+GlyphRun Stretch(const char* codes, std::size_t size, char* to, const PackedGlyph* table,
+                 const display_scanning::RecentSequences& recent) {
+  static_assert(Block::kWidth <= 16);
+  const char* from = codes;
+  const char* const end = codes + size;
+  std::ptrdiff_t grown = 0;  // how much longer the output is than the codes read
+  const auto out = [&](const char* at) { return to + (at - codes) + grown; };
+  const auto stopAt = [&](const char* at) {
+    return GlyphRun{static_cast<std::size_t>(at - codes), static_cast<std::size_t>(at - codes + grown)};
+  };
+  for (; static_cast<std::size_t>(end - from) >= kStretchLookahead; from += Block::kWidth) {
+    Block::Copy(from, out(from));
+    std::uint32_t others = Block::Others(from);
+    while (others != 0) {
+      const unsigned bit = static_cast<unsigned>(__builtin_ctz(others));
+      const char* const at = from + bit;
+      const auto code = static_cast<unsigned char>(*at);
+      if (code == 0x1b) {
+        const std::size_t length = recent.match(std::string_view(at, static_cast<std::size_t>(end - at)));
+        if (length == 0 || at[length - 1] == 'J') return stopAt(at);
+      } else if (code == '\r') {
+        if (at[1] != '\n') return stopAt(at);
+        --grown;
+        Block::Copy(at + 1, out(at + 1));
+      } else if (code == 0x1a) {
+        return stopAt(at);
+      } else if (code != '\n') {
+        std::memcpy(out(at), table[code].bytes, kPackedGlyphWidth);
+        grown += table[code].size - 1;
+        Block::Copy(at + 1, out(at + 1));
+      }
+      if constexpr (Block::kWholeMask) {
+        others &= others - 1;
+      } else {
+        others = (Block::Others(at + 1) << (bit + 1)) & ((std::uint32_t{1} << Block::kWidth) - 1);
+      }
+    }
+  }
+  return stopAt(from);
+}
+
+}  // namespace
+
+StretchConverter StretchConverterFor(VectorLevel level) {
+#if defined(__x86_64__)
+  if (level != VectorLevel::Scalar) return &Stretch<Sse2Block>;
+#else
+  (void)level;
+#endif
+  return &Stretch<WordBlock>;
+}
