@@ -5,7 +5,7 @@
 #include <string_view>
 
 #if defined(__x86_64__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "viewer/display_scanner.h"
@@ -21,10 +21,20 @@ struct WordBlock {
   static constexpr bool kWholeMask = false;
   static void Copy(const char* from, char* to) { std::memcpy(to, from, kWidth); }
   static std::uint32_t Others(const char* from) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kHighs = 0x8080808080808080u;
     std::uint64_t word = 0;
     std::memcpy(&word, from, 8);
+    return OthersIn(word);
+  }
+  // Copies the block and returns its mask, with one load.
+  static std::uint32_t CopyAndFindOthers(const char* from, char* to) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, from, 8);
+    std::memcpy(to, &word, 8);
+    return OthersIn(word);
+  }
+  static std::uint32_t OthersIn(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighs = 0x8080808080808080u;
     const std::uint64_t others = (word | (word - 32 * kOnes) | (word + kOnes)) & kHighs;
     return others == 0 ? 0 : std::uint32_t{1} << (__builtin_ctzll(others) >> 3);
   }
@@ -40,11 +50,27 @@ struct Sse2Block {
   static void Copy(const char* from, char* to) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
   }
-  static std::uint32_t Others(const char* from) {
+  static std::uint32_t CopyAndFindOthers(const char* from, char* to) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), bytes);
     const __m128i others = _mm_or_si128(_mm_cmpgt_epi8(_mm_set1_epi8(0x20), bytes),
                                         _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7f)));
     return static_cast<std::uint32_t>(_mm_movemask_epi8(others));
+  }
+};
+// Thirty-two codes at a time, where the processor has AVX2.
+struct Avx2Block {
+  static constexpr unsigned kWidth = 32;
+  static constexpr bool kWholeMask = true;
+  __attribute__((target("avx2"))) static void Copy(const char* from, char* to) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)));
+  }
+  __attribute__((target("avx2"))) static std::uint32_t CopyAndFindOthers(const char* from, char* to) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), bytes);
+    const __m256i others = _mm256_or_si256(_mm256_cmpgt_epi8(_mm256_set1_epi8(0x20), bytes),
+                                           _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(0x7f)));
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(others));
   }
 };
 #endif
@@ -59,7 +85,7 @@ struct Sse2Block {
 template <typename Block>
 GlyphRun Stretch(const char* codes, std::size_t size, char* to, const PackedGlyph* table,
                  const display_scanning::RecentSequences& recent) {
-  static_assert(Block::kWidth <= 16);
+  static_assert(Block::kWidth + display_scanning::RecentSequences::kWidth <= kStretchLookahead);
   const char* from = codes;
   const char* const end = codes + size;
   std::ptrdiff_t grown = 0;  // how much longer the output is than the codes read
@@ -68,8 +94,7 @@ GlyphRun Stretch(const char* codes, std::size_t size, char* to, const PackedGlyp
     return GlyphRun{static_cast<std::size_t>(at - codes), static_cast<std::size_t>(at - codes + grown)};
   };
   for (; static_cast<std::size_t>(end - from) >= kStretchLookahead; from += Block::kWidth) {
-    Block::Copy(from, out(from));
-    std::uint32_t others = Block::Others(from);
+    std::uint32_t others = Block::CopyAndFindOthers(from, out(from));
     while (others != 0) {
       const unsigned bit = static_cast<unsigned>(__builtin_ctz(others));
       const char* const at = from + bit;
@@ -98,11 +123,21 @@ GlyphRun Stretch(const char* codes, std::size_t size, char* to, const PackedGlyp
   return stopAt(from);
 }
 
+#if defined(__x86_64__)
+// Everything inlined into one function of AVX2 code.
+__attribute__((target("avx2"), flatten)) GlyphRun Avx2Stretch(const char* codes, std::size_t size, char* to,
+                                                              const PackedGlyph* table,
+                                                              const display_scanning::RecentSequences& recent) {
+  return Stretch<Avx2Block>(codes, size, to, table, recent);
+}
+#endif
+
 }  // namespace
 
 StretchConverter StretchConverterFor(VectorLevel level) {
 #if defined(__x86_64__)
-  if (level != VectorLevel::Scalar) return &Stretch<Sse2Block>;
+  if (level == VectorLevel::Avx2) return &Avx2Stretch;
+  if (level == VectorLevel::Sse2) return &Stretch<Sse2Block>;
 #else
   (void)level;
 #endif

@@ -14,7 +14,7 @@
 // How many bytes a stretch must have left to read on: a whole vector, and a
 // recent sequence's width from any code in it. Nearer the end a stretch
 // stops where a run could still go on, and the run converter takes over.
-inline constexpr std::size_t kStretchLookahead = 16 + display_scanning::RecentSequences::kWidth;
+inline constexpr std::size_t kStretchLookahead = 32 + display_scanning::RecentSequences::kWidth;
 
 // Writes the stretch at the start of `codes` to `to`. It ends at the first
 // byte that ends a run (display_scanning::EndsRun) and is neither a line end
