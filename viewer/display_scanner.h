@@ -117,7 +117,8 @@ std::size_t DisplayScanner::scan(std::string_view bytes, bool atEnd, Sink& sink)
         sequence.bytes = bytes.substr(at, length);
       } else {
         shape = display_scanning::ShapeAt(bytes.substr(at), atEnd, sequence, length);
-        if (shape == Shape::Kept) recent_.remember(sequence.bytes);
+        // Erasing the display is left out: the terminal view follows it with a cursor home.
+        if (shape == Shape::Kept && sequence.final != 'J') recent_.remember(sequence.bytes);
       }
       if (shape == Shape::Unfinished) return at;
       if (shape == Shape::Kept) sink.sequence(sequence);

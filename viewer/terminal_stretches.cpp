@@ -101,7 +101,7 @@ GlyphRun Stretch(const char* codes, std::size_t size, char* to, const PackedGlyp
       const auto code = static_cast<unsigned char>(*at);
       if (code == 0x1b) {
         const std::size_t length = recent.match(std::string_view(at, static_cast<std::size_t>(end - at)));
-        if (length == 0 || at[length - 1] == 'J') return stopAt(at);
+        if (length == 0) return stopAt(at);
       } else if (code == '\r') {
         if (at[1] != '\n') return stopAt(at);
         --grown;
