@@ -146,6 +146,30 @@ std::string RandomDisplay(unsigned seed, std::size_t size, bool sauce) {
   return display;
 }
 
+// Rows as a framed display has them, many alike: the same few colour
+// sequences around a side of the frame, a text of changing length with now
+// and then a frame character or a control code in it, then CR LF. Among
+// them, now and then, a row with a bare LF, a lone CR, a new colour, a
+// dropped sequence or a cleared screen; `sauce` ends it with Ctrl-Z, a
+// record and more rows.
+std::string FramedRows(int rows, bool sauce) {
+  const std::string side = kEsc + "[1;37;42m\xBA";
+  std::string display = kEsc + "[2J\r\n";
+  for (int row = 0; row < rows; ++row) {
+    std::string text = " Line " + std::to_string(row) + " of the bulletin: news for the callers";
+    text.resize(static_cast<std::size_t>(20 + row % 57), row % 13 == 0 ? '\xCD' : ' ');
+    if (row % 7 == 0) text[static_cast<std::size_t>(row % 19)] = static_cast<char>(0x80 + row % 128);
+    if (row % 31 == 0) text[5] = static_cast<char>(row % 3 == 0 ? 0x7f : row % 3 == 1 ? 0x07 : 0x1b);
+    const std::string colour = row % 150 == 149 ? kEsc + "[1;3" + std::to_string(row % 8) + ";40m" : kEsc + "[1;33;40m";
+    display += kEsc + "[0;30;40m" + side + colour + text + side + kEsc + "[0;30;40m";
+    display += row % 97 == 0 ? "\n" : row % 89 == 0 ? "\r" : "\r\n";
+    if (row % 211 == 0) display += kEsc + "[2J";
+    if (row % 173 == 0) display += kEsc + "[3J" + kEsc + "[?25l";
+  }
+  if (sauce) display += "\x1aSAUCE00" + std::string(120, 'x') + "\r\n" + display;
+  return display;
+}
+
 // The display fed in pieces of `piece` bytes at the vector level in force.
 std::string ViewedInPieces(const std::string& display, const std::array<std::string, 256>& glyphs,
                            std::size_t piece) {
@@ -158,14 +182,16 @@ std::string ViewedInPieces(const std::string& display, const std::array<std::str
 }  // namespace
 
 TEST(Show, EveryVectorLevelShowsTheSameBytes) {
-  // The same displays at every level of vector instructions this processor
-  // has, fed whole and in pieces that cut sequences and line ends anywhere,
-  // give the bytes of plain C++ fed one byte at a time, in UTF-8 and in a
-  // terminal's own 8-bit characters.
-  for (unsigned seed = 1; seed <= 6; ++seed) {
+  // The same displays (random pieces, and rows of a framed display) at
+  // every level of vector instructions this processor has, fed whole and in
+  // pieces that cut sequences and line ends anywhere, give the bytes of
+  // plain C++ fed one byte at a time, in UTF-8 and in a terminal's own 8-bit
+  // characters.
+  for (unsigned seed = 1; seed <= 8; ++seed) {
     const char* const codeset = seed == 3 ? "KOI8-R" : seed == 4 ? "ISO-8859-1" : "UTF-8";
     const auto glyphs = Cp437GlyphsIn(codeset);
-    const std::string display = RandomDisplay(seed, seed <= 2 ? 300000 : 3000, seed % 2 == 0);
+    const std::string display =
+        seed >= 7 ? FramedRows(3000, seed == 8) : RandomDisplay(seed, seed <= 2 ? 300000 : 3000, seed % 2 == 0);
     SCOPED_TRACE(::testing::Message() << "seed " << seed << ", " << codeset);
     std::string expected;
     {
