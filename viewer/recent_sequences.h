@@ -28,19 +28,30 @@ class RecentSequences {
 
   // The length of the recent sequence that `bytes` starts with, or 0.
   std::size_t match(std::string_view bytes) const {
+    if (bytes.size() >= kWidth) return vector_ ? matchAhead<true>(bytes.data()) : matchAhead<false>(bytes.data());
+    for (const Entry& entry : entries_) {
+      if (entry.length != 0 && entry.length <= bytes.size() && entry.sameAs(bytes.data())) return entry.length;
+    }
+    return 0;
+  }
+  // The same where kWidth bytes can be read at `ahead`: the bytes ahead
+  // compared with each recent sequence in one 16-byte compare (kVector, on
+  // x86-64), or in plain C++.
+  template <bool kVector>
+  std::size_t matchAhead(const char* ahead) const {
 #if defined(__x86_64__)
-    if (vector_ && bytes.size() >= kWidth) {
-      const __m128i ahead = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data()));
+    if constexpr (kVector) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ahead));
       for (const Entry& entry : entries_) {
         const __m128i mine = _mm_loadu_si128(reinterpret_cast<const __m128i*>(entry.bytes));
-        const auto same = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(ahead, mine)));
+        const auto same = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, mine)));
         if ((~same & entry.prefix) == 0) return entry.length;
       }
       return 0;
     }
 #endif
     for (const Entry& entry : entries_) {
-      if (entry.length != 0 && entry.length <= bytes.size() && entry.sameAs(bytes.data())) return entry.length;
+      if (entry.length != 0 && entry.sameAs(ahead)) return entry.length;
     }
     return 0;
   }

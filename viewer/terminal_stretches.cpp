@@ -19,6 +19,7 @@ namespace {
 struct WordBlock {
   static constexpr unsigned kWidth = 8;
   static constexpr bool kWholeMask = false;
+  static constexpr bool kVector = false;  // for the recent sequences
   static void Copy(const char* from, char* to) { std::memcpy(to, from, kWidth); }
   static std::uint32_t Others(const char* from) {
     std::uint64_t word = 0;
@@ -47,6 +48,7 @@ struct WordBlock {
 struct Sse2Block {
   static constexpr unsigned kWidth = 16;
   static constexpr bool kWholeMask = true;
+  static constexpr bool kVector = true;
   static void Copy(const char* from, char* to) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
   }
@@ -62,6 +64,7 @@ struct Sse2Block {
 struct Avx2Block {
   static constexpr unsigned kWidth = 32;
   static constexpr bool kWholeMask = true;
+  static constexpr bool kVector = true;
   __attribute__((target("avx2"))) static void Copy(const char* from, char* to) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)));
   }
@@ -100,7 +103,7 @@ GlyphRun Stretch(const char* codes, std::size_t size, char* to, const PackedGlyp
       const char* const at = from + bit;
       const auto code = static_cast<unsigned char>(*at);
       if (code == 0x1b) {
-        const std::size_t length = recent.match(std::string_view(at, static_cast<std::size_t>(end - at)));
+        const std::size_t length = recent.matchAhead<Block::kVector>(at);
         if (length == 0) return stopAt(at);
       } else if (code == '\r') {
         if (at[1] != '\n') return stopAt(at);
