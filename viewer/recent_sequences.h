@@ -13,7 +13,7 @@
 #include "platform/text/vector_instructions.h"
 
 #if defined(__x86_64__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace display_scanning {
@@ -55,6 +55,18 @@ class RecentSequences {
     }
     return 0;
   }
+#if defined(__x86_64__)
+  // The same with SSE4.1 (the AVX2 level has it), where `ahead` starts with
+  // ESC: one test of the bytes that differ against the entry's own bytes.
+  __attribute__((target("sse4.1"))) std::size_t matchAheadTested(const char* ahead) const {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ahead));
+    for (const Entry& entry : entries_) {
+      const __m128i differ = _mm_xor_si128(bytes, _mm_load_si128(reinterpret_cast<const __m128i*>(entry.bytes)));
+      if (_mm_testz_si128(differ, _mm_load_si128(reinterpret_cast<const __m128i*>(entry.mask)))) return entry.length;
+    }
+    return 0;
+  }
+#endif
   void remember(std::string_view sequence) {
     if (sequence.size() < 4 || sequence.size() > kWidth) return;
     Entry& entry = entries_[next_];
@@ -62,11 +74,17 @@ class RecentSequences {
     std::memcpy(entry.bytes, sequence.data(), sequence.size());
     entry.length = static_cast<std::uint8_t>(sequence.size());
     entry.prefix = (std::uint32_t{1} << sequence.size()) - 1;
+    std::memset(entry.mask, 0, kWidth);
+    std::memset(entry.mask, 0xff, sequence.size());
   }
 
  private:
   struct Entry {
-    char bytes[kWidth] = {};
+    alignas(16) char bytes[kWidth] = {};
+    // 0xff for each of the first `length` bytes; an empty entry asks for all
+    // 16 bytes, NUL, which no sequence starts with.
+    alignas(16) unsigned char mask[kWidth] = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+                                              0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
     std::uint8_t length = 0;
     // One bit for each of the first `length` bytes, which must all be the
     // same; an empty entry asks for a 17th byte, which no compare gives.

@@ -19,7 +19,9 @@ namespace {
 struct WordBlock {
   static constexpr unsigned kWidth = 8;
   static constexpr bool kWholeMask = false;
-  static constexpr bool kVector = false;  // for the recent sequences
+  static std::size_t Match(const display_scanning::RecentSequences& recent, const char* at) {
+    return recent.matchAhead<false>(at);
+  }
   static void Copy(const char* from, char* to) { std::memcpy(to, from, kWidth); }
   static std::uint32_t Others(const char* from) {
     std::uint64_t word = 0;
@@ -48,7 +50,9 @@ struct WordBlock {
 struct Sse2Block {
   static constexpr unsigned kWidth = 16;
   static constexpr bool kWholeMask = true;
-  static constexpr bool kVector = true;
+  static std::size_t Match(const display_scanning::RecentSequences& recent, const char* at) {
+    return recent.matchAhead<true>(at);
+  }
   static void Copy(const char* from, char* to) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
   }
@@ -64,7 +68,10 @@ struct Sse2Block {
 struct Avx2Block {
   static constexpr unsigned kWidth = 32;
   static constexpr bool kWholeMask = true;
-  static constexpr bool kVector = true;
+  __attribute__((target("avx2"))) static std::size_t Match(const display_scanning::RecentSequences& recent,
+                                                           const char* at) {
+    return recent.matchAheadTested(at);
+  }
   __attribute__((target("avx2"))) static void Copy(const char* from, char* to) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)));
   }
@@ -103,7 +110,7 @@ GlyphRun Stretch(const char* codes, std::size_t size, char* to, const PackedGlyp
       const char* const at = from + bit;
       const auto code = static_cast<unsigned char>(*at);
       if (code == 0x1b) {
-        const std::size_t length = recent.matchAhead<Block::kVector>(at);
+        const std::size_t length = Block::Match(recent, at);
         if (length == 0) return stopAt(at);
       } else if (code == '\r') {
         if (at[1] != '\n') return stopAt(at);
