@@ -96,14 +96,15 @@ template <typename Block>
 GlyphRun Stretch(const char* codes, std::size_t size, char* to, const PackedGlyph* table,
                  const display_scanning::RecentSequences& recent) {
   static_assert(Block::kWidth + display_scanning::RecentSequences::kWidth <= kStretchLookahead);
+  if (size < kStretchLookahead) return {};
   const char* from = codes;
-  const char* const end = codes + size;
+  const char* const last = codes + (size - kStretchLookahead);  // the last block's start
   std::ptrdiff_t grown = 0;  // how much longer the output is than the codes read
   const auto out = [&](const char* at) { return to + (at - codes) + grown; };
   const auto stopAt = [&](const char* at) {
     return GlyphRun{static_cast<std::size_t>(at - codes), static_cast<std::size_t>(at - codes + grown)};
   };
-  for (; static_cast<std::size_t>(end - from) >= kStretchLookahead; from += Block::kWidth) {
+  for (; from <= last; from += Block::kWidth) {
     std::uint32_t others = Block::CopyAndFindOthers(from, out(from));
     while (others != 0) {
       const unsigned bit = static_cast<unsigned>(__builtin_ctz(others));
