@@ -71,7 +71,7 @@ class DisplayScanner {
   // looked at.
   bool ended() const { return ended_; }
   // The kept sequences met last, which a sink's run may take as they stand
-  // (see above).
+  // (see above); never one that erases the display.
   const display_scanning::RecentSequences& recent() const { return recent_; }
 
  private:

@@ -28,9 +28,11 @@ class RecentSequences {
 
   // The length of the recent sequence that `bytes` starts with, or 0.
   std::size_t match(std::string_view bytes) const {
-    if (bytes.size() >= kWidth) return vector_ ? matchAhead<true>(bytes.data()) : matchAhead<false>(bytes.data());
+    if (bytes.size() >= kWidth)
+      return vector_ ? matchAhead<true>(bytes.data()) : matchAhead<false>(bytes.data());
     for (const Entry& entry : entries_) {
-      if (entry.length != 0 && entry.length <= bytes.size() && entry.sameAs(bytes.data())) return entry.length;
+      if (entry.length != 0 && entry.length <= bytes.size() && entry.sameAs(bytes.data()))
+        return entry.length;
     }
     return 0;
   }
@@ -61,8 +63,10 @@ class RecentSequences {
   __attribute__((target("sse4.1"))) std::size_t matchAheadTested(const char* ahead) const {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ahead));
     for (const Entry& entry : entries_) {
-      const __m128i differ = _mm_xor_si128(bytes, _mm_load_si128(reinterpret_cast<const __m128i*>(entry.bytes)));
-      if (_mm_testz_si128(differ, _mm_load_si128(reinterpret_cast<const __m128i*>(entry.mask)))) return entry.length;
+      const __m128i differ =
+          _mm_xor_si128(bytes, _mm_load_si128(reinterpret_cast<const __m128i*>(entry.bytes)));
+      if (_mm_testz_si128(differ, _mm_load_si128(reinterpret_cast<const __m128i*>(entry.mask))))
+        return entry.length;
     }
     return 0;
   }

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <string_view>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -59,8 +58,8 @@ struct Sse2Block {
   static std::uint32_t CopyAndFindOthers(const char* from, char* to) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to), bytes);
-    const __m128i others = _mm_or_si128(_mm_cmpgt_epi8(_mm_set1_epi8(0x20), bytes),
-                                        _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7f)));
+    const __m128i others =
+        _mm_or_si128(_mm_cmpgt_epi8(_mm_set1_epi8(0x20), bytes), _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7f)));
     return static_cast<std::uint32_t>(_mm_movemask_epi8(others));
   }
 };
@@ -73,7 +72,8 @@ struct Avx2Block {
     return recent.matchAheadTested(at);
   }
   __attribute__((target("avx2"))) static void Copy(const char* from, char* to) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)));
   }
   __attribute__((target("avx2"))) static std::uint32_t CopyAndFindOthers(const char* from, char* to) {
     const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
@@ -111,8 +111,7 @@ GlyphRun Stretch(const char* codes, std::size_t size, char* to, const PackedGlyp
       const char* const at = from + bit;
       const auto code = static_cast<unsigned char>(*at);
       if (code == 0x1b) {
-        const std::size_t length = Block::Match(recent, at);
-        if (length == 0) return stopAt(at);
+        if (Block::Match(recent, at) == 0) return stopAt(at);
       } else if (code == '\r') {
         if (at[1] != '\n') return stopAt(at);
         --grown;
@@ -136,9 +135,9 @@ GlyphRun Stretch(const char* codes, std::size_t size, char* to, const PackedGlyp
 
 #if defined(__x86_64__)
 // Everything inlined into one function of AVX2 code.
-__attribute__((target("avx2"), flatten)) GlyphRun Avx2Stretch(const char* codes, std::size_t size, char* to,
-                                                              const PackedGlyph* table,
-                                                              const display_scanning::RecentSequences& recent) {
+__attribute__((target("avx2"), flatten)) GlyphRun Avx2Stretch(
+    const char* codes, std::size_t size, char* to, const PackedGlyph* table,
+    const display_scanning::RecentSequences& recent) {
   return Stretch<Avx2Block>(codes, size, to, table, recent);
 }
 #endif

@@ -18,9 +18,11 @@ inline constexpr std::size_t kStretchLookahead = 32 + display_scanning::RecentSe
 
 // Writes the stretch at the start of `codes` to `to`. It ends at the first
 // byte that ends a run (display_scanning::EndsRun) and is neither a line end
-// (CR LF or a bare LF) nor a sequence that `recent` knows (other than one
-// that erases the display, which the terminal view follows with a cursor
-// home), or, fewer than kStretchLookahead bytes before the end, at any code.
+// (CR LF or a bare LF) nor a sequence that `recent` knows (the scanner's
+// table never holds one that erases the display, which the terminal view
+// follows with a cursor home), or, fewer than kStretchLookahead bytes before
+// the end, at any code: the rest of a run, or of a known sequence, is then
+// plain characters.
 // The table must show the codes 32 to 126 as themselves; `to` must have room
 // for size times the widest glyph plus kGlyphRunSlack. Every level writes the
 // same bytes.

@@ -30,9 +30,11 @@ class TerminalView::Output {
     }
     char* const to = room(rest.size() * view_.widest_ + kGlyphRunSlack);
     if (rest.size() >= kStretchLookahead) {
-      const GlyphRun stretch = view_.stretch_(rest.data(), rest.size(), to, view_.packed_.data(), view_.scanner_.recent());
+      const GlyphRun stretch =
+          view_.stretch_(rest.data(), rest.size(), to, view_.packed_.data(), view_.scanner_.recent());
       end_ += stretch.written;
-      if (stretch.taken == rest.size() || display_scanning::EndsRun(rest[stretch.taken])) return stretch.taken;
+      if (stretch.taken == rest.size() || display_scanning::EndsRun(rest[stretch.taken]))
+        return stretch.taken;
       const GlyphRun run = view_.convert_(rest.data() + stretch.taken, rest.size() - stretch.taken, end_,
                                           view_.packed_.data(), true);
       end_ += run.written;
@@ -93,7 +95,9 @@ class TerminalView::Output {
   char* limit_ = nullptr;
 };
 
-TerminalView::TerminalView(const std::array<std::string, 256>& glyphs) : glyphs_(glyphs), convert_(GlyphRunConverterFor(CurrentVectorLevel())),
+TerminalView::TerminalView(const std::array<std::string, 256>& glyphs)
+    : glyphs_(glyphs),
+      convert_(GlyphRunConverterFor(CurrentVectorLevel())),
       stretch_(StretchConverterFor(CurrentVectorLevel())) {
   for (std::size_t code = 0; code < 256; ++code) {
     const std::string& glyph = glyphs[code];

@@ -160,7 +160,8 @@ std::string FramedRows(int rows, bool sauce) {
     text.resize(static_cast<std::size_t>(20 + row % 57), row % 13 == 0 ? '\xCD' : ' ');
     if (row % 7 == 0) text[static_cast<std::size_t>(row % 19)] = static_cast<char>(0x80 + row % 128);
     if (row % 31 == 0) text[5] = static_cast<char>(row % 3 == 0 ? 0x7f : row % 3 == 1 ? 0x07 : 0x1b);
-    const std::string colour = row % 150 == 149 ? kEsc + "[1;3" + std::to_string(row % 8) + ";40m" : kEsc + "[1;33;40m";
+    const std::string colour =
+        row % 150 == 149 ? kEsc + "[1;3" + std::to_string(row % 8) + ";40m" : kEsc + "[1;33;40m";
     display += kEsc + "[0;30;40m" + side + colour + text + side + kEsc + "[0;30;40m";
     display += row % 97 == 0 ? "\n" : row % 89 == 0 ? "\r" : "\r\n";
     if (row % 211 == 0) display += kEsc + "[2J";
@@ -190,8 +191,8 @@ TEST(Show, EveryVectorLevelShowsTheSameBytes) {
   for (unsigned seed = 1; seed <= 8; ++seed) {
     const char* const codeset = seed == 3 ? "KOI8-R" : seed == 4 ? "ISO-8859-1" : "UTF-8";
     const auto glyphs = Cp437GlyphsIn(codeset);
-    const std::string display =
-        seed >= 7 ? FramedRows(3000, seed == 8) : RandomDisplay(seed, seed <= 2 ? 300000 : 3000, seed % 2 == 0);
+    const std::string display = seed >= 7 ? FramedRows(3000, seed == 8)
+                                          : RandomDisplay(seed, seed <= 2 ? 300000 : 3000, seed % 2 == 0);
     SCOPED_TRACE(::testing::Message() << "seed " << seed << ", " << codeset);
     std::string expected;
     {
