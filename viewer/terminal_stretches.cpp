@@ -95,7 +95,7 @@ struct Avx2Block {
 template <typename Block>
 GlyphRun Stretch(const char* codes, std::size_t size, char* to, const PackedGlyph* table,
                  const display_scanning::RecentSequences& recent) {
-  static_assert(Block::kWidth + display_scanning::RecentSequences::kWidth <= kStretchLookahead);
+  static_assert(2 * Block::kWidth <= kStretchLookahead);
   if (size < kStretchLookahead) return {};
   const char* from = codes;
   const char* const last = codes + (size - kStretchLookahead);  // the last block's start

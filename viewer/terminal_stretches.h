@@ -11,10 +11,13 @@
 #include "viewer/glyph_runs.h"
 #include "viewer/recent_sequences.h"
 
-// How many bytes a stretch must have left to read on: a whole vector, and a
-// recent sequence's width from any code in it. Nearer the end a stretch
-// stops where a run could still go on, and the run converter takes over.
-inline constexpr std::size_t kStretchLookahead = 32 + display_scanning::RecentSequences::kWidth;
+// How many bytes a stretch must have left to read on: a whole block of the
+// widest vector (32 bytes), and from any code in it one more such block, for
+// the copy behind a glyph, or a recent sequence's width. Nearer the end a
+// stretch stops where a run could still go on, and the run converter takes
+// over.
+inline constexpr std::size_t kStretchLookahead = 2 * 32;
+static_assert(display_scanning::RecentSequences::kWidth <= 32);
 
 // Writes the stretch at the start of `codes` to `to`. It ends at the first
 // byte that ends a run (display_scanning::EndsRun) and is neither a line end

@@ -8,12 +8,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -171,11 +174,18 @@ std::string FramedRows(int rows, bool sauce) {
   return display;
 }
 
-// The display fed in pieces of `piece` bytes at the vector level in force.
+// The display fed in pieces of `piece` bytes at the vector level in force,
+// each in memory of its own size, so that the sanitizer sees a read past a
+// piece's end.
 std::string ViewedInPieces(const std::string& display, const std::array<std::string, 256>& glyphs,
                            std::size_t piece) {
   TerminalView view(glyphs);
-  for (std::size_t at = 0; at < display.size(); at += piece) view.feed(std::string_view(display).substr(at, piece));
+  for (std::size_t at = 0; at < display.size(); at += piece) {
+    const std::size_t size = std::min(piece, display.size() - at);
+    const auto bytes = std::make_unique<char[]>(size);
+    std::memcpy(bytes.get(), display.data() + at, size);
+    view.feed(std::string_view(bytes.get(), size));
+  }
   view.finish();
   return std::string(view.output());
 }
