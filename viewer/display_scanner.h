@@ -49,6 +49,22 @@ enum class Shape { Kept, Dropped, NotOne, Unfinished };
 // the start of one that the next bytes may finish (never when atEnd).
 Shape ShapeAt(std::string_view bytes, bool atEnd, ControlSequence& sequence, std::size_t& length);
 
+// The finals of the DOS ANSI driver's sequences that a modern terminal
+// understands the same way with any plain parameters: colours, erasing the
+// line, cursor moves, saving and restoring the cursor. Erasing the display
+// ('J') is kept in the driver's forms only; every other sequence is dropped.
+inline constexpr std::string_view kKeptFinals = "mKABCDHfsu";
+// The same as one bit for each final from '@' (0x40) on.
+inline constexpr std::uint64_t kKeptFinalBits = [] {
+  std::uint64_t bits = 0;
+  for (const char final : kKeptFinals) bits |= std::uint64_t{1} << (final - 0x40);
+  return bits;
+}();
+inline bool KeptWithAnyParameters(char final) {
+  const auto code = static_cast<unsigned char>(final);
+  return code >= 0x40 && code < 0x80 && (kKeptFinalBits >> (code - 0x40) & 1u) != 0;
+}
+
 // The bytes that end a run of characters: ESC, CR, LF and Ctrl-Z.
 inline bool EndsRun(char c) { return c == '\x1b' || c == '\r' || c == '\n' || c == '\x1a'; }
 

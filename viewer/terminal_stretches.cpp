@@ -11,6 +11,26 @@
 
 namespace {
 
+// Whether the ESC at `at`, with 16 bytes to read, starts a sequence of plain
+// parameters that the scanner keeps as it stands, which `end` (from 2 on)
+// is the first byte of that is no digit and no ";": the shape check of the
+// sequences a display has not used before, without the scanner.
+bool KeptAt(const char* at, std::size_t end) {
+  return at[1] == '[' && end < 16 && display_scanning::KeptWithAnyParameters(at[end]);
+}
+
+#if defined(__x86_64__)
+// The same with a compare of all 16 bytes at once.
+bool KeptSse2(const char* at) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const __m128i digits = _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(bytes, _mm_set1_epi8('0')), bytes),
+                                       _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8('9')), bytes));
+  const __m128i plain = _mm_or_si128(digits, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(';')));
+  const std::uint32_t others = ~static_cast<std::uint32_t>(_mm_movemask_epi8(plain)) & 0xfffcu;
+  return others != 0 && KeptAt(at, static_cast<std::size_t>(__builtin_ctz(others)));
+}
+#endif
+
 // Eight codes at a time in plain C++: any processor. The word's arithmetic
 // finds only the first code that is not printable ASCII exactly (its
 // borrows and carries run towards the later codes), so its mask holds that
@@ -20,6 +40,11 @@ struct WordBlock {
   static constexpr bool kWholeMask = false;
   static std::size_t Match(const display_scanning::RecentSequences& recent, const char* at) {
     return recent.matchAhead<false>(at);
+  }
+  static bool Kept(const char* at) {
+    std::size_t end = 2;
+    while (end < 16 && ((at[end] >= '0' && at[end] <= '9') || at[end] == ';')) ++end;
+    return KeptAt(at, end);
   }
   static void Copy(const char* from, char* to) { std::memcpy(to, from, kWidth); }
   static std::uint32_t Others(const char* from) {
@@ -52,6 +77,7 @@ struct Sse2Block {
   static std::size_t Match(const display_scanning::RecentSequences& recent, const char* at) {
     return recent.matchAhead<true>(at);
   }
+  static bool Kept(const char* at) { return KeptSse2(at); }
   static void Copy(const char* from, char* to) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
   }
@@ -71,6 +97,7 @@ struct Avx2Block {
                                                            const char* at) {
     return recent.matchAheadTested(at);
   }
+  __attribute__((target("avx2"))) static bool Kept(const char* at) { return KeptSse2(at); }
   __attribute__((target("avx2"))) static void Copy(const char* from, char* to) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(to),
                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)));
@@ -111,7 +138,7 @@ GlyphRun Stretch(const char* codes, std::size_t size, char* to, const PackedGlyp
       const char* const at = from + bit;
       const auto code = static_cast<unsigned char>(*at);
       if (code == 0x1b) {
-        if (Block::Match(recent, at) == 0) return stopAt(at);
+        if (Block::Match(recent, at) == 0 && !Block::Kept(at)) return stopAt(at);
       } else if (code == '\r') {
         if (at[1] != '\n') return stopAt(at);
         --grown;

@@ -135,6 +135,11 @@ std::string RandomDisplay(unsigned seed, std::size_t size, bool sauce) {
       kEsc + "[0;30;40m", kEsc + "[1;37;42m", kEsc + "[1;33;40m", kEsc + "[2J", kEsc + "[3J", kEsc + "[?25l",
       kEsc + "]0;title\x07", kEsc + "[" + std::string(70, '1') + "m", kEsc + "[12;", kEsc + "x", kEsc,
       "\r\n", "\n", "\r", "\r\r\n", "caf\x82", "\x7f\x7f",
+      // Sequences seen once: cursor moves and colours of any count, the
+      // driver's forms with empty parameters, and near misses of them.
+      kEsc + "[5;10H", kEsc + "[12C", kEsc + "[3;7f", kEsc + "[m", kEsc + "[;m", kEsc + "[0K", kEsc + "[s",
+      kEsc + "[u", kEsc + "[1:2m", kEsc + "[=5h", kEsc + "[2;3J", kEsc + "[0J", kEsc + "[123456789012m",
+      kEsc + "[1234567890123m", kEsc + "[12345678901234m", kEsc + "[1;31m\x1b[2;32m\x1b[3;33m\x1b[4;34m\x1b[5;35m",
   };
   for (int code = 0; code < 256; ++code) {
     if (code != 0x1a) pieces.emplace_back(1, static_cast<char>(code));
