@@ -19,9 +19,11 @@
 // driver. A lone CR, an ESC that starts no sequence and all other control
 // codes are characters: a BBS terminal draws them as symbols. The sink
 // finds the end of a run itself, so that a run is read once: most of a
-// display is runs. A sink's run may also go on over line ends and over the
-// sequences that recent() knows, doing for them what lineEnd and sequence
-// do, and stops at a byte that EndsRun or at the end of rest.
+// display is runs. A sink's run may also go on over line ends and over
+// kept sequences that need no more than their bytes (those recent() knows,
+// and those of plain parameters with a final KeptWithAnyParameters), doing
+// for them what lineEnd and sequence do, and stops at a byte that EndsRun or
+// at the end of rest.
 
 #include <array>
 #include <cstddef>

@@ -1,8 +1,8 @@
 #pragma once
 // The stretch of a display from where a run starts, converted for the
 // terminal in one pass: the glyphs of its runs, its line ends (as LF) and
-// the kept sequences it repeats, which the recent table knows and which are
-// copied as they stand. A display row is a few runs between a few such
+// the sequences the scanner keeps as they stand, known by the recent table
+// or by their shape. A display row is a few runs between a few such
 // sequences; read this way it takes no call and no decision of the scanner.
 
 #include <cstddef>
@@ -21,11 +21,12 @@ static_assert(display_scanning::RecentSequences::kWidth <= 32);
 
 // Writes the stretch at the start of `codes` to `to`. It ends at the first
 // byte that ends a run (display_scanning::EndsRun) and is neither a line end
-// (CR LF or a bare LF) nor a sequence that `recent` knows (the scanner's
-// table never holds one that erases the display, which the terminal view
-// follows with a cursor home), or, fewer than kStretchLookahead bytes before
-// the end, at any code: the rest of a run, or of a known sequence, is then
-// plain characters.
+// (CR LF or a bare LF) nor a kept sequence of at most 16 bytes: one that
+// `recent` knows (the scanner's table never holds one that erases the
+// display, which the terminal view follows with a cursor home) or one of
+// plain parameters whose final is kept with any of them. Fewer than
+// kStretchLookahead bytes before the end it stops at any code: the rest of a
+// run, or of a kept sequence, is then plain characters.
 // The table must show the codes 32 to 126 as themselves; `to` must have room
 // for size times the widest glyph plus kGlyphRunSlack. Every level writes the
 // same bytes.

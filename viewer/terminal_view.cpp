@@ -18,9 +18,9 @@ class TerminalView::Output {
   // another or a line end follows a sequence, and many of one glyph between
   // two sequences (a frame's side in its own colour): those take no call.
   // Where the runs go through the converters, a whole stretch of rows is
-  // taken at once, with its line ends and the sequences the scanner has
-  // met before (terminal_stretches.h); the run converter finishes the run
-  // where the stretch stops short of the end.
+  // taken at once, with its line ends and the sequences the scanner would
+  // keep as they stand (terminal_stretches.h); the run converter finishes
+  // the run where the stretch stops short of the end.
   std::size_t run(std::string_view rest) {
     if (rest.empty()) return 0;
     const auto first = static_cast<unsigned char>(rest.front());
