@@ -143,6 +143,8 @@ GlyphRun Stretch(const char* codes, std::size_t size, char* to, const PackedGlyp
         if (at[1] != '\n') return stopAt(at);
         --grown;
         Block::Copy(at + 1, out(at + 1));
+        // The LF, which stays as it stands, needs no look of its own.
+        if constexpr (Block::kWholeMask) others &= ~(std::uint32_t{2} << bit);
       } else if (code == 0x1a) {
         return stopAt(at);
       } else if (code != '\n') {
