@@ -127,20 +127,29 @@ namespace {
 
 // A display of random pieces: every byte value on its own, long runs of
 // text and of frame characters, kept, dropped and unfinished sequences,
-// CR LF, bare LF and lone CR; `sauce` ends it with Ctrl-Z and a record.
-std::string RandomDisplay(unsigned seed, std::size_t size, bool sauce) {
+// CR LF, bare LF and lone CR; `sauce` ends it with Ctrl-Z and a record;
+// `newSequences` adds many sequences that stand once or a few times.
+std::string RandomDisplay(unsigned seed, std::size_t size, bool sauce, bool newSequences = false) {
   std::vector<std::string> pieces = {
       "Line of the bulletin: news for the callers of the board ", "                                ",
       "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD", "\xBA", "\xC9", "\xBB",
       kEsc + "[0;30;40m", kEsc + "[1;37;42m", kEsc + "[1;33;40m", kEsc + "[2J", kEsc + "[3J", kEsc + "[?25l",
       kEsc + "]0;title\x07", kEsc + "[" + std::string(70, '1') + "m", kEsc + "[12;", kEsc + "x", kEsc,
       "\r\n", "\n", "\r", "\r\r\n", "caf\x82", "\x7f\x7f",
-      // Sequences seen once: cursor moves and colours of any count, the
-      // driver's forms with empty parameters, and near misses of them.
-      kEsc + "[5;10H", kEsc + "[12C", kEsc + "[3;7f", kEsc + "[m", kEsc + "[;m", kEsc + "[0K", kEsc + "[s",
-      kEsc + "[u", kEsc + "[1:2m", kEsc + "[=5h", kEsc + "[2;3J", kEsc + "[0J", kEsc + "[123456789012m",
-      kEsc + "[1234567890123m", kEsc + "[12345678901234m", kEsc + "[1;31m\x1b[2;32m\x1b[3;33m\x1b[4;34m\x1b[5;35m",
   };
+  if (newSequences) {
+    // Cursor moves and colours of many counts, the driver's forms with
+    // empty parameters, and near misses of them.
+    for (int count = 0; count < 100; ++count) {
+      pieces.push_back(kEsc + "[" + std::to_string(count) + "C");
+      pieces.push_back(kEsc + "[" + std::to_string(count % 2) + ";3" + std::to_string(count % 8) + ";4" +
+                       std::to_string(count / 8 % 8) + "m");
+    }
+    for (const char* sequence : {"[5;10H", "[3;7f", "[m", "[;m", "[0K", "[s", "[u", "[1:2m", "[=5h", "[2;3J",
+                                 "[0J", "[123456789012m", "[1234567890123m", "[12345678901234m"}) {
+      pieces.push_back(kEsc + sequence);
+    }
+  }
   for (int code = 0; code < 256; ++code) {
     if (code != 0x1a) pieces.emplace_back(1, static_cast<char>(code));
   }
@@ -198,16 +207,17 @@ std::string ViewedInPieces(const std::string& display, const std::array<std::str
 }  // namespace
 
 TEST(Show, EveryVectorLevelShowsTheSameBytes) {
-  // The same displays (random pieces, and rows of a framed display) at
-  // every level of vector instructions this processor has, fed whole and in
-  // pieces that cut sequences and line ends anywhere, give the bytes of
-  // plain C++ fed one byte at a time, in UTF-8 and in a terminal's own 8-bit
-  // characters.
-  for (unsigned seed = 1; seed <= 8; ++seed) {
-    const char* const codeset = seed == 3 ? "KOI8-R" : seed == 4 ? "ISO-8859-1" : "UTF-8";
+  // The same displays (random pieces, some with many sequences that stand
+  // once, and rows of a framed display) at every level of vector
+  // instructions this processor has, fed whole and in pieces that cut
+  // sequences and line ends anywhere, give the bytes of plain C++ fed one
+  // byte at a time, in UTF-8 and in a terminal's own 8-bit characters.
+  for (unsigned seed = 1; seed <= 10; ++seed) {
+    const char* const codeset = seed == 3 || seed == 10 ? "KOI8-R" : seed == 4 ? "ISO-8859-1" : "UTF-8";
     const auto glyphs = Cp437GlyphsIn(codeset);
-    const std::string display = seed >= 7 ? FramedRows(3000, seed == 8)
-                                          : RandomDisplay(seed, seed <= 2 ? 300000 : 3000, seed % 2 == 0);
+    const std::string display = seed >= 9   ? RandomDisplay(seed, 300000, seed == 10, true)
+                                : seed >= 7 ? FramedRows(3000, seed == 8)
+                                            : RandomDisplay(seed, seed <= 2 ? 300000 : 3000, seed % 2 == 0);
     SCOPED_TRACE(::testing::Message() << "seed " << seed << ", " << codeset);
     std::string expected;
     {
