@@ -106,19 +106,19 @@ void ViewInPieces(benchmark::State& state, const std::string& display) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(display.size()));
 }
 
+// Every vector level, in milliseconds.
+void AtEveryLevel(benchmark::internal::Benchmark* run) {
+  for (const VectorLevel level : {VectorLevel::Scalar, VectorLevel::Sse2, VectorLevel::Avx2}) {
+    run->Arg(static_cast<int>(level));
+  }
+  run->Unit(benchmark::kMillisecond);
+}
+
 void BM_TerminalView(benchmark::State& state) { ViewInPieces(state, g_display); }
-BENCHMARK(BM_TerminalView)
-    ->Arg(static_cast<int>(VectorLevel::Scalar))
-    ->Arg(static_cast<int>(VectorLevel::Sse2))
-    ->Arg(static_cast<int>(VectorLevel::Avx2))
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TerminalView)->Apply(AtEveryLevel);
 
 void BM_TerminalViewOfArt(benchmark::State& state) { ViewInPieces(state, g_art); }
-BENCHMARK(BM_TerminalViewOfArt)
-    ->Arg(static_cast<int>(VectorLevel::Scalar))
-    ->Arg(static_cast<int>(VectorLevel::Sse2))
-    ->Arg(static_cast<int>(VectorLevel::Avx2))
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TerminalViewOfArt)->Apply(AtEveryLevel);
 
 // The first 10,000 rows: a page is for displays of a screenful or a few.
 void BM_WebPage(benchmark::State& state) {
