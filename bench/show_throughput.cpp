@@ -4,8 +4,9 @@
 // to /dev/null in a UTF-8 locale, as the median of paired, alternating runs
 // (bench/paired_runs.h), and the instructions callgrind counts for show and
 // cat on it. Google Benchmarks of the terminal view alone (at every level
-// of vector instructions the processor has) and of the caller's screen with
-// its web page follow.
+// of vector instructions the processor has, on this display and on art
+// whose sequences each stand once) and of the caller's screen with its web
+// page follow.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -52,9 +53,38 @@ void Compare(const char* name, const std::vector<std::string>& other, const char
 }
 
 std::string g_display;  // the display file's bytes, for the benchmarks below
+std::string g_art;      // a display of sequences that each stand once
 
-// state.range(0): the VectorLevel.
-void BM_TerminalView(benchmark::State& state) {
+// Art as drawing programs save it, 32 MB of it: blocks and shades between
+// cursor moves and colours, each with its own numbers, and a row's end now
+// and then, all at random.
+std::string ArtMadeAtRandom() {
+  std::string art;
+  unsigned roll = 1;
+  const auto next = [&roll](unsigned below) {
+    roll = roll * 1103515245u + 12345u;
+    return (roll >> 8) % below;
+  };
+  const char shades[] = "\xDB\xDC\xDF\xB0\xB1\xB2 A";
+  while (art.size() < 32 * 1000 * 1000) {
+    const unsigned kind = next(20);
+    if (kind < 6) {
+      art += "\x1b[" + std::to_string(1 + next(79)) + "C";
+    } else if (kind < 12) {
+      art += "\x1b[" + std::to_string(next(2)) + ";" + std::to_string(30 + next(8)) + ";" +
+             std::to_string(40 + next(8)) + "m";
+    } else if (kind < 13) {
+      art += "\r\n";
+    } else {
+      for (unsigned count = 1 + next(12); count > 0; --count) art += shades[next(8)];
+    }
+  }
+  return art;
+}
+
+// The terminal view of `display` in pieces of 64 KB, at the VectorLevel of
+// state.range(0).
+void ViewInPieces(benchmark::State& state, const std::string& display) {
   const auto vector = static_cast<VectorLevel>(state.range(0));
   if (!VectorLevelAvailable(vector)) {
     state.SkipWithError("this processor lacks these instructions");
@@ -66,20 +96,29 @@ void BM_TerminalView(benchmark::State& state) {
   constexpr std::size_t kPiece = 64 * 1024;
   for (auto _ : state) {
     TerminalView view(glyphs);
-    for (std::size_t at = 0; at < g_display.size(); at += kPiece) {
-      view.feed(std::string_view(g_display).substr(at, kPiece));
+    for (std::size_t at = 0; at < display.size(); at += kPiece) {
+      view.feed(std::string_view(display).substr(at, kPiece));
       benchmark::DoNotOptimize(view.output().data());
       view.clearOutput();
     }
     view.finish();
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(g_display.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(display.size()));
 }
-BENCHMARK(BM_TerminalView)
-    ->Arg(static_cast<int>(VectorLevel::Scalar))
-    ->Arg(static_cast<int>(VectorLevel::Sse2))
-    ->Arg(static_cast<int>(VectorLevel::Avx2))
-    ->Unit(benchmark::kMillisecond);
+
+// Every vector level, in milliseconds.
+void AtEveryLevel(benchmark::internal::Benchmark* run) {
+  for (const VectorLevel level : {VectorLevel::Scalar, VectorLevel::Sse2, VectorLevel::Avx2}) {
+    run->Arg(static_cast<int>(level));
+  }
+  run->Unit(benchmark::kMillisecond);
+}
+
+void BM_TerminalView(benchmark::State& state) { ViewInPieces(state, g_display); }
+BENCHMARK(BM_TerminalView)->Apply(AtEveryLevel);
+
+void BM_TerminalViewOfArt(benchmark::State& state) { ViewInPieces(state, g_art); }
+BENCHMARK(BM_TerminalViewOfArt)->Apply(AtEveryLevel);
 
 // The first 10,000 rows: a page is for displays of a screenful or a few.
 void BM_WebPage(benchmark::State& state) {
@@ -124,6 +163,7 @@ int main(int argc, char** argv) {
 
   std::ifstream in("OUT.ANS", std::ios::binary);
   g_display.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  g_art = ArtMadeAtRandom();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -7,30 +7,14 @@ namespace display_scanning {
 
 namespace {
 
-// The sequences of the DOS ANSI driver that a modern terminal understands
-// the same way. Erasing the display keeps only its three forms of the
-// driver's kind (to the end, from the start, all): ESC [3J would erase the
-// viewer's scrollback.
+// Erasing the display keeps only its three forms of the driver's kind (to
+// the end, from the start, all): ESC [3J would erase the viewer's
+// scrollback.
 bool kept(const ControlSequence& sequence) {
-  switch (sequence.final) {
-    case 'm':
-    case 'K':
-    case 'A':
-    case 'B':
-    case 'C':
-    case 'D':
-    case 'H':
-    case 'f':
-    case 's':
-    case 'u':
-      return true;
-    case 'J': {
-      const SequenceParameters parameters(sequence);
-      return parameters.count() <= 1 && parameters.at(0, 0) <= 2;
-    }
-    default:
-      return false;
-  }
+  if (KeptWithAnyParameters(sequence.final)) return true;
+  if (sequence.final != 'J') return false;
+  const SequenceParameters parameters(sequence);
+  return parameters.count() <= 1 && parameters.at(0, 0) <= 2;
 }
 
 }  // namespace

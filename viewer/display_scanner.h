@@ -19,7 +19,11 @@
 // driver. A lone CR, an ESC that starts no sequence and all other control
 // codes are characters: a BBS terminal draws them as symbols. The sink
 // finds the end of a run itself, so that a run is read once: most of a
-// display is runs.
+// display is runs. A sink's run may also go on over line ends and over
+// kept sequences that need no more than their bytes (those recent() knows,
+// and those of plain parameters with a final KeptWithAnyParameters), doing
+// for them what lineEnd and sequence do, and stops at a byte that EndsRun or
+// at the end of rest.
 
 #include <array>
 #include <cstddef>
@@ -47,6 +51,22 @@ enum class Shape { Kept, Dropped, NotOne, Unfinished };
 // the start of one that the next bytes may finish (never when atEnd).
 Shape ShapeAt(std::string_view bytes, bool atEnd, ControlSequence& sequence, std::size_t& length);
 
+// The finals of the DOS ANSI driver's sequences that a modern terminal
+// understands the same way with any plain parameters: colours, erasing the
+// line, cursor moves, saving and restoring the cursor. Erasing the display
+// ('J') is kept in the driver's forms only; every other sequence is dropped.
+inline constexpr std::string_view kKeptFinals = "mKABCDHfsu";
+// The same as one bit for each final from '@' (0x40) on.
+inline constexpr std::uint64_t kKeptFinalBits = [] {
+  std::uint64_t bits = 0;
+  for (const char final : kKeptFinals) bits |= std::uint64_t{1} << (final - 0x40);
+  return bits;
+}();
+inline bool KeptWithAnyParameters(char final) {
+  const auto code = static_cast<unsigned char>(final);
+  return code >= 0x40 && code < 0x80 && (kKeptFinalBits >> (code - 0x40) & 1u) != 0;
+}
+
 // The bytes that end a run of characters: ESC, CR, LF and Ctrl-Z.
 inline bool EndsRun(char c) { return c == '\x1b' || c == '\r' || c == '\n' || c == '\x1a'; }
 
@@ -68,6 +88,9 @@ class DisplayScanner {
   // True once the Ctrl-Z that ends the file was met: further bytes are not
   // looked at.
   bool ended() const { return ended_; }
+  // The kept sequences met last, which a sink's run may take as they stand
+  // (see above); never one that erases the display.
+  const display_scanning::RecentSequences& recent() const { return recent_; }
 
  private:
   // Scans `bytes` from its start; returns how many bytes were taken.
@@ -112,7 +135,8 @@ std::size_t DisplayScanner::scan(std::string_view bytes, bool atEnd, Sink& sink)
         sequence.bytes = bytes.substr(at, length);
       } else {
         shape = display_scanning::ShapeAt(bytes.substr(at), atEnd, sequence, length);
-        if (shape == Shape::Kept) recent_.remember(sequence.bytes);
+        // Erasing the display is left out: the terminal view follows it with a cursor home.
+        if (shape == Shape::Kept && sequence.final != 'J') recent_.remember(sequence.bytes);
       }
       if (shape == Shape::Unfinished) return at;
       if (shape == Shape::Kept) sink.sequence(sequence);

@@ -13,7 +13,7 @@
 #include "platform/text/vector_instructions.h"
 
 #if defined(__x86_64__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace display_scanning {
@@ -28,22 +28,49 @@ class RecentSequences {
 
   // The length of the recent sequence that `bytes` starts with, or 0.
   std::size_t match(std::string_view bytes) const {
+    if (bytes.size() >= kWidth)
+      return vector_ ? matchAhead<true>(bytes.data()) : matchAhead<false>(bytes.data());
+    for (const Entry& entry : entries_) {
+      if (entry.length != 0 && entry.length <= bytes.size() && entry.sameAs(bytes.data()))
+        return entry.length;
+    }
+    return 0;
+  }
+  // The same where kWidth bytes can be read at `ahead`: the bytes ahead
+  // compared with each recent sequence in one 16-byte compare (kVector, on
+  // x86-64), or in plain C++.
+  template <bool kVector>
+  std::size_t matchAhead(const char* ahead) const {
 #if defined(__x86_64__)
-    if (vector_ && bytes.size() >= kWidth) {
-      const __m128i ahead = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data()));
+    if constexpr (kVector) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ahead));
       for (const Entry& entry : entries_) {
         const __m128i mine = _mm_loadu_si128(reinterpret_cast<const __m128i*>(entry.bytes));
-        const auto same = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(ahead, mine)));
+        const auto same = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, mine)));
         if ((~same & entry.prefix) == 0) return entry.length;
       }
       return 0;
     }
 #endif
     for (const Entry& entry : entries_) {
-      if (entry.length != 0 && entry.length <= bytes.size() && entry.sameAs(bytes.data())) return entry.length;
+      if (entry.length != 0 && entry.sameAs(ahead)) return entry.length;
     }
     return 0;
   }
+#if defined(__x86_64__)
+  // The same with SSE4.1 (the AVX2 level has it), where `ahead` starts with
+  // ESC: one test of the bytes that differ against the entry's own bytes.
+  __attribute__((target("sse4.1"))) std::size_t matchAheadTested(const char* ahead) const {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ahead));
+    for (const Entry& entry : entries_) {
+      const __m128i differ =
+          _mm_xor_si128(bytes, _mm_load_si128(reinterpret_cast<const __m128i*>(entry.bytes)));
+      if (_mm_testz_si128(differ, _mm_load_si128(reinterpret_cast<const __m128i*>(entry.mask))))
+        return entry.length;
+    }
+    return 0;
+  }
+#endif
   void remember(std::string_view sequence) {
     if (sequence.size() < 4 || sequence.size() > kWidth) return;
     Entry& entry = entries_[next_];
@@ -51,11 +78,17 @@ class RecentSequences {
     std::memcpy(entry.bytes, sequence.data(), sequence.size());
     entry.length = static_cast<std::uint8_t>(sequence.size());
     entry.prefix = (std::uint32_t{1} << sequence.size()) - 1;
+    std::memset(entry.mask, 0, kWidth);
+    std::memset(entry.mask, 0xff, sequence.size());
   }
 
  private:
   struct Entry {
-    char bytes[kWidth] = {};
+    alignas(16) char bytes[kWidth] = {};
+    // 0xff for each of the first `length` bytes; an empty entry asks for all
+    // 16 bytes, NUL, which no sequence starts with.
+    alignas(16) unsigned char mask[kWidth] = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+                                              0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
     std::uint8_t length = 0;
     // One bit for each of the first `length` bytes, which must all be the
     // same; an empty entry asks for a 17th byte, which no compare gives.

@@ -17,12 +17,30 @@ class TerminalView::Output {
   // A display's rows hold many empty runs, where one sequence follows
   // another or a line end follows a sequence, and many of one glyph between
   // two sequences (a frame's side in its own colour): those take no call.
+  // Where the runs go through the converters, a whole stretch of rows is
+  // taken at once, with its line ends and the sequences the scanner would
+  // keep as they stand (terminal_stretches.h); the run converter finishes
+  // the run where the stretch stops short of the end.
   std::size_t run(std::string_view rest) {
     if (rest.empty()) return 0;
     const auto first = static_cast<unsigned char>(rest.front());
-    if (display_scanning::EndsRun(static_cast<char>(first))) return 0;
-    if (!view_.convertRuns_) return throughView([&] { return view_.appendGlyphs<true>(rest); });
+    if (!view_.convertRuns_) {
+      if (display_scanning::EndsRun(static_cast<char>(first))) return 0;
+      return throughView([&] { return view_.appendGlyphs<true>(rest); });
+    }
     char* const to = room(rest.size() * view_.widest_ + kGlyphRunSlack);
+    if (rest.size() >= kStretchLookahead) {
+      const GlyphRun stretch =
+          view_.stretch_(rest.data(), rest.size(), to, view_.packed_.data(), view_.scanner_.recent());
+      end_ += stretch.written;
+      if (stretch.taken == rest.size() || display_scanning::EndsRun(rest[stretch.taken]))
+        return stretch.taken;
+      const GlyphRun run = view_.convert_(rest.data() + stretch.taken, rest.size() - stretch.taken, end_,
+                                          view_.packed_.data(), true);
+      end_ += run.written;
+      return stretch.taken + run.taken;
+    }
+    if (display_scanning::EndsRun(static_cast<char>(first))) return 0;
     if (rest.size() >= 2 && rest[1] == '\x1b' && first >= 0x80) {
       const PackedGlyph& glyph = view_.packed_[first];
       std::memcpy(to, glyph.bytes, kPackedGlyphWidth);
@@ -77,7 +95,10 @@ class TerminalView::Output {
   char* limit_ = nullptr;
 };
 
-TerminalView::TerminalView(const std::array<std::string, 256>& glyphs) : glyphs_(glyphs), convert_(GlyphRunConverterFor(CurrentVectorLevel())) {
+TerminalView::TerminalView(const std::array<std::string, 256>& glyphs)
+    : glyphs_(glyphs),
+      convert_(GlyphRunConverterFor(CurrentVectorLevel())),
+      stretch_(StretchConverterFor(CurrentVectorLevel())) {
   for (std::size_t code = 0; code < 256; ++code) {
     const std::string& glyph = glyphs[code];
     if (glyph.size() > kPackedGlyphWidth) {

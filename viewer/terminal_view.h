@@ -16,6 +16,7 @@
 
 #include "viewer/display_scanner.h"
 #include "viewer/glyph_runs.h"
+#include "viewer/terminal_stretches.h"
 
 class TerminalView {
  public:
@@ -74,6 +75,7 @@ class TerminalView {
   bool asciiAsIs_ = true;   // the codes 32-126 show as themselves
   bool convertRuns_ = true;  // runs go through convert_
   GlyphRunConverter convert_;  // at the vector level in force when made
+  StretchConverter stretch_;   // the same
   DisplayScanner scanner_;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;

@@ -8,12 +8,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -124,8 +127,9 @@ namespace {
 
 // A display of random pieces: every byte value on its own, long runs of
 // text and of frame characters, kept, dropped and unfinished sequences,
-// CR LF, bare LF and lone CR; `sauce` ends it with Ctrl-Z and a record.
-std::string RandomDisplay(unsigned seed, std::size_t size, bool sauce) {
+// CR LF, bare LF and lone CR; `sauce` ends it with Ctrl-Z and a record;
+// `newSequences` adds many sequences that stand once or a few times.
+std::string RandomDisplay(unsigned seed, std::size_t size, bool sauce, bool newSequences = false) {
   std::vector<std::string> pieces = {
       "Line of the bulletin: news for the callers of the board ", "                                ",
       "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD", "\xBA", "\xC9", "\xBB",
@@ -133,6 +137,19 @@ std::string RandomDisplay(unsigned seed, std::size_t size, bool sauce) {
       kEsc + "]0;title\x07", kEsc + "[" + std::string(70, '1') + "m", kEsc + "[12;", kEsc + "x", kEsc,
       "\r\n", "\n", "\r", "\r\r\n", "caf\x82", "\x7f\x7f",
   };
+  if (newSequences) {
+    // Cursor moves and colours of many counts, the driver's forms with
+    // empty parameters, and near misses of them.
+    for (int count = 0; count < 100; ++count) {
+      pieces.push_back(kEsc + "[" + std::to_string(count) + "C");
+      pieces.push_back(kEsc + "[" + std::to_string(count % 2) + ";3" + std::to_string(count % 8) + ";4" +
+                       std::to_string(count / 8 % 8) + "m");
+    }
+    for (const char* sequence : {"[5;10H", "[3;7f", "[m", "[;m", "[0K", "[s", "[u", "[1:2m", "[=5h", "[2;3J",
+                                 "[0J", "[123456789012m", "[1234567890123m", "[12345678901234m"}) {
+      pieces.push_back(kEsc + sequence);
+    }
+  }
   for (int code = 0; code < 256; ++code) {
     if (code != 0x1a) pieces.emplace_back(1, static_cast<char>(code));
   }
@@ -146,11 +163,43 @@ std::string RandomDisplay(unsigned seed, std::size_t size, bool sauce) {
   return display;
 }
 
-// The display fed in pieces of `piece` bytes at the vector level in force.
+// Rows as a framed display has them, many alike: the same few colour
+// sequences around a side of the frame, a text of changing length with now
+// and then a frame character or a control code in it, then CR LF. Among
+// them, now and then, a row with a bare LF, a lone CR, a new colour, a
+// dropped sequence or a cleared screen; `sauce` ends it with Ctrl-Z, a
+// record and more rows.
+std::string FramedRows(int rows, bool sauce) {
+  const std::string side = kEsc + "[1;37;42m\xBA";
+  std::string display = kEsc + "[2J\r\n";
+  for (int row = 0; row < rows; ++row) {
+    std::string text = " Line " + std::to_string(row) + " of the bulletin: news for the callers";
+    text.resize(static_cast<std::size_t>(20 + row % 57), row % 13 == 0 ? '\xCD' : ' ');
+    if (row % 7 == 0) text[static_cast<std::size_t>(row % 19)] = static_cast<char>(0x80 + row % 128);
+    if (row % 31 == 0) text[5] = static_cast<char>(row % 3 == 0 ? 0x7f : row % 3 == 1 ? 0x07 : 0x1b);
+    const std::string colour =
+        row % 150 == 149 ? kEsc + "[1;3" + std::to_string(row % 8) + ";40m" : kEsc + "[1;33;40m";
+    display += kEsc + "[0;30;40m" + side + colour + text + side + kEsc + "[0;30;40m";
+    display += row % 97 == 0 ? "\n" : row % 89 == 0 ? "\r" : "\r\n";
+    if (row % 211 == 0) display += kEsc + "[2J";
+    if (row % 173 == 0) display += kEsc + "[3J" + kEsc + "[?25l";
+  }
+  if (sauce) display += "\x1aSAUCE00" + std::string(120, 'x') + "\r\n" + display;
+  return display;
+}
+
+// The display fed in pieces of `piece` bytes at the vector level in force,
+// each in memory of its own size, so that the sanitizer sees a read past a
+// piece's end.
 std::string ViewedInPieces(const std::string& display, const std::array<std::string, 256>& glyphs,
                            std::size_t piece) {
   TerminalView view(glyphs);
-  for (std::size_t at = 0; at < display.size(); at += piece) view.feed(std::string_view(display).substr(at, piece));
+  for (std::size_t at = 0; at < display.size(); at += piece) {
+    const std::size_t size = std::min(piece, display.size() - at);
+    const auto bytes = std::make_unique<char[]>(size);
+    std::memcpy(bytes.get(), display.data() + at, size);
+    view.feed(std::string_view(bytes.get(), size));
+  }
   view.finish();
   return std::string(view.output());
 }
@@ -158,14 +207,17 @@ std::string ViewedInPieces(const std::string& display, const std::array<std::str
 }  // namespace
 
 TEST(Show, EveryVectorLevelShowsTheSameBytes) {
-  // The same displays at every level of vector instructions this processor
-  // has, fed whole and in pieces that cut sequences and line ends anywhere,
-  // give the bytes of plain C++ fed one byte at a time, in UTF-8 and in a
-  // terminal's own 8-bit characters.
-  for (unsigned seed = 1; seed <= 6; ++seed) {
-    const char* const codeset = seed == 3 ? "KOI8-R" : seed == 4 ? "ISO-8859-1" : "UTF-8";
+  // The same displays (random pieces, some with many sequences that stand
+  // once, and rows of a framed display) at every level of vector
+  // instructions this processor has, fed whole and in pieces that cut
+  // sequences and line ends anywhere, give the bytes of plain C++ fed one
+  // byte at a time, in UTF-8 and in a terminal's own 8-bit characters.
+  for (unsigned seed = 1; seed <= 10; ++seed) {
+    const char* const codeset = seed == 3 || seed == 10 ? "KOI8-R" : seed == 4 ? "ISO-8859-1" : "UTF-8";
     const auto glyphs = Cp437GlyphsIn(codeset);
-    const std::string display = RandomDisplay(seed, seed <= 2 ? 300000 : 3000, seed % 2 == 0);
+    const std::string display = seed >= 9   ? RandomDisplay(seed, 300000, seed == 10, true)
+                                : seed >= 7 ? FramedRows(3000, seed == 8)
+                                            : RandomDisplay(seed, seed <= 2 ? 300000 : 3000, seed % 2 == 0);
     SCOPED_TRACE(::testing::Message() << "seed " << seed << ", " << codeset);
     std::string expected;
     {
