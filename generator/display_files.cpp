@@ -123,12 +123,13 @@ DisplayVariants AnsiOnly(DisplayVariants variants) {
 }
 
 TextRowLayout::TextRowLayout(std::string_view before, std::size_t width, std::string_view after)
-    : textOffset_(before.size()), width_(width) {
-  bytes_.reserve(before.size() + width + after.size() + kLineEnd.size());
+    : size_(before.size() + width + after.size() + kLineEnd.size()), textOffset_(before.size()), width_(width) {
+  bytes_.reserve(size_ + kCopySlack);
   bytes_.append(before);
   bytes_.append(width, ' ');
   bytes_.append(after);
   bytes_.append(kLineEnd);
+  bytes_.append(kCopySlack, ' ');
   const std::string_view colour = LastColourSequence(before);
   if (!colour.empty()) {
     textColourOffset_ = static_cast<std::size_t>(colour.data() - before.data());
