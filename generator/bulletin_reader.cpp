@@ -59,6 +59,7 @@ void BulletinReader::MarkLoad(std::string_view chunk) {
   loadSize_ = chunk.size();
   MarkRunEnds(chunk.data(), chunk.size(),
               encoding_ == TextEncoding::Undecided ? RunEnds::CodesAndHighBytes : RunEnds::Codes, marks_);
+  marks_.push_back(0);
 }
 
 std::size_t BulletinReader::NextStop(std::string_view chunk, std::size_t limit) {
@@ -175,6 +176,8 @@ void BulletinReader::FindFirstNotUtf8() {
 }
 
 bool BulletinReader::ReadAnyLine(std::string_view& line) {
+  // The lines ReadPlainLine cut since the last call, taken now.
+  reader_->skip(plainAt_ - plainTaken_);
   pieceContinues_ = lineGoesOn_;
   lineGoesOn_ = false;
   const bool read = ReadPiece(line);
@@ -184,7 +187,11 @@ bool BulletinReader::ReadAnyLine(std::string_view& line) {
   const unsigned long long offset = reader_->offset();
   plainLinesNext_ = !lineGoesOn_ && carry_.empty() && !ended_ && encoding_ != TextEncoding::Utf8 &&
                     offset < marksEndOffset_ && loadSize_ >= 2;
-  if (plainLinesNext_) plainAt_ = loadSize_ - static_cast<std::size_t>(marksEndOffset_ - offset);
+  if (plainLinesNext_) {
+    plainAt_ = loadSize_ - static_cast<std::size_t>(marksEndOffset_ - offset);
+    plainLast_ = loadSize_ - 2;
+  }
+  plainTaken_ = plainAt_;
   return read;
 }
 

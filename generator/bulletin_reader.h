@@ -65,10 +65,13 @@ class BulletinReader {
   std::optional<std::string> ReadTextLine();
   // The same without copying: `line` views the reader's buffer (or a store
   // of its own) and stays valid until the next read.
-  bool ReadTextLine(std::string_view& line) {
-    if (plainLinesNext_ && ReadPlainLine(line)) return true;
-    return ReadAnyLine(line);
-  }
+  bool ReadTextLine(std::string_view& line) { return ReadPlainTextLine(line) || ReadAnyLine(line); }
+  // The same for the common case only: a whole line of at most
+  // kMaxTextLine characters of a text not read as UTF-8, whose bytes are
+  // in the buffer, with no Ctrl-Z or byte above 127 on the way (so that
+  // there is nothing to note about it); false, with nothing read, for
+  // every other case.
+  [[gnu::always_inline]] bool ReadPlainTextLine(std::string_view& line) { return plainLinesNext_ && ReadPlainLine(line); }
   // Whether the piece read last is not the end of its line: the next piece
   // continues it.
   bool lineGoesOn() const { return lineGoesOn_; }
@@ -89,7 +92,10 @@ class BulletinReader {
   // Once, after the read that found the text not to be UTF-8 (so that it
   // is read as code page 437): where its first byte that is not UTF-8
   // stands. Nothing before, after, or for any other text.
-  std::optional<TextPosition> TakeFirstNotUtf8() { return std::exchange(notUtf8_, std::nullopt); }
+  std::optional<TextPosition> TakeFirstNotUtf8() {
+    if (!notUtf8_) return std::nullopt;
+    return std::exchange(notUtf8_, std::nullopt);
+  }
 
  private:
   // The next piece of a line into `line`; sets lineGoesOn_ when the piece
@@ -100,32 +106,38 @@ class BulletinReader {
   // load marked last: a whole line of at most kMaxTextLine characters, and
   // its line end, in the rest of that load. False, with nothing taken, for
   // every other case.
-  bool ReadPlainLine(std::string_view& line) {
+  [[gnu::always_inline]] bool ReadPlainLine(std::string_view& line) {
     const std::size_t at = plainAt_;
-    // A line end must lie before the load's last byte, so that the LF of a
-    // CR LF is in the load too, and at most kMaxTextLine bytes on.
-    const std::size_t last = std::min(at + kMaxTextLine, loadSize_ - 2);
-    if (at > last) return false;
+    if (at > plainLast_) return false;
     std::size_t word = at / 64;
-    std::size_t from = word * 64;  // the byte that bit 0 of `bits` stands for
-    std::uint64_t bits = marks_[word] & (~std::uint64_t{0} << (at % 64));
+    const std::size_t shift = at % 64;
+    // Most lines end within the 64 marks from their start, which two words
+    // give (marks_ holds a clear word after the load's).
+    const std::uint64_t window = (marks_[word] >> shift) | ((marks_[word + 1] << 1) << (63 - shift));
+    if (window != 0) {
+      const std::size_t stop = at + static_cast<std::size_t>(std::countr_zero(window));
+      const char c = marksFrom_[stop];
+      if ((c == '\r' || c == '\n') && stop <= plainLast_) {
+        TakePlainLine(line, at, stop, c, false);
+        return true;
+      }
+    }
+    std::size_t from = at;  // the byte that bit 0 of `bits` stands for
+    std::uint64_t bits = marks_[word] >> shift;
     bool special = false;
     for (;;) {
       while (bits == 0) {
         from = ++word * 64;
-        if (from > last) return false;
+        if (from > plainLast_ || from - at > kMaxTextLine) return false;
         bits = marks_[word];
       }
+      // A line end must lie before the load's last byte, so that the LF of
+      // a CR LF is in the load too, and at most kMaxTextLine bytes on.
       const std::size_t stop = from + static_cast<std::size_t>(std::countr_zero(bits));
-      if (stop > last) return false;
+      if (stop > plainLast_ || stop - at > kMaxTextLine) return false;
       const char c = marksFrom_[stop];
       if (c == '\r' || c == '\n') {
-        line = std::string_view(marksFrom_ + at, stop - at);
-        const std::size_t next = stop + (c == '\r' && marksFrom_[stop + 1] == '\n' ? 2 : 1);
-        reader_->skip(next - at);
-        plainAt_ = next;
-        lineHasSpecial_ = special;
-        ++lineNumber_;
+        TakePlainLine(line, at, stop, c, special);
         return true;
       }
       // Ctrl-Z, or the text's first byte above 127.
@@ -133,6 +145,14 @@ class BulletinReader {
       special = true;
       bits &= bits - 1;
     }
+  }
+  // The line from `at` to its line end `c` at `stop`; its bytes are taken
+  // from the reader at the next ReadAnyLine.
+  [[gnu::always_inline]] void TakePlainLine(std::string_view& line, std::size_t at, std::size_t stop, char c, bool special) {
+    line = std::string_view(marksFrom_ + at, stop - at);
+    plainAt_ = stop + (c == '\r' && marksFrom_[stop + 1] == '\n' ? 2 : 1);
+    lineHasSpecial_ = special;
+    ++lineNumber_;
   }
   // Every other case, and the state the next line starts from.
   bool ReadAnyLine(std::string_view& line);
@@ -157,13 +177,15 @@ class BulletinReader {
 
   std::unique_ptr<TextFileReader> reader_;
   // The run ends of the buffer load from marksFrom_ to marksEnd_ (file
-  // offset marksEndOffset_), one bit per byte.
+  // offset marksEndOffset_), one bit per byte, and a clear word after them.
   std::vector<std::uint64_t> marks_;
   const char* marksFrom_ = nullptr;
   const char* marksEnd_ = nullptr;
   unsigned long long marksEndOffset_ = 0;
   std::size_t loadSize_ = 0;  // marksEnd_ - marksFrom_
   std::size_t plainAt_ = 0;   // with plainLinesNext_: where the next line begins in the load
+  std::size_t plainLast_ = 0;  // with plainLinesNext_: the load's last byte but one
+  std::size_t plainTaken_ = 0;  // where the reader stands in the load: plainAt_ before the plain lines
   std::string pieceStore_;  // a line that crosses the end of a buffer load
   std::string carry_;       // what a piece left of its line, taken already
   std::string decoded_;     // a UTF-8 line in code page 437

@@ -138,6 +138,19 @@ TextRowLayout::TextRowLayout(std::string_view before, std::size_t width, std::st
   }
 }
 
+bool DisplayFiles::TellAfterRow(GenerationObserver& observer, TextRows::Got got, bool& blank) {
+  if (const auto notUtf8 = bulletin_.TakeFirstNotUtf8()) observer.readAsCp437(notUtf8->line, notUtf8->column);
+  if (rows_.lost() > 0) {
+    observer.lineCut(rows_.lostLine(), rows_.lost());
+    blank = false;
+  }
+  long line = 0;
+  if (const unsigned leftOut = rows_.TakeFirstLeftOut(line)) TellLeftOut(observer, leftOut, line);
+  if (got != TextRows::Got::End) return false;
+  if (!observer.textEnded(blank)) throw GenerationStopped();
+  return true;
+}
+
 void DisplayFiles::ToBoard(std::string_view ansiBytes) {
   boardOut_.clear();
   boardCodes_.translate(ansiBytes, boardOut_);

@@ -131,17 +131,9 @@ class DisplayFiles {
     RowText text;
     bool blank = true;  // nothing but blanks so far
     for (;;) {
-      const bool more = rows_.Next(width, text);
-      if (const auto notUtf8 = bulletin_.TakeFirstNotUtf8()) observer.readAsCp437(notUtf8->line, notUtf8->column);
-      if (rows_.lost() > 0) {
-        observer.lineCut(rows_.lostLine(), rows_.lost());
-        blank = false;
-      }
-      long line = 0;
-      if (const unsigned leftOut = rows_.TakeFirstLeftOut(line)) TellLeftOut(observer, leftOut, line);
-      if (!more) {
-        if (!observer.textEnded(blank)) throw GenerationStopped();
-        return rows;
+      const TextRows::Got got = rows_.Next(width, text);
+      if (got != TextRows::Got::Quiet) {
+        if (TellAfterRow(observer, got, blank)) return rows;
       }
       blank = blank && text.cells.find_first_not_of(' ') == std::string_view::npos;
       row(text);
@@ -230,6 +222,9 @@ class DisplayFiles {
   [[gnu::always_inline]] static void WritePlainText(FileWriter* file, const TextRowLayout& layout, const RowText& row) {
     if (file != nullptr) WriteFitted(*file, layout, row.cells);
   }
+  // After a row that is not Quiet (and at the end of the text): what there
+  // is to tell, to the observer; true at the end of the text.
+  bool TellAfterRow(GenerationObserver& observer, TextRows::Got got, bool& blank);
   // A text row with colour changes, to the ANSI file and the board variant.
   void WriteShapedAnsi(const TextRowLayout& layout, const RowText& row);
   // ANSI bytes (whole rows) to the board variant in its codes.
