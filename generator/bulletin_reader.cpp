@@ -185,12 +185,10 @@ bool BulletinReader::ReadAnyLine(std::string_view& line) {
   // The buffer is refilled only once a load is taken whole, so the load
   // marked last is still the buffered one while bytes of it are left.
   const unsigned long long offset = reader_->offset();
-  plainLinesNext_ = !lineGoesOn_ && carry_.empty() && !ended_ && encoding_ != TextEncoding::Utf8 &&
-                    offset < marksEndOffset_ && loadSize_ >= 2;
-  if (plainLinesNext_) {
-    plainAt_ = loadSize_ - static_cast<std::size_t>(marksEndOffset_ - offset);
-    plainLast_ = loadSize_ - 2;
-  }
+  const bool plainNext = !lineGoesOn_ && carry_.empty() && !ended_ && encoding_ != TextEncoding::Utf8 &&
+                         offset < marksEndOffset_ && loadSize_ >= 2;
+  plainEnd_ = plainNext ? loadSize_ - 1 : 0;
+  if (plainNext) plainAt_ = loadSize_ - static_cast<std::size_t>(marksEndOffset_ - offset);
   plainTaken_ = plainAt_;
   return read;
 }

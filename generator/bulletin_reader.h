@@ -17,6 +17,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,7 +72,7 @@ class BulletinReader {
   // in the buffer, with no Ctrl-Z or byte above 127 on the way (so that
   // there is nothing to note about it); false, with nothing read, for
   // every other case.
-  [[gnu::always_inline]] bool ReadPlainTextLine(std::string_view& line) { return plainLinesNext_ && ReadPlainLine(line); }
+  [[gnu::always_inline]] bool ReadPlainTextLine(std::string_view& line) { return ReadPlainLine(line); }
   // Whether the piece read last is not the end of its line: the next piece
   // continues it.
   bool lineGoesOn() const { return lineGoesOn_; }
@@ -101,58 +102,65 @@ class BulletinReader {
   // The next piece of a line into `line`; sets lineGoesOn_ when the piece
   // is not the end of its line.
   bool ReadPiece(std::string_view& line);
-  // The common case in few steps, when plainLinesNext_ says the next line
+  // The common case in few steps, when plainEnd_ says that the next line
   // begins a line of a text not read as UTF-8 at plainAt_ in the buffer
   // load marked last: a whole line of at most kMaxTextLine characters, and
   // its line end, in the rest of that load. False, with nothing taken, for
   // every other case.
   [[gnu::always_inline]] bool ReadPlainLine(std::string_view& line) {
     const std::size_t at = plainAt_;
-    if (at > plainLast_) return false;
-    std::size_t word = at / 64;
-    const std::size_t shift = at % 64;
-    // Most lines end within the 64 marks from their start, which two words
-    // give (marks_ holds a clear word after the load's).
-    const std::uint64_t window = (marks_[word] >> shift) | ((marks_[word + 1] << 1) << (63 - shift));
-    if (window != 0) {
-      const std::size_t stop = at + static_cast<std::size_t>(std::countr_zero(window));
-      const char c = marksFrom_[stop];
-      if ((c == '\r' || c == '\n') && stop <= plainLast_) {
-        TakePlainLine(line, at, stop, c, false);
-        return true;
+    // A line end must lie before plainEnd_, so that the LF of a CR LF is in
+    // the load too.
+    if (at >= plainEnd_) return false;
+    // Most lines end within the first 57 marks from their start, which
+    // the eight bytes of marks from the one that holds the first give
+    // (marks_ holds a clear word after the load's); a word in memory is
+    // its bytes from the lowest bits up where the processor stores words
+    // so.
+    if constexpr (std::endian::native == std::endian::little) {
+      std::uint64_t window;
+      std::memcpy(&window, reinterpret_cast<const char*>(marks_.data()) + at / 8, sizeof window);
+      window >>= at % 8;
+      if (window != 0) {
+        const std::size_t stop = at + static_cast<std::size_t>(std::countr_zero(window));
+        if (stop < plainEnd_ && TakePlainLine(line, at, stop, false)) return true;
       }
     }
+    std::size_t word = at / 64;
     std::size_t from = at;  // the byte that bit 0 of `bits` stands for
-    std::uint64_t bits = marks_[word] >> shift;
+    std::uint64_t bits = marks_[word] >> (at % 64);
     bool special = false;
     for (;;) {
       while (bits == 0) {
         from = ++word * 64;
-        if (from > plainLast_ || from - at > kMaxTextLine) return false;
+        if (from >= plainEnd_ || from - at > kMaxTextLine) return false;
         bits = marks_[word];
       }
-      // A line end must lie before the load's last byte, so that the LF of
-      // a CR LF is in the load too, and at most kMaxTextLine bytes on.
       const std::size_t stop = from + static_cast<std::size_t>(std::countr_zero(bits));
-      if (stop > plainLast_ || stop - at > kMaxTextLine) return false;
-      const char c = marksFrom_[stop];
-      if (c == '\r' || c == '\n') {
-        TakePlainLine(line, at, stop, c, special);
-        return true;
-      }
+      if (stop >= plainEnd_ || stop - at > kMaxTextLine) return false;
+      if (TakePlainLine(line, at, stop, special)) return true;
       // Ctrl-Z, or the text's first byte above 127.
+      const char c = marksFrom_[stop];
       if (c == 26 || static_cast<unsigned char>(c) >= 0x80) return false;
       special = true;
       bits &= bits - 1;
     }
   }
-  // The line from `at` to its line end `c` at `stop`; its bytes are taken
-  // from the reader at the next ReadAnyLine.
-  [[gnu::always_inline]] void TakePlainLine(std::string_view& line, std::size_t at, std::size_t stop, char c, bool special) {
+  // When the run end at `stop` is a line end: the line from `at` to it,
+  // whose bytes are taken from the reader at the next ReadAnyLine.
+  [[gnu::always_inline]] bool TakePlainLine(std::string_view& line, std::size_t at, std::size_t stop,
+                                            bool special) {
+    std::size_t next = stop + 1;
+    if (marksFrom_[stop] == '\r') {
+      if (marksFrom_[next] == '\n') ++next;
+    } else if (marksFrom_[stop] != '\n') {
+      return false;
+    }
     line = std::string_view(marksFrom_ + at, stop - at);
-    plainAt_ = stop + (c == '\r' && marksFrom_[stop + 1] == '\n' ? 2 : 1);
+    plainAt_ = next;
     lineHasSpecial_ = special;
     ++lineNumber_;
+    return true;
   }
   // Every other case, and the state the next line starts from.
   bool ReadAnyLine(std::string_view& line);
@@ -183,8 +191,10 @@ class BulletinReader {
   const char* marksEnd_ = nullptr;
   unsigned long long marksEndOffset_ = 0;
   std::size_t loadSize_ = 0;  // marksEnd_ - marksFrom_
-  std::size_t plainAt_ = 0;   // with plainLinesNext_: where the next line begins in the load
-  std::size_t plainLast_ = 0;  // with plainLinesNext_: the load's last byte but one
+  // Where the next line begins in the load, when ReadPlainLine may take it:
+  // then plainEnd_ is the load's last byte, 0 otherwise.
+  std::size_t plainAt_ = 0;
+  std::size_t plainEnd_ = 0;
   std::size_t plainTaken_ = 0;  // where the reader stands in the load: plainAt_ before the plain lines
   std::string pieceStore_;  // a line that crosses the end of a buffer load
   std::string carry_;       // what a piece left of its line, taken already
@@ -194,7 +204,6 @@ class BulletinReader {
   bool lineGoesOn_ = false;  // the last piece was not the end of its line
   bool lineHasSpecial_ = false;
   TextEncoding encoding_ = TextEncoding::Undecided;
-  bool plainLinesNext_ = false;          // ReadPlainLine may take the next line
   bool pieceContinues_ = false;          // the piece being read continues the last one's line
   unsigned long long lineStart_ = 0;     // file offset of the first byte of the line being read
   std::optional<TextPosition> notUtf8_;  // not told yet

@@ -135,7 +135,7 @@ class DisplayFiles {
       if (got != TextRows::Got::Quiet) {
         if (TellAfterRow(observer, got, blank)) return rows;
       }
-      blank = blank && text.cells.find_first_not_of(' ') == std::string_view::npos;
+      if (blank && text.cells.find_first_not_of(' ') != std::string_view::npos) blank = false;
       row(text);
       if (!observer.lineWritten(++rows)) throw GenerationStopped();
     }
@@ -179,14 +179,16 @@ class DisplayFiles {
     ToBoard(boardRow_);
   }
   [[gnu::always_inline]] void AnsiText(const TextRowLayout& layout, const RowText& row) {
-    if (ansi_ == nullptr && board_ == nullptr) return;
+    FileWriter* const ansi = ansi_;
+    if (ansi == nullptr && board_ == nullptr) return;
     ++ansiRows_;
+    CarriedColours* const carried = row.carried;
     if (!row.plain()) return WriteShapedAnsi(layout, row);
-    if (ansi_ != nullptr) WriteFitted(*ansi_, layout, row.cells);
+    if (ansi != nullptr) WriteFitted(*ansi, layout, row.cells);
     if (board_ != nullptr) BoardFitted(layout, row.cells);
     // A wrapped line's colour codes in a later row change the colours
     // this row leaves.
-    if (row.carried != nullptr) row.carried->colours = {layout.textAttribute(), layout.textAttribute()};
+    if (carried != nullptr) carried->colours = {layout.textAttribute(), layout.textAttribute()};
   }
   [[gnu::always_inline]] void TextText(const TextRowLayout& layout, const RowText& row) { WritePlainText(text_, layout, row); }
 

@@ -34,30 +34,23 @@ class TextRows {
     if (wrap_) return NextWrapped(width, row) ? Got::Row : Got::End;
     // Without wrapping every piece is a row: most are plain text, which
     // comes as it was read.
-    std::string_view piece;
-    if (reader_.ReadPlainTextLine(piece)) {
+    if (std::string_view line; reader_.ReadPlainTextLine(line)) {
       // A whole line, with nothing carried on from the one before.
       lineGoesOn_ = false;
       scanner_.StartLine();
-      if (!reader_.lineHasSpecial() && piece.size() <= width) {
-        row = RowText{piece, {}, {}, nullptr};
+      if (!reader_.lineHasSpecial() && line.size() <= width) {
+        row = RowText{line, {}, {}, nullptr};
         return Got::Quiet;
       }
-    } else {
-      const bool continues = lineGoesOn_;
-      if (!reader_.ReadTextLine(piece)) return Got::End;
-      lineGoesOn_ = reader_.lineGoesOn();
-      if (!continues) scanner_.StartLine();
+      return FitPiece(line, width, row);
     }
-    if (scanner_.NeedsScan(piece, reader_.lineHasSpecial())) {
-      ShapePiece(piece, row);
-    } else {
-      row = RowText{piece, {}, {}, nullptr};
-    }
-    if (row.cells.size() > width) Lost(row.cells.size() - width);
-    return Got::Row;
+    std::string_view piece;
+    const bool continues = lineGoesOn_;
+    if (!reader_.ReadTextLine(piece)) return Got::End;
+    lineGoesOn_ = reader_.lineGoesOn();
+    if (!continues) scanner_.StartLine();
+    return FitPiece(piece, width, row);
   }
-
   // After Next: the characters of a line that no row shows, and that line's
   // number in the text; 0 when none were lost. Without wrapping they belong
   // to the row just returned; with wrapping the rest of a word cut at the
@@ -78,6 +71,16 @@ class TextRows {
   }
 
  private:
+  // A piece read as the next row.
+  [[gnu::always_inline]] Got FitPiece(std::string_view piece, std::size_t width, RowText& row) {
+    if (scanner_.NeedsScan(piece, reader_.lineHasSpecial())) {
+      ShapePiece(piece, row);
+    } else {
+      row = RowText{piece, {}, {}, nullptr};
+    }
+    if (row.cells.size() > width) Lost(row.cells.size() - width);
+    return Got::Row;
+  }
   // A piece that holds codes or tabs as a row.
   void ShapePiece(std::string_view piece, RowText& row);
   void Lost(std::size_t count) {
