@@ -24,7 +24,7 @@ class HeadlessRun {
 
  private:
   HeadlessBackend backend_;
-  ScopedInstall installed_{backend_};
+  ScopedInstall<Backend> installed_{backend_};
 };
 
 // Arguments: height, width, explode.

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace {
 
 constexpr char kEscape = 27;
 constexpr char kTab = '\t';
-constexpr char kBell = 7;
-constexpr char kCancel = 24;
 constexpr std::size_t kTabStop = 8;
 constexpr std::size_t kRowColumns = 80;  // of a caller's screen
 
@@ -319,14 +319,17 @@ std::size_t LineScanner::SkipOpen(std::string_view piece) {
     case Open::Line:
       open_ = Open::Line;
       return piece.size();
-    case Open::String:
-      for (std::size_t at = 0; at < piece.size(); ++at) {
-        const char c = piece[at];
-        if (c == kBell || c == kCancel) return at + 1;
-        if (c == kEscape) return at + 1 < piece.size() && piece[at + 1] == '\\' ? at + 2 : at;
-      }
-      open_ = Open::String;
-      return piece.size();
+    case Open::String: {
+      const StringEnd end = ReadControlStringEnd(piece, 0);
+      if (end.open) KeepOpenString(piece);
+      return end.length;
+    }
+    case Open::StringEscape:
+      // With "\" the ESC that ended the piece before was the terminator's;
+      // with any other byte the string ended at that ESC, a code of its own
+      // that the end of the piece cut short.
+      if (piece.empty()) open_ = Open::StringEscape;
+      return !piece.empty() && piece[0] == '\\' ? 1 : 0;
     case Open::Sequence: {
       // Read on by the rules of a whole line, from the bytes that decide
       // how the sequence goes on. A sequence this long is no colour.
@@ -339,6 +342,10 @@ std::size_t LineScanner::SkipOpen(std::string_view piece) {
     }
   }
   return 0;
+}
+
+void LineScanner::KeepOpenString(std::string_view piece) {
+  open_ = !piece.empty() && piece.back() == kEscape ? Open::StringEscape : Open::String;
 }
 
 void LineScanner::KeepOpenSequence(std::string_view sequence) {
@@ -396,7 +403,7 @@ void LineScanner::Scan(std::string_view piece, std::size_t origin, ShapedText& i
         break;
       case FoundCode::Kind::OpenString:
         leftOut_ |= static_cast<unsigned>(found.why);
-        open_ = Open::String;
+        KeepOpenString(piece);
         break;
       case FoundCode::Kind::OpenSequence:
         leftOut_ |= static_cast<unsigned>(found.why);
@@ -407,31 +414,41 @@ void LineScanner::Scan(std::string_view piece, std::size_t origin, ShapedText& i
   }
 }
 
+namespace {
+
+// Each format by the name a command line gives it.
+constexpr std::pair<std::string_view, CodeFormat> kFormatNames[] = {
+    {"ansi", CodeFormat::Ansi},
+    {"pipe", CodeFormat::Pipe},
+    {"ctrl-a", CodeFormat::CtrlA},
+    {"pcboard", CodeFormat::PcBoard},
+};
+
+std::optional<CodeFormat> FormatNamed(std::string_view name) {
+  for (const auto& [formatName, format] : kFormatNames) {
+    if (name == formatName) return format;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<CodeFormats> CodeFormatsNamed(std::string_view list) {
   if (list == "none") return CodeFormats();
   CodeFormats formats;
   for (;;) {
     const std::size_t comma = list.find(',');
-    const std::string_view name = list.substr(0, comma);
-    if (name == "ansi") {
-      formats = formats.with(CodeFormat::Ansi);
-    } else if (name == "pipe") {
-      formats = formats.with(CodeFormat::Pipe);
-    } else if (name == "ctrl-a") {
-      formats = formats.with(CodeFormat::CtrlA);
-    } else if (name == "pcboard") {
-      formats = formats.with(CodeFormat::PcBoard);
-    } else {
-      return std::nullopt;
-    }
+    const std::optional<CodeFormat> format = FormatNamed(list.substr(0, comma));
+    if (!format) return std::nullopt;
+    formats = formats.with(*format);
     if (comma == std::string_view::npos) return formats;
     list.remove_prefix(comma + 1);
   }
 }
 
 std::optional<CodeFormat> BoardCodesNamed(std::string_view name) {
-  if (name == "ctrl-a") return CodeFormat::CtrlA;
-  if (name == "pipe") return CodeFormat::Pipe;
-  if (name == "pcboard") return CodeFormat::PcBoard;
-  return std::nullopt;
+  // A board's own codes: every format but the ANSI sequences.
+  const std::optional<CodeFormat> format = FormatNamed(name);
+  if (format == CodeFormat::Ansi) return std::nullopt;
+  return format;
 }

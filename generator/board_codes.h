@@ -173,12 +173,17 @@ class LineScanner {
   }
 
  private:
-  enum class Open : std::uint8_t { None, String, Sequence, Line };
+  // What goes on from the piece before: nothing, a control string, the
+  // same after an ESC that may begin its terminator, an escape sequence, or
+  // the rest of the line.
+  enum class Open : std::uint8_t { None, String, StringEscape, Sequence, Line };
   // Whether the piece holds a tab, an ESC or the lead byte of a format read.
   bool HoldsCodeByte(std::string_view piece) const;
   // Skips what an open code of the piece before still takes; returns where
   // the piece goes on.
   std::size_t SkipOpen(std::string_view piece);
+  // A control string goes on past `piece`, which holds its end.
+  void KeepOpenString(std::string_view piece);
   // An escape sequence goes on past the piece: `sequence`, its bytes there.
   void KeepOpenSequence(std::string_view sequence);
 

@@ -13,6 +13,7 @@
 #include "generator/display_job.h"
 #include "generator/display_sequences.h"
 #include "platform/files/commit_journal.h"
+#include "platform/files/file_copy.h"
 #include "platform/process/failure.h"
 #include "platform/files/file_paths.h"
 #include "platform/process/unique_fd.h"
@@ -83,14 +84,9 @@ UniqueFd ReadableLockedFile(int locked, const std::string& hostPath) {
 // that takes no lock) Failure(62), both naming the file.
 void ReadWhole(int fd, char* into, std::size_t count, unsigned long long offset,
                const std::string& hostPath) {
-  std::size_t done = 0;
-  while (done < count) {
-    const ssize_t got = ::pread(fd, into + done, count - done, static_cast<off_t>(offset + done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) RaiseErrno(errno, "cannot read " + hostPath, hostPath);
-    if (got == 0) throw Failure(kReadPastEnd, "read past end of " + hostPath, hostPath);
-    done += static_cast<std::size_t>(got);
-  }
+  const int error = PreadAll(fd, into, count, static_cast<long long>(offset));
+  if (error == kEndedFirst) throw Failure(kReadPastEnd, "read past end of " + hostPath, hostPath);
+  if (error != 0) RaiseErrno(error, "cannot read " + hostPath, hostPath);
 }
 
 // The last `count` bytes of a file of `size` bytes (all of a shorter one).

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/process/failure.h"
+#include "platform/files/failure_in_folder.h"
 #include "platform/files/file_errors.h"
 #include "platform/files/file_paths.h"
 #include "platform/files/file_reader.h"
@@ -52,22 +53,6 @@ std::string SettingsFolder() {
     return CurrentDirectory();
   } catch (const Failure&) {
     return std::string();  // the names as they stand, in whatever folder is current
-  }
-}
-
-// Runs the step; a Failure it raises names its settings file as the
-// operator knows it, relative to the settings folder ("PLSTYLE.CFG").
-template <typename Step>
-auto NamingFilesInTheFolder(Step step) {
-  try {
-    return step();
-  } catch (const Failure& failure) {
-    const std::string folder = SettingsFolder();
-    if (folder.empty()) throw;
-    std::string detail = failure.what();
-    const std::string prefix = folder.back() == '/' ? folder : folder + "/";
-    for (std::size_t at; (at = detail.find(prefix)) != std::string::npos;) detail.erase(at, prefix.size());
-    throw Failure(failure.number(), detail, PathInFolder(failure.path(), folder), failure.error());
   }
 }
 
@@ -254,14 +239,14 @@ void SettingsFileSet::commit() {
 }
 
 void writeBbsFile() {
-  NamingFilesInTheFolder([&] {
+  NamingFilesInTheFolder(SettingsFolder, [&] {
     const Settings& s = TheSettings();
     WriteLines(kBbsFileName, {s.bbsName, s.sysopName, s.ansiFile, s.monoFile, s.textFile});
   });
 }
 
 void writeStyleListFile() {
-  NamingFilesInTheFolder([&] {
+  NamingFilesInTheFolder(SettingsFolder, [&] {
     std::vector<std::string> lines;
     for (const std::string& slot : TheSettings().styleFiles) {
       lines.push_back(QuotedField(slot.empty() ? kEmptySlot : slot));
@@ -271,7 +256,7 @@ void writeStyleListFile() {
 }
 
 void writeEditorFile() {
-  NamingFilesInTheFolder([&] { WriteLines(kEditorFileName, {TheSettings().editorCommand}); });
+  NamingFilesInTheFolder(SettingsFolder, [&] { WriteLines(kEditorFileName, {TheSettings().editorCommand}); });
 }
 
 void writeBannerFile() {
@@ -280,11 +265,11 @@ void writeBannerFile() {
 }
 
 void writeBannerFile(const std::string& banner, const std::string& footer) {
-  NamingFilesInTheFolder([&] { WriteLines(kBannerFileName, {banner, footer}); });
+  NamingFilesInTheFolder(SettingsFolder, [&] { WriteLines(kBannerFileName, {banner, footer}); });
 }
 
 void writeColourFile() {
-  NamingFilesInTheFolder([&] {
+  NamingFilesInTheFolder(SettingsFolder, [&] {
     std::vector<std::string> lines;
     const auto colours = ColoursInOrder(TheSettings());
     for (const ColourSetting* colour : colours) lines.push_back(colour->sequence);
@@ -380,16 +365,16 @@ void loadSettings(MissingSettings missing, const std::string& folder,
   } catch (const Failure& failure) {
     recoveryFailure = failure;
   }
-  NamingFilesInTheFolder([&] { readSettingsFiles(missing, rewrittenWhole); });
+  NamingFilesInTheFolder(SettingsFolder, [&] { readSettingsFiles(missing, rewrittenWhole); });
   if (recoveryFailure) throw *recoveryFailure;
 }
 
-void writeFirstRunFile(std::string_view fixedName) {
+void takeFirstRunSettings(std::string_view fixedName) {
   using RestoreDefaults = void (*)(MissingSettings);
   const std::array<RestoreDefaults, 5> inOrder = {DefaultBbsFields, DefaultStyleList, DefaultEditor,
                                                   DefaultBanner, DefaultColours};
   for (std::size_t file = 0; file < kSettingsFileNames.size(); ++file) {
-    if (kSettingsFileNames[file] == fixedName) inOrder[file](MissingSettings::Created);
+    if (kSettingsFileNames[file] == fixedName) inOrder[file](MissingSettings::Assumed);
   }
 }
 
@@ -398,7 +383,7 @@ void writeFirstRunFile(std::string_view fixedName) {
 // leaves the record as it was.
 
 void rereadBbsFile() {
-  NamingFilesInTheFolder([&] {
+  NamingFilesInTheFolder(SettingsFolder, [&] {
     std::unique_ptr<TextFileReader> in;
     if (!OpenOrRecreate(kBbsFileName, DefaultBbsFields, in)) throw SettingsRecreated();
     std::array<std::string, 5> lines;
@@ -413,7 +398,7 @@ void rereadBbsFile() {
 }
 
 void rereadEditorFile() {
-  NamingFilesInTheFolder([&] {
+  NamingFilesInTheFolder(SettingsFolder, [&] {
     std::unique_ptr<TextFileReader> in;
     if (!OpenOrRecreate(kEditorFileName, DefaultEditor, in)) throw SettingsRecreated();
     TheSettings().editorCommand = in->readField();
@@ -421,7 +406,7 @@ void rereadEditorFile() {
 }
 
 void rereadStyleListForForm() {
-  NamingFilesInTheFolder([&] {
+  NamingFilesInTheFolder(SettingsFolder, [&] {
     std::array<std::string, 20> slots = ReadStyleList();
     FreeEmptySlots(slots);
     TheSettings().styleFiles = slots;
@@ -429,7 +414,7 @@ void rereadStyleListForForm() {
 }
 
 std::array<std::string, 20> StyleListAsTheFormReadsIt() {
-  return NamingFilesInTheFolder([&] {
+  return NamingFilesInTheFolder(SettingsFolder, [&] {
     std::unique_ptr<TextFileReader> in;
     if (!OpenOrRecreate(kStyleListFileName, LeaveMissing, in)) return DefaultSettings().styleFiles;
     std::array<std::string, 20> slots;
@@ -451,11 +436,11 @@ std::array<std::string, 20> StyleListAsTheFormReadsIt(const std::string& folder)
 }
 
 void rereadStyleListForGenerator() {
-  NamingFilesInTheFolder([&] { TheSettings().styleFiles = ReadStyleList(); });
+  NamingFilesInTheFolder(SettingsFolder, [&] { TheSettings().styleFiles = ReadStyleList(); });
 }
 
 void rereadBannerFile() {
-  NamingFilesInTheFolder([&] {
+  NamingFilesInTheFolder(SettingsFolder, [&] {
     std::unique_ptr<TextFileReader> in;
     if (!OpenOrRecreate(kBannerFileName, DefaultBanner, in)) throw SettingsRecreated();
     std::string banner = in->readPlainLine();

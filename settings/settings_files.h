@@ -92,10 +92,10 @@ void writeBannerFile();     // PLACARDO.CFN
 void writeBannerFile(const std::string& banner, const std::string& footer);
 void writeColourFile();     // PLCOLOR.SET
 
-// One file (by its fixed name, kSettingsFileNames) written anew with its
-// first-run contents, which go into TheSettings() too, as for a file
-// found missing at the start. Nothing else is touched.
-void writeFirstRunFile(std::string_view fixedName);
+// The first-run contents of one file (by its fixed name,
+// kSettingsFileNames) into TheSettings(), as for a file found missing at
+// the start; nothing is written (its writer above writes them).
+void takeFirstRunSettings(std::string_view fixedName);
 
 // Re-reads used by the screens and the generator. A missing file: defaults
 // written, then SettingsRecreated. A file cut short: Failure(62).

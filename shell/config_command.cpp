@@ -83,14 +83,21 @@ void ChangeStyleList(StyleSlots& slots, const std::vector<ConfigRequest::StyleCh
   }
 }
 
+bool Asks(const std::vector<std::string>& names, std::string_view name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 // Each changed setting into the record, and each file that holds one
 // written as its screen writes it, in the files' order: all of them one
 // set, so that a kill leaves the old configuration or the new one.
 void Change(const ConfigRequest& request, const std::optional<StyleSlots>& styles) {
-  for (const std::string& name : request.defaults) writeFirstRunFile(name);
   Settings& s = TheSettings();
   SettingsFileSet files;
-  bool bbsFile = false;
+  // A file of --defaults takes its first-run contents, with any value given
+  // for it on top, and is written once with the others.
+  for (const std::string& name : request.defaults) takeFirstRunSettings(name);
+  const auto defaulted = [&](std::size_t file) { return Asks(request.defaults, kSettingsFileNames[file]); };
+  bool bbsFile = defaulted(0);
   for (const auto& [value, field] :
        {std::pair{&request.bbsName, &s.bbsName}, std::pair{&request.sysopName, &s.sysopName},
         std::pair{&request.ansiFile, &s.ansiFile}, std::pair{&request.monoFile, &s.monoFile},
@@ -100,20 +107,14 @@ void Change(const ConfigRequest& request, const std::optional<StyleSlots>& style
     bbsFile = true;
   }
   if (bbsFile) writeBbsFile();
-  if (styles) {
-    s.styleFiles = *styles;
-    writeStyleListFile();
-  }
-  if (request.editorCommand) {
-    s.editorCommand = *request.editorCommand;
-    writeEditorFile();
-  }
-  if (request.banner || request.footer) {
-    if (request.banner) s.banner = *request.banner;
-    if (request.footer) s.footer = *request.footer;
-    writeBannerFile();
-  }
-  bool colourFile = false;
+  if (styles) s.styleFiles = *styles;
+  if (styles || defaulted(1)) writeStyleListFile();
+  if (request.editorCommand) s.editorCommand = *request.editorCommand;
+  if (request.editorCommand || defaulted(2)) writeEditorFile();
+  if (request.banner) s.banner = *request.banner;
+  if (request.footer) s.footer = *request.footer;
+  if (request.banner || request.footer || defaulted(3)) writeBannerFile();
+  bool colourFile = defaulted(4);
   const auto colours = ColoursInOrder(s);
   for (std::size_t i = 0; i < colours.size(); ++i) {
     if (!request.colours[i]) continue;
@@ -122,10 +123,6 @@ void Change(const ConfigRequest& request, const std::optional<StyleSlots>& style
   }
   if (colourFile) writeColourFile();
   files.commit();
-}
-
-bool Asks(const std::vector<std::string>& names, std::string_view name) {
-  return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 // The settings files that the request writes anew with every value they

@@ -2,6 +2,7 @@
 
 #include "generator/make_display.h"
 #include "platform/process/failure.h"
+#include "platform/files/failure_in_folder.h"
 #include "platform/files/file_paths.h"
 #include "platform/terminal/runtime.h"
 #include "settings/settings.h"
@@ -9,18 +10,6 @@
 #include "shell/placardo_run.h"
 
 namespace {
-
-// Runs the step; a Failure it raises names its file below the working
-// folder as the operator typed it there.
-template <typename Step>
-auto NamingFilesInTheFolder(Step step) {
-  try {
-    return step();
-  } catch (const Failure& failure) {
-    throw Failure(failure.number(), failure.what(), PathInFolder(failure.path(), WorkingFolder()),
-                  failure.error());
-  }
-}
 
 std::string StyleFileOfEntry(const std::string& baseName) {
   FolderScans scans;
@@ -79,11 +68,12 @@ void KeepComposedBannerAndFooter(const DisplayRequest& request) {
 }
 
 int ReadStyleFrameCountOfEntry(const std::string& baseName) {
-  return NamingFilesInTheFolder([&] { return ReadStyleFrameCount(StyleFileOfEntry(baseName)); });
+  return NamingFilesInTheFolder(WorkingFolder,
+                                [&] { return ReadStyleFrameCount(StyleFileOfEntry(baseName)); });
 }
 
 ExternalStyle ReadStyleOfEntry(const std::string& baseName) {
-  return NamingFilesInTheFolder([&] { return ReadStyleFile(StyleFileOfEntry(baseName)); });
+  return NamingFilesInTheFolder(WorkingFolder, [&] { return ReadStyleFile(StyleFileOfEntry(baseName)); });
 }
 
 void RunDisplayRequest(const DisplayRequest& request, GenerationObserver& observer) {
@@ -98,5 +88,6 @@ void RunDisplayRequest(const DisplayRequest& request, GenerationObserver& observ
   const DisplayJob job = MakeDisplayJob(asked, TheSettings(), generation.run, WorkingFolder(), &scans);
   KeepLookOfJob(job);
   generation.run = job.state;
-  generation.run = NamingFilesInTheFolder([&] { return MakeDisplay(job, observer, finds); }).state;
+  generation.run =
+      NamingFilesInTheFolder(WorkingFolder, [&] { return MakeDisplay(job, observer, finds); }).state;
 }

@@ -212,11 +212,20 @@ void RefuseMisfits(const std::vector<JournalEntry>& entries, const std::string& 
   }
 }
 
-// Plays a hot journal whose writer ended: every entry to its side, then
-// the journal's end on the disk (J7: cut to nothing, so that a power loss
-// cannot bring back a journal whose copies are gone), then the leftovers.
-// Failure (with the journal kept) when one of them cannot be.
+// The end of a journal whose entries were played to `way`: the journal cut
+// to nothing and that on the disk (J7: a power loss cannot bring back a
+// journal whose copies are gone), then the leftovers of the side not taken
+// removed. A failed cut names the journal as `named` says.
+void EndPlayedJournal(int fd, const std::string& path, const std::string& named,
+                      const std::vector<JournalEntry>& entries, CommitWay way) {
+  if (::ftruncate(fd, 0) != 0) RaiseErrno(errno, "cannot write " + named, path);
+  SyncOrRaise(fd, path);
+  for (const JournalEntry& entry : entries) DropLeftovers(entry, way);
+}
 
+// Plays a hot journal whose writer ended: every entry to its side, then
+// the journal's end. Failure (with the journal kept) when one of them
+// cannot be.
 CommitRecovery Play(const JournalText& text, int fd, const std::string& journalPath) {
   assert(JournalIsHot(false, text));  // J5, J8: only a whole journal of an ended writer
   RefuseMisfits(text.entries, journalPath);
@@ -229,9 +238,7 @@ CommitRecovery Play(const JournalText& text, int fd, const std::string& journalP
                       " records: " + first->what(),
                   first->path().empty() ? journalPath : first->path(), first->error());
   }
-  if (::ftruncate(fd, 0) != 0) RaiseErrno(errno, "cannot write the journal " + journalPath, journalPath);
-  SyncOrRaise(fd, journalPath);
-  for (const JournalEntry& entry : text.entries) DropLeftovers(entry, text.way);
+  EndPlayedJournal(fd, journalPath, "the journal " + journalPath, text.entries, text.way);
   return recovery;
 }
 
@@ -523,9 +530,7 @@ std::optional<CommitRecovery> DecideOnJournal(const std::string& folder, Journal
       }
     }
     if (first) throw *first;
-    if (::ftruncate(journal->fd.get(), 0) != 0) RaiseErrno(errno, "cannot write " + journal->path, journal->path);
-    SyncOrRaise(journal->fd.get(), journal->path);
-    for (const JournalEntry& entry : text.entries) DropLeftovers(entry, CommitWay::Back);
+    EndPlayedJournal(journal->fd.get(), journal->path, journal->path, text.entries, CommitWay::Back);
   }
   RemoveJournal(*journal, true);
   return recovery;

@@ -7,10 +7,14 @@
 // of the set is afterwards either all as before or all as after.
 //
 // The journal is one file, PLACARDO.JNL, in the program's own folder (where
-// its settings live); its text is journal_lines.h's. A set's writer takes
-// the folder's lock before it opens the first file of the set, and appends
-// records as the set needs them, each on the disk before the change it
-// describes:
+// its settings live); its text is journal_lines.h's. A set (file_set.h)
+// takes the folder's lock before it opens the first file of the set, and
+// appends records as its changes need them, each on the disk before the
+// change it describes. Each kind of change owns its record on the writer's
+// side (file_change.h: one class each), and the steps of the record on the
+// journal's (journal_steps.h: one class each), which the live commit plays
+// forward exactly as the next start's recovery plays a journal it finds.
+// The records:
 // - an append: the file's identity and old length, and the old end it cuts
 //   off (a few KiB at most), before the first new byte reaches it;
 // - a replacement: the complete temporary file that takes the file's name,
@@ -48,6 +52,18 @@
 //     in a folder only its owner may write, on the journal itself. A journal is hot when it
 //     holds entries and no live writer holds the lock (JournalIsHot): only
 //     a hot journal is played.
+//
+// Why a "forward" record rather than an undo-only journal, whose removal
+// would be the commit point (as SQLite's rollback journal): both take three
+// flush points in a row for a new display (the new bytes with the undo
+// records; then "forward", or for undo-only the renames' folders; then the
+// folders, or for undo-only the journal's removal). Undo-only must flush
+// the renamed names before the journal may go, and the journal's removal
+// before the program may say "done"; here, once "forward" is on the disk
+// the set is certain to end new whoever finishes it (J2), so the removal
+// needs no flush of its own, and a set the program called done never comes
+// back old after a power loss. The proof is one rule in both; this one
+// keeps that last promise of the README's table without a fourth flush.
 //
 // This module knows nothing of what the files hold.
 

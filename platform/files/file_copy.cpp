@@ -53,6 +53,19 @@ int PwriteAll(int to, const char* data, std::size_t size, long long offset, Inte
   return 0;
 }
 
+int PreadAll(int from, char* into, std::size_t size, long long offset) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t got =
+        ::pread(from, into + done, size - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) return kEndedFirst;
+    done += static_cast<std::size_t>(got);
+  }
+  return 0;
+}
+
 long long CopyFileBytes(int from, long long fromOffset, int to, long long toOffset, long long length,
                         const std::string& what, Interruption interruption) {
   off_t fromAt = static_cast<off_t>(fromOffset);

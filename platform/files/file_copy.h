@@ -4,7 +4,8 @@
 // and with plain reads and writes where the kernel cannot do it. Long copies
 // check for an ending signal between pieces, except a copy that undoes a
 // write: the signal that asked for the undo must not cut it short. Also the
-// one loop that writes a buffer whole at an offset.
+// one loop that writes a buffer whole at an offset, and the one that reads
+// one.
 
 #include <cstddef>
 #include <string>
@@ -22,3 +23,9 @@ long long CopyFileBytes(int from, long long fromOffset, int to, long long toOffs
 // (ENOSPC for one that wrote nothing).
 int PwriteAll(int to, const char* data, std::size_t size, long long offset,
               Interruption interruption = Interruption::Never);
+
+// Reads `size` bytes of `from` at `offset` into `into`, again after a short
+// read or EINTR. 0, the errno of the read that failed, or kEndedFirst where
+// the file ends before all are read.
+inline constexpr int kEndedFirst = -1;
+int PreadAll(int from, char* into, std::size_t size, long long offset);

@@ -79,6 +79,6 @@ void EnterCommandLineFolder(const std::optional<std::string>& dir) {
   try {
     EnterDirectory(*dir);
   } catch (const Failure& failure) {
-    throw Failure(failure.number(), failure.what(), *dir, failure.error());
+    throw failure.renamed(*dir, failure.what());
   }
 }

@@ -16,6 +16,13 @@ Failure Failure::Found(int number, std::string path, std::string found, int erro
   return failure;
 }
 
+Failure Failure::renamed(std::string path, const std::string& detail) const {
+  Failure failure(number_, detail, std::move(path), error_);
+  failure.cause_ = cause_;
+  failure.found_ = found_;
+  return failure;
+}
+
 int FailureNumberFromErrno(int error) {
   switch (error) {
     case ENOENT:

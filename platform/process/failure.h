@@ -62,6 +62,10 @@ class Failure : public std::runtime_error {
 
   // A failure whose words say what was found at `path`.
   static Failure Found(int number, std::string path, std::string found, int error = 0);
+  // The same failure (number, error, cause and what was found) with its
+  // file named `path` and its detail `detail`: the file as someone else
+  // knows it.
+  Failure renamed(std::string path, const std::string& detail) const;
 
  private:
   int number_;

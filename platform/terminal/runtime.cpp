@@ -1,6 +1,7 @@
 #include "platform/terminal/runtime.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -54,37 +55,11 @@ Backend& TheBackend() { return installedBackend ? *installedBackend : defaultBac
 
 Clock& TheClock() { return installedClock ? *installedClock : defaultClock(); }
 
-void InstallBackend(Backend* backend) { installedBackend = backend; }
+Backend* Install(Backend* backend) { return std::exchange(installedBackend, backend); }
 
-void InstallClock(Clock* clock) { installedClock = clock; }
+Clock* Install(Clock* clock) { return std::exchange(installedClock, clock); }
 
-void InstallSpeaker(Speaker* speaker) { installedSpeaker = speaker; }
-
-ScopedInstall::ScopedInstall(Backend& backend) : backend_(installedBackend), kind_(Kind::Backend) {
-  installedBackend = &backend;
-}
-
-ScopedInstall::ScopedInstall(Clock& clock) : clock_(installedClock), kind_(Kind::Clock) {
-  installedClock = &clock;
-}
-
-ScopedInstall::ScopedInstall(Speaker& speaker) : speaker_(installedSpeaker), kind_(Kind::Speaker) {
-  installedSpeaker = &speaker;
-}
-
-ScopedInstall::~ScopedInstall() {
-  switch (kind_) {
-    case Kind::Backend:
-      installedBackend = backend_;
-      break;
-    case Kind::Clock:
-      installedClock = clock_;
-      break;
-    case Kind::Speaker:
-      installedSpeaker = speaker_;
-      break;
-  }
-}
+Speaker* Install(Speaker* speaker) { return std::exchange(installedSpeaker, speaker); }
 
 void Speaker::play(const SoundCue&) {
   if (enabled_) TheBackend().bell();

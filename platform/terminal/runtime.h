@@ -3,6 +3,8 @@
 // speaker, backend and clock. A program installs the terminal backend at
 // start; tests install a headless one.
 
+#include <type_traits>
+
 #include "platform/terminal/backend.h"
 #include "platform/process/clock.h"
 #include "platform/terminal/screen.h"
@@ -15,27 +17,27 @@ Speaker& TheSpeaker();
 Backend& TheBackend();
 Clock& TheClock();
 
-// Installs a backend, clock or speaker (not owned); nullptr puts the
-// defaults back.
-void InstallBackend(Backend* backend);
-void InstallClock(Clock* clock);
-void InstallSpeaker(Speaker* speaker);
+// Each installs a backend, clock or speaker (not owned), nullptr the
+// default, and returns the one installed before (nullptr for the default).
+Backend* Install(Backend* backend);
+Clock* Install(Clock* clock);
+Speaker* Install(Speaker* speaker);
 
 // A backend, clock or speaker installed (not owned) for as long as this
 // object lives: the one installed before comes back on every way out, so a
 // run that throws leaves nothing pointing at an object that is gone.
+template <typename Thing>
 class ScopedInstall {
  public:
-  explicit ScopedInstall(Backend& backend);
-  explicit ScopedInstall(Clock& clock);
-  explicit ScopedInstall(Speaker& speaker);
-  ~ScopedInstall();
+  explicit ScopedInstall(std::type_identity_t<Thing>& thing) : before_(Install(&thing)) {}
+  ~ScopedInstall() { Install(before_); }
   ScopedInstall(const ScopedInstall&) = delete;
   ScopedInstall& operator=(const ScopedInstall&) = delete;
 
  private:
-  Backend* backend_ = nullptr;  // what was installed before, of the one kind this installs
-  Clock* clock_ = nullptr;
-  Speaker* speaker_ = nullptr;
-  enum class Kind { Backend, Clock, Speaker } kind_;
+  Thing* before_;  // what was installed before
 };
+// A kind of its own (a test's clock) is installed in the place of its base.
+ScopedInstall(Backend&) -> ScopedInstall<Backend>;
+ScopedInstall(Clock&) -> ScopedInstall<Clock>;
+ScopedInstall(Speaker&) -> ScopedInstall<Speaker>;

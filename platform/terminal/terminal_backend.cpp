@@ -183,14 +183,8 @@ TerminalBackend::TerminalBackend(const TerminalOptions& options)
   if (options.askKeyboardProtocol) WriteAll(options_.outputFd, kKeyboardProtocolQuery);
 }
 
-void TerminalBackend::takeProtocolAnswer() {
-  if (protocolSpoken_ || !keyboard_.keyboardProtocolAnswered()) return;
-  protocolSpoken_ = true;
-  switchProtocol(true);
-}
-
 void TerminalBackend::switchProtocol(bool on) {
-  if (on == protocolOn_ || (on && (!protocolSpoken_ || closed_ || suspended_))) return;
+  if (on == protocolOn_ || (on && (!keyboard_.keyboardProtocolAnswered() || closed_ || suspended_))) return;
   WriteAll(options_.outputFd, on ? kKeyboardProtocolPush : kKeyboardProtocolPop);
   protocolOn_ = on;
   signal_events::SetKeyboardProtocolPushed(on);
@@ -439,7 +433,7 @@ KeyCode TerminalBackend::readKey(int timeoutMs) {
       leftMs = static_cast<int>(std::max<long long>(0, timeoutMs - elapsed));
     }
     TerminalInputWait::Result result = keyboard_.wait(leftMs, signal_events::WakeFd());
-    takeProtocolAnswer();
+    switchProtocol(true);  // the terminal's answer comes with the keys
     switch (result.outcome) {
       case TerminalInputWait::Outcome::Key:
         if (!tooSmall()) return result.key;

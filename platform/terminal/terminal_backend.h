@@ -115,8 +115,8 @@ class TerminalBackend : public Backend {
   void placePromptBelowGrid();
   int rowsToKeep() const;
   void checkSignals();
-  // Pushes or pops the protocol's flag where the terminal speaks it.
-  void takeProtocolAnswer();
+  // Pushes or pops the protocol's flag where the terminal speaks it (has
+  // answered ESC [ ? u).
   void switchProtocol(bool on);
 
   TerminalOptions options_;
@@ -150,8 +150,7 @@ class TerminalBackend : public Backend {
   std::deque<KeyCode> heldKeys_;  // typed while the terminal was too small
   bool suspended_ = false;
   bool closed_ = false;
-  bool protocolSpoken_ = false;  // the terminal answered ESC [ ? u
-  bool protocolOn_ = false;      // flag 1 is pushed
+  bool protocolOn_ = false;  // flag 1 is pushed
   std::chrono::steady_clock::time_point lastFrame_{};
   std::chrono::steady_clock::time_point lastBell_{};
   int bellsRung_ = 0;

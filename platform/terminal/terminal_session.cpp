@@ -73,8 +73,8 @@ int RunOnTerminal(const char* programName, const std::function<int()>& program, 
     if (!clearOnExit) terminal->present(TheScreen());
     terminal->close(clearOnExit);
   });
-  InstallBackend(terminal);
-  guard.add([] { InstallBackend(nullptr); });
+  Backend* const before = Install(terminal);
+  guard.add([before] { Install(before); });
   ApplySoundSetting();
 
   int status = 0;

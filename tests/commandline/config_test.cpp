@@ -500,3 +500,27 @@ TEST_F(ConfigCommand, AFileCutShortIsRebuiltWithItsValuesOrItsFirstRunContents) 
     fs::remove_all(dir.path() / "BBS");
   }
 }
+
+TEST_F(ConfigCommand, FirstRunContentsCommitWithTheOtherChangesOrNotAtAll) {
+  // The new PLACARDO.CFG cannot be written where a folder holds its name:
+  // the first-run editor file asked for on the same line stays as it was.
+  loadSettings();
+  dir.write("PLEDITOR.CFG", "vi\r\n");
+  fs::remove(dir.path() / "PLACARDO.CFG");
+  fs::create_directory(dir.path() / "PLACARDO.CFG");
+  const std::vector<std::string> bbsValues = {"--bbs-name", "Owl",    "--sysop", "Sam",    "--ansi",
+                                              "B.ANS",      "--mono", "B.MON",   "--text", "B.TXT"};
+  std::vector<std::string> args = {"config", "--defaults", "PLEDITOR.CFG"};
+  args.insert(args.end(), bbsValues.begin(), bbsValues.end());
+  const CommandRun refused = RunInProcess(args);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "placardo: PLACARDO.CFG: PATH / FILE ACCESS ERROR! (is a folder)\n");
+  EXPECT_EQ(e2e::ReadBytes(dir.path() / "PLEDITOR.CFG"), "vi\r\n");
+
+  // Where it can be written, both files change together.
+  fs::remove(dir.path() / "PLACARDO.CFG");
+  const CommandRun done = RunInProcess(args);
+  EXPECT_EQ(done.status, 0) << done.err;
+  EXPECT_EQ(e2e::ReadBytes(dir.path() / "PLEDITOR.CFG"), DefaultSettings().editorCommand + "\r\n");
+  EXPECT_EQ(e2e::ReadBytes(dir.path() / "PLACARDO.CFG"), "Owl\r\nSam\r\nB.ANS\r\nB.MON\r\nB.TXT\r\n");
+}

@@ -123,6 +123,9 @@ TEST(Generate, FailuresNameThePathAndLeaveEveryFileAsItWas) {
       {{"--style", "5", "OUT"}, "placardo: OUT: PATH / FILE ACCESS ERROR! (is a folder)\n"},
       // A settings file whose links lead round in a circle says so.
       {{"--style", "5", "--dir", "LOOP", "NEWS.TXT"}, "placardo: LOOP/PLACARDO.CFG: symbolic link loop\n"},
+      // And so does one that is a folder.
+      {{"--style", "5", "--dir", "FOLDER", "NEWS.TXT"},
+       "placardo: FOLDER/PLACARDO.CFG: PATH / FILE ACCESS ERROR! (is a folder)\n"},
   };
   for (const Case& c : cases) {
     TempDir dir{TempPlace::Memory};
@@ -137,6 +140,9 @@ TEST(Generate, FailuresNameThePathAndLeaveEveryFileAsItWas) {
     writeSettings(dir, "LOOP");
     fs::remove(dir.path() / "LOOP/PLACARDO.CFG");
     fs::create_symlink("PLACARDO.CFG", dir.path() / "LOOP/PLACARDO.CFG");
+    writeSettings(dir, "FOLDER");
+    fs::remove(dir.path() / "FOLDER/PLACARDO.CFG");
+    fs::create_directory(dir.path() / "FOLDER/PLACARDO.CFG");
     writeSettings(dir, "ESC");
     dir.write("ESC/PLACARDO.CFG",
               "Night Owl BBS\r\nSysop\r\n"

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -327,6 +329,29 @@ TEST_F(BoardCodes, OnlyTheFormatsOfTheJobAreRead) {
     for (const Cell& cell : CellsOf(TextRows(ansi(), 6, 1)[0])) ansiText += cell.character;
     EXPECT_EQ(ansiText, "\xBA " + FitLine(c.shown, kWidth) + " \xBA");
   }
+}
+
+// The formats as a command line names them: a list of any of the four, or
+// none; a board variant in any but the ANSI sequences.
+TEST(CodeFormatNames, AListOfFormatsAndTheBoardCodes) {
+  const CodeFormats ansi = CodeFormats().with(CodeFormat::Ansi);
+  const std::pair<std::string_view, std::optional<CodeFormats>> lists[] = {
+      {"ansi", ansi},
+      {"pcboard,ansi,ctrl-a,pipe", CodeFormats::All()},
+      {"pipe,pipe", CodeFormats().with(CodeFormat::Pipe)},
+      {"none", CodeFormats()},
+      {"", std::nullopt},
+      {"ansi,", std::nullopt},
+      {"none,pipe", std::nullopt},
+      {"ANSI", std::nullopt},
+      {"ansi,mystic", std::nullopt},
+  };
+  for (const auto& [list, formats] : lists) EXPECT_EQ(CodeFormatsNamed(list), formats) << list;
+  const std::pair<std::string_view, std::optional<CodeFormat>> boards[] = {
+      {"ctrl-a", CodeFormat::CtrlA}, {"pipe", CodeFormat::Pipe}, {"pcboard", CodeFormat::PcBoard},
+      {"ansi", std::nullopt},        {"none", std::nullopt},     {"ctrl-a,pipe", std::nullopt},
+  };
+  for (const auto& [name, format] : boards) EXPECT_EQ(BoardCodesNamed(name), format) << name;
 }
 
 }  // namespace

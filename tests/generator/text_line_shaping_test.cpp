@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "generator/board_codes.h"
+#include "generator/escape_sequences.h"
 
 namespace {
 
@@ -126,6 +127,46 @@ TEST(TextLineShaping, ASequenceAcrossPiecesEndsAsInTheWholeLine) {
     ShapedText text;
     for (const std::string& piece : c.pieces) scanner.Scan(piece, 0, text);
     EXPECT_EQ(text.cells, c.shown);
+  }
+}
+
+// A control string may be longer than a piece, so a piece may end anywhere
+// in it, also between the ESC and the "\" of its terminator: it ends where
+// it ends in the whole line, however the line is cut into two or three
+// pieces (short of cutting an ESC that opens one from its second byte, a
+// code no piece cuts).
+TEST(TextLineShaping, AControlStringAcrossPiecesEndsAsInTheWholeLine) {
+  const struct {
+    const char* name;
+    std::string line;
+    std::string shown;
+  } cases[] = {
+      {"OSC ended by BEL", "a\x1b]0;title\x07z", "az"},
+      {"DCS ended by ESC \\", "a\x1bPq#0\x1b\\z", "az"},
+      {"SOS ended by CAN", "a\x1bXsos\x18z", "az"},
+      {"PM ended by ESC before a character above 127", "a\x1b^pm\x1b\xB0z", "a\xB0z"},
+      {"APC ended by ESC before a control character", "a\x1b_apc\x1b\x01z", "a\x01z"},
+      {"two ESC \\ in a row", "a\x1b]x\x1b\\\x1b]y\x1b\\z", "az"},
+  };
+  const CodeFormats ansi = CodeFormats().with(CodeFormat::Ansi);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Shape(c.line, 200, ansi).plain, c.shown) << "the whole line";
+    const std::size_t size = c.line.size();
+    const auto opens = [&](std::size_t cut) {
+      return c.line[cut - 1] == '\x1b' && StartsControlString(c.line[cut]);
+    };
+    for (std::size_t first = 1; first < size; ++first) {
+      for (std::size_t second = first + 1; second < size; ++second) {
+        if (opens(first) || opens(second)) continue;
+        LineScanner scanner(ansi);
+        ShapedText text;
+        scanner.Scan(std::string_view(c.line).substr(0, first), 0, text);
+        scanner.Scan(std::string_view(c.line).substr(first, second - first), 0, text);
+        scanner.Scan(std::string_view(c.line).substr(second), 0, text);
+        EXPECT_EQ(text.cells, c.shown) << "cut at " << first << " and " << second;
+      }
+    }
   }
 }
 

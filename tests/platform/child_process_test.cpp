@@ -66,7 +66,7 @@ class ChildProcessTest : public ::testing::Test {
   }
 
   HeadlessBackend backend_;
-  ScopedInstall installed_{backend_};
+  ScopedInstall<Backend> installed_{backend_};
   fs::path directory_;
 };
 

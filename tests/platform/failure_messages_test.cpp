@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/files/failure_in_folder.h"
 #include "platform/process/failure.h"
 
 namespace {
@@ -75,6 +76,27 @@ TEST(FailureWords, AFindingReadsOnFromThePathTheUserNamed) {
   EXPECT_EQ(FailureLine("placardo", failure, "OUT/B.ANS"), "placardo: OUT/B.ANS is a link of user nobody");
   EXPECT_EQ(FailureLine("placardo", Failure::Found(68, "", "standard input is closed")),
             "placardo: standard input is closed");
+}
+
+// A failure named below the folder the operator works in says what it said
+// before, of the file as the operator knows it.
+TEST(FailureWords, AFailureNamedBelowItsFolderKeepsItsWords) {
+  const struct {
+    Failure failure;
+    std::string statement;
+  } cases[] = {
+      {Failure(75, "/srv/bbs/PLSTYLE.CFG is a folder", "/srv/bbs/PLSTYLE.CFG").because("is a folder"),
+       "PLSTYLE.CFG: PATH / FILE ACCESS ERROR! (is a folder)"},
+      {Failure::Found(75, "/srv/bbs/OUT/B.ANS", "is a link of user nobody"),
+       "OUT/B.ANS is a link of user nobody"},
+      {Failure(75, "", "/srv/bbs/PLACARDO.CFG", ELOOP), "PLACARDO.CFG: symbolic link loop"},
+      {Failure(53, "", "/elsewhere/NEWS.TXT"), "/elsewhere/NEWS.TXT: FILE NOT FOUND!"},
+  };
+  for (const auto& c : cases) {
+    const Failure named = FailureInFolder(c.failure, "/srv/bbs");
+    EXPECT_EQ(FailureStatement(named), c.statement);
+  }
+  EXPECT_EQ(std::string(FailureInFolder(cases[0].failure, "/srv/bbs/").what()), "PLSTYLE.CFG is a folder");
 }
 
 }  // namespace

@@ -56,9 +56,9 @@ class Harness {
   ManualClock clock_;
   RecordingSpeaker speaker_;
   // Installed while the harness lives; what stood before comes back after.
-  ScopedInstall backendInstalled_{backend_};
-  ScopedInstall clockInstalled_{clock_};
-  ScopedInstall speakerInstalled_{speaker_};
+  ScopedInstall<Backend> backendInstalled_{backend_};
+  ScopedInstall<Clock> clockInstalled_{clock_};
+  ScopedInstall<Speaker> speakerInstalled_{speaker_};
   int windowsWhenKeysRanOut_ = -1;
   Screen screenWhenKeysRanOut_;
 };
