@@ -112,11 +112,10 @@ class BulletinReader {
     // A line end must lie before plainEnd_, so that the LF of a CR LF is in
     // the load too.
     if (at >= plainEnd_) return false;
-    // Most lines end within the first 57 marks from their start, which
-    // the eight bytes of marks from the one that holds the first give
-    // (marks_ holds a clear word after the load's); a word in memory is
-    // its bytes from the lowest bits up where the processor stores words
-    // so.
+    // Most lines end within 57 bytes of their start: the eight bytes of
+    // marks from the one that holds its first byte's mark show all of
+    // those at once (marks_ ends with a clear word, so they can be read),
+    // where the processor stores a word's lowest byte first.
     if constexpr (std::endian::native == std::endian::little) {
       std::uint64_t window;
       std::memcpy(&window, reinterpret_cast<const char*>(marks_.data()) + at / 8, sizeof window);
