@@ -44,7 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TextRows rows(reader, formats, wrap);
   RowText row;
   std::string ansi;
-  while (rows.Next(width, row)) {
+  for (TextRows::Got got; (got = rows.Next(width, row)) != TextRows::Got::End;) {
+    // A quiet row has nothing to tell: it fits and shows no colour change.
+    if (got == TextRows::Got::Quiet && (row.cells.size() > width || !row.changes.empty() || rows.lost() != 0))
+      std::abort();
     if (wrap && row.cells.size() > width) std::abort();
     if (row.cells.find('\x1b') != std::string_view::npos) std::abort();
     std::size_t column = 0;

@@ -59,6 +59,7 @@ void BulletinReader::MarkLoad(std::string_view chunk) {
   loadSize_ = chunk.size();
   MarkRunEnds(chunk.data(), chunk.size(),
               encoding_ == TextEncoding::Undecided ? RunEnds::CodesAndHighBytes : RunEnds::Codes, marks_);
+  marks_.push_back(0);
 }
 
 std::size_t BulletinReader::NextStop(std::string_view chunk, std::size_t limit) {
@@ -175,6 +176,8 @@ void BulletinReader::FindFirstNotUtf8() {
 }
 
 bool BulletinReader::ReadAnyLine(std::string_view& line) {
+  // The lines ReadPlainLine cut since the last call, taken now.
+  reader_->skip(plainAt_ - plainTaken_);
   pieceContinues_ = lineGoesOn_;
   lineGoesOn_ = false;
   const bool read = ReadPiece(line);
@@ -182,9 +185,11 @@ bool BulletinReader::ReadAnyLine(std::string_view& line) {
   // The buffer is refilled only once a load is taken whole, so the load
   // marked last is still the buffered one while bytes of it are left.
   const unsigned long long offset = reader_->offset();
-  plainLinesNext_ = !lineGoesOn_ && carry_.empty() && !ended_ && encoding_ != TextEncoding::Utf8 &&
-                    offset < marksEndOffset_ && loadSize_ >= 2;
-  if (plainLinesNext_) plainAt_ = loadSize_ - static_cast<std::size_t>(marksEndOffset_ - offset);
+  const bool plainNext = !lineGoesOn_ && carry_.empty() && !ended_ && encoding_ != TextEncoding::Utf8 &&
+                         offset < marksEndOffset_ && loadSize_ >= 2;
+  plainEnd_ = plainNext ? loadSize_ - 1 : 0;
+  if (plainNext) plainAt_ = loadSize_ - static_cast<std::size_t>(marksEndOffset_ - offset);
+  plainTaken_ = plainAt_;
   return read;
 }
 

@@ -17,6 +17,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,10 +66,13 @@ class BulletinReader {
   std::optional<std::string> ReadTextLine();
   // The same without copying: `line` views the reader's buffer (or a store
   // of its own) and stays valid until the next read.
-  bool ReadTextLine(std::string_view& line) {
-    if (plainLinesNext_ && ReadPlainLine(line)) return true;
-    return ReadAnyLine(line);
-  }
+  bool ReadTextLine(std::string_view& line) { return ReadPlainTextLine(line) || ReadAnyLine(line); }
+  // The same for the common case only: a whole line of at most
+  // kMaxTextLine characters of a text not read as UTF-8, whose bytes are
+  // in the buffer, with no Ctrl-Z or byte above 127 on the way (so that
+  // there is nothing to note about it); false, with nothing read, for
+  // every other case.
+  [[gnu::always_inline]] bool ReadPlainTextLine(std::string_view& line) { return ReadPlainLine(line); }
   // Whether the piece read last is not the end of its line: the next piece
   // continues it.
   bool lineGoesOn() const { return lineGoesOn_; }
@@ -89,50 +93,73 @@ class BulletinReader {
   // Once, after the read that found the text not to be UTF-8 (so that it
   // is read as code page 437): where its first byte that is not UTF-8
   // stands. Nothing before, after, or for any other text.
-  std::optional<TextPosition> TakeFirstNotUtf8() { return std::exchange(notUtf8_, std::nullopt); }
+  std::optional<TextPosition> TakeFirstNotUtf8() {
+    if (!notUtf8_) return std::nullopt;
+    return std::exchange(notUtf8_, std::nullopt);
+  }
 
  private:
   // The next piece of a line into `line`; sets lineGoesOn_ when the piece
   // is not the end of its line.
   bool ReadPiece(std::string_view& line);
-  // The common case in few steps, when plainLinesNext_ says the next line
+  // The common case in few steps, when plainEnd_ says that the next line
   // begins a line of a text not read as UTF-8 at plainAt_ in the buffer
   // load marked last: a whole line of at most kMaxTextLine characters, and
   // its line end, in the rest of that load. False, with nothing taken, for
   // every other case.
-  bool ReadPlainLine(std::string_view& line) {
+  [[gnu::always_inline]] bool ReadPlainLine(std::string_view& line) {
     const std::size_t at = plainAt_;
-    // A line end must lie before the load's last byte, so that the LF of a
-    // CR LF is in the load too, and at most kMaxTextLine bytes on.
-    const std::size_t last = std::min(at + kMaxTextLine, loadSize_ - 2);
-    if (at > last) return false;
+    // A line end must lie before plainEnd_, so that the LF of a CR LF is in
+    // the load too.
+    if (at >= plainEnd_) return false;
+    // Most lines end within 57 bytes of their start: the eight bytes of
+    // marks from the one that holds its first byte's mark show all of
+    // those at once (marks_ ends with a clear word, so they can be read),
+    // where the processor stores a word's lowest byte first.
+    if constexpr (std::endian::native == std::endian::little) {
+      std::uint64_t window;
+      std::memcpy(&window, reinterpret_cast<const char*>(marks_.data()) + at / 8, sizeof window);
+      window >>= at % 8;
+      if (window != 0) {
+        const std::size_t stop = at + static_cast<std::size_t>(std::countr_zero(window));
+        if (stop < plainEnd_ && TakePlainLine(line, at, stop, false)) return true;
+      }
+    }
     std::size_t word = at / 64;
-    std::size_t from = word * 64;  // the byte that bit 0 of `bits` stands for
-    std::uint64_t bits = marks_[word] & (~std::uint64_t{0} << (at % 64));
+    std::size_t from = at;  // the byte that bit 0 of `bits` stands for
+    std::uint64_t bits = marks_[word] >> (at % 64);
     bool special = false;
     for (;;) {
       while (bits == 0) {
         from = ++word * 64;
-        if (from > last) return false;
+        if (from >= plainEnd_ || from - at > kMaxTextLine) return false;
         bits = marks_[word];
       }
       const std::size_t stop = from + static_cast<std::size_t>(std::countr_zero(bits));
-      if (stop > last) return false;
-      const char c = marksFrom_[stop];
-      if (c == '\r' || c == '\n') {
-        line = std::string_view(marksFrom_ + at, stop - at);
-        const std::size_t next = stop + (c == '\r' && marksFrom_[stop + 1] == '\n' ? 2 : 1);
-        reader_->skip(next - at);
-        plainAt_ = next;
-        lineHasSpecial_ = special;
-        ++lineNumber_;
-        return true;
-      }
+      if (stop >= plainEnd_ || stop - at > kMaxTextLine) return false;
+      if (TakePlainLine(line, at, stop, special)) return true;
       // Ctrl-Z, or the text's first byte above 127.
+      const char c = marksFrom_[stop];
       if (c == 26 || static_cast<unsigned char>(c) >= 0x80) return false;
       special = true;
       bits &= bits - 1;
     }
+  }
+  // When the run end at `stop` is a line end: the line from `at` to it,
+  // whose bytes are taken from the reader at the next ReadAnyLine.
+  [[gnu::always_inline]] bool TakePlainLine(std::string_view& line, std::size_t at, std::size_t stop,
+                                            bool special) {
+    std::size_t next = stop + 1;
+    if (marksFrom_[stop] == '\r') {
+      if (marksFrom_[next] == '\n') ++next;
+    } else if (marksFrom_[stop] != '\n') {
+      return false;
+    }
+    line = std::string_view(marksFrom_ + at, stop - at);
+    plainAt_ = next;
+    lineHasSpecial_ = special;
+    ++lineNumber_;
+    return true;
   }
   // Every other case, and the state the next line starts from.
   bool ReadAnyLine(std::string_view& line);
@@ -157,13 +184,17 @@ class BulletinReader {
 
   std::unique_ptr<TextFileReader> reader_;
   // The run ends of the buffer load from marksFrom_ to marksEnd_ (file
-  // offset marksEndOffset_), one bit per byte.
+  // offset marksEndOffset_), one bit per byte, and a clear word after them.
   std::vector<std::uint64_t> marks_;
   const char* marksFrom_ = nullptr;
   const char* marksEnd_ = nullptr;
   unsigned long long marksEndOffset_ = 0;
   std::size_t loadSize_ = 0;  // marksEnd_ - marksFrom_
-  std::size_t plainAt_ = 0;   // with plainLinesNext_: where the next line begins in the load
+  // Where the next line begins in the load, when ReadPlainLine may take it:
+  // then plainEnd_ is the load's last byte, 0 otherwise.
+  std::size_t plainAt_ = 0;
+  std::size_t plainEnd_ = 0;
+  std::size_t plainTaken_ = 0;  // where the reader stands in the load: plainAt_ before the plain lines
   std::string pieceStore_;  // a line that crosses the end of a buffer load
   std::string carry_;       // what a piece left of its line, taken already
   std::string decoded_;     // a UTF-8 line in code page 437
@@ -172,7 +203,6 @@ class BulletinReader {
   bool lineGoesOn_ = false;  // the last piece was not the end of its line
   bool lineHasSpecial_ = false;
   TextEncoding encoding_ = TextEncoding::Undecided;
-  bool plainLinesNext_ = false;          // ReadPlainLine may take the next line
   bool pieceContinues_ = false;          // the piece being read continues the last one's line
   unsigned long long lineStart_ = 0;     // file offset of the first byte of the line being read
   std::optional<TextPosition> notUtf8_;  // not told yet

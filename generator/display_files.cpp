@@ -119,18 +119,32 @@ DisplayVariants AnsiOnly(DisplayVariants variants) {
 }
 
 TextRowLayout::TextRowLayout(std::string_view before, std::size_t width, std::string_view after)
-    : textOffset_(before.size()), width_(width) {
-  bytes_.reserve(before.size() + width + after.size() + kLineEnd.size());
+    : size_(before.size() + width + after.size() + kLineEnd.size()), textOffset_(before.size()), width_(width) {
+  bytes_.reserve(size_ + kCopySlack);
   bytes_.append(before);
   bytes_.append(width, ' ');
   bytes_.append(after);
   bytes_.append(kLineEnd);
+  bytes_.append(kCopySlack, ' ');
   const std::string_view colour = LastColourSequence(before);
   if (!colour.empty()) {
     textColourOffset_ = static_cast<std::size_t>(colour.data() - before.data());
     textColourLength_ = colour.size();
     textAttribute_ = AfterColourSequence(kNormalAttribute, colour);
   }
+}
+
+bool DisplayFiles::TellAfterRow(GenerationObserver& observer, TextRows::Got got, bool& blank) {
+  if (const auto notUtf8 = bulletin_.TakeFirstNotUtf8()) observer.readAsCp437(notUtf8->line, notUtf8->column);
+  if (rows_.lost() > 0) {
+    observer.lineCut(rows_.lostLine(), rows_.lost());
+    blank = false;
+  }
+  long line = 0;
+  if (const unsigned leftOut = rows_.TakeFirstLeftOut(line)) TellLeftOut(observer, leftOut, line);
+  if (got != TextRows::Got::End) return false;
+  if (!observer.textEnded(blank)) throw GenerationStopped();
+  return true;
 }
 
 void DisplayFiles::ToBoard(std::string_view ansiBytes) {

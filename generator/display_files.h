@@ -22,6 +22,7 @@
 // (OpenAnsiFile). The engine's writers use it; nothing above the engine
 // needs it.
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -33,6 +34,7 @@
 #include "generator/bulletin_reader.h"
 #include "generator/code_formats.h"
 #include "generator/display_variants.h"
+#include "generator/row_copies.h"
 #include "generator/generation_observer.h"
 #include "generator/sauce_record.h"
 #include "generator/text_line_shaping.h"
@@ -61,12 +63,14 @@ struct DisplayPaths {
 class TextRowLayout {
  public:
   TextRowLayout(std::string_view before, std::size_t width, std::string_view after);
-  const std::string& bytes() const { return bytes_; }
+  std::string_view bytes() const { return std::string_view(bytes_.data(), size_); }
+  // The same bytes followed by kCopySlack more, for CopyWithSlack.
+  const char* paddedBytes() const { return bytes_.data(); }
   std::size_t textOffset() const { return textOffset_; }
   std::size_t width() const { return width_; }
-  std::string_view before() const { return std::string_view(bytes_).substr(0, textOffset_); }
+  std::string_view before() const { return bytes().substr(0, textOffset_); }
   // The pieces after the text, CR LF included.
-  std::string_view after() const { return std::string_view(bytes_).substr(textOffset_ + width_); }
+  std::string_view after() const { return bytes().substr(textOffset_ + width_); }
   // The colour in force where the text starts: the last colour sequence
   // before it, empty when there is none.
   std::string_view textColour() const { return before().substr(textColourOffset_, textColourLength_); }
@@ -75,7 +79,8 @@ class TextRowLayout {
   TextAttribute textAttribute() const { return textAttribute_; }
 
  private:
-  std::string bytes_;
+  std::string bytes_;  // the row, then kCopySlack blanks
+  std::size_t size_;   // of the row
   std::size_t textOffset_;
   std::size_t width_;
   std::size_t textColourOffset_ = 0;
@@ -126,19 +131,11 @@ class DisplayFiles {
     RowText text;
     bool blank = true;  // nothing but blanks so far
     for (;;) {
-      const bool more = rows_.Next(width, text);
-      if (const auto notUtf8 = bulletin_.TakeFirstNotUtf8()) observer.readAsCp437(notUtf8->line, notUtf8->column);
-      if (rows_.lost() > 0) {
-        observer.lineCut(rows_.lostLine(), rows_.lost());
-        blank = false;
+      const TextRows::Got got = rows_.Next(width, text);
+      if (got != TextRows::Got::Quiet) {
+        if (TellAfterRow(observer, got, blank)) return rows;
       }
-      long line = 0;
-      if (const unsigned leftOut = rows_.TakeFirstLeftOut(line)) TellLeftOut(observer, leftOut, line);
-      if (!more) {
-        if (!observer.textEnded(blank)) throw GenerationStopped();
-        return rows;
-      }
-      blank = blank && text.cells.find_first_not_of(' ') == std::string_view::npos;
+      if (blank && text.cells.find_first_not_of(' ') != std::string_view::npos) blank = false;
       row(text);
       if (!observer.lineWritten(++rows)) throw GenerationStopped();
     }
@@ -172,7 +169,7 @@ class DisplayFiles {
   // show its visible characters; ANSI shows its colour changes too and,
   // after a row that holds one, puts the reset sequence and the layout's
   // text colour before the padding, so the style's colours go on as before.
-  void MonoText(const TextRowLayout& layout, const RowText& row) { WritePlainText(mono_, layout, row); }
+  [[gnu::always_inline]] void MonoText(const TextRowLayout& layout, const RowText& row) { WritePlainText(mono_, layout, row); }
   // The board variant's row of `line`, cut to the layout's width, as
   // WriteFitted writes the ANSI one.
   void BoardFitted(const TextRowLayout& layout, std::string_view line) {
@@ -181,17 +178,19 @@ class DisplayFiles {
     boardRow_.replace(layout.textOffset(), cells.size(), cells);
     ToBoard(boardRow_);
   }
-  void AnsiText(const TextRowLayout& layout, const RowText& row) {
-    if (ansi_ == nullptr && board_ == nullptr) return;
+  [[gnu::always_inline]] void AnsiText(const TextRowLayout& layout, const RowText& row) {
+    FileWriter* const ansi = ansi_;
+    if (ansi == nullptr && board_ == nullptr) return;
     ++ansiRows_;
+    CarriedColours* const carried = row.carried;
     if (!row.plain()) return WriteShapedAnsi(layout, row);
-    if (ansi_ != nullptr) WriteFitted(*ansi_, layout, row.cells);
+    if (ansi != nullptr) WriteFitted(*ansi, layout, row.cells);
     if (board_ != nullptr) BoardFitted(layout, row.cells);
     // A wrapped line's colour codes in a later row change the colours
     // this row leaves.
-    if (row.carried != nullptr) row.carried->colours = {layout.textAttribute(), layout.textAttribute()};
+    if (carried != nullptr) carried->colours = {layout.textAttribute(), layout.textAttribute()};
   }
-  void TextText(const TextRowLayout& layout, const RowText& row) { WritePlainText(text_, layout, row); }
+  [[gnu::always_inline]] void TextText(const TextRowLayout& layout, const RowText& row) { WritePlainText(text_, layout, row); }
 
   // Finishes every file and only then puts all of them in place.
   void Close();
@@ -207,14 +206,27 @@ class DisplayFiles {
     (WritePart(*file, parts), ...);
     file->writeLineEnd();
   }
-  // Inlined into every style's row loop: three calls a text row otherwise.
+  // The layout with `line`, cut to its width, over its blanks, built in
+  // place in the file's buffer: each byte copied once, the buffer checked
+  // once. Inlined into every style's row loop.
   [[gnu::always_inline]] static void WriteFitted(FileWriter& file, const TextRowLayout& layout,
                                                  std::string_view line) {
-    file.writeOverlaid(layout.bytes(), layout.textOffset(), line.substr(0, layout.width()));
+    const std::size_t size = layout.bytes().size();
+    const std::size_t offset = layout.textOffset();
+    const std::size_t shown = std::min(line.size(), layout.width());
+    const char* from = layout.paddedBytes();
+    char* out = file.room(size + kCopySlack);
+    CopyWithSlack(out, from, offset);
+    CopyExact(out + offset, line.data(), shown);
+    CopyWithSlack(out + offset + shown, from + offset + shown, size - offset - shown);
+    file.advance(size);
   }
-  static void WritePlainText(FileWriter* file, const TextRowLayout& layout, const RowText& row) {
+  [[gnu::always_inline]] static void WritePlainText(FileWriter* file, const TextRowLayout& layout, const RowText& row) {
     if (file != nullptr) WriteFitted(*file, layout, row.cells);
   }
+  // After a row that is not Quiet (and at the end of the text): what there
+  // is to tell, to the observer; true at the end of the text.
+  bool TellAfterRow(GenerationObserver& observer, TextRows::Got got, bool& blank);
   // A text row with colour changes, to the ANSI file and the board variant.
   void WriteShapedAnsi(const TextRowLayout& layout, const RowText& row);
   // ANSI bytes (whole rows) to the board variant in its codes.

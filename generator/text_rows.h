@@ -22,28 +22,35 @@ class TextRows {
  public:
   TextRows(BulletinReader& reader, CodeFormats formats, bool wrap);
 
-  // The next row for a text column of `width` columns; false at the end of
-  // the text. The row stays valid until the next call. Inlined into every
-  // style's row loop, where a plain line then costs no call at all.
-  [[gnu::always_inline]] bool Next(std::size_t width, RowText& row) {
+  // The next row for a text column of `width` columns (`row` stays valid
+  // until the next call): End at the end of the text; Quiet for a whole
+  // line as read that fits and holds no codes, after which there is nothing
+  // to tell (no cut, no codes left out, no note of the reader). Inlined
+  // into every style's row loop, where such a line then costs no call at
+  // all.
+  enum class Got { End, Row, Quiet };
+  [[gnu::always_inline]] Got Next(std::size_t width, RowText& row) {
     lost_ = 0;
-    if (wrap_) return NextWrapped(width, row);
+    if (wrap_) return NextWrapped(width, row) ? Got::Row : Got::End;
     // Without wrapping every piece is a row: most are plain text, which
     // comes as it was read.
+    if (std::string_view line; reader_.ReadPlainTextLine(line)) {
+      // A whole line, with nothing carried on from the one before.
+      lineGoesOn_ = false;
+      scanner_.StartLine();
+      if (!reader_.lineHasSpecial() && line.size() <= width) {
+        row = RowText{line, {}, {}, nullptr};
+        return Got::Quiet;
+      }
+      return FitPiece(line, width, row);
+    }
     std::string_view piece;
     const bool continues = lineGoesOn_;
-    if (!reader_.ReadTextLine(piece)) return false;
+    if (!reader_.ReadTextLine(piece)) return Got::End;
     lineGoesOn_ = reader_.lineGoesOn();
     if (!continues) scanner_.StartLine();
-    if (scanner_.NeedsScan(piece, reader_.lineHasSpecial())) {
-      ShapePiece(piece, row);
-    } else {
-      row = RowText{piece, {}, {}, nullptr};
-    }
-    if (row.cells.size() > width) Lost(row.cells.size() - width);
-    return true;
+    return FitPiece(piece, width, row);
   }
-
   // After Next: the characters of a line that no row shows, and that line's
   // number in the text; 0 when none were lost. Without wrapping they belong
   // to the row just returned; with wrapping the rest of a word cut at the
@@ -64,6 +71,16 @@ class TextRows {
   }
 
  private:
+  // A piece read as the next row.
+  [[gnu::always_inline]] Got FitPiece(std::string_view piece, std::size_t width, RowText& row) {
+    if (scanner_.NeedsScan(piece, reader_.lineHasSpecial())) {
+      ShapePiece(piece, row);
+    } else {
+      row = RowText{piece, {}, {}, nullptr};
+    }
+    if (row.cells.size() > width) Lost(row.cells.size() - width);
+    return Got::Row;
+  }
   // A piece that holds codes or tabs as a row.
   void ShapePiece(std::string_view piece, RowText& row);
   void Lost(std::size_t count) {

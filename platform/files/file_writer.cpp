@@ -51,15 +51,10 @@ void FileWriter::writeThroughBuffer(std::string_view bytes) {
   used_ = bytes.size();
 }
 
-void FileWriter::writeOverlaidThroughBuffer(std::string_view row, std::size_t offset, std::string_view text) {
-  if (!finished_ && row.size() <= kBufferCapacity) {
-    if (!grewBuffer()) flushBuffer();
-    writeOverlaid(row, offset, text);
-    return;
-  }
-  std::string whole(row);
-  whole.replace(offset, text.size(), text);
-  writeThroughBuffer(whole);
+void FileWriter::makeRoom(std::size_t size) {
+  if (finished_) throw Failure(kDeviceIoError, "write after close of " + path_, path_);
+  if (size > kMostRoom) throw Failure(kIllegalFunctionCall, "no room for " + std::to_string(size) + " bytes", path_);
+  if (!grewBuffer() || size > capacity_ - used_) flushBuffer();
 }
 
 void FileWriter::writeLine(std::string_view bytes) {

@@ -77,19 +77,16 @@ class FileWriter {
     }
   }
   void write(char byte) { write(std::string_view(&byte, 1)); }
-  // `row` with `text` put over its bytes from `offset` on (text must fit
-  // inside row): a row laid out once with blanks where its text goes costs
-  // two copies however many pieces it has.
-  void writeOverlaid(std::string_view row, std::size_t offset, std::string_view text) {
-    if (row.size() <= capacity_ - used_ && !finished_) {
-      char* out = buffer_.get() + used_;
-      CopyBytes(out, row.data(), row.size());
-      CopyBytes(out + offset, text.data(), text.size());
-      used_ += row.size();
-    } else {
-      writeOverlaidThroughBuffer(row, offset, text);
-    }
+  // Room to build bytes in place: at least `size` free bytes of the buffer
+  // (`size` at most kMostRoom), valid until the next call on this writer.
+  // advance(count) then takes the first `count` of them as written. A row
+  // built there is copied once, and the buffer is checked once for it.
+  static constexpr std::size_t kMostRoom = 64 * 1024;
+  char* room(std::size_t size) {
+    if (size > capacity_ - used_ || finished_) makeRoom(size);
+    return buffer_.get() + used_;
   }
+  void advance(std::size_t count) { used_ += count; }
   // CR LF, stored directly: it ends every row.
   void writeLineEnd() {
     if (capacity_ - used_ >= 2 && !finished_) {
@@ -127,7 +124,7 @@ class FileWriter {
   static constexpr std::size_t kBufferCapacity = 512 * 1024;
   static constexpr std::size_t kFirstBufferCapacity = 16 * 1024;
   void writeThroughBuffer(std::string_view bytes);
-  void writeOverlaidThroughBuffer(std::string_view row, std::size_t offset, std::string_view text);
+  void makeRoom(std::size_t size);
   void flushBuffer();
   void waitForWriteBehind();
   // Whether the full buffer grew (once) instead of being written out.

@@ -85,6 +85,41 @@ std::vector<std::string> ReadByteByByte(const std::string& bytes) {
   return lines;
 }
 
+TEST(BulletinReader, LinesOfEveryLengthFromEveryStartComeBackWhole) {
+  // Lines of 0 to 140 characters, each ended by CR LF, LF or CR, so that
+  // their starts and ends fall on every place of the 64-bit words of marks
+  // the reader cuts lines from, some with a control character, "|" or "@"
+  // at the start, in the middle or last: the pieces and their numbers are
+  // those of the rules read byte by byte, and a piece with such a byte is
+  // said to hold one.
+  const std::string ends[] = {"\r\n", "\n", "\r"};
+  const std::string marks[] = {"\t", "|", "@", "\x01"};
+  std::string text;
+  for (std::size_t length = 0; length <= 140; ++length) {
+    for (std::size_t kind = 0; kind < 6; ++kind) {
+      std::string line;
+      for (std::size_t i = 0; i < length; ++i) line += static_cast<char>('a' + (i + kind) % 26);
+      const std::size_t place[] = {0, length / 2, length - 1};
+      if (length > 0 && kind < 3) line.replace(place[kind], 1, marks[(length + kind) % 4]);
+      text += line + ends[(length + kind) % 3];
+    }
+  }
+  const std::vector<std::string> expected = ReadByteByByte(text);
+  BulletinReader reader(std::make_unique<TextFileReader>(TextFileReader::InMemory{}, text, "text"));
+  std::string_view line;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(::testing::Message() << "line " << i + 1);
+    ASSERT_TRUE(reader.ReadTextLine(line));
+    EXPECT_EQ(line, expected[i]);
+    EXPECT_EQ(reader.lineNumber(), static_cast<long>(i + 1));
+    const bool holds = std::any_of(line.begin(), line.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x20 || c == '|' || c == '@';
+    });
+    EXPECT_TRUE(!holds || reader.lineHasSpecial());
+  }
+  EXPECT_FALSE(reader.ReadTextLine(line));
+}
+
 // Filler lines so that `tail` starts at byte `offset` of the text.
 std::string TextWithTailAt(std::size_t offset, const std::string& tail) {
   std::string text;
