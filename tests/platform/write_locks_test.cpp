@@ -167,10 +167,10 @@ TEST(WriteLocks, TwoWritersOfOneFileInPlaceNeverTearIt) {
   dir.write("PLACARDO.CFG", "old");
   // With a second name the file is written over in place, not renamed.
   fs::create_hard_link("PLACARDO.CFG", "SAVED.CFG");
-  const std::size_t size = 1024 * 1024;
-  auto writer = [size](char fill) {
-    return [size, fill] {
-      for (int round = 0; round < 5; ++round) WriteWholeFile("PLACARDO.CFG", std::string(size, fill));
+  constexpr std::size_t kSize = 1024 * 1024;
+  auto writer = [](char fill) {
+    return [fill] {
+      for (int round = 0; round < 5; ++round) WriteWholeFile("PLACARDO.CFG", std::string(kSize, fill));
       return 0;
     };
   };
@@ -179,8 +179,8 @@ TEST(WriteLocks, TwoWritersOfOneFileInPlaceNeverTearIt) {
   EXPECT_EQ(WaitForChildEnd(one, 20000).status, 0);
   EXPECT_EQ(WaitForChildEnd(other, 20000).status, 0);
   const std::string bytes = dir.read("SAVED.CFG");
-  ASSERT_EQ(bytes.size(), size);
-  EXPECT_TRUE(bytes == std::string(size, 'a') || bytes == std::string(size, 'b')) << "torn";
+  ASSERT_EQ(bytes.size(), kSize);
+  EXPECT_TRUE(bytes == std::string(kSize, 'a') || bytes == std::string(kSize, 'b')) << "torn";
 }
 
 TEST(WriteLocks, AReaderCannotHoldUpAWriter) {
