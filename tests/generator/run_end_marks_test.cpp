@@ -5,16 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "support/guarded_bytes.h"
+
 namespace {
 
 bool EndsRun(unsigned char byte, RunEnds ends) {
   return byte < 0x20 || byte == '|' || byte == '@' || (ends == RunEnds::CodesAndHighBytes && byte >= 0x80);
 }
 
-// The marks `level` gives against the definition, byte by byte.
+// The marks `level` gives against the definition, byte by byte, of bytes
+// that end where readable memory ends, so that a read past them faults.
 void ExpectMarks(const std::string& bytes, RunEnds ends, VectorLevel level) {
+  const GuardedBytes guarded(bytes);
   std::vector<std::uint64_t> marks(5, ~std::uint64_t{0});
-  MarkRunEnds(bytes.data(), bytes.size(), ends, marks, level);
+  MarkRunEnds(guarded.view().data(), bytes.size(), ends, marks, level);
   ASSERT_EQ(marks.size(), (bytes.size() + 63) / 64);
   for (std::size_t i = 0; i < marks.size() * 64; ++i) {
     const bool marked = (marks[i / 64] >> (i % 64) & 1) != 0;
@@ -41,7 +45,8 @@ TEST(RunEndMarks, EveryLevelMarksTheSameBytes) {
       // and a shorter last one, whose marks past the end stay clear.
       std::string mixed;
       for (int i = 0; i < 200; ++i) mixed += static_cast<char>((i * 37) % 256);
-      for (std::size_t size = 0; size <= mixed.size(); ++size) ExpectMarks(mixed.substr(0, size), ends, level);
+      for (std::size_t size = 0; size <= mixed.size(); ++size)
+        ExpectMarks(mixed.substr(0, size), ends, level);
     }
   }
 }
