@@ -1,5 +1,6 @@
 #include "viewer/terminal_stretches.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -59,7 +60,10 @@ struct WordBlock {
     std::memcpy(to, &word, 8);
     return OthersIn(word);
   }
-  static std::uint32_t OthersIn(std::uint64_t word) {
+  // The arithmetic needs the first code in the lowest byte, where a
+  // big-endian processor loads the last.
+  static std::uint32_t OthersIn(std::uint64_t loaded) {
+    const std::uint64_t word = std::endian::native == std::endian::big ? __builtin_bswap64(loaded) : loaded;
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
     constexpr std::uint64_t kHighs = 0x8080808080808080u;
     const std::uint64_t others = (word | (word - 32 * kOnes) | (word + kOnes)) & kHighs;
