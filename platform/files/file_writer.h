@@ -46,6 +46,7 @@
 // written on a thread of its own from then on (write_behind.h), and its
 // writeback to the disk starts while the bytes are written.
 
+#include <cassert>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -86,7 +87,10 @@ class FileWriter {
     if (size > capacity_ - used_ || finished_) makeRoom(size);
     return buffer_.get() + used_;
   }
-  void advance(std::size_t count) { used_ += count; }
+  void advance(std::size_t count) {
+    assert(count <= capacity_ - used_);
+    used_ += count;
+  }
   // CR LF, stored directly: it ends every row.
   void writeLineEnd() {
     if (capacity_ - used_ >= 2 && !finished_) {
