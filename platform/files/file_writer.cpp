@@ -8,7 +8,7 @@
 
 #include "platform/files/file_change.h"
 #include "platform/files/file_copy.h"
-#include "platform/files/write_behind.h"
+#include "platform/files/writeback_start.h"
 #include "platform/process/failure.h"
 #include "platform/process/memory_shortage.h"
 #include "platform/process/termination.h"
@@ -88,8 +88,6 @@ void FileWriter::writeAll(const char* data, std::size_t size) {
     return;
   }
   change_->beforeFirstByte();
-  // In order with what the thread still writes (its writeback included).
-  waitForWriteBehind();
   if (const int error = PwriteAll(change_->descriptor(), data, size, position_, Interruption::Allowed);
       error != 0)
     RaiseErrno(error, "cannot write " + change_->failurePath(), change_->failurePath());
@@ -108,45 +106,15 @@ void FileWriter::flushBuffer() {
   const std::size_t size = used_;
   // Emptied first: after a failed write the bytes are not tried again.
   used_ = 0;
-  if (size == 0) return;
-  // A file that fills a full buffer is written on a thread of its own from
-  // then on, while the next buffer fills.
-  if (change_->streamed() || capacity_ < kBufferCapacity) return writeAll(buffer_.get(), size);
-  change_->beforeFirstByte();
-  StopIfTerminationPending();
-  if (!behind_) {
-    NamingMemoryShortage(path_, [this] {
-      spare_ = std::make_unique_for_overwrite<char[]>(kBufferCapacity);
-      behind_ = std::make_unique<WriteBehind>(change_->descriptor());
-    });
-  }
-  if (const int error = behind_->write(buffer_.get(), size, position_); error != 0) {
-    RaiseErrno(error, "cannot write " + change_->failurePath(), change_->failurePath());
-  }
-  position_ += static_cast<long long>(size);
-  newLength_ += static_cast<long long>(size);
-  writebackFrom_ = position_;  // the thread starts the writeback of its bytes
-  std::swap(buffer_, spare_);
-}
-
-void FileWriter::waitForWriteBehind() {
-  if (!behind_) return;
-  if (const int error = behind_->wait(); error != 0)
-    RaiseErrno(error, "cannot write " + change_->failurePath(), change_->failurePath());
+  writeAll(buffer_.get(), size);
 }
 
 void FileWriter::finish() {
   if (finished_) return;
   flushBuffer();
   finished_ = true;
-  waitForWriteBehind();
-  behind_.reset();
   change_->finish(newLength_);
   if (!change_->streamed()) startWriteback(true);
 }
 
-bool FileWriter::discard() noexcept {
-  // What the thread writes now goes first: only then is the file undone.
-  behind_.reset();
-  return change_->discard();
-}
+bool FileWriter::discard() noexcept { return change_->discard(); }

@@ -42,9 +42,14 @@
 // directory ...), naming the file, or the folder that holds a scratch file.
 // Writes check for an ending signal (termination.h), and a pipe that takes
 // no bytes is waited on with poll, never blocked in write; putting old
-// bytes back is never cut short by one. A file that fills a full buffer is
-// written on a thread of its own from then on (write_behind.h), and its
-// writeback to the disk starts while the bytes are written.
+// bytes back is never cut short by one. A file's writeback to the disk
+// starts while its bytes are written (writeback_start.h).
+//
+// Each full buffer is written by the thread that filled it. Handed to a
+// thread of its own per file, so that making and writing overlap, a large
+// display took a third more CPU time for a sixth less wall time: the
+// threads' writes contend in the kernel, and every buffer's bytes cross to
+// another core and back.
 
 #include <cassert>
 #include <cstddef>
@@ -61,7 +66,6 @@ void CopyBytes(char* to, const char* from, std::size_t count);
 
 class FileChange;
 class FileSet;
-class WriteBehind;
 
 class FileWriter {
  public:
@@ -117,8 +121,8 @@ class FileWriter {
   // Flushes the buffer and tells the change; nothing may be written
   // afterwards.
   void finish();
-  // Without a commit: what the thread writes ends first, then the change
-  // is discarded. False when the file could not be put back.
+  // Without a commit: the change is discarded. False when the file could
+  // not be put back.
   bool discard() noexcept;
   FileChange& change() { return *change_; }
 
@@ -130,7 +134,6 @@ class FileWriter {
   void writeThroughBuffer(std::string_view bytes);
   void makeRoom(std::size_t size);
   void flushBuffer();
-  void waitForWriteBehind();
   // Whether the full buffer grew (once) instead of being written out.
   bool grewBuffer();
   void writeAll(const char* data, std::size_t size);
@@ -144,8 +147,6 @@ class FileWriter {
   long long newLength_ = 0;  // bytes written so far
   long long writebackFrom_ = 0;
   std::unique_ptr<char[]> buffer_;
-  std::unique_ptr<char[]> spare_;        // filled while the thread writes buffer_'s bytes
-  std::unique_ptr<WriteBehind> behind_;  // once the file has filled a full buffer
   std::size_t capacity_ = kFirstBufferCapacity;
   std::size_t used_ = 0;
 };

@@ -281,7 +281,7 @@ TEST_F(DisplayCommitTest, KilledBeforeAnyOfItsSystemCallsTheNextStartFindsAWhole
   }
 }
 
-// Shows J1 and J2 while the write-behind threads are at work.
+// Shows J1 and J2 while the large files are being written.
 TEST_F(DisplayCommitTest, KilledAtRandomMomentsOfALargeDisplayTheNextStartFindsAWholeSet) {
   writeBulletin(150000);
   const unsigned seed = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());

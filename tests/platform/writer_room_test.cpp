@@ -1,7 +1,7 @@
 // Rows built in place in a writer's buffer (FileWriter::room and advance):
 // the same bytes as written piece by piece, across the growth of the first
-// buffer, the hand-over of full ones to the thread that writes behind, and
-// an added part; and a room the writer cannot give refused.
+// buffer, the writes of full ones and an added part; and a room the writer
+// cannot give refused.
 
 #include <gtest/gtest.h>
 
