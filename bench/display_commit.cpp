@@ -143,8 +143,8 @@ void NewDisplay(const Board& board, bool flushed, const char* what, const std::s
   Report(what, times,
          !flushed ? "cat, 3 files" : oneSync ? "cat x3 + one sync of the 3" : "cat + sync FILE, 3 files");
   if (!flushed || oneSync) return;
-  // The CPU time of the same runs, user and system: the writer threads
-  // carry the wall time, the CPU time shows what the work costs.
+  // The CPU time of the same runs, user and system: what the work costs,
+  // apart from the waits for the disk that the wall time holds.
   const auto peerCpu = [&] {
     double total = 0;
     for (const char* variant : kVariants) {
