@@ -14,7 +14,7 @@ inline constexpr std::string_view kCtrlAForegrounds = "KBGCRMYW";
 
 enum class CodeFormat : std::uint8_t {
   Ansi = 1,     // ESC "[" ... "m"
-  Pipe = 2,     // "|00" .. "|23" (Mystic, Renegade, ENiGMA)
+  Pipe = 2,     // "|00" .. "|31" and "||" (Mystic, Renegade, ENiGMA)
   CtrlA = 4,    // Ctrl-A and one character (Synchronet)
   PcBoard = 8,  // "@X" and two hex digits (PCBoard, Wildcat)
 };

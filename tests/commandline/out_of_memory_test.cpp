@@ -153,16 +153,16 @@ TEST(OutOfMemory, ShowTellsTheFileAndGoesOnWithTheNext) {
 }
 
 // Under an address-space limit (`ulimit -v`, a systemd MemoryMax) the first
-// thing that fails may be the stack of the thread that writes a large
-// display behind the generation: told as memory, naming the file, with the
-// files as they were; never a device error.
+// thing that fails may be the growth of a display file's buffer, or any
+// allocation after it: told as memory, naming the file, with the files as
+// they were; never a device error.
 TEST(OutOfMemory, AnAddressSpaceLimitIsToldAsMemoryWithTheFile) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizers' shadow memory needs more address space than any limit here";
 #else
   TempDir dir;
   std::string news;
-  // More than a display file's buffer holds, so that one is written behind.
+  // More than a display file's first buffer holds, so that it grows.
   for (int line = 0; line < 40000; ++line)
     news += "Line " + std::to_string(line) + " of the news, a long one\r\n";
   dir.write("NEWS.TXT", news);

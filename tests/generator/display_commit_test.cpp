@@ -326,8 +326,8 @@ TEST_F(DisplayCommitTest, ToldToEndWhileWritingInPlaceEveryFileIsAsItWas) {
       {
         TracedChild writer(generation(where, mode));
         // New: the bytes are copied over the file at the commit. Added:
-        // they are written to its end as they come (on a thread of their
-        // own), and the writer is stopped once the file has grown.
+        // they are written to its end as each buffer fills, and the writer
+        // is stopped once the file has grown.
         const std::uintmax_t oldSize = old.at("OUT/BULL.ANS").size();
         const bool reached = writer.toCall([&](const TracedChild::Call& call) {
           if (mode == WriteMode::New) {
