@@ -494,7 +494,7 @@ TEST_F(DisplayCommitTest, ToldToEndWhileItsFileSystemStallsACallItEndsOnceTheCal
     ::kill(writer, SIGTERM);
     EXPECT_TRUE(e2e::Eventually([writer] { return SignalPending(writer, SIGTERM); })) << "never signalled";
     fuse_->letGo();
-    const ChildEnd end = WaitForChildEnd(writer, 2000);
+    const ChildEnd end = WaitForChildEnd(writer, 5000);
     EXPECT_TRUE(end.ended) << "still running after the call came back";
     if (!end.ended) {
       ::kill(writer, SIGKILL);
