@@ -14,10 +14,8 @@
 
 namespace {
 
-// The bytes of `path` from `from` to `to`.
-std::string ReadPart(const std::string& path, long long from, long long to) {
-  const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
-  if (!fd) RaiseOpenFailure(errno, path, "cannot read");
+// The bytes of `fd` (the file at `path`) from `from` to `to`.
+std::string ReadPart(const UniqueFd& fd, const std::string& path, long long from, long long to) {
   std::string bytes(static_cast<std::size_t>(to - from), '\0');
   if (const int error = PreadAll(fd.get(), bytes.data(), bytes.size(), from); error != 0)
     RaiseErrno(error == kEndedFirst ? EIO : error, "cannot read " + path, path);
@@ -40,7 +38,7 @@ std::unique_ptr<AppendChange> AppendChange::Open(ReservedFile& reserved, long lo
   // few KiB are ever cut.
   if (c.oldLength_ - c.cutAt_ > kLongestCutEnd)
     throw std::logic_error("an added part that cuts too much of " + c.path_);
-  if (c.cutAt_ < c.oldLength_) c.tail_ = ReadPart(c.target_, c.cutAt_, c.oldLength_);
+  if (c.cutAt_ < c.oldLength_) c.tail_ = ReadPart(c.openOldFile(c.id_, c.target_), c.target_, c.cutAt_, c.oldLength_);
   c.firstByteAt_ = c.cutAt_;
   c.writebackFrom_ = c.cutAt_;
   if (c.journal_) c.journal_->record(*c.entry());

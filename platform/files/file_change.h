@@ -122,6 +122,10 @@ class FileChange {
 
  protected:
   FileChange(std::string path, std::string target);
+  // The target open for reading its old bytes, when it is still the file
+  // `old` (the one the set holds locked): Failure(57) when another file has
+  // taken its name since; an open that fails names `named`.
+  UniqueFd openOldFile(const FileId& old, const std::string& named) const;
 
   std::string path_;
   std::string target_;

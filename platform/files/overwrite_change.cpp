@@ -38,8 +38,7 @@ std::unique_ptr<OverwriteChange> OverwriteChange::Open(ReservedFile& reserved, C
 void OverwriteChange::prepareForward() {
   const std::string folder = ParentDirectory(scratchPath_);
   savedFd_ = CreateTempFile(folder, target_, 0600, savedPath_, failurePath_);
-  const UniqueFd from(::open(target_.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
-  if (!from) RaiseOpenFailure(errno, target_, "cannot read");
+  const UniqueFd from = openOldFile(id_, target_);
   const long long copied = CopyFileBytes(from.get(), 0, savedFd_.get(), 0, oldLength_, failurePath_);
   if (copied != oldLength_) throw Failure(kDeviceIoError, path_ + " changed while it was copied", path_);
   while (::fdatasync(savedFd_.get()) != 0) {

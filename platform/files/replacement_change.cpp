@@ -96,10 +96,7 @@ bool ReplacementChange::makeTemporary(const struct stat* old, int oldFd) {
 
 void ReplacementChange::copyKeptBytes(long long keep) {
   const long long kept = keep >= 0 && keep < oldLength_ ? keep : oldLength_;
-  const UniqueFd from(::open(target_.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
-  struct stat opened {};
-  if (!from || ::fstat(from.get(), &opened) != 0) RaiseOpenFailure(errno, path_, "cannot read");
-  if (!(IdOf(opened) == oldId_)) throw Failure(kDeviceIoError, path_ + " changed while it was opened", path_);
+  const UniqueFd from = openOldFile(oldId_, path_);
   if (CopyFileBytes(from.get(), 0, out_.get(), 0, kept, path_) != kept) {
     throw Failure(kDeviceIoError, path_ + " changed while it was copied", path_);
   }

@@ -34,6 +34,7 @@
 #include "support/child_run.h"
 #include "support/fault_fs.h"
 #include "support/refused_calls.h"
+#include "support/tmux_session.h"
 #include "support/traced_child.h"
 
 namespace {
@@ -443,6 +444,71 @@ TEST_F(DisplayCommitTest, KilledWhileItsFileSystemStallsACallTheNextStartFindsAW
     const ChildEnd end = WaitForChildEnd(writer, 10000);
     EXPECT_TRUE(end.ended && end.signal == SIGKILL);
     expectWholeSet(Where::OnFuse, old, made, what + " (" + stalled + ")");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Whether `signalNumber` waits to be taken by process `pid` (its call in
+// the kernel has not come back yet).
+bool SignalPending(pid_t pid, int signalNumber) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("ShdPnd:") || line.starts_with("SigPnd:")) {
+      const unsigned long long mask = std::stoull(line.substr(line.find_first_not_of(" \t", 7)), nullptr, 16);
+      if ((mask >> (signalNumber - 1)) & 1) return true;
+    }
+  }
+  return false;
+}
+
+// Told to end while its file system holds a write of a display's bytes (a
+// hung server), which the kernel does not give up for a signal that is
+// caught: the writer, which writes each buffer itself, ends with 128 + the
+// signal as soon as the write comes back, the set as it was, and nothing of
+// its own left behind.
+TEST_F(DisplayCommitTest, ToldToEndWhileItsFileSystemStallsACallItEndsOnceTheCallComesBack) {
+  if (!available(Where::OnFuse)) GTEST_SKIP() << "no FUSE file system here";
+  writeBulletin(60000);
+  const struct {
+    const char* op;
+    const char* part;
+    WriteMode mode;
+  } cases[] = {
+      {"write", "BULL.ANS", WriteMode::New},
+      {"write", "BULL.MON", WriteMode::New},
+      {"write", "BULL.ANS", WriteMode::Added},
+      {"write", "BULL.TXT", WriteMode::Added},
+  };
+  for (const auto& c : cases) {
+    const std::string what = std::string(c.op) + " on " + c.part + (c.mode == WriteMode::New ? ", new" : ", added");
+    SCOPED_TRACE(what);
+    prepare(Where::OnFuse);
+    const auto old = displays();
+    fuse_->stall(c.op, c.part);
+    const pid_t writer = StartChild(generation(Where::OnFuse, c.mode));
+    const std::string stalled = fuse_->stalled(20000);
+    EXPECT_NE(stalled, "") << "the call never came";
+    ::kill(writer, SIGTERM);
+    EXPECT_TRUE(e2e::Eventually([writer] { return SignalPending(writer, SIGTERM); })) << "never signalled";
+    fuse_->letGo();
+    const ChildEnd end = WaitForChildEnd(writer, 5000);
+    EXPECT_TRUE(end.ended) << "still running after the call came back";
+    if (!end.ended) {
+      ::kill(writer, SIGKILL);
+      WaitForChildEnd(writer, 10000);
+    }
+    EXPECT_EQ(end.status, 128 + SIGTERM);
+    EXPECT_EQ(displays(), old);
+    EXPECT_FALSE(fs::exists(dir.path() / kJournalName));
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir.path() / "OUT")) {
+      const std::string name = entry.path().filename().string();
+      if (name.find("placardo") != std::string::npos) left.push_back(name);
+    }
+    EXPECT_TRUE(left.empty()) << left.front();
   }
 }
 

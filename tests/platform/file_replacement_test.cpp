@@ -238,6 +238,48 @@ TEST(FileReplacement, ASetIsPutInPlaceWholeOrNotAtAll) {
   }
 }
 
+// Another program (no writer of ours, so it takes no lock) puts a file of
+// its own under the name of a set's file while the set is written: the
+// old bytes that the set keeps are never taken from that file, and the
+// set fails before any file changes, naming the file. Written in place
+// (a hard link elsewhere) and added to after cutting the old end.
+TEST(FileReplacement, AFileReplacedByAnotherProgramMeanwhileIsNotTakenForTheOld) {
+  enum Way { kInPlace, kAppendCutting };
+  for (Way way : {kInPlace, kAppendCutting}) {
+    SCOPED_TRACE(way == kInPlace ? "written in place" : "added to, its end cut");
+    TempDir dir;
+    dir.write("A.MON", "old mono");
+    dir.write("B.BBS", "old ansi");
+    fs::create_hard_link("B.BBS", "B.LINK");
+    dir.write("OTHER", "another program's file");
+    const auto replaceMeanwhile = [] { fs::rename("OTHER", "B.BBS"); };
+    std::string named;
+    int failed = 0;
+    try {
+          FileSet set(".");
+          set.replace("A.MON").write("new mono");
+          if (way == kInPlace) {
+            set.replace("B.BBS").write("new ansi");
+            replaceMeanwhile();
+          } else {
+            set.reserve({"B.BBS"});
+            replaceMeanwhile();
+            set.append("B.BBS", 3).write(" more");
+          }
+          set.commit();
+    } catch (const Failure& failure) {
+      failed = failure.number();
+      named = failure.path();
+    }
+    EXPECT_EQ(failed, kDeviceIoError);
+    EXPECT_EQ(named, "B.BBS");
+    EXPECT_EQ(dir.read("A.MON"), "old mono");
+    EXPECT_EQ(dir.read("B.LINK"), "old ansi");
+    EXPECT_EQ(dir.read("B.BBS"), "another program's file");
+    EXPECT_EQ(Listing(dir.path()), (std::set<std::string>{"A.MON", "B.BBS", "B.LINK"}));
+  }
+}
+
 TEST(FileReplacement, OnlyTemporaryFilesThatNoLiveWriterHoldsAreRemoved) {
   TempDir dir;
   const std::string pid = std::to_string(::getpid());
