@@ -1,6 +1,7 @@
 #include "platform/files/background_close.h"
 
 #include <pthread.h>
+#include <signal.h>
 
 #include <new>
 #include <system_error>
@@ -26,10 +27,17 @@ void BackgroundClose::join() {
 
 void BackgroundClose::close(std::vector<UniqueFd> descriptors) {
   join();
+  // Started with every signal blocked, which the thread keeps: an ending
+  // signal goes to the main thread, whose blocked write it must interrupt.
+  sigset_t all;
+  sigset_t before;
+  ::sigfillset(&all);
+  ::pthread_sigmask(SIG_BLOCK, &all, &before);
   try {
     thread_ = std::make_unique<std::thread>([old = std::move(descriptors)]() mutable { old.clear(); });
   } catch (const std::system_error&) {
     // No thread to be had: they close here, as the vector goes.
   } catch (const std::bad_alloc&) {
   }
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
