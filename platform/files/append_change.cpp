@@ -76,7 +76,9 @@ bool AppendChange::discard() noexcept {
   if (!journalled_) return true;
   try {
     ApplyEntry(*entry(), CommitWay::Back, Interruption::Never);
-  } catch (const Failure&) {
+  } catch (...) {
+    // Out of memory too: told as old bytes not put back, never an end of
+    // the program in the middle of an undo.
     return false;
   }
   return true;
