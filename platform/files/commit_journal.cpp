@@ -405,18 +405,22 @@ bool CommitJournal::onTheDisk(const std::string& target) const {
 
 void CommitJournal::write(std::optional<CommitWay> way) {
   std::string lines;
+  // Counted as on the disk only once they are (J1: onTheDisk() must not
+  // say so of entries whose flush failed).
+  std::vector<unsigned long long> noted = notedDevices_;
   for (std::size_t i = flushedEntries_; i < entries_.size(); ++i) {
     for (const FileId& id : {entries_[i].file, entries_[i].old}) {
-      if (!id || std::find(notedDevices_.begin(), notedDevices_.end(), id.device) != notedDevices_.end()) continue;
-      notedDevices_.push_back(id.device);
+      if (!id || std::find(noted.begin(), noted.end(), id.device) != noted.end()) continue;
+      noted.push_back(id.device);
       lines += JournalDeviceLine(id.device, FileSystemIdOf(ParentDirectory(entries_[i].target)));
     }
     lines += JournalEntryLine(entries_[i]);
   }
-  flushedEntries_ = entries_.size();
   if (way) lines += JournalDirectionLine(*way);
   append(lines);
   SyncOrRaise(fd_.get(), path_);
+  flushedEntries_ = entries_.size();
+  notedDevices_ = std::move(noted);
   holdsChanges_ = true;
   // The journal's name must be on the disk before any change it covers.
   if (!nameOnTheDisk_) {
