@@ -233,6 +233,8 @@ ReservedFile& FileSet::reservation(const std::string& hostPath) {
 }
 
 FileWriter& FileSet::add(std::string path, const std::function<std::unique_ptr<FileChange>()>& open) {
+  // Room first: a writer made is always the set's, whose failure undoes it.
+  writers_.reserve(writers_.size() + 1);
   writers_.push_back(std::unique_ptr<FileWriter>(new FileWriter(std::move(path), open)));
   return *writers_.back();
 }
