@@ -131,22 +131,16 @@ void BulletinReader::FindFirstNotUtf8() {
   TextPosition at{pieceContinues_ ? lineNumber_ : lineNumber_ + 1,
                   static_cast<long>(reader_->offset() - lineStart_)};
   TextPosition lead = at;  // where the character being read began
-  int needed = 0;          // its continuation bytes still to come
-  unsigned char lowest = 0x80;
-  unsigned char highest = 0xBF;
+  Utf8Check check;
   bool afterCarriageReturn = false;
   bool found = false;
   reader_->lookAhead([&](std::string_view piece) {
     for (const char c : piece) {
-      const auto byte = static_cast<unsigned char>(c);
-      if (needed > 0) {
-        if (byte < lowest || byte > highest) {
+      if (check.midCharacter()) {
+        if (!check.feed(std::string_view(&c, 1))) {
           found = true;
           return false;
         }
-        lowest = 0x80;
-        highest = 0xBF;
-        --needed;
         continue;
       }
       if (c == kEndOfText) return false;
@@ -160,19 +154,14 @@ void BulletinReader::FindFirstNotUtf8() {
       if (c == kLineFeed) continue;
       ++at.column;
       lead = at;
-      if (byte < 0x80) continue;
-      const Utf8Lead promised = Utf8LeadOf(byte);
-      if (promised.needed == 0) {
+      if (!check.feed(std::string_view(&c, 1))) {
         found = true;
         return false;
       }
-      needed = promised.needed;
-      lowest = promised.lowest;
-      highest = promised.highest;
     }
     return true;
   });
-  if (found || needed > 0) notUtf8_ = lead;
+  if (found || check.midCharacter()) notUtf8_ = lead;
 }
 
 bool BulletinReader::ReadAnyLine(std::string_view& line) {

@@ -32,6 +32,8 @@ class Utf8Check {
   bool complete() const { return valid_ && needed_ == 0; }
   // True once a byte above 127 has been fed.
   bool sawNonAscii() const { return sawNonAscii_; }
+  // True while the continuation bytes of a character are still to come.
+  bool midCharacter() const { return valid_ && needed_ > 0; }
 
  private:
   bool valid_ = true;
